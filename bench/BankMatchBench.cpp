@@ -9,6 +9,7 @@
 #include "kit/JsonCoding.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
+#include "store/banking/BankLines.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
@@ -72,7 +73,7 @@ void BM_ProposeForEveryStatementRow(benchmark::State& state) {
         state.ResumeTiming();
         std::set<Uuid> proposed;
         for (const auto& row : rows)
-            if (auto found = store.bankMatchCandidate(row.date, row.amount, row.type, proposed))
+            if (auto found = BankLines(store).bankMatchCandidate(row.date, row.amount, row.type, proposed))
                 proposed.insert(found->id);
         proposals = proposed.size();
     }

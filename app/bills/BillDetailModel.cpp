@@ -179,7 +179,7 @@ void BillDetailModel::setAttachError(const QString& error) {
 }
 
 // One sentence for a refusal; a success clears it.
-void BillDetailModel::run(const AccountingStore::BillResult& result) {
+void BillDetailModel::run(const BillOperations::BillResult& result) {
     if (result) {
         setError(QString());
         return;

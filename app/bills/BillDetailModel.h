@@ -21,6 +21,7 @@
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
 #include "model/Bill.h"
 #include "store/AccountingStore.h"
+#include "store/bills/BillOperations.h"
 #endif
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
@@ -154,7 +155,7 @@ signals:
 private:
     std::optional<Uuid> id() const;
     QString money(std::int64_t cents) const;
-    void run(const AccountingStore::BillResult& result);
+    void run(const BillOperations::BillResult& result);
     void setError(const QString& error);
     void setAttachError(const QString& error);
     void rebuildAttachments();

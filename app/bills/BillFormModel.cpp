@@ -8,6 +8,7 @@
 #include "kit/Text.h"
 #include "model/RepeatFrequency.h"
 #include "store/bills/BillOperations.h"
+#include "store/transactions/EntryCategories.h"
 
 #include <filesystem>
 
@@ -194,7 +195,7 @@ void BillFormModel::setDue(const QDateTime& due) {
 QStringList BillFormModel::categoryOptions() const {
     QStringList options{QString()};
     if (services_)
-        for (const std::string& name : services_->store().categories(TransactionType::expense))
+        for (const std::string& name : EntryCategories(services_->store()).categories(TransactionType::expense))
             options << QString::fromStdString(name);
     return options;
 }

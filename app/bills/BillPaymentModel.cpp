@@ -98,7 +98,7 @@ bool BillPaymentModel::save() {
     AccountingStore& store = services_->store();
     const auto paid =
         id ? BillOperations(store).recordBillPayment(*id, *amount, *date_, reference_.toStdString(), "", key_)
-           : AccountingStore::BillResult(makeFailure(BillStoreError::of(BillStoreErrorKind::notFound)));
+           : BillOperations::BillResult(makeFailure(BillStoreError::of(BillStoreErrorKind::notFound)));
     if (!paid) {
         // The same key goes with the next press: a refusal stored nothing.
         error_ = BillTexts::refusal(paid.error(), store, services_->localeId());

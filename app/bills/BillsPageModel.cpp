@@ -273,7 +273,7 @@ void BillsPageModel::runMenuItem(const QString& id, const QString& item) {
         return;
     }
     const Bill bill = *found;
-    const auto failed = [&](const AccountingStore::BillResult& result) {
+    const auto failed = [&](const BillOperations::BillResult& result) {
         if (!result) setRowError(BillTexts::duplicateRefusal(result.error(), bill, store, locale));
         return !result;
     };

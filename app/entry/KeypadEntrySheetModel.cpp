@@ -12,6 +12,7 @@
 #include "model/RecurringItem.h"
 #include "money/GSTChoice.h"
 #include "shell/DesktopSession.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -148,7 +149,8 @@ QString KeypadEntrySheetModel::categoryCaption() const {
 QStringList KeypadEntrySheetModel::chips() const {
     QStringList list;
     if (services_) {
-        for (const std::string& name : services_->store().defaultCategories(type_)) list << toQString(name);
+        for (const std::string& name : EntryCategories(services_->store()).defaultCategories(type_))
+            list << toQString(name);
         // The learnt ones first, most used first.
         qsizetype learntPlace = 0;
         for (const std::string& name : services_->learning().getActiveCategories(type_)) {

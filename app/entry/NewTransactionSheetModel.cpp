@@ -195,7 +195,7 @@ bool NewTransactionSheetModel::save(bool addAnother) {
                                 TransactionSource::manual, std::nullopt, tax, rate, true);
         result = TransactionOperations(store).addTransaction(entry);
         // The use is counted once the entry is in the books, so a refused save teaches nothing.
-        if (result.ok()) store.recordCategoryUsage(category, entryType);
+        if (result.ok()) TransactionOperations(store).recordCategoryUsage(category, entryType);
     }
     if (!result.ok()) {
         saveError_ = entry::refusalSentence(result.error(), store);

@@ -121,7 +121,7 @@ bool SimpleEntrySheetModel::save() {
         return false;
     }
     // A custom category counts one use once the entry is in the books; "Other" itself counts none.
-    if (showCustomCategory() && category != kOther) store.recordCategoryUsage(category, type_);
+    if (showCustomCategory() && category != kOther) TransactionOperations(store).recordCategoryUsage(category, type_);
     emit closeRequested();
     return true;
 }

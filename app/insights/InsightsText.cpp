@@ -1,14 +1,13 @@
 #include "insights/InsightsText.h"
 
+#include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "kit/NumberText.h"
 #include "store/AccountingStore.h"
 
 namespace vorstel::insightstext {
 
-std::string netText(double net, std::string_view sign) {
-    return moneytext::signedWhole(AccountingStore::roundMoney(net), sign);
-}
+std::string netText(double net, std::string_view sign) { return moneytext::signedWhole(roundMoney(net), sign); }
 
 std::string moneyInText(double amount, std::string_view sign) { return "+" + moneytext::whole(amount, sign); }
 

@@ -3,6 +3,7 @@
 #include "engines/TaxEngine.h"
 #include "figures/BookFigures.h"
 #include "insights/InsightsText.h"
+#include "kit/Money.h"
 #include "settings/CountryPanelModel.h"
 
 #include <QVariantMap>
@@ -27,7 +28,7 @@ TaxSummaryModel::Figures TaxSummaryModel::figures() const {
     const BookFigures book(store);
     const BookFigures::Totals totals = book.totals();
     figures.income = totals.totalIncome();
-    figures.deductible = AccountingStore::roundMoney(totals.deductible);
+    figures.deductible = roundMoney(totals.deductible);
     figures.taxableProfit = std::max(0.0, figures.income - figures.deductible);
     figures.reserveRate = book.incomeTaxReserveRate();
     figures.incomeTaxReserve = book.taxReserveFrom(totals);
@@ -39,7 +40,7 @@ TaxSummaryModel::Figures TaxSummaryModel::figures() const {
             services()->settings().textValue(AccountingStore::kSelectedCountryKey).value_or("Australia"));
         const double collected = TaxEngine::calculateTax(figures.income, rate, true, system).taxAmount;
         const double paid = TaxEngine::calculateTax(figures.deductible, rate, true, system).taxAmount;
-        figures.salesTax = std::max(0.0, AccountingStore::roundMoney(collected - paid));
+        figures.salesTax = std::max(0.0, roundMoney(collected - paid));
     }
     return figures;
 }

@@ -10,6 +10,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceIssue.h"
 
 #include <algorithm>
 #include <array>
@@ -74,7 +75,7 @@ void InvoiceBuilderModel::start() {
     const Date now = services_->clock().now();
     issue_ = now;
     customDue_ = Date::fromReferenceSeconds(now.secondsSinceReference + kThirtyDays);
-    if (number_.isEmpty()) number_ = QString::fromStdString(services_->store().nextInvoiceNumber());
+    if (number_.isEmpty()) number_ = QString::fromStdString(nextInvoiceNumber(services_->store()));
 }
 
 InvoiceBuilderModel::Line InvoiceBuilderModel::blankLine() {
@@ -409,7 +410,7 @@ std::optional<Invoice> InvoiceBuilderModel::build() const {
         invoice.lineItems.push_back(item);
     }
     const std::string typed = text::trimmedSpaces(builderText(number_));
-    invoice.number = typed.empty() ? services_->store().nextInvoiceNumber() : typed;
+    invoice.number = typed.empty() ? nextInvoiceNumber(services_->store()) : typed;
     invoice.clientName = person_->displayName;
     invoice.clientPersonId = person_->id;
     invoice.item = invoice.lineItems.empty() ? std::string("Services") : invoice.lineItems.front().itemDescription;

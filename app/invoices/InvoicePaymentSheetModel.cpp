@@ -50,7 +50,7 @@ bool InvoicePaymentSheetModel::save() {
     if (!typed || !invoice_ || !services_) return false;
     AccountingStore& store = services_->store();
     // More than is owed pays what is owed.
-    const double amount = std::min(*typed, store.invoiceBalanceRemaining(invoice_->id).value_or(*typed));
+    const double amount = std::min(*typed, invoiceBalanceRemaining(store, invoice_->id).value_or(*typed));
     if (const StoreResult booked =
             InvoiceOperations(store).recordInvoicePayment(invoice_->id, amount, date_, std::nullopt);
         !booked) {

@@ -9,6 +9,7 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "store/invoices/InvoiceIssue.h"
 
 #include <cmath>
 
@@ -50,7 +51,7 @@ void NewInvoiceFormModel::open(ScreenServices* services) {
     services_ = services;
     recipient_.reset();
     search_.clear();
-    number_ = services_ ? toQString(services_->store().nextInvoiceNumber()) : QString();
+    number_ = services_ ? toQString(nextInvoiceNumber(services_->store())) : QString();
     scope_.clear();
     amount_.clear();
     lines_.clear();
@@ -246,7 +247,7 @@ bool NewInvoiceFormModel::showPreview() {
 
     Invoice invoice;
     invoice.id = Uuid::random();
-    invoice.number = typedNumber.empty() ? store.nextInvoiceNumber() : typedNumber;
+    invoice.number = typedNumber.empty() ? nextInvoiceNumber(store) : typedNumber;
     invoice.clientName = recipient_->displayName;
     invoice.clientPersonId = recipient_->id;
     invoice.item = description;

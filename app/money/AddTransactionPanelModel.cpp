@@ -10,6 +10,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
@@ -243,7 +244,8 @@ double AddTransactionPanelModel::taxRate() const {
 
 const std::vector<std::string>& AddTransactionPanelModel::storeCategories() const {
     if (!categoriesCache_ || categoriesCache_->first != type_)
-        categoriesCache_.emplace(type_, services_ ? services_->store().categories(type_) : std::vector<std::string>{});
+        categoriesCache_.emplace(
+            type_, services_ ? EntryCategories(services_->store()).categories(type_) : std::vector<std::string>{});
     return categoriesCache_->second;
 }
 
@@ -615,7 +617,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
             emit formChanged();
             return SaveOutcome::refused;
         }
-        if (recordsNewCategory) store.recordCategoryUsage(records[k].category, type_);
+        if (recordsNewCategory) TransactionOperations(store).recordCategoryUsage(records[k].category, type_);
     }
 
     if (addAnother) {

@@ -5,6 +5,7 @@
 #include "kit/NumberText.h"
 #include "shell/MoneyText.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <fmt/format.h>
@@ -31,7 +32,8 @@ void CategoriesDrawerModel::setServices(ScreenServices* services) {
 QStringList CategoriesDrawerModel::names() const {
     QStringList list;
     if (services_)
-        for (const std::string& name : services_->store().categories(TransactionType::expense)) list << toQString(name);
+        for (const std::string& name : EntryCategories(services_->store()).categories(TransactionType::expense))
+            list << toQString(name);
     return list;
 }
 

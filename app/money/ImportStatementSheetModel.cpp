@@ -1,6 +1,7 @@
 #include "money/ImportStatementSheetModel.h"
 
 #include "controls/QtText.h"
+#include "store/transactions/EntryCategories.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -326,7 +327,7 @@ void ImportStatementSheetModel::editRow(const QString& rowId) {
     closeEditor();
     editor_ = new EditParsedRowModel(
         *row, toQString(services_->store().currencySymbol()),
-        [this](TransactionType type) { return services_->store().categories(type); },
+        [this](TransactionType type) { return EntryCategories(services_->store()).categories(type); },
         [this](ParsedBankTransaction saved) {
             import_->saveRow(std::move(saved));
             closeEditor();

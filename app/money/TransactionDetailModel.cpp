@@ -7,6 +7,7 @@
 #include "shell/MoneyText.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,7 @@ void TransactionDetailModel::refresh() {
     title_ = QString::fromStdString(t.title);
     amountText_ = (expense ? QStringLiteral("-") : QStringLiteral("+")) + moneyText(std::fabs(t.amount));
     dateText_ = dateText(t.date, true);
-    attentionNote_ = QString::fromStdString(store()->attentionNote(t).value_or(""));
+    attentionNote_ = QString::fromStdString(EntryCategories(*store()).attentionNote(t).value_or(""));
     categoryText_ = t.category.empty() ? toQString(kNotSet) : QString::fromStdString(t.category);
 
     gstText_.clear();

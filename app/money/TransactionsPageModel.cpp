@@ -9,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "reports/RecordsCsv.h"
 #include "shell/MoneyText.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
@@ -373,7 +374,7 @@ QVariantMap TransactionsPageModel::rowMap(const Transaction& t) const {
     QStringList tags;
     if (t.source == TransactionSource::recurringOccurrence) tags << QStringLiteral("monthly");
     if (t.source == TransactionSource::billPayment) tags << QStringLiteral("bill payment");
-    const std::optional<std::string> attention = store.attentionNote(t);
+    const std::optional<std::string> attention = EntryCategories(store).attentionNote(t);
     // The notes give way to an attention note.
     const QString notes = !attention && t.notes ? QString::fromStdString(*t.notes) : QString();
 

@@ -3,6 +3,7 @@
 #include "controls/QtDate.h"
 #include "kit/Text.h"
 #include "model/Invoice.h"
+#include "store/invoices/InvoiceIssue.h"
 #include "store/invoices/InvoiceOperations.h"
 
 namespace vorstel {
@@ -51,7 +52,7 @@ bool AddMoneyOwedModel::save() {
         AccountingStore& store = services()->store();
         Invoice invoice;
         invoice.id = Uuid::random();
-        invoice.number = store.nextInvoiceNumber();
+        invoice.number = nextInvoiceNumber(store);
         invoice.clientName = text::trimmed(clientName_.toStdString());
         invoice.item = text::trimmed(note_.toStdString());
         invoice.total = *amountValue();

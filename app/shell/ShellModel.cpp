@@ -374,15 +374,15 @@ std::optional<ShellModel::Banner> ShellModel::banner() const {
 }
 
 bool ShellModel::bannerAsksConfirmation() const {
-    const auto notice = bridge_.store().waitingEntriesNotice();
+    const auto notice = bridge_.store().waitingEntries().notice(bridge_.store());
     if (!notice) return false;
     auto shown = banner();
     return shown && shown->text.startsWith(QString::fromStdString(*notice));
 }
 
 QString ShellModel::bannerConfirmTitle() const {
-    return bridge_.store().entriesAwaitingConfirmation().ids.size() == 1 ? QStringLiteral("I recorded it")
-                                                                         : QStringLiteral("I recorded them");
+    return bridge_.store().waitingEntries().shown().ids.size() == 1 ? QStringLiteral("I recorded it")
+                                                                    : QStringLiteral("I recorded them");
 }
 
 void ShellModel::confirmWaitingEntries() {

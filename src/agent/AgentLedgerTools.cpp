@@ -138,7 +138,7 @@ AgentToolOutcome commitInvoicePayment(const AgentToolArguments& arguments, Accou
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "id")));
     const auto amount = AgentTools::number(AgentTools::argument(arguments, "amount"));
     if (!id || !amount) return failure(kNotFound);
-    const auto owed = store.invoiceBalanceRemaining(*id);
+    const auto owed = invoiceBalanceRemaining(store, *id);
     if (!owed) return failure(kNotFound);
 
     // Part of the balance may have been paid elsewhere since the card was made: what is still

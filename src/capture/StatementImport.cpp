@@ -6,6 +6,7 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -246,7 +247,7 @@ const std::map<Uuid, Transaction>& StatementImport::candidates() const {
     std::set<Uuid> used;
     for (const auto& row : rows()) {
         if (!isEligible(row)) continue;
-        if (auto existing = services_.store.bankMatchCandidate(row.date, row.amount, row.type, used)) {
+        if (auto existing = BankLines(services_.store).bankMatchCandidate(row.date, row.amount, row.type, used)) {
             used.insert(existing->id);
             found.emplace(row.id, std::move(*existing));
         }

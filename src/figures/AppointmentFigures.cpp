@@ -47,7 +47,7 @@ std::size_t AppointmentFigures::appointmentsThisWeek() const {
 double AppointmentFigures::appointmentsExpectedRevenue() const {
     double sum = 0;
     for (const auto& appointment : upcomingAppointments()) sum += appointment.price;
-    return AccountingStore::roundMoney(sum);
+    return roundMoney(sum);
 }
 
 }  // namespace vorstel

@@ -118,6 +118,22 @@ double BookFigures::totalOwnerContributions() const { return roundMoney(totals()
 
 double BookFigures::totalOwnerDraws() const { return roundMoney(totals().draws); }
 
+std::vector<Transaction> BookFigures::ledgerTransactions() const {
+    const std::string code = books_.currencyCode();
+    std::vector<Transaction> kept;
+    for (const auto& transaction : books_.activeTransactions())
+        if (transaction.currencyCode.empty() || transaction.currencyCode == code) kept.push_back(transaction);
+    return kept;
+}
+
+std::vector<Transaction> BookFigures::foreignCurrencyTransactions() const {
+    const std::string code = books_.currencyCode();
+    std::vector<Transaction> kept;
+    for (const auto& transaction : books_.activeTransactions())
+        if (!transaction.currencyCode.empty() && transaction.currencyCode != code) kept.push_back(transaction);
+    return kept;
+}
+
 // ---- Rates -------------------------------------------------------------------------------------
 
 double BookFigures::currentTaxRate() const { return books_.billRate(); }

@@ -61,6 +61,11 @@ public:
     // AccountingStore::activeRecords() holds their spellings.
     Totals totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const;
 
+    // The active transactions in the book's own currency (or in none given), newest first, and
+    // those in another currency, which no figure counts.
+    std::vector<Transaction> ledgerTransactions() const;
+    std::vector<Transaction> foreignCurrencyTransactions() const;
+
     // Incomes that are not refunds (owner money included: it is cash in).
     double totalIncome() const;
     // Expenses (owner draws included) less refunds.

@@ -47,7 +47,6 @@
 #include "store/AccountingStoreServices.h"
 #include "store/AccountingStoreTexts.h"
 #include "store/AccountingSyncPayload.h"
-#include "store/BillStoreError.h"
 #include "store/BookChange.h"
 #include "store/BooksView.h"
 #include "store/ChainCheckWorker.h"
@@ -56,6 +55,7 @@
 #include "store/StoreRefusal.h"
 #include "store/StoreServices.h"
 #include "store/StoredBooks.h"
+#include "store/WaitingEntries.h"
 
 #include <chrono>
 #include <cstddef>
@@ -73,6 +73,7 @@
 namespace vorstel {
 
 class WidgetDataManager;
+struct BankMatchIndex;  // store/banking/BankLines.cpp
 
 class AccountingStore : public AccountingStoreTexts, public BooksView {
 public:
@@ -133,20 +134,14 @@ public:
     // failure), or about entries waiting for their confirmation; nothing otherwise.
     std::optional<std::string> integrityNotice() const;
 
-    // Entries recorded while this computer's ledger key was unavailable, in an earlier run: the file
-    // marks them so, but a mark made without a key proves nothing, so they join the chain only once
-    // the person confirms they recorded them (their number and total are shown). Empty when none wait.
-    const AccountingDatabase::WaitingEntries& entriesAwaitingConfirmation() const { return waitingEntries_; }
-    // "2 entries totalling $1,234.50 were recorded while ..." while entries wait; nothing otherwise.
-    std::optional<std::string> waitingEntriesNotice() const;
+    // Entries recorded in an earlier run while this computer's ledger key was unavailable, which
+    // join the chain only once the person confirms they recorded them (store/WaitingEntries.h).
+    const WaitingEntries& waitingEntries() const { return waiting_; }
     // Links the waiting entries as shown. Refused while read-only, and when the file's waiting
     // entries are no longer the ones shown (the notice then shows them afresh).
     Result<void, LedgerStorageError> confirmWaitingEntries();
-    // The person did not record them: they are reported as entries without a link, which makes the
-    // books read-only as any integrity problem does, at this start and every later one (their ids
-    // are kept in the settings under kDisownedEntriesKey until a reset or a replacing restore).
+    // The person did not record them: the books become read-only, now and at every later start.
     void disownWaitingEntries();
-    static constexpr std::string_view kDisownedEntriesKey = "vorstel_disowned_journal_entries";
     // Why changes are refused now; nothing when the books can be changed.
     std::optional<std::string> readOnlyReason() const;
 
@@ -169,6 +164,10 @@ public:
     // The reporting side's index of the journal (effective dates, postings by account): built on
     // first use after the journal is replaced, extended as entries are added.
     std::optional<JournalIndex>& journalIndexCache() const { return journalIndexCache_; }
+    // The index of the active transactions that BankLines::bankMatchCandidate looks statement rows
+    // up in: built there on first use after a change of the transactions, the statement lines or
+    // the business.
+    std::shared_ptr<const BankMatchIndex>& bankMatchIndexCache() const { return bankMatchIndex_; }
     // Each account's debits and credits over the whole journal, kept up to date with it.
     const JournalTotals& journalTotals() const { return journalTotals_; }
     // The journal entries of transactions in another currency than the books', which no figure
@@ -225,28 +224,25 @@ public:
     // read-only; stillChecking when the check outlasted the wait. Operations ask first, so the
     // refusal comes before any check of theirs.
     std::optional<StoreRefusal> refuseWhileReadOnly();
-    // Why `date` cannot go on a new record: not a moment the journal can hold, or outside the
-    // calendar years kEarliestYear…kLatestYear. Nothing when it can.
-    std::optional<StoreRefusal> refuseRecordDate(Date date) const;
-    // When a correction's reversal is dated: now, or the first day after the closed period when
-    // the books are closed through today or later.
-    Date correctionDate() const;
     // The entry for the id: in memory first, then the database.
     std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;
     // Where the newest transaction with that id is kept (NewestFirst::stored), by a lookup built
     // when the list is replaced and kept up to date by additions.
     std::optional<std::size_t> transactionSlot(const Uuid& id) const;
-    // isLocked with the closed period a change would leave.
-    bool isLocked(Date date, const std::optional<Date>& lockedThrough) const;
 
     // ---- Currency and views (AccountingStoreViews.cpp) ----------------------------------------
 
-    static double roundMoney(double amount);
     std::string currencySymbol() const;
     std::string currencyCode() const;
     // The amount in the user's locale with the book's symbol in front, no space between, in the
     // screens' money form (moneytext::grouped): "-$1,234", never "$-1,234".
     std::string formatMoney(double amount, bool showDecimals = true) const;
+    // The sign money is written with on the screens: "$" in AUD and USD books, else the book's own
+    // currency symbol.
+    std::string moneySign() const;
+    // The book's current tax rate as a fraction: the business's custom rate when set and above 0,
+    // else its country's default. A draft bill is read at it (bills/BillOperations.h).
+    double billRate() const;
     // Not deleted and of the book's usage mode (or of none): a view of transactions() that reads
     // its records in place. Which ones are active is cached until the transactions or the business
     // change; the view returned is a snapshot, unchanged by later changes of the store, and may be
@@ -261,8 +257,6 @@ public:
     // Kept in the settings under kBooksRevisionKey, so it survives a restart; reading the books at
     // start-up does not move it, reading them again later (a restore) moves it once.
     std::int64_t booksRevision() const { return booksRevision_; }
-    std::vector<Transaction> ledgerTransactions() const;
-    std::vector<Transaction> foreignCurrencyTransactions() const;
     // Active expenses grouped by exact title, each group oldest first (equal dates newest first),
     // given as where each member is kept in transactions() (NewestFirst::stored). Cached like the
     // above; valid until the transactions change.
@@ -299,56 +293,16 @@ public:
     // The assistant's learning memory of merchants and categories; none when there is none.
     LearningMemory* learning() const { return services_.learning; }
 
-    // ---- Invoices (AccountingStoreInvoices.cpp; changes: invoices/InvoiceOperations.h) --------------
-    // Where the companion's cheer of a paid invoice is posted; none means nobody listens.
+    // Where the companion's cheer of a paid invoice is posted (invoices/InvoiceOperations.h); none
+    // means nobody listens.
     void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }
     InProcessNotifications* notifications() const { return notifications_; }
-
-    // "INV-" and one more than the largest number made of the digits in any invoice's number,
-    // at least four digits ("INV-0001" for none).
-    std::string nextInvoiceNumber() const;
-    // What is still owed on the invoice; nothing for an unknown id.
-    std::optional<double> invoiceBalanceRemaining(const Uuid& invoiceId) const;
-
-    // ---- Supplier bills (AccountingStoreBills.cpp; changes: bills/BillOperations.h) ----------
-
-    using BillResult = Result<Bill, BillStoreError>;
-    // The book's current tax rate as a fraction: the business's custom rate when set and above 0,
-    // else its country's default. A draft bill is read at it.
-    double billRate() const;
 
     // ---- The business the books are opened under -----------------------------------------------
     // The business a workspace change opened these books under, taken as the accounts keep it: set
     // even while the books are read-only (it names whose books they are and changes none of them),
     // and saved when the books can be saved.
     void adoptOpenedBusiness(Business business);
-
-    // ---- Categories and statement-line matching of single entries (AccountingStoreBookkeeping.cpp,
-    // AccountingStoreBankLines.cpp) -----------------------------------------------------------
-
-    // The built-in categories of `type` for the book's usage mode without "Other", then every other
-    // non-empty category text used by a transaction of that type (voided ones included), not
-    // "Other", each once, in ascending code-point order, then "Other".
-    std::vector<std::string> categories(TransactionType type) const;
-    // The built-in category names for new entries of that type in the book's current use.
-    std::vector<std::string> defaultCategories(TransactionType type) const;
-    // One more use of a category the person typed in, for the learning memory (when there is one).
-    void recordCategoryUsage(std::string_view category, TransactionType type);
-    // The note shown under an entry: "What was this?" without a category, "Usually $5.00" for an
-    // expense more than 10 % away from the previous one of the same title (for a bill payment, the
-    // previous one that pays another bill); otherwise none.
-    std::optional<std::string> attentionNote(const Transaction& transaction) const;
-    // The sign money is written with on the screens: "$" in AUD and USD books, else the book's own
-    // currency symbol.
-    std::string moneySign() const;
-    // An existing entry to propose for a statement row: the first active transaction, in list
-    // order, of that type, within a cent of `amount`, not itself imported from a statement, not
-    // linked to any line nor in `excluding`, and at most 3 whole days (elapsed, not calendar days)
-    // from `date`. Nothing when none qualifies. Looked up by direction, amount and date in an index
-    // built once after each change, so asking for every row of a long statement does not walk the
-    // transactions per row.
-    std::optional<Transaction> bankMatchCandidate(Date date, double amount, TransactionType type,
-                                                  const std::set<Uuid>& excluding) const;
 
 private:
     // Tests lay out books directly through the setters (tests/support/StoreTestAccess.h).
@@ -451,7 +405,7 @@ private:
     // A change that passed its checks and whose entries are where it asked, made in memory: each
     // list once, one notification per property, the learning memory (when `learn`), released
     // receipts, the save.
-    void makeChange(BookChange change, bool learn);
+    void makeChange(BookChange&& change, bool learn);
     // Whether a transaction or a bill still names the receipt file (compared by file name).
     bool isReceiptNamed(const std::string& fileName) const;
     // A change's edits of one list, in place (see RecordEdits).
@@ -484,12 +438,7 @@ private:
     std::optional<std::string> damagedReason_;
     std::vector<Uuid> contradictedRecords_;
     LedgerIntegrity::Check lastCheck_ = LedgerIntegrity::Check::clean();
-    AccountingDatabase::WaitingEntries waitingEntries_;
-    std::vector<LedgerIntegrity::Problem> disowned_;  // waiting entries the person did not record
-    // Takes what waits for confirmation, less what the person already disowned (into disowned_).
-    void takeWaitingEntries(AccountingDatabase::WaitingEntries waiting);
-    // Forgets waiting and disowned entries: the books they were in are gone.
-    void forgetWaitingEntries();
+    WaitingEntries waiting_{services_.settings};
     ChainCheckWorker chainCheck_;
     // True, noting the save as waiting, while the check runs.
     bool holdSaveForChainCheck();
@@ -527,10 +476,7 @@ private:
     // The month numbers the compact records keep their sums by, in the books' calendar.
     CompactTransactions::MonthOf monthNumbers() const;
     mutable std::optional<std::map<std::string, std::vector<std::size_t>>> titleCache_;
-    // The active transactions and linked ids bankMatchCandidate looks up, built on first use after
-    // a change of the transactions, the statement lines or the business (AccountingStoreBankLines.cpp).
-    struct BankMatchIndex;
-    mutable std::shared_ptr<const BankMatchIndex> bankMatchIndex_;
+    mutable std::shared_ptr<const BankMatchIndex> bankMatchIndex_;  // bankMatchIndexCache()
 
     std::map<SubscriptionToken, Observer> observers_;
     SubscriptionToken nextToken_ = 1;

@@ -74,7 +74,7 @@ StoreResult AccountingStore::applyChange(BookChange change) {
     return {};
 }
 
-void AccountingStore::makeChange(BookChange change, bool learn) {
+void AccountingStore::makeChange(BookChange&& change, bool learn) {
     if (!change.journal.empty())
         journalPrepended(std::vector<JournalEntry>(change.journal.rbegin(), change.journal.rend()));
     if (!change.transactions.empty()) {

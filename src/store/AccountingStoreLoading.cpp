@@ -219,8 +219,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
 
     // 2. The chain check made while reading; what it left out is checked on a worker once the
     //    read is applied, by loadData (whether the books are writable is known only then).
-    disowned_.clear();
-    takeWaitingEntries(std::move(books.waitingEntries));
+    waiting_.takeRead(std::move(books.waitingEntries));
     applyCheck(books.check);
     ++chainCheck_.generation;
     chainCheck_.running = false;
@@ -391,7 +390,7 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::checkChain(const NewestFi
     LedgerChainVerifier& chain = services_.chain ? *services_.chain : databaseChain;
     // Refused by the write gate while the books are read-only; the verification still runs.
     (void)chain.chainExistingEntries(db);
-    if (auto waiting = db.entriesAwaitingConfirmation()) takeWaitingEntries(std::move(waiting).value());
+    if (auto waiting = db.entriesAwaitingConfirmation()) waiting_.take(std::move(waiting).value());
     return applyCheck(chain.verifyChain(db, storedJournal));
 }
 
@@ -411,7 +410,7 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::applyCheck(const LedgerIn
     }
     std::vector<LedgerIntegrity::Problem> problems = check.problems;
     // Entries the person said they did not record stay reported whatever a later check finds.
-    for (const auto& problem : disowned_)
+    for (const auto& problem : waiting_.disowned())
         if (std::find(problems.begin(), problems.end(), problem) == problems.end()) problems.push_back(problem);
     integrityProblems_ = problems;
     notify(StoreProperty::integrityProblems);
@@ -435,7 +434,7 @@ std::optional<std::string> AccountingStore::ownReadOnlyReason() const {
 }
 
 std::optional<std::string> AccountingStore::integrityNotice() const {
-    if (lastCheck_.outcome != LedgerIntegrity::Check::Outcome::notChecked) return waitingEntriesNotice();
+    if (lastCheck_.outcome != LedgerIntegrity::Check::Outcome::notChecked) return waiting_.notice(*this);
     if (lastCheck_.reason == LedgerIntegrity::Check::Reason::noKey) return std::string(kNoKeyNotice);
     return LedgerIntegrity::description(lastCheck_);
 }

@@ -107,7 +107,7 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
         // The old books' read-only state went with them.
         quarantined_ = false;
         integrityProblems_.clear();
-        forgetWaitingEntries();
+        waiting_.forget();
         notify(StoreProperty::integrityProblems);
         db.setReadOnlyReason(std::nullopt);
         if (persistenceError_ && (*persistenceError_ == kQuarantineMessage ||
@@ -203,7 +203,7 @@ StoreResult AccountingStore::resetAllData() {
     damagedReason_.reset();
     contradictedRecords_.clear();
     integrityProblems_.clear();
-    forgetWaitingEntries();
+    waiting_.forget();
     notify(StoreProperty::integrityProblems);
     services_.database->setReadOnlyReason(std::nullopt);
     if (persistenceError_ && *persistenceError_ != services_.database->startupProblem().value_or(std::string()))

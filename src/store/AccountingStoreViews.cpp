@@ -1,8 +1,10 @@
-// The book's currency, money rounding and writing, and the filtered transaction views.
+// The book's currency, money writing and tax rate, and the filtered transaction views.
 #include "store/AccountingStore.h"
 
+#include "engines/TaxEngine.h"
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
+#include "store/closing/PeriodCloseOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +37,6 @@ CountryCurrency currencyOf(std::string_view country) {
 
 }  // namespace
 
-double AccountingStore::roundMoney(double amount) { return vorstel::roundMoney(amount); }
-
 namespace {
 // The selected country when the setting exists (even empty), else the business's country.
 std::string countryText(const Settings& settings, const Business& business) {
@@ -68,6 +68,12 @@ std::string AccountingStore::moneySign() const {
 
 std::string AccountingStore::formatMoney(double amount, bool showDecimals) const {
     return moneytext::grouped(amount, services_.localeId, currencySymbol(), showDecimals ? 2 : 0);
+}
+
+double AccountingStore::billRate() const {
+    const auto& custom = currentBusiness().customTaxRate;
+    if (custom && *custom > 0) return *custom;
+    return defaultTaxRate(TaxEngine::currentSystem(currentBusiness().country));
 }
 
 NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
@@ -151,22 +157,6 @@ const ForeignCurrencyEntries& AccountingStore::foreignCurrencyEntries() const {
     return *foreignEntries_;
 }
 
-std::vector<Transaction> AccountingStore::ledgerTransactions() const {
-    const std::string code = currencyCode();
-    std::vector<Transaction> kept;
-    for (const auto& transaction : activeTransactions())
-        if (transaction.currencyCode.empty() || transaction.currencyCode == code) kept.push_back(transaction);
-    return kept;
-}
-
-std::vector<Transaction> AccountingStore::foreignCurrencyTransactions() const {
-    const std::string code = currencyCode();
-    std::vector<Transaction> kept;
-    for (const auto& transaction : activeTransactions())
-        if (!transaction.currencyCode.empty() && transaction.currencyCode != code) kept.push_back(transaction);
-    return kept;
-}
-
 const std::map<std::string, std::vector<std::size_t>>& AccountingStore::previousByTitle() const {
     if (!titleCache_) {
         if (!activeSlots_) (void)activeTransactions();
@@ -186,27 +176,6 @@ const std::map<std::string, std::vector<std::size_t>>& AccountingStore::previous
     return *titleCache_;
 }
 
-bool AccountingStore::isLocked(Date date) const { return isLocked(date, extras().lockedThrough); }
-
-bool AccountingStore::isLocked(Date date, const std::optional<Date>& lockedThrough) const {
-    if (!lockedThrough) return false;
-    const Date dayAfter = services_.calendar.addingDays(services_.calendar.startOfDay(*lockedThrough), 1);
-    return date < dayAfter;
-}
-
-Date AccountingStore::correctionDate() const {
-    const Date now = services_.clock.now();
-    if (!isLocked(now)) return now;
-    // Closed through today or later: the correction lands on the first open day.
-    return services_.calendar.addingDays(services_.calendar.startOfDay(*extras().lockedThrough), 1);
-}
-
-std::optional<StoreRefusal> AccountingStore::refuseRecordDate(Date date) const {
-    if (!std::isfinite(date.secondsSinceReference) || !LedgerIntegrity::unixMilliseconds(date))
-        return StoreRefusal::outOfRange;
-    const int year = services_.calendar.components(date).year;
-    if (year < kEarliestYear || year > kLatestYear) return StoreRefusal::outOfRange;
-    return std::nullopt;
-}
+bool AccountingStore::isLocked(Date date) const { return vorstel::isLocked(*this, date, extras().lockedThrough); }
 
 }  // namespace vorstel

@@ -3,6 +3,7 @@
 #include "store/BookInvariants.h"
 
 #include "kit/Money.h"
+#include "store/closing/PeriodCloseOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +165,7 @@ std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const Boo
         change.extras ? change.extras->lockedThrough : books.extras().lockedThrough;
     for (const auto& entry : change.journal) {
         if (!entry.validate()) return StoreRefusal::invalidEntry;
-        if (books.isLocked(entry.date, lockedThrough)) return StoreRefusal::lockedPeriod;
+        if (isLocked(books, entry.date, lockedThrough)) return StoreRefusal::lockedPeriod;
     }
 
     // A journal link names an entry of the journal or of the change (a statement's rows bring
@@ -220,6 +221,14 @@ std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const Boo
             eachCountedPayment(change.bills.find(bill.id) ? *change.bills.find(bill.id) : bill, pointsHere);
         if (!paymentsHold) return StoreRefusal::recordsDisagree;
     }
+    return std::nullopt;
+}
+
+std::optional<StoreRefusal> refuseRecordDate(const AccountingStore& books, Date date) {
+    if (!std::isfinite(date.secondsSinceReference) || !LedgerIntegrity::unixMilliseconds(date))
+        return StoreRefusal::outOfRange;
+    const int year = books.calendar().components(date).year;
+    if (year < AccountingStore::kEarliestYear || year > AccountingStore::kLatestYear) return StoreRefusal::outOfRange;
     return std::nullopt;
 }
 

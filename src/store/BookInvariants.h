@@ -15,6 +15,10 @@ namespace vorstel {
 // Why the books would break a rule once `change` is made; nothing when they would not.
 std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const BookChange& change);
 
+// Why `date` cannot go on a new record: not a moment the journal can hold, or outside the
+// calendar years kEarliestYear…kLatestYear. Nothing when it can.
+std::optional<StoreRefusal> refuseRecordDate(const AccountingStore& books, Date date);
+
 // Every number of the transaction can be written to the books (a NaN anywhere would make every
 // later snapshot write fail).
 bool holdsOnlyFiniteNumbers(const Transaction& transaction);

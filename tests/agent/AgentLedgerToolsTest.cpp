@@ -36,7 +36,7 @@ protected:
         return made;
     }
     std::string dayText(Date date) const { return AgentTools::day(date, Calendar::utc(), "en_AU"); }
-    double balanceOf(const Uuid& id) const { return store->invoiceBalanceRemaining(id).value_or(-1); }
+    double balanceOf(const Uuid& id) const { return invoiceBalanceRemaining(*store, id).value_or(-1); }
 };
 
 TEST_F(AgentLedgerToolsTest, EveryLedgerRowHasItsSteps) {

@@ -2,6 +2,7 @@
 #include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -207,14 +208,14 @@ TEST_F(PeriodFiguresTest, MoneyOwedSplitsInvoicesStillOwedByDueDate) {
 
 TEST_F(PeriodFiguresTest, BuiltInCategoriesFollowTheUse) {
     EXPECT_EQ(
-        store->defaultCategories(TransactionType::income),
+        EntryCategories(*store).defaultCategories(TransactionType::income),
         (std::vector<std::string>{"Sales", "Client", "Consulting", "Services", "Client Retainer", "Product", "Other"}));
-    EXPECT_EQ(store->defaultCategories(TransactionType::expense).front(), "Software");
+    EXPECT_EQ(EntryCategories(*store).defaultCategories(TransactionType::expense).front(), "Software");
     changeBusiness([](Business& b) { b.usageMode = AppUsageMode::personal; });
-    EXPECT_EQ(store->defaultCategories(TransactionType::expense),
+    EXPECT_EQ(EntryCategories(*store).defaultCategories(TransactionType::expense),
               (std::vector<std::string>{"Groceries", "Dining & Coffee", "Rent & Housing", "Subscriptions", "Transport",
                                         "Shopping", "Entertainment", "Health", "Other"}));
-    EXPECT_EQ(store->defaultCategories(TransactionType::income).front(), "Salary / Wages");
+    EXPECT_EQ(EntryCategories(*store).defaultCategories(TransactionType::income).front(), "Salary / Wages");
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(BankLinesTest, CandidateIsAnEntryOfTheSameTypeWithinACentAndThreeWholeDay
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         hold({}, {c.entry});
-        const auto found = store->bankMatchCandidate(row, 42, TransactionType::expense, {});
+        const auto found = BankLines(*store).bankMatchCandidate(row, 42, TransactionType::expense, {});
         ASSERT_EQ(found.has_value(), c.proposed);
         if (found) {
             EXPECT_EQ(found->id, c.entry.id);
@@ -251,15 +251,15 @@ TEST_F(BankLinesTest, CandidateSkipsTakenEntriesAndTakesTheFirstInListOrder) {
     const Transaction near = expense("Near", 42, day(0));
     hold({}, {far, near});
     // No ranking by date: the first that passes wins.
-    EXPECT_EQ(store->bankMatchCandidate(row, 42, TransactionType::expense, {})->id, far.id);
-    EXPECT_EQ(store->bankMatchCandidate(row, 42, TransactionType::expense, {far.id})->id, near.id);
+    EXPECT_EQ(BankLines(*store).bankMatchCandidate(row, 42, TransactionType::expense, {})->id, far.id);
+    EXPECT_EQ(BankLines(*store).bankMatchCandidate(row, 42, TransactionType::expense, {far.id})->id, near.id);
 
     // A line linked to an entry takes it, whatever the line's state.
     for (auto state :
          {ReconciliationState::excluded, ReconciliationState::suggestedMatch, ReconciliationState::matched}) {
         hold({line(42, TransactionType::expense, state, far.id)}, {far, near});
-        EXPECT_EQ(store->bankMatchCandidate(row, 42, TransactionType::expense, {})->id, near.id);
-        EXPECT_FALSE(store->bankMatchCandidate(row, 42, TransactionType::expense, {near.id}).has_value());
+        EXPECT_EQ(BankLines(*store).bankMatchCandidate(row, 42, TransactionType::expense, {})->id, near.id);
+        EXPECT_FALSE(BankLines(*store).bankMatchCandidate(row, 42, TransactionType::expense, {near.id}).has_value());
     }
 }
 
@@ -413,7 +413,7 @@ TEST_F(BankLinesTest, ProposalsForAWholeStatementAgreeWithAPlainScanOnRandomBook
             const double amount = 10 + pick(40) * 0.5 + (pick(3) == 0 ? 0.009 * (pick(3) - 1) : 0);
             const auto type = pick(3) == 0 ? TransactionType::income : TransactionType::expense;
             const auto expected = proposedByPlainScan(*books, calendar, date, amount, type, proposed);
-            const auto got = books->bankMatchCandidate(date, amount, type, proposed);
+            const auto got = BankLines(*books).bankMatchCandidate(date, amount, type, proposed);
             ASSERT_EQ(got ? std::optional(got->id) : std::nullopt, expected) << "row " << row;
             if (got) {
                 proposed.insert(got->id);

@@ -23,6 +23,7 @@
 #include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceIssue.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/proposals/ProposalOperations.h"
 #include "store/quotes/QuoteOperations.h"
@@ -142,7 +143,7 @@ protected:
             }
             case 2: {
                 name = "issue an invoice";
-                Invoice invoice = sentInvoice(store->nextInvoiceNumber(), amount());
+                Invoice invoice = sentInvoice(nextInvoiceNumber(*store), amount());
                 invoice.clientName = "Client " + std::to_string(pick(3));
                 invoice.issueDate = date();
                 return outcome(InvoiceOperations(*store).addInvoice(invoice));
@@ -514,7 +515,7 @@ protected:
             // Nothing new is posted into the period that was closed when it was posted.
             const auto& journal = store->journalEntries();
             for (std::size_t k = 0; k + journalBefore < journal.size(); ++k)
-                ASSERT_FALSE(store->isLocked(journal[k].date, lockedBefore)) << label << ": " << journal[k].memo;
+                ASSERT_FALSE(isLocked(*store, journal[k].date, lockedBefore)) << label << ": " << journal[k].memo;
             expectRulesHold(label);
             expectTrialBalanceAgrees(label);
             expectKeptSumsAgree(label);

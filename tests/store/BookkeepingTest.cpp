@@ -4,6 +4,7 @@
 #include "figures/PeriodFigures.h"
 #include "store/contacts/ContactActivity.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
@@ -62,15 +63,15 @@ TEST_F(BookkeepingTest, CategoriesPutBuiltInsFirstThenUsedNamesInCodePointOrderT
         otherMode,
     });
 
-    std::vector<std::string> expected = store->defaultCategories(TransactionType::expense);
+    std::vector<std::string> expected = EntryCategories(*store).defaultCategories(TransactionType::expense);
     ASSERT_EQ(expected.back(), "Other");
     ASSERT_NE(std::find(expected.begin(), expected.end(), "Fuel"), expected.end());
     expected.pop_back();
     for (const char* used : {"Cafe\u0301", "Cinema", "Parking", "Zoo", "apple", "fuel", "Other"})
         expected.emplace_back(used);
-    EXPECT_EQ(store->categories(TransactionType::expense), expected);
+    EXPECT_EQ(EntryCategories(*store).categories(TransactionType::expense), expected);
 
-    const auto incomes = store->categories(TransactionType::income);
+    const auto incomes = EntryCategories(*store).categories(TransactionType::income);
     EXPECT_NE(std::find(incomes.begin(), incomes.end(), "Royalties"), incomes.end());
     EXPECT_EQ(std::find(incomes.begin(), incomes.end(), "Zoo"), incomes.end());
     EXPECT_EQ(std::count(incomes.begin(), incomes.end(), "Other"), 1);
@@ -240,7 +241,7 @@ TEST_F(BookkeepingTest, AttentionNoteComparesWithThePreviousExpenseOfTheSameTitl
         std::vector<Transaction> books = c.before;
         books.push_back(c.shown);
         hold(books);
-        EXPECT_EQ(store->attentionNote(c.shown), c.note);
+        EXPECT_EQ(EntryCategories(*store).attentionNote(c.shown), c.note);
     }
 }
 
@@ -249,7 +250,7 @@ TEST_F(BookkeepingTest, AttentionNoteWritesTheBooksMoneySign) {
     const Transaction previous = entry("Coffee", 1234.5, TransactionType::expense, "Meals", day(-5));
     const Transaction shown = entry("Coffee", 2000, TransactionType::expense, "Meals", day(-1));
     hold({previous, shown});
-    EXPECT_EQ(store->attentionNote(shown), "Usually £1,234.50");
+    EXPECT_EQ(EntryCategories(*store).attentionNote(shown), "Usually £1,234.50");
 }
 
 TEST_F(BookkeepingTest, RenamingMovesExpensesAndTheBudgetButNotIncomeOrClosedEntries) {
@@ -368,7 +369,7 @@ TEST_F(BookkeepingTest, ClearingAReceiptRemovesItsFileFromTheReceiptsFolder) {
 }
 
 TEST_F(BookkeepingTest, CategoryUsageGoesToTheLearningMemory) {
-    store->recordCategoryUsage("Parking", TransactionType::expense);
+    TransactionOperations(*store).recordCategoryUsage("Parking", TransactionType::expense);
     ASSERT_EQ(learning.usages.size(), 1u);
     EXPECT_EQ(learning.usages[0], (FakeLearning::Usage{"Parking", TransactionType::expense}));
 }

@@ -2,6 +2,7 @@
 
 #include "figures/CustomerStatement.h"
 #include "store/contacts/ContactActivity.h"
+#include "store/invoices/InvoiceIssue.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/receivables/ReceivablesOperations.h"
 #include "support/LogCapture.h"
@@ -486,7 +487,7 @@ TEST_F(ReceivablesTest, ApplyingCreditTakesTheLeastOfCreditAskedAndOwing) {
                                            {120, std::nullopt, 80, InvoiceStatus::paid},
                                            {120, 30.004, 30, InvoiceStatus::partiallyPaid}}) {
         SCOPED_TRACE(c.unapplied);
-        const Uuid inv = issued(store->nextInvoiceNumber(), 100);
+        const Uuid inv = issued(nextInvoiceNumber(*store), 100);
         pay(inv, 20);  // 80 owing
         const Uuid held = creditOf("Acme", c.unapplied);
         auto applied = ReceivablesOperations(*store).applyCredit(held, inv, c.asked);

@@ -3,6 +3,7 @@
 #include "figures/BookFigures.h"
 #include "store/bills/BillOperations.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
 
@@ -291,7 +292,7 @@ TEST_F(StoreBillsTest, APartPaymentsNoteComparesWithOtherBillsNotItsOwnEarlierPa
         SCOPED_TRACE("the supplier's only bill");
         const Bill bill = paperCoBill();  // 110 owed
         pay(bill, 30, 22);
-        EXPECT_EQ(store->attentionNote(pay(bill, 80, 25)), std::nullopt);
+        EXPECT_EQ(EntryCategories(*store).attentionNote(pay(bill, 80, 25)), std::nullopt);
     }
     {
         SCOPED_TRACE("an earlier bill of the same supplier");
@@ -300,8 +301,8 @@ TEST_F(StoreBillsTest, APartPaymentsNoteComparesWithOtherBillsNotItsOwnEarlierPa
         pay(earlier, 500, 23);
         const Transaction first = pay(later, 300, 26);
         const Transaction second = pay(later, 700, 27);
-        EXPECT_EQ(store->attentionNote(first), "Usually $500.00");
-        EXPECT_EQ(store->attentionNote(second), "Usually $500.00");
+        EXPECT_EQ(EntryCategories(*store).attentionNote(first), "Usually $500.00");
+        EXPECT_EQ(EntryCategories(*store).attentionNote(second), "Usually $500.00");
     }
 }
 

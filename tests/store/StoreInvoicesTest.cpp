@@ -2,6 +2,7 @@
 
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
+#include "store/invoices/InvoiceIssue.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/LogCapture.h"
@@ -104,7 +105,7 @@ TEST_F(StoreInvoicesTest, NextNumberFollowsTheLargestNumberOfTheStoresOwnForm) {
             list.push_back(i);
         }
         StoreTestAccess{*store}.setInvoices(list);
-        EXPECT_EQ(store->nextInvoiceNumber(), c.expected) << c.name;
+        EXPECT_EQ(nextInvoiceNumber(*store), c.expected) << c.name;
     }
 }
 
@@ -188,7 +189,7 @@ TEST_F(StoreInvoicesTest, TheReceivableAndBalanceHoldTheTaxWhetherTheTotalInclud
         ASSERT_TRUE(InvoiceOperations(*store).addInvoice(draft));
         EXPECT_EQ(lines(store->journalEntries().at(0)), c.issue);
         EXPECT_DOUBLE_EQ(stored(draft.id).balanceRemaining(), c.owed);
-        EXPECT_DOUBLE_EQ(store->invoiceBalanceRemaining(draft.id).value(), c.owed);
+        EXPECT_DOUBLE_EQ(invoiceBalanceRemaining(*store, draft.id).value(), c.owed);
 
         ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(draft.id, c.owed, day(0), std::nullopt))
             << "the whole amount is owed";
@@ -434,8 +435,8 @@ TEST_F(StoreInvoicesTest, APaymentAboveTheBalanceIsRefusedWhole) {
     EXPECT_EQ(result.error(), StoreRefusal::overpayment);
     EXPECT_EQ(cents(stored(sent.id).paidAmount), 3000);
     EXPECT_EQ(store->transactions().size(), transactionsBefore);
-    EXPECT_EQ(cents(store->invoiceBalanceRemaining(sent.id).value()), 7000);
-    EXPECT_FALSE(store->invoiceBalanceRemaining(Uuid::random()).has_value());
+    EXPECT_EQ(cents(invoiceBalanceRemaining(*store, sent.id).value()), 7000);
+    EXPECT_FALSE(invoiceBalanceRemaining(*store, Uuid::random()).has_value());
 
     // Exactly the balance is fine.
     EXPECT_TRUE(InvoiceOperations(*store).recordInvoicePayment(sent.id, 70, day(0), std::nullopt));

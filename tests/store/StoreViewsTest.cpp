@@ -1,4 +1,6 @@
 #include "StoreFixture.h"
+#include "figures/BookFigures.h"
+#include "kit/Money.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
@@ -61,10 +63,10 @@ TEST_F(ViewsTest, MoneyIsWrittenWithTheSymbolInFront) {
 }
 
 TEST_F(ViewsTest, RoundMoneyHalvesAwayFromZeroOnTheDoubleProduct) {
-    EXPECT_DOUBLE_EQ(AccountingStore::roundMoney(0.125), 0.13);
-    EXPECT_DOUBLE_EQ(AccountingStore::roundMoney(-2.675), -2.68);
-    EXPECT_DOUBLE_EQ(AccountingStore::roundMoney(1.005), 1.0);
-    EXPECT_DOUBLE_EQ(AccountingStore::roundMoney(0.285), 0.28);
+    EXPECT_DOUBLE_EQ(roundMoney(0.125), 0.13);
+    EXPECT_DOUBLE_EQ(roundMoney(-2.675), -2.68);
+    EXPECT_DOUBLE_EQ(roundMoney(1.005), 1.0);
+    EXPECT_DOUBLE_EQ(roundMoney(0.285), 0.28);
 }
 
 TEST_F(ViewsTest, ActiveTransactionsFollowDeletionAndUsageMode) {
@@ -101,11 +103,11 @@ TEST_F(ViewsTest, LedgerAndForeignSplitByCurrency) {
     Transaction dollars = expense("Dollars", 3, day(0));
     dollars.currencyCode = "AUD";
     StoreTestAccess{*store}.setTransactions({plain, pounds, dollars});
-    ASSERT_EQ(store->ledgerTransactions().size(), 2u);
-    EXPECT_EQ(store->ledgerTransactions()[0].title, "Plain");
-    EXPECT_EQ(store->ledgerTransactions()[1].title, "Pounds");
-    ASSERT_EQ(store->foreignCurrencyTransactions().size(), 1u);
-    EXPECT_EQ(store->foreignCurrencyTransactions()[0].title, "Dollars");
+    ASSERT_EQ(BookFigures(*store).ledgerTransactions().size(), 2u);
+    EXPECT_EQ(BookFigures(*store).ledgerTransactions()[0].title, "Plain");
+    EXPECT_EQ(BookFigures(*store).ledgerTransactions()[1].title, "Pounds");
+    ASSERT_EQ(BookFigures(*store).foreignCurrencyTransactions().size(), 1u);
+    EXPECT_EQ(BookFigures(*store).foreignCurrencyTransactions()[0].title, "Dollars");
 }
 
 TEST_F(ViewsTest, PreviousByTitleGroupsExpensesByExactTitleOldestFirst) {

@@ -89,17 +89,17 @@ TEST_F(StoreWaitingEntriesTest, AMarkedEntryWaitsWithItsCountAndTotalShownAndIsR
     close(store);
     store = openBooks();
     EXPECT_TRUE(store->isReadOnlyForIntegrity());
-    EXPECT_TRUE(store->entriesAwaitingConfirmation().ids.empty());
+    EXPECT_TRUE(store->waitingEntries().shown().ids.empty());
     EXPECT_EQ(linked(), 3);
     ASSERT_TRUE(store->resetAllData().ok());
-    EXPECT_FALSE(settings.contains(AccountingStore::kDisownedEntriesKey));
+    EXPECT_FALSE(settings.contains(WaitingEntries::kDisownedEntriesKey));
 }
 
 TEST_F(StoreWaitingEntriesTest, ConfirmedEntriesAreLinkedAndAskedAboutNoMore) {
     LogCapture quiet;
     writeBooksWithAMarkedEntry();
     auto store = openBooks();
-    ASSERT_EQ(store->entriesAwaitingConfirmation().ids.size(), 1u);
+    ASSERT_EQ(store->waitingEntries().shown().ids.size(), 1u);
     ASSERT_TRUE(store->confirmWaitingEntries().ok());
     EXPECT_EQ(linked(), 4);
     EXPECT_FALSE(store->integrityNotice());

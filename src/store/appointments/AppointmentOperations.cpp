@@ -4,6 +4,7 @@
 
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "store/BookInvariants.h"
 #include "store/invoices/InvoiceIssue.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ StoreResult AppointmentOperations::addAppointment(const Appointment& appointment
     if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
     const AccountingStore& books = store_;
     if (auto refused = refuseAppointment(appointment)) return makeFailure(*refused);
-    if (auto refused = books.refuseRecordDate(appointment.date)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(books, appointment.date)) return makeFailure(*refused);
     BookChange change;
     if (storedAppointment(books, appointment.id)) change.appointments.replaced.push_back(appointment);
     else change.appointments.putLast.push_back(appointment);
@@ -51,7 +52,7 @@ StoreResult AppointmentOperations::updateAppointment(const Appointment& appointm
     if (!stored) return makeFailure(StoreRefusal::unknownId);
     if (auto refused = refuseAppointment(appointment)) return makeFailure(*refused);
     if (appointment.date != stored->date)
-        if (auto refused = books.refuseRecordDate(appointment.date)) return makeFailure(*refused);
+        if (auto refused = refuseRecordDate(books, appointment.date)) return makeFailure(*refused);
     Appointment updated = appointment;
     updated.updatedAt = books.clock().now();
     BookChange change;
@@ -94,7 +95,7 @@ Result<std::optional<Invoice>, StoreRefusal> AppointmentOperations::completeAppo
         made.clientPersonId = appointment.clientPersonId;
         made.item = appointment.title;
         made.lineItems = {InvoiceLineItem{Uuid::random(), appointment.title, 1, appointment.price}};
-        made.total = AccountingStore::roundMoney(appointment.price);
+        made.total = roundMoney(appointment.price);
         made.isTaxIncluded = true;
         made.taxRate = std::nullopt;
         made.issueDate = now;

@@ -5,6 +5,7 @@
 
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
+#include "store/BookInvariants.h"
 #include "store/banking/BankLines.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ StoreResult BankingOperations::recordInternalTransfer(const Uuid& fromAccountId,
     // Checked on the rounded amount: 0.004 would move nothing and post an entry of 0.
     if (*cents <= 0) return makeFailure(StoreRefusal::notPositive);
     if (fromAccountId == toAccountId) return makeFailure(StoreRefusal::sameAccount);
-    if (auto refused = books.refuseRecordDate(date)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(books, date)) return makeFailure(*refused);
     if (books.isLocked(date)) return makeFailure(StoreRefusal::lockedPeriod);
     const FinancialAccount* from = accountWithId(books.financialAccounts(), fromAccountId);
     if (!from) return makeFailure(StoreRefusal::unknownId);
@@ -171,7 +172,7 @@ Result<Uuid, StoreRefusal> BankingOperations::recordBankLine(Date date, std::str
     const auto cents = toCents(amount);
     if (!cents) return makeFailure(StoreRefusal::outOfRange);
     if (*cents < 0) return makeFailure(StoreRefusal::notPositive);
-    if (auto refused = books.refuseRecordDate(date)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(books, date)) return makeFailure(*refused);
     if (AccountingStore::anyTooLong({text})) return makeFailure(StoreRefusal::textTooLong);
     const auto& accounts = books.financialAccounts();
     if (statementAccount && !accountWithId(accounts, *statementAccount)) return makeFailure(StoreRefusal::unknownId);
@@ -183,7 +184,7 @@ Result<Uuid, StoreRefusal> BankingOperations::recordBankLine(Date date, std::str
     line.externalTransactionId = Uuid::random().text();
     line.date = date;
     line.descriptionText = std::move(text);
-    line.amount = AccountingStore::roundMoney(amount);
+    line.amount = roundMoney(amount);
     line.direction = type;
     line.state = existing ? ReconciliationState::manuallyConfirmed : ReconciliationState::matched;
     line.matchedTransactionId = linkedTo;

@@ -12,6 +12,7 @@
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
 #include "model/RepeatFrequency.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -198,7 +199,7 @@ BillOperations::BillResult BillOperations::recordBillPayment(const Uuid& billId,
     Transaction payment;
     payment.id = Uuid::random();
     payment.title = bill.supplier;
-    payment.amount = AccountingStore::roundMoney(paid);
+    payment.amount = roundMoney(paid);
     payment.type = TransactionType::expense;
     payment.category = paymentCategory(bill, rate);
     payment.date = date;
@@ -290,7 +291,7 @@ BillOperations::BillResult BillOperations::voidBill(const Uuid& id) {
             return makeFailure(storeError(BillStoreErrorKind::notFound));
         }
         auto made = AccountingLedger::tryMakeReversingJournalEntry(*original, "Voided bill " + bill.number,
-                                                                   books.correctionDate());
+                                                                   correctionDate(books));
         if (!made) {
             log::error(kBillOperationsArea, "bill {} not voided: its entry cannot be reversed: {}", bill.id.text(),
                        description(made.error()));

@@ -17,7 +17,7 @@ namespace vorstel {
 
 class BillOperations {
 public:
-    using BillResult = AccountingStore::BillResult;
+    using BillResult = Result<Bill, BillStoreError>;
 
     explicit BillOperations(AccountingStore& store) : store_(store) {}
 

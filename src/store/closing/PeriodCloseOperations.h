@@ -6,6 +6,8 @@
 
 #include "store/AccountingStore.h"
 
+#include <optional>
+
 namespace vorstel {
 
 class PeriodCloseOperations {
@@ -25,5 +27,12 @@ private:
 
     AccountingStore& store_;
 };
+
+// Whether `date` falls in the closed period the books would have with `lockedThrough` (the
+// books' own: AccountingStore::isLocked): before the day after it, in the books' calendar.
+bool isLocked(const AccountingStore& books, Date date, const std::optional<Date>& lockedThrough);
+// When a correction's reversal is dated: now, or the first day after the closed period when
+// the books are closed through today or later.
+Date correctionDate(const AccountingStore& books);
 
 }  // namespace vorstel

@@ -5,6 +5,7 @@
 #include "kit/Text.h"
 #include "ledger/LedgerIntegrity.h"
 #include "model/AccountingLedger.h"
+#include "store/BookInvariants.h"
 
 #include <fmt/format.h>
 
@@ -93,8 +94,8 @@ std::string nextInvoiceNumber(const AccountingStore& books, const BookChange& ch
 std::optional<StoreRefusal> issueInvoice(BookChange& change, const AccountingStore& books, const Invoice& invoice) {
     if (auto refused = refuseInvoiceFigures(invoice)) return refused;
     if (*toCents(invoice.total) <= 0) return StoreRefusal::notPositive;
-    if (auto refused = books.refuseRecordDate(invoice.issueDate)) return refused;
-    if (auto refused = books.refuseRecordDate(invoice.dueDate)) return refused;
+    if (auto refused = refuseRecordDate(books, invoice.issueDate)) return refused;
+    if (auto refused = refuseRecordDate(books, invoice.dueDate)) return refused;
     if (books.isLocked(invoice.issueDate)) return StoreRefusal::lockedPeriod;
     // Each number names one invoice: a second one would be indistinguishable on statements and
     // in the journal's memos. Handing the same invoice in twice counts as a repeat too.
@@ -107,7 +108,7 @@ std::optional<StoreRefusal> issueInvoice(BookChange& change, const AccountingSto
         return StoreRefusal::duplicateInvoiceNumber;
 
     Invoice made = invoice;
-    made.total = AccountingStore::roundMoney(invoice.total);
+    made.total = roundMoney(invoice.total);
     // The receivable is what the client is charged: a total before tax has its tax added.
     auto entry = AccountingLedger::tryMakeInvoiceIssuedJournalEntry(made.id, made.number, made.clientName,
                                                                     made.grossTotal(), made.calculatedTaxAmount(),

@@ -21,8 +21,9 @@ std::optional<StoreRefusal> refuseInvoiceFigures(const Invoice& invoice);
 bool invoiceNumberTaken(const std::vector<Invoice>& invoices, const std::string& number, const Uuid& exceptId);
 
 // "INV-" and one more than the largest number made of the digits of any invoice's number, the
-// books' and those `change` issues, at least four digits ("INV-0001" for none).
-std::string nextInvoiceNumber(const AccountingStore& books, const BookChange& change);
+// books' and those `change` issues, at least four digits ("INV-0001" for none): without a change,
+// the number the next invoice of the books takes.
+std::string nextInvoiceNumber(const AccountingStore& books, const BookChange& change = BookChange{});
 
 // Adds the issue of `invoice` to `change`, checked as addInvoice checks it (all but read-only)
 // against the books with what the change already issues: its entry to the journal, the invoice

@@ -4,6 +4,8 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
+#include "store/BookInvariants.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "store/invoices/InvoiceIssue.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -67,9 +69,9 @@ StoreResult InvoiceOperations::updateInvoice(const Invoice& invoice) {
         // A closed period keeps its figures: an invoice can be neither changed in one nor moved into one.
         if (store_.isLocked(stored.issueDate) || store_.isLocked(invoice.issueDate))
             return makeFailure(StoreRefusal::lockedPeriod);
-        if (auto refused = store_.refuseRecordDate(invoice.issueDate)) return makeFailure(*refused);
-        if (auto refused = store_.refuseRecordDate(invoice.dueDate)) return makeFailure(*refused);
-        updated.total = AccountingStore::roundMoney(invoice.total);
+        if (auto refused = refuseRecordDate(store_, invoice.issueDate)) return makeFailure(*refused);
+        if (auto refused = refuseRecordDate(store_, invoice.dueDate)) return makeFailure(*refused);
+        updated.total = roundMoney(invoice.total);
         const auto oldGross = toCents(stored.grossTotal());
         const auto newGross = toCents(updated.grossTotal());
         if (!newGross || !oldGross) return makeFailure(StoreRefusal::outOfRange);
@@ -115,7 +117,7 @@ StoreResult InvoiceOperations::voidInvoiceWithResult(const Uuid& id) {
     if (invoice.journalEntryId) {
         if (auto original = store_.findJournalEntry(*invoice.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Voided invoice " + invoice.number, store_.correctionDate());
+                *original, "Voided invoice " + invoice.number, correctionDate(store_));
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             // An invoice issued since the last save has its entry only in memory; it is stored
             // ahead of its reversal so the journal never holds a reversal of nothing.
@@ -179,7 +181,7 @@ StoreResult InvoiceOperations::recordInvoicePayment(const Uuid& invoiceId, doubl
     if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::voided)
         return makeFailure(StoreRefusal::invoiceClosed);
     if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
-    if (auto refused = store_.refuseRecordDate(paymentDate)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(store_, paymentDate)) return makeFailure(*refused);
     if (note && AccountingStore::anyTooLong({*note})) return makeFailure(StoreRefusal::textTooLong);
     if (store_.isLocked(paymentDate)) return makeFailure(StoreRefusal::lockedPeriod);
     const auto cents = toCents(amount);
@@ -210,7 +212,7 @@ StoreResult InvoiceOperations::recordInvoicePayment(const Uuid& invoiceId, doubl
     if (!change) return makeFailure(change.error());
 
     Invoice paid = invoice;
-    paid.paidAmount = AccountingStore::roundMoney(invoice.paidAmount + received);
+    paid.paidAmount = roundMoney(invoice.paidAmount + received);
     paid.payments.emplace_back(Uuid::random(), received, paymentDate, income.id, std::move(note));
     const bool settled = !(paid.balanceRemaining() > 0.001);
     paid.status = settled ? InvoiceStatus::paid : InvoiceStatus::partiallyPaid;
@@ -224,11 +226,17 @@ StoreResult InvoiceOperations::recordInvoicePayment(const Uuid& invoiceId, doubl
 }
 
 StoreResult InvoiceOperations::markInvoicePaid(const Invoice& invoice) {
-    const auto owed = store_.invoiceBalanceRemaining(invoice.id);
+    const auto owed = invoiceBalanceRemaining(store_, invoice.id);
     if (!owed) return makeFailure(StoreRefusal::unknownId);
     // The balance of the copy the screen shows, but never more than the books say is owed.
     return recordInvoicePayment(invoice.id, std::min(invoice.balanceRemaining(), *owed), store_.clock().now(),
                                 std::nullopt);
+}
+
+std::optional<double> invoiceBalanceRemaining(const AccountingStore& books, const Uuid& invoiceId) {
+    for (const Invoice& invoice : books.invoices())
+        if (invoice.id == invoiceId) return invoice.balanceRemaining();
+    return std::nullopt;
 }
 
 std::optional<Invoice> invoiceWithoutPaymentBy(const AccountingStore& books, const Uuid& transactionId) {

@@ -51,7 +51,7 @@ public:
     void deleteInvoices(const std::vector<std::size_t>& positions);
     // Records money received: an income transaction with the settlement entry, a payment record,
     // and the status partly paid or paid. A payment above the remaining balance is refused (the
-    // most it may be is invoiceBalanceRemaining()). A payment that settles the invoice posts the
+    // most it may be is invoiceBalanceRemaining). A payment that settles the invoice posts the
     // companion's cheer.
     StoreResult recordInvoicePayment(const Uuid& invoiceId, double amount, Date paymentDate,
                                      std::optional<std::string> note);
@@ -61,6 +61,9 @@ public:
 private:
     AccountingStore& store_;
 };
+
+// What is still owed on the invoice; nothing for an unknown id.
+std::optional<double> invoiceBalanceRemaining(const AccountingStore& books, const Uuid& invoiceId);
 
 // The invoice that a payment recorded by this transaction is on, with that payment taken off, for
 // the change that deletes the transaction: the paid amount drops by it, the status follows, and an

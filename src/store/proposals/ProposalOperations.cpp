@@ -90,7 +90,7 @@ bool ProposalOperations::commitAddTransaction(const LedgerMutationProposal& prop
     Transaction transaction;
     transaction.id = proposal.id;  // ties the transaction to its proposal (see above)
     transaction.title = change.title;
-    transaction.amount = AccountingStore::roundMoney(change.amount);
+    transaction.amount = roundMoney(change.amount);
     transaction.type = change.type;
     transaction.category = change.category;
     transaction.date = change.date;

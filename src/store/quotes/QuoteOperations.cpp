@@ -7,6 +7,7 @@
 
 #include "kit/Log.h"
 #include "kit/Money.h"
+#include "store/BookInvariants.h"
 #include "store/invoices/InvoiceIssue.h"
 
 #include <fmt/format.h>
@@ -50,7 +51,7 @@ Invoice invoiceFrom(const Source& source, std::string number, Date issueDate, Da
     invoice.clientPersonId = source.clientPersonId;
     invoice.item = source.item;
     invoice.lineItems = source.lineItems;
-    invoice.total = AccountingStore::roundMoney(source.total);
+    invoice.total = roundMoney(source.total);
     invoice.isTaxIncluded = source.isTaxIncluded;
     invoice.taxRate = source.taxRate;
     invoice.issueDate = issueDate;
@@ -107,7 +108,7 @@ void QuoteOperations::saveQuote(const Quote& quote) {
     // A quote offers money to be charged: never a total below 0.
     const bool usable =
         usableFigures(quote.total, quote.taxRate, quote.lineItems) && *toCents(quote.total) >= 0 &&
-        !books.refuseRecordDate(quote.issueDate) && !books.refuseRecordDate(quote.validUntil) &&
+        !refuseRecordDate(books, quote.issueDate) && !refuseRecordDate(books, quote.validUntil) &&
         !AccountingStore::anyTooLong({quote.number, quote.clientName, quote.item, quote.notes.value_or("")});
     if (!usable) {
         log::warning(kQuoteOperationsArea, "quote {} not saved: a figure or date the books cannot hold",
@@ -172,7 +173,7 @@ void QuoteOperations::saveRecurringInvoice(const RecurringInvoice& invoiceTempla
     // A template that rounds to 0 cents would raise invoices the store refuses, date after date.
     const RecurringInvoice& t = invoiceTemplate;
     const bool usable = usableFigures(t.total, t.taxRate, t.lineItems) && *toCents(t.total) > 0 &&
-                        !books.refuseRecordDate(t.nextDate) && !(t.endDate && books.refuseRecordDate(*t.endDate)) &&
+                        !refuseRecordDate(books, t.nextDate) && !(t.endDate && refuseRecordDate(books, *t.endDate)) &&
                         !AccountingStore::anyTooLong({t.clientName, t.item});
     if (!usable) {
         log::warning(kQuoteOperationsArea,

@@ -14,6 +14,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
+#include "store/BookInvariants.h"
 #include "store/contacts/ContactActivity.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -123,7 +124,7 @@ Transaction settlementTransaction(const std::string& title, double amount, Trans
 std::optional<ReceivablesError> ReceivablesOperations::refuseDate(Date date) {
     if (store_.refuseWhileReadOnly()) return ReceivablesError::readOnly;
     const AccountingStore& books = store_;
-    if (books.refuseRecordDate(date)) return ReceivablesError::invalidDate;
+    if (refuseRecordDate(books, date)) return ReceivablesError::invalidDate;
     if (books.isLocked(date)) return ReceivablesError::periodLocked;
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "kit/Text.h"
 #include "ledger/LedgerIntegrity.h"
 #include "model/AccountingLedger.h"
+#include "store/BookInvariants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ StoreResult StockOperations::addStockItem(const StockItem& item) {
         const Date now = books.clock().now();
         change.stockMovements.putFirst.emplace_back(
             Uuid::random(), stored.id, stored.name, StockMovementType::openingStock, item.quantityOnHand,
-            AccountingStore::roundMoney(item.purchaseCost), now, std::nullopt, "Initial opening stock", std::nullopt);
+            roundMoney(item.purchaseCost), now, std::nullopt, "Initial opening stock", std::nullopt);
         stored.quantityOnHand += item.quantityOnHand;
         stored.updatedAt = now;
     }
@@ -128,7 +129,7 @@ StoreResult StockOperations::recordStockMovement(const StockMovement& movement, 
     if (auto finite = movement.checkFinite(); !finite) return makeFailure(refusalFor(finite.error()));
     if (auto refused = refuseStockAmount(movement.unitCost)) return makeFailure(*refused);
 
-    if (auto refused = books.refuseRecordDate(movement.date)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(books, movement.date)) return makeFailure(*refused);
     if (AccountingStore::anyTooLong(
             {movement.itemName, movement.reason.value_or(""), movement.referenceNumber.value_or("")}))
         return makeFailure(StoreRefusal::textTooLong);
@@ -274,7 +275,7 @@ StoreResult StockOperations::receivePurchaseOrder(const Uuid& poId, const std::m
         }
         moveStock(change, items,
                   StockMovement(Uuid::random(), line.itemId, line.itemName, StockMovementType::purchaseReceipt,
-                                arrival.quantity, AccountingStore::roundMoney(line.unitCost), now, order.poNumber,
+                                arrival.quantity, roundMoney(line.unitCost), now, order.poNumber,
                                 "PO Receipt #" + order.poNumber, std::nullopt),
                   now);
     }
@@ -307,7 +308,7 @@ StoreResult StockOperations::recordStocktake(const StocktakeRecord& record) {
         change.stockMovements.putFirst.emplace_back(
             Uuid::random(), line.itemId, line.itemName,
             discrepancy < 0 ? StockMovementType::spoilageWastage : StockMovementType::stocktakeCorrection, discrepancy,
-            AccountingStore::roundMoney(line.unitCost), now, std::nullopt, line.reason, std::nullopt);
+            roundMoney(line.unitCost), now, std::nullopt, line.reason, std::nullopt);
     }
     items.into(change);
     return store_.applyChange(std::move(change));

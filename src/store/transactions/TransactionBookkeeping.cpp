@@ -1,4 +1,4 @@
-// Review marks, receipt links and category renames of the entries.
+// Review marks, receipt links, category renames and the learning of categories of the entries.
 //
 // Review marks and receipt links are bookkeeping about an entry, not money: each is one change
 // that replaces the transactions it marks, with no journal entry, no edit history and no
@@ -74,6 +74,10 @@ Result<std::size_t, StoreRefusal> TransactionOperations::renameCategory(const st
         if (!store_.currentBusiness().categoryBudget(renamed)) (void)settings.setBudget(limit, renamed);
     }
     return kept;
+}
+
+void TransactionOperations::recordCategoryUsage(std::string_view category, TransactionType type) {
+    if (LearningMemory* learning = store_.learning()) learning->recordCategoryUsage(category, type);
 }
 
 }  // namespace vorstel

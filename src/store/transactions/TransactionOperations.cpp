@@ -7,6 +7,7 @@
 #include "store/BookInvariants.h"
 #include "store/banking/BankLines.h"
 #include "store/bills/BillOperations.h"
+#include "store/closing/PeriodCloseOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ StoreRefusal refusalOf(const BillStoreError& error) {
 Result<JournalEntry, StoreRefusal> checkedTransactionEntry(const AccountingStore& books, Transaction& copy,
                                                            std::optional<JournalEntry> journalEntry) {
     if (auto refused = checkAmountAndDate(copy)) return makeFailure(*refused);
-    if (auto refused = books.refuseRecordDate(copy.date)) return makeFailure(*refused);
+    if (auto refused = refuseRecordDate(books, copy.date)) return makeFailure(*refused);
     if (hasTooLongText(copy)) return makeFailure(StoreRefusal::textTooLong);
     if (books.isLocked(copy.date)) return makeFailure(StoreRefusal::lockedPeriod);
 
@@ -93,7 +94,7 @@ Result<BookChange, StoreRefusal> reposting(const AccountingStore& books, const T
     if (stored.journalEntryId) {
         if (auto original = books.findJournalEntry(*stored.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Reversal for edited transaction '" + stored.title + "'", books.correctionDate());
+                *original, "Reversal for edited transaction '" + stored.title + "'", correctionDate(books));
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             change.journal.push_back(std::move(reversal).value());
         }
@@ -130,7 +131,7 @@ std::optional<StoreRefusal> recurringRefusal(const AccountingStore& books, const
     if (!toCents(item.amount)) return StoreRefusal::outOfRange;
     if (item.dayOfMonth < 1 || item.dayOfMonth > 31) return StoreRefusal::dayOfMonthOutOfRange;
     if (item.dueDate)
-        if (auto refused = books.refuseRecordDate(*item.dueDate)) return refused;
+        if (auto refused = refuseRecordDate(books, *item.dueDate)) return refused;
     if (AccountingStore::anyTooLong({item.name, item.category, item.frequency})) return StoreRefusal::textTooLong;
     return std::nullopt;
 }
@@ -162,7 +163,7 @@ Result<BookChange, StoreRefusal> transactionDeletion(const AccountingStore& book
     if (transaction.journalEntryId) {
         if (auto original = books.findJournalEntry(*transaction.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Reversal for deleted transaction '" + transaction.title + "'", books.correctionDate());
+                *original, "Reversal for deleted transaction '" + transaction.title + "'", correctionDate(books));
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             transaction.reversalJournalEntryId = reversal->id;
             change.journal.push_back(std::move(reversal).value());
@@ -231,7 +232,7 @@ StoreResult TransactionOperations::updateTransaction(const Transaction& edited) 
     if (stored.isDeleted) return makeFailure(StoreRefusal::alreadyDeleted);
     if (auto refused = checkAmountAndDate(edited)) return makeFailure(*refused);
     if (edited.date != stored.date)
-        if (auto refused = store_.refuseRecordDate(edited.date)) return makeFailure(*refused);
+        if (auto refused = refuseRecordDate(store_, edited.date)) return makeFailure(*refused);
     if (hasTooLongText(edited)) return makeFailure(StoreRefusal::textTooLong);
     if (store_.isLocked(edited.date) || store_.isLocked(stored.date)) return makeFailure(StoreRefusal::lockedPeriod);
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorstel {
@@ -60,6 +61,9 @@ public:
     // Entries the update refuses (a closed period) keep the old name: the result is how many did,
     // for the screens to say so. Refused for a blank new name; the same name changes nothing (0).
     Result<std::size_t, StoreRefusal> renameCategory(const std::string& oldName, const std::string& newName);
+    // One more use of a category the person typed in, for the learning memory (when there is one).
+    // Not a change of the books: nothing is refused, checked or saved.
+    void recordCategoryUsage(std::string_view category, TransactionType type);
 
 private:
     AccountingStore& store_;

@@ -11,6 +11,7 @@
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
 #include "shell/WindowLoader.h"
+#include "store/transactions/EntryCategories.h"
 #include "support/StoreTestAccess.h"
 
 #include <QQmlComponent>
@@ -405,7 +406,8 @@ TEST_F(AddTransactionPanelTest, CategoryListsComeFromTheBooksForTheType) {
     EXPECT_EQ(options.front(), "");
     EXPECT_EQ(options.back(), "+ New category");
     QStringList fromStore{""};
-    for (const auto& name : store().categories(TransactionType::expense)) fromStore << QString::fromStdString(name);
+    for (const auto& name : EntryCategories(store()).categories(TransactionType::expense))
+        fromStore << QString::fromStdString(name);
     EXPECT_EQ(panel->splitCategoryOptions(), fromStore);
 
     panel->setCategory(options[1]);

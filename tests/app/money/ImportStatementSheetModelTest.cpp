@@ -9,6 +9,7 @@
 #include "shell/StoreBridge.h"
 #include "store/banking/BankingOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <QElapsedTimer>
@@ -323,7 +324,8 @@ TEST_F(ImportStatementSheetModelTest, FixRowPicksTheCategoryFromTheBooks) {
     ASSERT_NE(editor, nullptr);
     const QStringList books = [&] {
         QStringList names;
-        for (const std::string& name : store().categories(TransactionType::expense)) names << toQString(name);
+        for (const std::string& name : EntryCategories(store()).categories(TransactionType::expense))
+            names << toQString(name);
         return names;
     }();
     ASSERT_TRUE(books.contains("Equipment hire"));
@@ -335,7 +337,8 @@ TEST_F(ImportStatementSheetModelTest, FixRowPicksTheCategoryFromTheBooks) {
     EXPECT_EQ(editor->categoryOptions().mid(0, 2), QStringList({"", "Parking"}));
     editor->setIncome(true);
     QStringList incomeBooks;
-    for (const std::string& name : store().categories(TransactionType::income)) incomeBooks << toQString(name);
+    for (const std::string& name : EntryCategories(store()).categories(TransactionType::income))
+        incomeBooks << toQString(name);
     EXPECT_EQ(editor->categoryOptions(), QStringList({"", "Parking"}) + incomeBooks);
 
     editor->setIncome(false);
