@@ -13,6 +13,13 @@
 
 namespace vorstel {
 
+namespace {
+
+constexpr std::uint8_t kSummedFlags = CompactTransaction::income | CompactTransaction::taxDeductible |
+                                      CompactTransaction::personallyPaid | CompactTransaction::refundsExpense;
+
+}  // namespace
+
 CompactTransactions::CompactTransactions() {
     // Number 0 is the empty spelling: a transaction without a currency code is in the book's own.
     numberOf({}, currencies_, currencyNumbers_);
@@ -51,9 +58,6 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
 
 namespace {
 
-constexpr std::uint8_t kSummedFlags = CompactTransaction::income | CompactTransaction::taxDeductible |
-                                      CompactTransaction::personallyPaid | CompactTransaction::refundsExpense;
-
 std::uint64_t sumKey(const CompactTransaction& record) {
     return (std::uint64_t{record.category} << 24) | (std::uint64_t{record.currency} << 8) |
            (record.flags & kSummedFlags);
@@ -78,7 +82,45 @@ void move(std::unordered_map<std::uint64_t, CompactSum>& sums, const CompactTran
 
 }  // namespace
 
-void CompactTransactions::count(const CompactTransaction& record, int direction) {
+std::int32_t CompactTransactions::monthKey(Date date) const {
+    if (!monthOf_) return 0;
+    if (!std::isfinite(date.secondsSinceReference))
+        return date.secondsSinceReference > 0 ? RecordsByDate::kEndless : RecordsByDate::kUndated;
+    return std::clamp(monthOf_(date), RecordsByDate::kUndated + 1, RecordsByDate::kEndless - 1);
+}
+
+std::size_t CompactTransactions::positionOf(std::uint32_t index) const {
+    const auto removedBefore = static_cast<std::size_t>(
+        std::lower_bound(removed_.begin(), removed_.end(), std::size_t{index}) - removed_.begin());
+    return size() - 1 - (index - removedBefore);
+}
+
+std::optional<Date> CompactTransactions::earliestIn(const DateSpan& span) const {
+    std::optional<Date> earliest;
+    if (!keptByMonth()) {
+        forEachNewestFirst([&](const CompactTransaction& record, std::size_t) {
+            if (span.contains(record.date) && (!earliest || record.date < *earliest)) earliest = record.date;
+        });
+        return earliest;
+    }
+    byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
+        if (!earliest) earliest = records_[(*part.group)[part.first].index].date;
+    });
+    return earliest;
+}
+
+CompactSum CompactTransactions::sumOfOne(const RecordsByDate::Part& part, std::size_t i, int direction) const {
+    const CompactTransaction& record = records_[(*part.group)[i].index];
+    const std::int64_t cents = toCents(record.amount).valueOr(0);
+    return CompactSum{.category = record.category,
+                      .currency = record.currency,
+                      .flags = static_cast<std::uint8_t>(record.flags & kSummedFlags),
+                      .month = part.month,
+                      .count = direction,
+                      .cents = direction > 0 ? SumCents{cents} : -SumCents{cents}};
+}
+
+void CompactTransactions::count(const CompactTransaction& record, std::int32_t month, int direction) {
     if (std::isfinite(record.date.secondsSinceReference) && !latestStale_) {
         if (direction > 0 && (!latest_ || *latest_ < record.date)) latest_ = record.date;
         else if (direction < 0 && latest_ && !(record.date < *latest_)) latestStale_ = true;
@@ -90,7 +132,6 @@ void CompactTransactions::count(const CompactTransaction& record, int direction)
     }
     move(sums_, record, 0, *cents, direction);
     if (monthOf_) {
-        const std::int32_t month = monthOf_(record.date);
         auto& sums = months_[month];
         move(sums, record, month, *cents, direction);
         if (sums.empty()) months_.erase(month);
@@ -124,20 +165,32 @@ CompactTransactions::Kept CompactTransactions::kept(std::size_t storageIndex) co
 
 void CompactTransactions::sweep() {
     std::erase_if(records_, [](const CompactTransaction& record) { return record.has(CompactTransaction::removed); });
+    byDate_.renumber(removed_);
     removed_.clear();
 }
 
 void CompactTransactions::addNewest(const Transaction& transaction) {
     records_.push_back(compact(transaction));
-    count(records_.back(), +1);
+    const std::int32_t month = monthKey(transaction.date);
+    count(records_.back(), month, +1);
+    if (monthOf_) byDate_.add(month, transaction.date, records_.size() - 1);
 }
 
 void CompactTransactions::replaceStored(std::size_t storageIndex, const Transaction& transaction) {
     if (storageIndex >= size()) throw std::out_of_range("CompactTransactions::replaceStored");
-    CompactTransaction& record = records_[kept(storageIndex).index];
-    count(record, -1);
+    const std::size_t index = kept(storageIndex).index;
+    CompactTransaction& record = records_[index];
+    const std::int32_t monthBefore = monthKey(record.date);
+    const Date dateBefore = record.date;
+    count(record, monthBefore, -1);
     record = compact(transaction);
-    count(record, +1);
+    const std::int32_t month = monthKey(record.date);
+    count(record, month, +1);
+    if (monthOf_ &&
+        (month != monthBefore || RecordsByDate::sortKey(dateBefore) != RecordsByDate::sortKey(record.date))) {
+        byDate_.remove(monthBefore, dateBefore, index);
+        byDate_.add(month, record.date, index);
+    }
 }
 
 void CompactTransactions::insertStored(std::size_t storageIndex, const Transaction& transaction) {
@@ -146,13 +199,21 @@ void CompactTransactions::insertStored(std::size_t storageIndex, const Transacti
     sweep();
     const CompactTransaction record = compact(transaction);
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(storageIndex), record);
-    count(record, +1);
+    const std::int32_t month = monthKey(record.date);
+    count(record, month, +1);
+    if (monthOf_) {
+        byDate_.makeRoomAt(storageIndex);
+        byDate_.add(month, record.date, storageIndex);
+    }
 }
 
 void CompactTransactions::eraseStored(std::size_t storageIndex) {
     if (storageIndex >= size()) throw std::out_of_range("CompactTransactions::eraseStored");
     const Kept at = kept(storageIndex);
-    count(records_[at.index], -1);
+    const CompactTransaction& record = records_[at.index];
+    const std::int32_t month = monthKey(record.date);
+    count(record, month, -1);
+    if (monthOf_) byDate_.remove(month, record.date, at.index);
     records_[at.index].flags |= CompactTransaction::removed;
     // Removals are mostly of recent records, whose marks go at the end of the list.
     removed_.insert(removed_.begin() + static_cast<std::ptrdiff_t>(at.removedBefore), at.index);
@@ -181,6 +242,23 @@ void addBySpelling(SumsBySpelling& into, const CompactTransactions& records, con
             sum.count, sum.cents};
 }
 
+// Whether both index the same records by date: the same months, and in each the records in the
+// same order, told apart by their positions (their indexes differ by the removed records).
+bool sameDatesInOrder(const CompactTransactions& a, const CompactTransactions& b) {
+    const auto& x = a.byDate().groups();
+    const auto& y = b.byDate().groups();
+    if (a.byDate().size() != a.size() || b.byDate().size() != b.size() || x.size() != y.size()) return false;
+    for (auto p = x.begin(), q = y.begin(); p != x.end(); ++p, ++q) {
+        if (p->first != q->first || p->second.size() != q->second.size()) return false;
+        for (std::size_t i = 0; i < p->second.size(); ++i) {
+            const auto& e = p->second[i];
+            const auto& f = q->second[i];
+            if (e.date != f.date || a.positionOf(e.index) != b.positionOf(f.index)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
@@ -194,6 +272,7 @@ bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
         for (const auto& [month, sums] : b.months_) addBySpelling(sumsOfB, b, sums);
     }
     if (sumsOfA != sumsOfB) return false;
+    if (a.keptByMonth() && b.keptByMonth() && !sameDatesInOrder(a, b)) return false;
     std::size_t i = 0;
     std::size_t j = 0;
     for (std::size_t compared = 0; compared < a.size(); ++compared, ++i, ++j) {
@@ -201,9 +280,11 @@ bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
         while (b.records_[j].has(CompactTransaction::removed)) ++j;
         const CompactTransaction& x = a.records_[i];
         const CompactTransaction& y = b.records_[j];
-        // Amounts compare by value: a not-a-number amount never equals itself.
+        // Amounts and dates compare by value, a not-a-number one equal to another.
         const bool sameAmount = x.amount == y.amount || (x.amount != x.amount && y.amount != y.amount);
-        if (!sameAmount || x.date != y.date || x.flags != y.flags || a.categoryOf(x) != b.categoryOf(y) ||
+        const bool sameDate =
+            x.date == y.date || (std::isnan(x.date.secondsSinceReference) && std::isnan(y.date.secondsSinceReference));
+        if (!sameAmount || !sameDate || x.flags != y.flags || a.categoryOf(x) != b.categoryOf(y) ||
             a.titleOf(x) != b.titleOf(y) || a.currencyOf(x) != b.currencyOf(y))
             return false;
     }

@@ -24,11 +24,18 @@
 // add up exactly in any order; a record whose amount is not a finite whole number of cents makes
 // the sums inexact until it leaves, and the figures then walk the records as they always could.
 //
+// Records kept by month are indexed by date too (RecordsByDate): the records of a span of dates
+// are found without a walk, the sums of a span are the sums of its whole months and the few
+// records of the months it cuts, and the newest records by date are read first.
+//
 // Thread-safety: a plain value.
 
 #include "kit/Date.h"
+#include "kit/DateSpan.h"
+#include "model/RecordsByDate.h"
 #include "model/Transaction.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -98,8 +105,11 @@ public:
         records.records_.reserve(transactions.size() + transactions.size() / 8 + 1024);
         for (const Transaction& transaction : transactions) {
             records.records_.push_back(records.compact(transaction));
-            records.count(records.records_.back(), +1);
+            const std::int32_t month = records.monthKey(transaction.date);
+            records.count(records.records_.back(), month, +1);
+            if (records.keptByMonth()) records.byDate_.append(month, transaction.date, records.records_.size() - 1);
         }
+        records.byDate_.sortEveryGroup();
         return records;
     }
 
@@ -165,6 +175,108 @@ public:
             for (const auto& [key, sum] : month->second) visit(sum);
     }
 
+    // The records by date (empty when they are not kept by month).
+    const RecordsByDate& byDate() const { return byDate_; }
+    // The position (0 the newest) of the record that lies at `index` of the records by date.
+    std::size_t positionOf(std::uint32_t index) const;
+    const CompactTransaction& atIndex(std::uint32_t index) const { return records_[index]; }
+    // Calls visit(record, position) for each record dated in `span`, in order of date (equal dates
+    // in the order they were added); records not kept by month are walked, newest first.
+    template <class Visit>
+    void forEachDatedIn(const DateSpan& span, Visit&& visit) const {
+        if (!keptByMonth()) {
+            forEachNewestFirst([&](const CompactTransaction& record, std::size_t position) {
+                if (span.contains(record.date)) visit(record, position);
+            });
+            return;
+        }
+        byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
+            for (std::size_t i = part.first; i < part.last; ++i) {
+                const std::uint32_t index = (*part.group)[i].index;
+                visit(records_[index], positionOf(index));
+            }
+        });
+    }
+    // Calls visit(sum) with sums that add up to those of the records dated in `span`: the sums of
+    // each month whose records all lie in it; for a month it cuts, each of its records in the span
+    // as a sum of one, or (where fewer lie outside) the month's sums and each record outside as a
+    // sum of minus one (count −1, its cents taken away). Only while the sums are exact and kept by
+    // month.
+    template <class Visit>
+    void forEachSumDatedIn(const DateSpan& span, Visit&& visit) const {
+        byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
+            const std::size_t inside = part.last - part.first;
+            if (inside * 2 <= part.group->size()) {
+                for (std::size_t i = part.first; i < part.last; ++i) visit(sumOfOne(part, i, +1));
+                return;
+            }
+            if (const auto month = months_.find(part.month); month != months_.end())
+                for (const auto& [key, sum] : month->second) visit(sum);
+            for (std::size_t i = 0; i < part.first; ++i) visit(sumOfOne(part, i, -1));
+            for (std::size_t i = part.last; i < part.group->size(); ++i) visit(sumOfOne(part, i, -1));
+        });
+    }
+    // The earliest date of the records dated in `span`, or none.
+    std::optional<Date> earliestIn(const DateSpan& span) const;
+    // Calls visit(kind, amount) with amounts that add up to those of the records dated in `span`,
+    // by kind: forEachSumDatedIn's sums while the sums are exact (kind is the sum), else each record
+    // of the span with its own amount (kind: its category, currency and flags, a count of one).
+    template <class Visit>
+    void forEachAmountDatedIn(const DateSpan& span, Visit&& visit) const {
+        if (sumsExact() && keptByMonth()) {
+            forEachSumDatedIn(span, [&](const CompactSum& sum) { visit(sum, sum.amount()); });
+            return;
+        }
+        forEachDatedIn(span, [&](const CompactTransaction& record, std::size_t) {
+            visit(
+                CompactSum{.category = record.category, .currency = record.currency, .flags = record.flags, .count = 1},
+                record.amount);
+        });
+    }
+    // Calls visit(record, position) for each record, newest date first (equal dates: the one added
+    // last first), until visit returns false. Only where the records are kept by month.
+    template <class Visit>
+    void forEachByDateNewestFirst(Visit&& visit) const {
+        const auto& groups = byDate_.groups();
+        for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+            for (auto entry = group->second.rbegin(); entry != group->second.rend(); ++entry)
+                if (!visit(records_[entry->index], positionOf(entry->index))) return;
+    }
+    // The newest record by date (equal dates: the one added last) whose kind `ofKind(category,
+    // flags)` accepts, or none. While the sums are exact, a month whose kept sums hold no record of
+    // an accepted kind is passed over whole.
+    template <class OfKind>
+    const CompactTransaction* newestOfKind(OfKind&& ofKind) const {
+        const CompactTransaction* found = nullptr;
+        auto accepted = [&](const CompactTransaction& record) { return ofKind(record.category, record.flags); };
+        if (!keptByMonth()) {
+            forEachNewestFirst([&](const CompactTransaction& record, std::size_t) {
+                if (accepted(record) && (!found || found->date < record.date)) found = &record;
+            });
+            return found;
+        }
+        const auto& groups = byDate_.groups();
+        for (auto group = groups.rbegin(); group != groups.rend() && !found; ++group) {
+            if (sumsExact()) {
+                const auto month = months_.find(group->first);
+                if (month == months_.end()) continue;
+                const bool holdsOne = std::any_of(month->second.begin(), month->second.end(), [&](const auto& kept) {
+                    return ofKind(kept.second.category, kept.second.flags);
+                });
+                if (!holdsOne) continue;
+            }
+            for (auto entry = group->second.rbegin(); entry != group->second.rend(); ++entry)
+                if (accepted(records_[entry->index])) {
+                    found = &records_[entry->index];
+                    break;
+                }
+        }
+        return found;
+    }
+    // The month number a date is kept under: monthOf's, or the records by date's own for a date
+    // that is not a finite number.
+    std::int32_t monthKey(Date date) const;
+
     // Whether both hold the same records, compared by their fields and spellings, and the same
     // sums (by month too when both keep them so).
     friend bool operator==(const CompactTransactions& a, const CompactTransactions& b);
@@ -180,8 +292,10 @@ private:
     void sweep();
 
     CompactTransaction compact(const Transaction& transaction);
-    // Moves the sums by one record coming (+1) or going (−1).
-    void count(const CompactTransaction& record, int direction);
+    // Moves the sums by one record coming (+1) or going (−1), kept under `month` (monthKey).
+    void count(const CompactTransaction& record, std::int32_t month, int direction);
+    // The record at entry `i` of a part as a sum of one, moved by `direction`.
+    CompactSum sumOfOne(const RecordsByDate::Part& part, std::size_t i, int direction) const;
     static std::uint32_t numberOf(std::string_view spelling, std::vector<std::string>& table,
                                   std::unordered_map<std::string, std::uint32_t>& numbers);
 
@@ -197,6 +311,7 @@ private:
 
     std::unordered_map<std::uint64_t, CompactSum> sums_;  // by kind (sumKey)
     std::map<std::int32_t, std::unordered_map<std::uint64_t, CompactSum>> months_;
+    RecordsByDate byDate_;      // where kept by month
     std::int64_t inexact_ = 0;  // records whose amount is not whole cents
     mutable std::optional<Date> latest_;
     mutable bool latestStale_ = false;  // a record with the latest date left: walk for it again

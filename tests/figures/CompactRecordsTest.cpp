@@ -10,8 +10,10 @@
 #include "support/WalkedBookTotals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
+#include <set>
 
 namespace vorstel::testing {
 namespace {
@@ -212,6 +214,39 @@ TEST_F(CompactRecordsTest, EachDateCountsInItsCalendarMonth) {
     }
 }
 
+// One random change of `records` and of the plain list (oldest first) they mirror: mostly a removal
+// (mostly among the newer records, as voids go, and some anywhere), else an addition, a replacement
+// or, with `insertions`, an insertion (else another addition). `made(next++)` makes each new one.
+template <class Made>
+void changeBoth(CompactTransactions& records, std::vector<Transaction>& mirror, std::mt19937& random, Made&& made,
+                int& next, bool insertions) {
+    const unsigned kind = random() % 20;
+    if (kind < 15 && !mirror.empty()) {
+        const std::size_t at = random() % 3 ? mirror.size() - 1 - random() % std::min<std::size_t>(mirror.size(), 40)
+                                            : random() % mirror.size();
+        records.eraseStored(at);
+        mirror.erase(mirror.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (kind < 17) {
+        const Transaction t = made(next++);
+        records.addNewest(t);
+        mirror.push_back(t);
+    } else if (kind < 19 && !mirror.empty()) {
+        const std::size_t at = random() % mirror.size();
+        const Transaction t = made(next++);
+        records.replaceStored(at, t);
+        mirror[at] = t;
+    } else if (insertions) {
+        const std::size_t at = random() % (mirror.size() + 1);
+        const Transaction t = made(next++);
+        records.insertStored(at, t);
+        mirror.insert(mirror.begin() + static_cast<std::ptrdiff_t>(at), t);
+    } else {
+        const Transaction t = made(next++);
+        records.addNewest(t);
+        mirror.push_back(t);
+    }
+}
+
 // Removals at any place, mixed with additions, replacements and insertions, against a plain list
 // of the same transactions: every position reads the record of its transaction, in the walk and
 // by position, before and after the removed records are swept out.
@@ -230,31 +265,9 @@ TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
 
     int next = 3000;
     for (int step = 0; step < 2600; ++step) {
-        const unsigned kind = random() % 20;
-        if (kind < 15 && !mirror.empty()) {
-            // Mostly the newer records, as voids go, and some anywhere.
-            const std::size_t at = random() % 3
-                                       ? mirror.size() - 1 - random() % std::min<std::size_t>(mirror.size(), 40)
-                                       : random() % mirror.size();
-            records.eraseStored(at);
-            mirror.erase(mirror.begin() + static_cast<std::ptrdiff_t>(at));
-        } else if (kind < 17) {
-            records.addNewest(made(next));
-            mirror.push_back(made(next++));
-        } else if (kind < 19 && !mirror.empty()) {
-            const std::size_t at = random() % mirror.size();
-            records.replaceStored(at, made(next));
-            mirror[at] = made(next++);
-        } else if (step >= 2000) {
-            // Late: an insertion sweeps the removed records, and the removals before it must first
-            // have reached the share that sweeps them on its own.
-            const std::size_t at = random() % (mirror.size() + 1);
-            records.insertStored(at, made(next));
-            mirror.insert(mirror.begin() + static_cast<std::ptrdiff_t>(at), made(next++));
-        } else {
-            records.addNewest(made(next));
-            mirror.push_back(made(next++));
-        }
+        // Late: an insertion sweeps the removed records, and the removals before it must first
+        // have reached the share that sweeps them on its own.
+        changeBoth(records, mirror, random, made, next, step >= 2000);
         ASSERT_EQ(records.size(), mirror.size()) << step;
         if (step % 50 != 0 && step < 2500) continue;
         ASSERT_TRUE(records == CompactTransactions::ofOldestFirst(mirror)) << step;
@@ -271,6 +284,88 @@ TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
     EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
     EXPECT_THROW(records.eraseStored(mirror.size()), std::out_of_range);
     EXPECT_THROW(records.replaceStored(mirror.size(), made(0)), std::out_of_range);
+}
+
+// The records by date through removals anywhere (past the share that sweeps them), additions,
+// replacements that move a date and insertions, against a plain list: they equal records built
+// afresh; any span's records and sums are the list's dated in it; the newest by date come first,
+// equal dates newest in the list first; and dates that are no number sort before every month.
+TEST(CompactTransactions, TheRecordsByDateFollowEveryChange) {
+    std::mt19937 random(112);
+    constexpr double kMonth = 30 * 86'400.0;
+    const CompactTransactions::MonthOf monthOf = [](Date date) {
+        return static_cast<std::int32_t>(std::floor(date.secondsSinceReference / kMonth));
+    };
+    auto made = [&](int i) {
+        Transaction t;
+        t.amount = static_cast<double>(1 + i % 700) / 4;  // whole cents
+        t.title = "T" + std::to_string(i % 50);
+        t.category = i % 3 ? "Rent" : "Sales";
+        t.type = i % 4 ? TransactionType::expense : TransactionType::income;
+        // Twenty months, with many records on the same few moments.
+        t.date = Date::fromReferenceSeconds(static_cast<double>(random() % 20) * kMonth +
+                                            static_cast<double>(random() % 6) * 86'400.0);
+        if (i % 997 == 0) t.date = Date::fromReferenceSeconds(std::numeric_limits<double>::quiet_NaN());
+        if (i % 1009 == 0) t.date = Date::fromReferenceSeconds(std::numeric_limits<double>::infinity());
+        return t;
+    };
+    std::vector<Transaction> mirror;  // oldest first
+    for (int i = 0; i < 3000; ++i) mirror.push_back(made(i));
+    CompactTransactions records = CompactTransactions::ofOldestFirst(mirror, monthOf);
+
+    auto expectSpansAgree = [&](int step) {
+        for (int trial = 0; trial < 4; ++trial) {
+            const double a = static_cast<double>(random() % 22) * kMonth - kMonth;
+            const double b =
+                a + static_cast<double>(random() % 8) * kMonth + static_cast<double>(random() % 6) * 86'400.0;
+            const DateSpan span{Date::fromReferenceSeconds(a), Date::fromReferenceSeconds(b), trial % 2 == 0};
+            std::set<std::size_t> expected;
+            std::int64_t cents = 0;
+            for (std::size_t i = 0; i < mirror.size(); ++i)
+                if (span.contains(mirror[i].date)) {
+                    expected.insert(mirror.size() - 1 - i);
+                    cents += toCents(mirror[i].amount).value();
+                }
+            std::set<std::size_t> found;
+            records.forEachDatedIn(span, [&](const CompactTransaction& record, std::size_t position) {
+                EXPECT_TRUE(span.contains(record.date)) << step;
+                found.insert(position);
+            });
+            ASSERT_EQ(found, expected) << step << " span " << a << " to " << b;
+            SumCents summed = 0;
+            std::int64_t count = 0;
+            records.forEachSumDatedIn(span, [&](const CompactSum& sum) {
+                summed += sum.cents;
+                count += sum.count;
+            });
+            ASSERT_EQ(static_cast<std::int64_t>(summed), cents) << step << " span " << a << " to " << b;
+            ASSERT_EQ(count, static_cast<std::int64_t>(expected.size())) << step;
+        }
+        // Newest by date first; equal dates newest in the list first; unreadable dates last.
+        std::vector<std::size_t> order(mirror.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        auto key = [](Date date) { return RecordsByDate::sortKey(date); };
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            const Date dx = mirror[mirror.size() - 1 - x].date;
+            const Date dy = mirror[mirror.size() - 1 - y].date;
+            return key(dx) > key(dy);
+        });
+        std::vector<std::size_t> byDate;
+        records.forEachByDateNewestFirst([&](const CompactTransaction&, std::size_t position) {
+            byDate.push_back(position);
+            return true;
+        });
+        ASSERT_EQ(byDate, order) << step;
+    };
+
+    int next = 3000;
+    for (int step = 0; step < 2600; ++step) {
+        changeBoth(records, mirror, random, made, next, true);
+        if (step % 100 != 0 && step < 2550) continue;
+        ASSERT_TRUE(records == CompactTransactions::ofOldestFirst(mirror, monthOf)) << step;
+        expectSpansAgree(step);
+    }
+    EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
 }
 
 // The latest date follows the records as the one holding it leaves, moves earlier or later, or is

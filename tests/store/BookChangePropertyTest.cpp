@@ -3,13 +3,16 @@
 // settings, bank accounts and transfers) mixed with transactions (added, edited, deleted, voided,
 // in other currencies), invoices (voided too), restores and changes of the book's currency, checking after
 // every step: the rules across records, the trial balance against a walk over the journal, the
-// sums kept beside the active transactions against records built afresh and the whole-book totals
+// sums and the records by date kept beside the active transactions against records built afresh,
+// the whole-book totals and each window's figures
 // against a walk over the transactions, and that a refused operation left the books byte for byte
 // as they were. The books opened again give the same totals.
 #include "StoreFixture.h"
 
 #include "figures/BookFigures.h"
+#include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
+#include "figures/ReportingWindow.h"
 #include "kit/Money.h"
 #include "model/Bill.h"
 #include "model/PurchaseOrder.h"
@@ -390,6 +393,37 @@ protected:
         billsOwing = std::max(billsOwing, owing);
     }
 
+    // Each window's records found by date are the active transactions dated in it, and its income
+    // and spending read from the kept sums equal a walk over the transactions, to the cent.
+    void expectWindowFiguresAgree(const std::string& label) {
+        const std::string code = store->currencyCode();
+        CategoryKinds kinds;
+        for (AccountingTimeScope scope : {AccountingTimeScope::day, AccountingTimeScope::week,
+                                          AccountingTimeScope::month, AccountingTimeScope::year}) {
+            const ReportingWindow window = ReportingWindow::of(scope, clock->now(), store->calendar());
+            double income = 0;
+            double expenses = 0;
+            std::set<std::size_t> inWindow;
+            std::size_t position = 0;
+            for (const Transaction& t : store->activeTransactions()) {
+                const std::size_t at = position++;
+                if (!window.contains(t.date)) continue;
+                inWindow.insert(at);
+                if ((!t.currencyCode.empty() && t.currencyCode != code) || !kinds.isTrading(t)) continue;
+                (t.type == TransactionType::income ? income : expenses) += t.amount;
+            }
+            std::set<std::size_t> dated;
+            store->activeRecords().forEachDatedIn(window.dates(),
+                                                  [&](const CompactTransaction&, std::size_t at) { dated.insert(at); });
+            const std::string what = label + " in window " + std::string(rawValue(scope));
+            ASSERT_EQ(dated, inWindow) << what;
+            ASSERT_EQ(PeriodFigures(*store).incomeFor(scope), roundMoney(income)) << what;
+            ASSERT_EQ(PeriodFigures(*store).expensesFor(scope), roundMoney(expenses)) << what;
+            const ProfitAndLossStatement statement = QuickStatements(*store).generateProfitAndLoss(scope);
+            ASSERT_EQ(statement.totalRevenue, roundMoney(income)) << what;
+        }
+    }
+
     std::size_t billsOwing = 0;  // the most bills owing at once in the run
     std::mt19937 rng;
     std::unique_ptr<AccountingStore> store;
@@ -416,6 +450,7 @@ TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothi
         expectRulesHold(label);
         expectTrialBalanceAgrees(label);
         expectKeptSumsAgree(label);
+        expectWindowFiguresAgree(label);
         if (i % 50 == 49) finishSaves();
     }
     // Opened again from the books file, the sums are built afresh and agree with the ones kept up.
@@ -423,6 +458,7 @@ TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothi
     const BookFigures::Totals kept = BookFigures(*store).totals();
     store = makeStore();
     expectKeptSumsAgree("opened again");
+    expectWindowFiguresAgree("opened again");
     expectTotalsToTheCent(BookFigures(*store).totals(), kept, "opened again");
     // The sequence exercised both sides: refusals and changes made.
     EXPECT_GT(refused, 0);
