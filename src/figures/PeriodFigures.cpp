@@ -198,12 +198,32 @@ std::vector<Invoice> PeriodFigures::laterInvoices() const {
     return kept;
 }
 
-double PeriodFigures::totalMoneyOwed() const { return totalOwed(openMoneyOwed()); }
+// The owed invoices are kept summed by due date (AccountingStore::invoicesOwed): each total is a
+// kept sum, or the few invoices due around now. A balance no whole cents hold walks the invoices.
+double PeriodFigures::totalMoneyOwed() const {
+    const OwedInvoices& owed = books_.invoicesOwed();
+    return owed.exact() ? fromCents(owed.all().cents) : totalOwed(openMoneyOwed());
+}
 
-double PeriodFigures::totalOverdue() const { return totalOwed(overdueInvoices()); }
+double PeriodFigures::totalOverdue() const {
+    const OwedInvoices& owed = books_.invoicesOwed();
+    return owed.exact() ? fromCents(owed.dueBefore(books_.clock().now()).cents) : totalOwed(overdueInvoices());
+}
 
-double PeriodFigures::totalDueSoon() const { return totalOwed(dueSoonInvoices()); }
+double PeriodFigures::totalDueSoon() const {
+    const OwedInvoices& owed = books_.invoicesOwed();
+    if (!owed.exact()) return totalOwed(dueSoonInvoices());
+    const Date now = books_.clock().now();
+    const Date soon = books_.calendar().addingDays(now, 7);
+    return soon == now ? 0.0 : fromCents(owed.dueBetween(now, soon).cents);
+}
 
-double PeriodFigures::totalDueLater() const { return totalOwed(laterInvoices()); }
+double PeriodFigures::totalDueLater() const {
+    const OwedInvoices& owed = books_.invoicesOwed();
+    if (!owed.exact()) return totalOwed(laterInvoices());
+    const Date now = books_.clock().now();
+    const Date soon = books_.calendar().addingDays(now, 7);
+    return soon == now ? 0.0 : fromCents(owed.dueAfter(soon).cents);
+}
 
 }  // namespace vorstel

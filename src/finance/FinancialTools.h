@@ -90,6 +90,9 @@ public:
     // calendar cannot form gives no items and the text "$0".
     UpcomingBillsResult getUpcomingBills(int days, Date referenceDate) const override;
     MoneyOwedResult getMoneyOwed() const override;
+    // getMoneyOwed with only the first `listed` open invoices in `invoices`; every count and sum is
+    // still over all of them.
+    MoneyOwedResult moneyOwed(std::size_t listed) const;
     // Every recurring expense, smallest day of the month first (stable); recurring income is no cost.
     std::vector<RecurringItem> getRecurringSubscriptions() const;
     // One line per recurring expense with its yearly cost and how long it has been seen in the books.

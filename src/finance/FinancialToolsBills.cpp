@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 namespace vorstel {
@@ -108,55 +109,67 @@ UpcomingBillsResult FinancialTools::getUpcomingBills(int days, Date referenceDat
         return result;
     }
 
-    double sum = 0;
     for (const auto& item : store_.recurringItems()) {
         if (item.type != TransactionType::expense) continue;
         item.forEachOccurrence(start, end, calendar, [&](Date due) {
             result.items.push_back(RecurringCommitmentOccurrence{Uuid::random(), item.id, item.name, item.amount, due,
                                                                  item.category, item.frequency});
-            sum += item.amount;
             return true;
         });
     }
 
     // Posted supplier bills are money already committed, exactly as safe to spend counts them:
-    // those due by the end of the window's last day, overdue ones included.
+    // those still owed and due by the end of the window's last day, overdue ones included, from the
+    // bills the store keeps as owed (in order of due date).
     const Date afterWindow = calendar.addingDays(end, 1);
-    for (const auto& bill : store_.bills()) {
-        if (bill.lifecycle != BillLifecycle::posted || bill.archived || !(bill.dueDate < afterWindow)) continue;
-        const double owed = BookFigures(store_).billOutstanding(bill);
-        if (!(owed > 0)) continue;
-        result.items.push_back(RecurringCommitmentOccurrence{Uuid::random(), bill.id, bill.supplier, owed, bill.dueDate,
-                                                             std::string(kBillCategory), std::string(kBillFrequency)});
-        sum += owed;
-    }
+    store_.billsOwed().forEachDueBefore(afterWindow, [&](const Bill& bill, std::int64_t cents) {
+        result.items.push_back(RecurringCommitmentOccurrence{Uuid::random(), bill.id, bill.supplier, fromCents(cents),
+                                                             bill.dueDate, std::string(kBillCategory),
+                                                             std::string(kBillFrequency)});
+    });
 
     std::stable_sort(result.items.begin(), result.items.end(),
                      [](const auto& a, const auto& b) { return a.dueDate < b.dueDate; });
-    result.totalAmount = roundMoney(sum);
+    // What the items come to, as safe to spend counts it (the same items).
+    result.totalAmount = BookFigures(store_).upcomingCommitments(days, referenceDate).total;
     result.formattedTotal = store_.formatMoney(result.totalAmount, false);
     return result;
 }
 
-MoneyOwedResult FinancialTools::getMoneyOwed() const {
-    const Date moment = now();
-    const Calendar& calendar = env_.calendar;
+MoneyOwedResult FinancialTools::getMoneyOwed() const { return moneyOwed(std::numeric_limits<std::size_t>::max()); }
+
+MoneyOwedResult FinancialTools::moneyOwed(std::size_t listed) const {
+    // Judged from the date alone: a "sent" invoice past its day is overdue, one due later today is
+    // not, whatever its status says. So an invoice is overdue when it is due before today began.
+    const Date today = env_.calendar.startOfDay(now());
     MoneyOwedResult result;
+    // The counts and sums are kept with the invoices (AccountingStore::invoicesOwed); the walk
+    // below then only lists the first invoices. Balances no whole cents hold are counted by it.
+    const OwedInvoices& owed = store_.invoicesOwed();
     double overdueSum = 0;
-    for (const auto& invoice : PeriodFigures(store_).openMoneyOwed()) {
-        const double remaining = invoice.balanceRemaining();
-        // Judged from the date alone: a "sent" invoice past its day is overdue, one due later
-        // today is not, whatever its status says.
-        const bool overdue = invoice.dueDate < moment && !calendar.isSameDay(invoice.dueDate, moment);
-        if (overdue) {
-            ++result.overdueInvoicesCount;
-            overdueSum += remaining;
-        }
-        result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName,
-                                                     invoice.grossTotal(), remaining, invoice.dueDate, overdue,
-                                                     std::string(rawValue(invoice.status))});
+    if (owed.exact()) {
+        const OwedInvoices::Owed overdue = owed.dueBefore(today);
+        result.openInvoicesCount = owed.all().count;
+        result.overdueInvoicesCount = overdue.count;
+        overdueSum = fromCents(overdue.cents);
     }
-    result.openInvoicesCount = static_cast<std::int64_t>(result.invoices.size());
+    for (const Invoice& invoice : store_.invoices()) {
+        if (owed.exact() && result.invoices.size() >= listed) break;
+        if (!invoice.isOwed()) continue;
+        const double remaining = invoice.balanceRemaining();
+        const bool overdue = invoice.dueDate < today;
+        if (!owed.exact()) {
+            ++result.openInvoicesCount;
+            if (overdue) {
+                ++result.overdueInvoicesCount;
+                overdueSum += remaining;
+            }
+        }
+        if (result.invoices.size() < listed)
+            result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName,
+                                                         invoice.grossTotal(), remaining, invoice.dueDate, overdue,
+                                                         std::string(rawValue(invoice.status))});
+    }
     result.overdueAmount = roundMoney(overdueSum);
     result.totalOwed = PeriodFigures(store_).totalMoneyOwed();
     result.formattedTotal = store_.formatMoney(result.totalOwed, false);

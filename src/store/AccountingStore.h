@@ -42,6 +42,7 @@
 #include "model/JournalIndex.h"
 #include "model/JournalTotals.h"
 #include "model/OwedBills.h"
+#include "model/OwedInvoices.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"
@@ -328,6 +329,10 @@ public:
     // on bills reads these instead of every bill. Kept with each change of the bills; made afresh
     // on first use after the bills are replaced or the book's rate changes.
     const OwedBills& billsOwed() const;
+    // The owed invoices (Invoice::isOwed), with what they owe by due date: a figure over what
+    // customers owe reads these instead of every invoice. Kept with each change of the invoices; made
+    // afresh on first use after the invoices are replaced.
+    const OwedInvoices& invoicesOwed() const;
     const std::vector<Person>& people() const { return *people_; }
     const NewestFirst<JournalEntry>& journalEntries() const { return *journalEntries_; }
     const std::vector<LedgerIntegrity::Problem>& integrityProblems() const { return integrityProblems_; }
@@ -765,6 +770,8 @@ private:
     std::shared_ptr<std::vector<RecurringItem>> recurringItems_;
     std::shared_ptr<BookExtras> extras_;
     std::shared_ptr<std::vector<Invoice>> invoices_;
+    mutable std::optional<OwedInvoices> invoicesOwed_;  // empty until first asked for
+    void invoicesEdited(const RecordEdits<Invoice>& edits);
     std::shared_ptr<std::vector<Bill>> bills_;
     mutable std::optional<OwedBills> billsOwed_;  // empty until first asked for
     void billsEdited(const RecordEdits<Bill>& edits);

@@ -80,7 +80,10 @@ StoreResult AccountingStore::applyChange(BookChange change) {
             transactionPrepended(added);
         }
     }
-    if (!change.invoices.empty()) applyEdits(editable(invoices_), change.invoices);
+    if (!change.invoices.empty()) {
+        applyEdits(editable(invoices_), change.invoices);
+        invoicesEdited(change.invoices);
+    }
     if (!change.bills.empty()) {
         applyEdits(editable(bills_), change.bills);
         billsEdited(change.bills);

@@ -64,11 +64,7 @@ TEST(ToolAnswerText, TaxReserveShowsTheRateAsAPercentageAndAFraction) {
 }
 
 TEST(ToolAnswerText, UpcomingBillsUseTheAskedDaysAndStayPlural) {
-    UpcomingBillsResult bills;
-    bills.totalAmount = 49.5;
-    bills.horizonDays = 99;  // not the figure shown
-    bills.items.push_back({});
-    const ToolAnswer answer = upcomingBills(bills, 14);
+    const ToolAnswer answer = upcomingBills(49.5, 1, 14);
     EXPECT_EQ(answer.outputText, "\u2726 **Upcoming Bills (next 14d)**: **$50** across 1 commitments.");
     EXPECT_EQ(answer.structuredData, (ToolStructuredData{{"billsTotal", "49.50"}, {"itemCount", "1"}}));
 }

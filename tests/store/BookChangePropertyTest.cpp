@@ -3,7 +3,8 @@
 // settings, bank accounts and transfers) mixed with transactions (added, edited, deleted, voided,
 // in other currencies), invoices (voided too), restores and changes of the book's currency, checking after
 // every step: the rules across records, the trial balance against a walk over the journal, the
-// sums and the records by date kept beside the active transactions against records built afresh,
+// sums and the records by date kept beside the active transactions against records built afresh, the
+// bills and invoices kept as owed against the lists,
 // the whole-book totals and each window's figures
 // against a walk over the transactions, and that a refused operation left the books byte for byte
 // as they were. The books opened again give the same totals.
@@ -391,6 +392,27 @@ protected:
         }
         const std::size_t owing = owed.size();
         billsOwing = std::max(billsOwing, owing);
+        // The invoices kept as owed are the stored invoices that are owed, with their balances, and
+        // what is due before, around and after a day is a walk over them.
+        std::map<Uuid, OwedInvoices::Entry> owedInvoices;
+        for (const Invoice& invoice : store->invoices())
+            if (invoice.isOwed())
+                owedInvoices.emplace(invoice.id,
+                                     OwedInvoices::Entry{toCents(invoice.balanceRemaining()).value(), invoice.dueDate});
+        const OwedInvoices& keptInvoices = store->invoicesOwed();
+        ASSERT_TRUE(keptInvoices.exact()) << label;
+        ASSERT_EQ(keptInvoices.invoices(), owedInvoices) << label;
+        for (int days : {-40, 0, 14, 15, 30}) {
+            OwedInvoices::Owed before;
+            OwedInvoices::Owed after;
+            for (const auto& [id, entry] : owedInvoices) {
+                if (entry.dueDate < day(days)) before = {before.count + 1, before.cents + entry.cents};
+                if (day(days) < entry.dueDate) after = {after.count + 1, after.cents + entry.cents};
+            }
+            ASSERT_EQ(keptInvoices.dueBefore(day(days)), before) << label << " by day " << days;
+            ASSERT_EQ(keptInvoices.dueAfter(day(days)), after) << label << " after day " << days;
+        }
+        invoicesOwing = std::max(invoicesOwing, owedInvoices.size());
     }
 
     // Each window's records found by date are the active transactions dated in it, and its income
@@ -424,7 +446,8 @@ protected:
         }
     }
 
-    std::size_t billsOwing = 0;  // the most bills owing at once in the run
+    std::size_t billsOwing = 0;     // the most bills owing at once in the run
+    std::size_t invoicesOwing = 0;  // the most invoices owed at once
     std::mt19937 rng;
     std::unique_ptr<AccountingStore> store;
     std::string before;  // the books' digest before the operation a step checks
@@ -464,6 +487,7 @@ TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothi
     EXPECT_GT(refused, 0);
     EXPECT_GT(store->journalEntries().size(), 10u);
     EXPECT_GT(billsOwing, 0u) << "the run left bills owing to compare";
+    EXPECT_GT(invoicesOwing, 0u) << "the run left invoices owed to compare";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BookChangePropertyTest, ::testing::Values(1u, 7u, 42u, 2026u, 90210u));
