@@ -190,15 +190,15 @@ ToolAnswer recurringSubscriptions(const std::vector<RecurringItem>& items,
     return answer;
 }
 
-ToolAnswer transactionSearch(const std::vector<const Transaction*>& found, std::string_view query) {
-    const auto count = static_cast<std::int64_t>(found.size());
+ToolAnswer transactionSearch(const std::vector<const Transaction*>& newest, std::size_t count, std::string_view query) {
+    const auto counted = static_cast<std::int64_t>(count);
     std::string text =
-        std::string(kStar) + " Found " + digits(count) + " transaction(s) matching \"" + std::string(query) + "\":\n";
-    const std::size_t listed = std::min(found.size(), kListedMatches);
+        std::string(kStar) + " Found " + digits(counted) + " transaction(s) matching \"" + std::string(query) + "\":\n";
+    const std::size_t listed = std::min(newest.size(), kListedMatches);
     for (std::size_t i = 0; i < listed; ++i)
-        text += std::string(kBullet) + " " + found[i]->title + ": " + dollars(found[i]->amount) + " (" +
-                found[i]->category + ")\n";
-    return {std::move(text), {{"foundCount", digits(count)}}};
+        text += std::string(kBullet) + " " + newest[i]->title + ": " + dollars(newest[i]->amount) + " (" +
+                newest[i]->category + ")\n";
+    return {std::move(text), {{"foundCount", digits(counted)}}};
 }
 
 ToolAnswer addTransactionProposal(const LedgerMutationProposal& proposal, TransactionType type, double amount,

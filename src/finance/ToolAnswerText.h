@@ -88,7 +88,8 @@ ToolAnswer largestExpenseChanges(const std::vector<ExpenseCategoryDriver>& drive
 ToolAnswer largestExpenses(const std::vector<Transaction>& expenses);
 ToolAnswer recurringSubscriptions(const std::vector<RecurringItem>& items,
                                   const std::vector<CalculationLine>& costReview);
-ToolAnswer transactionSearch(const std::vector<const Transaction*>& found, std::string_view query);
+// `count` matches of which `newest` are the first (newest first).
+ToolAnswer transactionSearch(const std::vector<const Transaction*>& newest, std::size_t count, std::string_view query);
 // `merchant` as the call gave it (untrimmed), not the proposal's cleaned title.
 ToolAnswer addTransactionProposal(const LedgerMutationProposal& proposal, TransactionType type, double amount,
                                   std::string_view merchant);

@@ -251,12 +251,13 @@ ToolExecutionResult ToolExecutor::transactionSearch(const ToolArguments& argumen
     const std::string query = textOr(arguments, "query", "");
     TransactionFilterQuery filter;
     filter.keyword = query;
-    const std::vector<const Transaction*> found = tools_.matchingTransactions(filter);
-    if (found.empty()) {
+    // The answer names the newest few matches and counts them all.
+    const FinancialTools::TransactionMatches found = tools_.searchTransactions(filter, toolanswer::kListedMatches);
+    if (found.count == 0) {
         if (hasActiveTransactions()) return emptyResult(tool, "No transactions matched \"" + query + "\".");
         return emptyResult(tool, "No transactions are recorded yet.");
     }
-    return answerResult(tool, toolanswer::transactionSearch(found, query));
+    return answerResult(tool, toolanswer::transactionSearch(found.newest, found.count, query));
 }
 
 // ---- Proposals ----------------------------------------------------------------------------------

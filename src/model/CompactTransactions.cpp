@@ -23,6 +23,8 @@ constexpr std::uint8_t kSummedFlags = CompactTransaction::income | CompactTransa
 CompactTransactions::CompactTransactions() {
     // Number 0 is the empty spelling: a transaction without a currency code is in the book's own.
     numberOf({}, currencies_, currencyNumbers_);
+    // Notes number 0 is no notes: it is in the table, not among the numbers, so no note is given it.
+    foldedNotes_.emplace_back();
 }
 
 std::uint32_t CompactTransactions::numberOf(std::string_view spelling, std::vector<std::string>& table,
@@ -41,7 +43,10 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     record.date = transaction.date;
     record.category = numberOf(transaction.category, categories_, categoryNumbers_);
     record.title = numberOf(transaction.title, titles_, titleNumbers_);
-    if (record.title == foldedTitles_.size()) foldedTitles_.push_back(text::caseFolded(transaction.title));
+    if (record.title == foldedTitles_.size()) {
+        foldedTitles_.push_back(text::caseFolded(transaction.title));
+        titleStats_.emplace_back();
+    }
     const std::uint32_t currency = numberOf(transaction.currencyCode, currencies_, currencyNumbers_);
     if (currency > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("CompactTransactions: too many currency codes");
@@ -51,7 +56,10 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     if (transaction.isTaxDeductible) flags |= CompactTransaction::taxDeductible;
     if (transaction.paymentSource == PaymentSource::personal) flags |= CompactTransaction::personallyPaid;
     if (transaction.refundsExpense()) flags |= CompactTransaction::refundsExpense;
-    if (transaction.notes) flags |= CompactTransaction::hasNotes;
+    if (transaction.notes) {
+        flags |= CompactTransaction::hasNotes;
+        record.notes = numberOf(text::caseFolded(*transaction.notes), foldedNotes_, noteNumbers_);
+    }
     record.flags = flags;
     return record;
 }
@@ -120,7 +128,106 @@ CompactSum CompactTransactions::sumOfOne(const RecordsByDate::Part& part, std::s
                       .cents = direction > 0 ? SumCents{cents} : -SumCents{cents}};
 }
 
+void CompactTransactions::countTexts(const CompactTransaction& record, int direction) {
+    TitleStats& title = titleStats_[record.title];
+    title.records += direction;
+    if (!record.isIncome()) title.expenses += direction;
+    moveTextGroup(record, direction);
+    const double date = record.date.secondsSinceReference;
+    if (title.records == 0) {
+        if (title.stale) --staleTitles_;
+        title = TitleStats{};
+        return;
+    }
+    if (std::isnan(date) || title.stale) return;
+    if (direction > 0) {
+        title.earliest = std::min(title.earliest, date);
+    } else if (!(title.earliest < date)) {
+        title.stale = true;
+        ++staleTitles_;
+    }
+}
+
+std::optional<Date> CompactTransactions::earliestTitled(std::uint32_t title) const {
+    if (staleTitles_ > 0) refreshStaleTitles();
+    const TitleStats& stats = titleStats_[title];
+    if (stats.records == 0 || stats.earliest == std::numeric_limits<double>::infinity()) return std::nullopt;
+    return Date{stats.earliest};
+}
+
+void CompactTransactions::refreshStaleTitles() const {
+    for (TitleStats& stats : titleStats_)
+        if (stats.stale) stats.earliest = std::numeric_limits<double>::infinity();
+    // Oldest first by date, the first record met of each such title is its earliest; without the
+    // records by date, every record is looked at.
+    std::size_t left = staleTitles_;
+    auto meet = [&](const CompactTransaction& record) {
+        const double date = record.date.secondsSinceReference;
+        TitleStats& stats = titleStats_[record.title];
+        if (!stats.stale || std::isnan(date) || !(date < stats.earliest)) return;
+        stats.earliest = date;
+        if (keptByMonth()) {
+            stats.stale = false;
+            --left;
+        }
+    };
+    if (keptByMonth()) {
+        for (const auto& [month, group] : byDate_.groups()) {
+            for (const RecordsByDate::Entry& entry : group) {
+                meet(records_[entry.index]);
+                if (left == 0) break;
+            }
+            if (left == 0) break;
+        }
+    } else {
+        forEachNewestFirst([&](const CompactTransaction& record, std::size_t) { meet(record); });
+    }
+    // Titles left stale hold only dates that are not numbers.
+    for (TitleStats& stats : titleStats_) stats.stale = false;
+    staleTitles_ = 0;
+}
+
+const TextTrigrams& CompactTransactions::titleTrigrams() const {
+    while (titleTrigrams_.size() < foldedTitles_.size()) titleTrigrams_.add(foldedTitles_[titleTrigrams_.size()]);
+    return titleTrigrams_;
+}
+
+namespace {
+
+std::uint64_t textGroupHash(std::uint32_t title, std::uint32_t category, std::uint32_t notes) {
+    return (std::uint64_t{title} * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t{category} << 40) ^
+           (std::uint64_t{notes} * 0xC2B2AE3D27D4EB4Full);
+}
+
+}  // namespace
+
+void CompactTransactions::moveTextGroup(const CompactTransaction& record, int direction) {
+    const std::uint64_t hash = textGroupHash(record.title, record.category, record.notes);
+    std::vector<std::uint32_t>& places = textGroupsByHash_[hash];
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        TextGroup& group = textGroups_[places[i]];
+        if (group.title != record.title || group.category != record.category || group.notes != record.notes) continue;
+        if ((group.records += direction) != 0) return;
+        // Emptied: the last group takes its place.
+        const std::uint32_t place = places[i];
+        places.erase(places.begin() + static_cast<std::ptrdiff_t>(i));
+        if (places.empty()) textGroupsByHash_.erase(hash);
+        const auto last = static_cast<std::uint32_t>(textGroups_.size() - 1);
+        if (place != last) {
+            const TextGroup& moved = textGroups_[last];
+            for (std::uint32_t& at : textGroupsByHash_[textGroupHash(moved.title, moved.category, moved.notes)])
+                if (at == last) at = place;
+            textGroups_[place] = moved;
+        }
+        textGroups_.pop_back();
+        return;
+    }
+    places.push_back(static_cast<std::uint32_t>(textGroups_.size()));
+    textGroups_.push_back({record.title, record.category, record.notes, direction});
+}
+
 void CompactTransactions::count(const CompactTransaction& record, std::int32_t month, int direction) {
+    countTexts(record, direction);
     if (std::isfinite(record.date.secondsSinceReference) && !latestStale_) {
         if (direction > 0 && (!latest_ || *latest_ < record.date)) latest_ = record.date;
         else if (direction < 0 && latest_ && !(record.date < *latest_)) latestStale_ = true;
@@ -259,6 +366,29 @@ bool sameDatesInOrder(const CompactTransactions& a, const CompactTransactions& b
     return true;
 }
 
+// Whether both count the same texts: each title's records, expenses and earliest date, and the
+// records of each title, category and note, all by spelling.
+bool sameTexts(const CompactTransactions& a, const CompactTransactions& b) {
+    auto titles = [](const CompactTransactions& records) {
+        std::map<std::string_view, std::tuple<std::int64_t, std::int64_t, std::optional<Date>>> counted;
+        for (std::uint32_t title = 0; title < records.titles().size(); ++title)
+            if (records.recordsTitled(title) > 0)
+                counted[records.titles()[title]] = {records.recordsTitled(title), records.expensesTitled(title),
+                                                    records.earliestTitled(title)};
+        return counted;
+    };
+    auto groups = [](const CompactTransactions& records) {
+        std::map<std::tuple<std::string_view, std::string_view, std::string_view, bool>, std::int64_t> counted;
+        records.forEachTextGroup(
+            [&](std::uint32_t title, std::uint32_t category, std::uint32_t notes, std::int64_t count) {
+                counted[{records.titles()[title], records.categories()[category], records.foldedNotes()[notes],
+                         notes != 0}] = count;
+            });
+        return counted;
+    };
+    return titles(a) == titles(b) && groups(a) == groups(b);
+}
+
 }  // namespace
 
 bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
@@ -273,6 +403,7 @@ bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
     }
     if (sumsOfA != sumsOfB) return false;
     if (a.keptByMonth() && b.keptByMonth() && !sameDatesInOrder(a, b)) return false;
+    if (!sameTexts(a, b)) return false;
     std::size_t i = 0;
     std::size_t j = 0;
     for (std::size_t compared = 0; compared < a.size(); ++compared, ++i, ++j) {

@@ -4,8 +4,8 @@
 //
 // A Transaction spans several cache lines (its texts and optional fields); a walk that sums the
 // amounts of a large book is bound by fetching them. A CompactTransaction holds what those walks
-// read (the amount, the date, the type and a few flags, the category, the title and the currency
-// as numbers into tables of their spellings) in 32 bytes, contiguous, so the walk streams through
+// read (the amount, the date, the type and a few flags, the category, the title, the currency and
+// the notes as numbers into tables of their spellings) in 32 bytes, contiguous, so the walk streams through
 // memory. Positions are those of the list the records mirror: 0 is the newest.
 //
 // A record leaving the list is marked removed where it lies, not erased: erasing from the middle
@@ -32,6 +32,7 @@
 
 #include "kit/Date.h"
 #include "kit/DateSpan.h"
+#include "kit/TextTrigrams.h"
 #include "model/RecordsByDate.h"
 #include "model/Transaction.h"
 
@@ -39,6 +40,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,10 +66,12 @@ struct CompactTransaction {
     std::uint32_t title = 0;     // into CompactTransactions::titles()
     std::uint16_t currency = 0;  // into CompactTransactions::currencies(); 0 is no code (the book's own)
     std::uint8_t flags = 0;
+    std::uint32_t notes = 0;  // into CompactTransactions::foldedNotes(); 0 is no notes
 
     bool isIncome() const { return flags & income; }
     bool has(Flag flag) const { return flags & flag; }
 };
+static_assert(sizeof(CompactTransaction) == 32, "a walk streams 32-byte records");
 
 __extension__ using SumCents = __int128;
 
@@ -273,6 +277,28 @@ public:
         }
         return found;
     }
+    // ---- Texts: what the searches ask of the titles, categories and notes ----------------------
+    // How many records carry the title with that number, how many of them are expenses, and the
+    // earliest date among them (dates that are not numbers left out; none without another).
+    std::int64_t recordsTitled(std::uint32_t title) const { return titleStats_[title].records; }
+    std::int64_t expensesTitled(std::uint32_t title) const { return titleStats_[title].expenses; }
+    std::optional<Date> earliestTitled(std::uint32_t title) const;
+    // Each distinct note case-folded, by number (CompactTransaction::notes; number 0, empty, is no
+    // notes): notes that fold alike share a number, so a search asks each distinct one once.
+    const std::vector<std::string>& foldedNotes() const { return foldedNotes_; }
+    // Calls visit(title, category, notes, records) for each title, category and note (by number)
+    // that records carry together, with how many do.
+    template <class Visit>
+    void forEachTextGroup(Visit&& visit) const {
+        for (const TextGroup& group : textGroups_) visit(group.title, group.category, group.notes, group.records);
+    }
+    // Calls visit(title) for the number of each title whose case-folded text may hold
+    // `foldedNeedle` (every title for a needle under three bytes); the caller tests each.
+    template <class Visit>
+    void forEachTitleThatMayHold(std::string_view foldedNeedle, Visit&& visit) const {
+        titleTrigrams().forEachCandidate(foldedNeedle, visit);
+    }
+
     // The month number a date is kept under: monthOf's, or the records by date's own for a date
     // that is not a finite number.
     std::int32_t monthKey(Date date) const;
@@ -292,8 +318,15 @@ private:
     void sweep();
 
     CompactTransaction compact(const Transaction& transaction);
-    // Moves the sums by one record coming (+1) or going (−1), kept under `month` (monthKey).
+    // Moves the sums and the counts of the texts by one record coming (+1) or going (−1), kept
+    // under `month` (monthKey).
     void count(const CompactTransaction& record, std::int32_t month, int direction);
+    void countTexts(const CompactTransaction& record, int direction);
+    void moveTextGroup(const CompactTransaction& record, int direction);
+    // The earliest dates of the titles whose earliest record left, found again in one walk.
+    void refreshStaleTitles() const;
+    const TextTrigrams& titleTrigrams() const;
+
     // The record at entry `i` of a part as a sum of one, moved by `direction`.
     CompactSum sumOfOne(const RecordsByDate::Part& part, std::size_t i, int direction) const;
     static std::uint32_t numberOf(std::string_view spelling, std::vector<std::string>& table,
@@ -311,8 +344,28 @@ private:
 
     std::unordered_map<std::uint64_t, CompactSum> sums_;  // by kind (sumKey)
     std::map<std::int32_t, std::unordered_map<std::uint64_t, CompactSum>> months_;
-    RecordsByDate byDate_;      // where kept by month
-    std::int64_t inexact_ = 0;  // records whose amount is not whole cents
+    RecordsByDate byDate_;  // where kept by month
+    struct TitleStats {
+        std::int64_t records = 0;
+        std::int64_t expenses = 0;
+        double earliest = std::numeric_limits<double>::infinity();  // when not stale
+        bool stale = false;  // the record with the earliest date left: found again when asked
+    };
+    mutable std::vector<TitleStats> titleStats_;  // by title number
+    mutable std::size_t staleTitles_ = 0;
+    std::vector<std::string> foldedNotes_;
+    std::unordered_map<std::string, std::uint32_t> noteNumbers_;  // by the folded text
+    // The records of each title, category and note, kept together so a search reads them in a run.
+    struct TextGroup {
+        std::uint32_t title = 0;
+        std::uint32_t category = 0;
+        std::uint32_t notes = 0;
+        std::int64_t records = 0;
+    };
+    std::vector<TextGroup> textGroups_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> textGroupsByHash_;  // where each lies
+    mutable TextTrigrams titleTrigrams_;  // of foldedTitles_, as far as asked
+    std::int64_t inexact_ = 0;            // records whose amount is not whole cents
     mutable std::optional<Date> latest_;
     mutable bool latestStale_ = false;  // a record with the latest date left: walk for it again
     MonthOf monthOf_;

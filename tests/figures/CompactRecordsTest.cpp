@@ -288,7 +288,8 @@ TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
 
 // The records by date through removals anywhere (past the share that sweeps them), additions,
 // replacements that move a date and insertions, against a plain list: they equal records built
-// afresh; any span's records and sums are the list's dated in it; the newest by date come first,
+// afresh (the counts of titles, their earliest dates and the records with notes too); any span's
+// records and sums are the list's dated in it; the newest by date come first,
 // equal dates newest in the list first; and dates that are no number sort before every month.
 TEST(CompactTransactions, TheRecordsByDateFollowEveryChange) {
     std::mt19937 random(112);
@@ -302,9 +303,11 @@ TEST(CompactTransactions, TheRecordsByDateFollowEveryChange) {
         t.title = "T" + std::to_string(i % 50);
         t.category = i % 3 ? "Rent" : "Sales";
         t.type = i % 4 ? TransactionType::expense : TransactionType::income;
-        // Twenty months, with many records on the same few moments.
-        t.date = Date::fromReferenceSeconds(static_cast<double>(random() % 20) * kMonth +
-                                            static_cast<double>(random() % 6) * 86'400.0);
+        // Twenty months, half the records on the same few moments, half anywhere in them.
+        const double within =
+            i % 2 ? static_cast<double>(random() % 6) * 86'400.0 : static_cast<double>(random() % 2'000'000);
+        t.date = Date::fromReferenceSeconds(static_cast<double>(random() % 20) * kMonth + within);
+        if (i % 7 == 0) t.notes = "Note " + std::to_string(i % 11);
         if (i % 997 == 0) t.date = Date::fromReferenceSeconds(std::numeric_limits<double>::quiet_NaN());
         if (i % 1009 == 0) t.date = Date::fromReferenceSeconds(std::numeric_limits<double>::infinity());
         return t;

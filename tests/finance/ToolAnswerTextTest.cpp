@@ -137,10 +137,10 @@ TEST(ToolAnswerText, TopExpensesListEveryEntry) {
 
 TEST(ToolAnswerText, SearchCountsEveryMatchButListsFive) {
     std::vector<Transaction> books;
-    for (int i = 1; i <= 8; ++i) books.push_back(transaction("Cafe " + std::to_string(i), i, "Food"));
-    std::vector<const Transaction*> found;
-    for (const auto& t : books) found.push_back(&t);
-    const ToolAnswer answer = transactionSearch(found, "cafe");
+    for (int i = 1; i <= 5; ++i) books.push_back(transaction("Cafe " + std::to_string(i), i, "Food"));
+    std::vector<const Transaction*> newest;
+    for (const auto& t : books) newest.push_back(&t);
+    const ToolAnswer answer = transactionSearch(newest, 8, "cafe");
     EXPECT_EQ(answer.outputText,
               "\u2726 Found 8 transaction(s) matching \"cafe\":\n\u2022 Cafe 1: $1 (Food)\n\u2022 Cafe 2: $2 (Food)\n"
               "\u2022 Cafe 3: $3 (Food)\n\u2022 Cafe 4: $4 (Food)\n\u2022 Cafe 5: $5 (Food)\n");
