@@ -9,6 +9,7 @@
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vorstel {
 
@@ -85,6 +86,17 @@ double PeriodFigures::expensesFor(AccountingTimeScope scope) const {
 PeriodFigures::Flows PeriodFigures::flowsFor(AccountingTimeScope scope) const {
     const WindowSums sums = windowSums(books_, scope);
     return {roundMoney(sums.income), roundMoney(sums.expenses)};
+}
+
+std::vector<const Transaction*> PeriodFigures::newestTransactions(std::size_t count) const {
+    std::vector<const Transaction*> newest;
+    if (count == 0) return newest;
+    const NewestFirstView<Transaction> active = books_.activeTransactions();
+    books_.activeRecords().forEachByDateNewestFirst([&](const CompactTransaction&, std::size_t position) {
+        newest.push_back(&active[position]);
+        return newest.size() < count;
+    });
+    return newest;
 }
 
 double PeriodFigures::profitFor(AccountingTimeScope scope) const {
@@ -171,10 +183,16 @@ std::vector<Invoice> PeriodFigures::openMoneyOwed() const {
 }
 
 std::vector<Invoice> PeriodFigures::overdueInvoices() const {
+    return overdueInvoices(std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<Invoice> PeriodFigures::overdueInvoices(std::size_t count) const {
     const Date now = books_.clock().now();
     std::vector<Invoice> kept;
-    for (const auto& invoice : books_.invoices())
+    for (const auto& invoice : books_.invoices()) {
+        if (kept.size() >= count) break;
         if (isOpen(invoice) && invoice.dueDate < now) kept.push_back(invoice);
+    }
     return kept;
 }
 

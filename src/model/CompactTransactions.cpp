@@ -90,6 +90,88 @@ void move(std::unordered_map<std::uint64_t, CompactSum>& sums, const CompactTran
 
 }  // namespace
 
+CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions> parts) {
+    CompactTransactions whole;
+    if (parts.empty()) return whole;
+    whole.monthOf_ = parts.front().monthOf_;
+    std::size_t count = 0;
+    for (const CompactTransactions& part : parts) count += part.records_.size();
+    whole.records_.reserve(count * 9 / 8 + 1024);
+    for (CompactTransactions& part : parts) {
+        // Each part's numbers, as the whole's tables number the same spellings.
+        auto renumbered = [](const std::vector<std::string>& spellings, std::vector<std::string>& table,
+                             std::unordered_map<std::string, std::uint32_t>& numbers) {
+            std::vector<std::uint32_t> to(spellings.size());
+            for (std::size_t i = 0; i < spellings.size(); ++i) to[i] = numberOf(spellings[i], table, numbers);
+            return to;
+        };
+        const std::vector<std::uint32_t> category =
+            renumbered(part.categories_, whole.categories_, whole.categoryNumbers_);
+        const std::vector<std::uint32_t> currency =
+            renumbered(part.currencies_, whole.currencies_, whole.currencyNumbers_);
+        if (whole.currencies_.size() > std::numeric_limits<std::uint16_t>::max() + std::size_t{1})
+            throw std::length_error("CompactTransactions: too many currency codes");
+        std::vector<std::uint32_t> notes(part.foldedNotes_.size(), 0);  // number 0 stays no notes
+        for (std::size_t i = 1; i < part.foldedNotes_.size(); ++i)
+            notes[i] = numberOf(part.foldedNotes_[i], whole.foldedNotes_, whole.noteNumbers_);
+        std::vector<std::uint32_t> title(part.titles_.size());
+        for (std::size_t i = 0; i < part.titles_.size(); ++i) {
+            title[i] = numberOf(part.titles_[i], whole.titles_, whole.titleNumbers_);
+            if (title[i] == whole.foldedTitles_.size()) {
+                whole.foldedTitles_.push_back(std::move(part.foldedTitles_[i]));
+                whole.titleStats_.emplace_back();
+            }
+            TitleStats& into = whole.titleStats_[title[i]];
+            const TitleStats& from = part.titleStats_[i];
+            into.records += from.records;
+            into.expenses += from.expenses;
+            into.earliest = std::min(into.earliest, from.earliest);
+        }
+        auto moved = [&](CompactTransaction record) {
+            record.category = category[record.category];
+            record.currency = static_cast<std::uint16_t>(currency[record.currency]);
+            record.title = title[record.title];
+            record.notes = notes[record.notes];
+            return record;
+        };
+        const std::size_t offset = whole.records_.size();
+        for (const CompactTransaction& record : part.records_) whole.records_.push_back(moved(record));
+        whole.byDate_.append(part.byDate_, offset);
+        // The sums and groups of the part, under the whole's numbers.
+        auto addSums = [&](const std::unordered_map<std::uint64_t, CompactSum>& from,
+                           std::unordered_map<std::uint64_t, CompactSum>& into) {
+            for (const auto& [key, sum] : from) {
+                CompactTransaction kind;
+                kind.category = category[sum.category];
+                kind.currency = static_cast<std::uint16_t>(currency[sum.currency]);
+                kind.flags = sum.flags;
+                auto [at, added] = into.try_emplace(sumKey(kind), sum);
+                at->second.category = kind.category;
+                at->second.currency = kind.currency;
+                if (!added) {
+                    at->second.count += sum.count;
+                    at->second.cents += sum.cents;
+                }
+            }
+        };
+        addSums(part.sums_, whole.sums_);
+        for (const auto& [month, sums] : part.months_) addSums(sums, whole.months_[month]);
+        for (const TextGroup& group : part.textGroups_) {
+            CompactTransaction kind;
+            kind.title = title[group.title];
+            kind.category = category[group.category];
+            kind.notes = notes[group.notes];
+            whole.moveTextGroup(kind, static_cast<int>(group.records));
+        }
+        whole.inexact_ += part.inexact_;
+        if (const std::optional<Date> latest = part.latestDate();
+            latest && (!whole.latest_ || *whole.latest_ < *latest))
+            whole.latest_ = latest;
+        part = CompactTransactions();  // let go as it goes
+    }
+    return whole;
+}
+
 std::int32_t CompactTransactions::monthKey(Date date) const {
     if (!monthOf_) return 0;
     if (!std::isfinite(date.secondsSinceReference))

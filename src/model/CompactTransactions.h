@@ -43,8 +43,10 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -106,7 +108,8 @@ public:
         records.monthOf_ = std::move(monthOf);
         // Room for the records added while the book is open: the first addition after building
         // the records of a large book would otherwise move all of them to a larger array.
-        records.records_.reserve(transactions.size() + transactions.size() / 8 + 1024);
+        if constexpr (std::ranges::sized_range<const OldestFirst>)
+            records.records_.reserve(std::ranges::size(transactions) * 9 / 8 + 1024);
         for (const Transaction& transaction : transactions) {
             records.records_.push_back(records.compact(transaction));
             const std::int32_t month = records.monthKey(transaction.date);
@@ -117,6 +120,13 @@ public:
         return records;
     }
 
+    // The records of a list built in consecutive parts (each of them with ofOldestFirst, on a
+    // thread of its own and with a month numbering of its own, the same calendar's): the parts'
+    // records one after another, their spellings numbered as one table, the sums, counts and
+    // records by date as ofOldestFirst over the whole list would have them. The first part's month
+    // numbering is kept.
+    static CompactTransactions joined(std::vector<CompactTransactions> parts);
+
     std::size_t size() const { return records_.size() - removed_.size(); }
     bool empty() const { return size() == 0; }
     // Position 0 is the newest, as in the list mirrored. A walk over every record goes through
@@ -124,14 +134,19 @@ public:
     const CompactTransaction& operator[](std::size_t position) const {
         return records_[kept(size() - 1 - position).index];
     }
-    // Calls visit(record, position) for each record, newest first.
+    // Calls visit(record, position) for each record, newest first; a visit that returns a bool
+    // ends the walk by returning false.
     template <class Visit>
     void forEachNewestFirst(Visit&& visit) const {
         std::size_t position = 0;
         for (std::size_t index = records_.size(); index-- > 0;) {
             const CompactTransaction& record = records_[index];
             if (record.has(CompactTransaction::removed)) continue;
-            visit(record, position++);
+            if constexpr (std::is_same_v<decltype(visit(record, position)), bool>) {
+                if (!visit(record, position++)) return;
+            } else {
+                visit(record, position++);
+            }
         }
     }
 
@@ -241,6 +256,17 @@ public:
     // last first), until visit returns false. Only where the records are kept by month.
     template <class Visit>
     void forEachByDateNewestFirst(Visit&& visit) const {
+        if (!keptByMonth()) {
+            std::vector<std::pair<double, std::size_t>> order;  // date as it sorts, and position
+            forEachNewestFirst([&](const CompactTransaction& record, std::size_t position) {
+                order.emplace_back(RecordsByDate::sortKey(record.date), position);
+            });
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (const auto& [date, position] : order)
+                if (!visit((*this)[position], position)) return;
+            return;
+        }
         const auto& groups = byDate_.groups();
         for (auto group = groups.rbegin(); group != groups.rend(); ++group)
             for (auto entry = group->second.rbegin(); entry != group->second.rend(); ++entry)

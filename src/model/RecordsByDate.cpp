@@ -86,6 +86,17 @@ void RecordsByDate::sortEveryGroup() {
         if (!std::is_sorted(group.begin(), group.end(), before)) std::sort(group.begin(), group.end(), before);
 }
 
+void RecordsByDate::append(const RecordsByDate& later, std::size_t offset) {
+    for (const auto& [month, theirs] : later.groups_) {
+        Group& group = groups_[month];
+        const auto middle = static_cast<std::ptrdiff_t>(group.size());
+        group.reserve(group.size() + theirs.size());
+        for (const Entry& entry : theirs) group.push_back({entry.date, narrowed(std::size_t{entry.index} + offset)});
+        std::inplace_merge(group.begin(), group.begin() + middle, group.end(), before);
+    }
+    size_ += later.size_;
+}
+
 bool operator==(const RecordsByDate& a, const RecordsByDate& b) {
     if (a.size_ != b.size_ || a.groups_.size() != b.groups_.size()) return false;
     return std::equal(a.groups_.begin(), a.groups_.end(), b.groups_.begin(), [](const auto& x, const auto& y) {

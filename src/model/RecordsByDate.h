@@ -51,6 +51,9 @@ public:
     // (records appended in index order, as a list is built).
     void append(std::int32_t month, Date date, std::size_t index);
     void sortEveryGroup();
+    // Another index's records, as records laid after this one's: every index grows by `offset`,
+    // and each month's group is merged into this one's in order.
+    void append(const RecordsByDate& later, std::size_t offset);
 
     const std::map<std::int32_t, Group>& groups() const { return groups_; }
     std::size_t size() const { return size_; }

@@ -378,9 +378,12 @@ void AccountingStore::adoptOpenedBusiness(Business business) {
 }
 
 void AccountingStore::takeBusiness(Business value) {
+    const bool sameUse = value.usageMode == currentBusiness_->usageMode;
     currentBusiness_ = share(std::move(value));
-    // Which transactions count depends on the book's use: the views are worked out again.
     foreignEntries_.reset();
+    // Which transactions count depends on the book's use alone: only a change of it works the
+    // views out again.
+    if (sameUse) return;
     activeSlots_.reset();
     activeRecords_.reset();
     titleCache_.reset();

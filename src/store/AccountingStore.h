@@ -296,6 +296,8 @@ public:
     // written: a change waits for the outcome (up to Services::chainCheckWait) and is made, or
     // refused, only once the outcome is applied, so books that fail the check take no change.
     bool isCheckingChain() const { return chainCheck_.running; }
+    // While it is: whether the worker has its outcome (applied next through the main queue).
+    bool chainCheckOutcomeKnown() const;
     // What the person should see about a check that did not run (no key, another key, a read
     // failure), or about entries waiting for their confirmation; nothing otherwise.
     std::optional<std::string> integrityNotice() const;

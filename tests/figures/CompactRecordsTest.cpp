@@ -43,6 +43,32 @@ PeriodFigures::Flows monthFlowsOfFullRecords(const AccountingStore& store) {
 // Records kept up to date through a random run of adds, edits, deletes, mode changes and
 // wholesale replacements hold, after every step, what records built afresh from the active list
 // hold, and the totals summed from them equal the ones summed from the full transactions.
+// A book large enough for its records to be built in parts on several threads: they equal records
+// built from its active transactions in one pass, and the totals a walk.
+TEST_F(CompactRecordsTest, ALargeBooksRecordsBuiltInPartsEqualOnesBuiltInOnePass) {
+    auto store = makeStore(false);
+    std::vector<Transaction> list;
+    for (int i = 0; i < 70'000; ++i) {
+        Transaction t = expense("Shop " + std::to_string(i % 300), 1 + i % 400, day(-(i % 700)));
+        if (i % 3 == 0) t.type = TransactionType::income;
+        if (i % 11 == 0) t.isDeleted = true;
+        if (i % 13 == 0) t.usageMode = AppUsageMode::personal;  // another use: not active
+        if (i % 17 == 0) t.notes = "note " + std::to_string(i % 5);
+        list.push_back(t);
+    }
+    StoreTestAccess{*store}.setTransactions(list);
+    const CompactTransactions& kept = store->activeRecords();
+    ASSERT_EQ(kept.size(), store->activeTransactions().size());
+    EXPECT_TRUE(kept ==
+                CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(), kept.monthNumbering()));
+    expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), "parts");
+    std::size_t position = 0;
+    for (const Transaction& t : store->activeTransactions()) {
+        ASSERT_FALSE(t.isDeleted);
+        ASSERT_EQ(kept[position++].amount, t.amount);
+    }
+}
+
 TEST_F(CompactRecordsTest, RecordsKeptUpToDateEqualFreshOnesAndGiveTheSameTotals) {
     auto store = makeStore(false);
     std::mt19937 random(26);
@@ -369,6 +395,50 @@ TEST(CompactTransactions, TheRecordsByDateFollowEveryChange) {
         expectSpansAgree(step);
     }
     EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
+}
+
+// Records built in parts, each with a month numbering of its own, and joined equal the records
+// built from the whole list: records, spellings, sums by kind and month, the records by date and
+// the counts of titles and notes; and they go on changing as the whole list's would.
+TEST(CompactTransactions, RecordsBuiltInPartsAndJoinedEqualOnesBuiltWhole) {
+    std::mt19937 random(8);
+    constexpr double kMonth = 30 * 86'400.0;
+    auto monthOf = [] {
+        return CompactTransactions::MonthOf(
+            [](Date date) { return static_cast<std::int32_t>(std::floor(date.secondsSinceReference / kMonth)); });
+    };
+    const char* categories[] = {"Rent", "Sales", "Fuel", "Café"};
+    const char* currencies[] = {"", "AUD", "NZD"};
+    std::vector<Transaction> list;  // oldest first
+    for (int i = 0; i < 2000; ++i) {
+        Transaction t;
+        t.amount = i % 97 == 0 ? 0.125 : static_cast<double>(1 + random() % 5000) / 100;  // some not whole cents
+        t.type = random() % 3 ? TransactionType::expense : TransactionType::income;
+        t.title = "Shop " + std::to_string(random() % (i < 1000 ? 30 : 60));  // later parts bring new titles
+        t.category = categories[random() % 4];
+        t.currencyCode = currencies[random() % 3];
+        t.date = Date::fromReferenceSeconds(static_cast<double>(random() % 30'000'000));
+        if (random() % 5 == 0) t.notes = "Note " + std::to_string(random() % 7);
+        list.push_back(t);
+    }
+    for (const std::size_t parts : {2u, 3u, 7u}) {
+        std::vector<CompactTransactions> built;
+        for (std::size_t part = 0; part < parts; ++part) {
+            const auto from = list.begin() + static_cast<std::ptrdiff_t>(list.size() * part / parts);
+            const auto to = list.begin() + static_cast<std::ptrdiff_t>(list.size() * (part + 1) / parts);
+            built.push_back(CompactTransactions::ofOldestFirst(std::vector<Transaction>(from, to), monthOf()));
+        }
+        CompactTransactions joined = CompactTransactions::joined(std::move(built));
+        CompactTransactions whole = CompactTransactions::ofOldestFirst(list, monthOf());
+        ASSERT_TRUE(joined == whole) << parts << " parts";
+        EXPECT_EQ(joined.latestDate(), whole.latestDate());
+        // Changes after the joining keep them equal.
+        std::vector<Transaction> mirror = list;
+        int next = 0;
+        auto made = [&](int) { return list[static_cast<std::size_t>(next * 37 % 2000)]; };
+        for (int step = 0; step < 300; ++step) changeBoth(joined, mirror, random, made, next, true);
+        ASSERT_TRUE(joined == CompactTransactions::ofOldestFirst(mirror, monthOf())) << parts << " parts, changed";
+    }
 }
 
 // The latest date follows the records as the one holding it leaves, moves earlier or later, or is
