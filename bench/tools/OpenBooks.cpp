@@ -178,7 +178,7 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
         askFirstScreen(parts, *store);
         const auto answered = std::chrono::steady_clock::now();
         std::printf(
-            "views_s=%.3f rss_mb_before=%.0f rss_mb=%.0f heap_mb_before=%.0f heap_mb=%.0f peak_rss_mb=%.0f "
+            "views_s=%.4f rss_mb_before=%.0f rss_mb=%.0f heap_mb_before=%.0f heap_mb=%.0f peak_rss_mb=%.0f "
             "active=%zu\n",
             std::chrono::duration<double>(answered - asked).count(), residentBefore,
             bench::ResidentMemory::currentMiB(), heapBefore, heapMegabytes(), peakMegabytes(),
