@@ -1,7 +1,7 @@
 // Each of the seventeen calculations the assistant calls by name, run once through the tool
 // executor as a tool call runs it, over books of 10,000, 100,000 and 1,000,000 transactions with
 // their recurring items, invoices, bills and journal (BM_Tool/<tool>/<transactions>; target: every
-// one under 2 ms at any size, and flat). The views the store caches (the journal's index, the
+// one under 2 ms at any size, and flat), and the statements over the same books (BM_Statement). The views the store caches (the journal's index, the
 // active transactions and their kept sums) are built beforehand, as after the first figure on
 // unchanged books. The runs go size by size, so only one size of books is in memory at a time;
 // VORSTEL_BENCH_NO_MILLION=1 leaves the 1,000,000 books out.
@@ -10,13 +10,16 @@
 // title and note 2,000 characters long, or every record on one day. No tool should grow out of line
 // with the plain books there.
 #include "books/LaidOutBooks.h"
+#include "figures/QuickStatements.h"
 #include "finance/FinancialTools.h"
 #include "finance/ToolExecutor.h"
+#include "reports/ReportEngine.h"
 #include "support/StoreTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +94,69 @@ const bool kToolsRegistered = [] {
         for (ToolName tool : toolname::allCases())
             benchmark::RegisterBenchmark(("BM_Tool/" + std::string(toolname::rawValue(tool))).c_str(),
                                          [tool](benchmark::State& state) { BM_Tool(state, tool); })
+                ->Arg(size)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+// The statements over the same books (BM_Statement/<statement>/<transactions>; target: each under 1 ms
+// at any size, and flat): the quick balance sheet and profit and loss of the store, and the report
+// engine's profit and loss and balance sheet of the financial year, this quarter and this month,
+// each with the period before beside it, as the reports page shows them.
+using Statement = std::function<double(const AccountingStore&)>;
+
+ReportRange periodOf(ReportPeriod period, const AccountingStore& store) {
+    return periodRange(period, benchNow(), std::nullopt, store.calendar());
+}
+
+double reportTotal(const ReportData& report) {
+    double sum = 0;
+    for (const auto& row : report.rows)
+        for (const auto& cell : row.cells) sum += cell.value;
+    return sum;
+}
+
+const std::vector<std::pair<std::string, Statement>>& statements() {
+    static const std::vector<std::pair<std::string, Statement>> all = [] {
+        std::vector<std::pair<std::string, Statement>> list{
+            {"QuickBalanceSheet",
+             [](const AccountingStore& s) { return QuickStatements(s).generateBalanceSheet().totalAssets; }},
+            {"QuickProfitAndLossYear",
+             [](const AccountingStore& s) {
+                 return QuickStatements(s).generateProfitAndLoss(AccountingTimeScope::year).netProfit;
+             }},
+        };
+        for (const auto& [name, period] :
+             {std::pair{"Year", ReportPeriod::financialYear}, std::pair{"Quarter", ReportPeriod::thisQuarter},
+              std::pair{"Month", ReportPeriod::thisMonth}}) {
+            auto ranges = [period](const AccountingStore& s) {
+                const ReportRange range = periodOf(period, s);
+                return std::vector<ReportRange>{range, range.previous(s.calendar())};
+            };
+            list.emplace_back(std::string("ReportProfitAndLoss") + name, [ranges](const AccountingStore& s) {
+                return reportTotal(ReportEngine(s, "en_AU").profitAndLossReport(ranges(s)));
+            });
+            list.emplace_back(std::string("ReportBalanceSheet") + name, [ranges](const AccountingStore& s) {
+                return reportTotal(ReportEngine(s, "en_AU").balanceSheetReport(ranges(s)));
+            });
+        }
+        return list;
+    }();
+    return all;
+}
+
+void BM_Statement(benchmark::State& state, const Statement& statement) {
+    ToolBooks& books = booksOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(statement(*books.books.store));
+}
+
+const bool kStatementsRegistered = [] {
+    std::vector<int> sizes = {10'000, 100'000};
+    if (!std::getenv("VORSTEL_BENCH_NO_MILLION")) sizes.push_back(1'000'000);
+    for (int size : sizes)
+        for (const auto& [name, statement] : statements())
+            benchmark::RegisterBenchmark(("BM_Statement/" + name).c_str(),
+                                         [&statement](benchmark::State& state) { BM_Statement(state, statement); })
                 ->Arg(size)
                 ->Unit(benchmark::kMillisecond);
     return true;

@@ -13,18 +13,23 @@
 # with the store (the script fails loudly if a single account differs by a cent), then measure each
 # book in processes of its own and print one table per size:
 #   open          a new process opening the books as the application does at start, until the
-#                 window can work (vorstel-bench-open); chain rest: the whole chain checked again
-#                 on a worker after that, as the application does; chain: its entries per second
+#                 window can work (vorstel-bench-open); first screen: what the overview and the
+#                 insights panel then ask of the books (vorstel-bench-open --views); chain: the
+#                 whole chain checked again on a worker after that, as the application does, in
+#                 entries per second; chain rest: until what waits for that check is done too
 #   trial bal.    the trial balance from the journal, best of five; floor: a bare loop summing the
 #                 same postings (the store benchmarks' BM_TrialBalanceFloor, "n/a" where it has none)
 #   record        one transaction recorded on the main thread, the mean of twenty right after a
-#                 save; steady: the mean of three hundred more, one after the other; in save: the
-#                 slowest of those made every few milliseconds while a save is written
+#                 save; sync: the disk's floor under it, three pages appended to a file beside the
+#                 books and made durable (fdatasync), and the ratio of the two; steady: the mean of
+#                 three hundred more, one after the other; in save: the slowest of those made every
+#                 few milliseconds while a save is written
 #   save          one snapshot write; check now: entries per second of the whole check a backup
 #                 asks for before it writes (through the file, on the calling thread)
 #   slowest tool  the slowest of the seventeen financial tools through the executor, best of three
-# and, before those, each financial tool through the executor at every size (bench_FinancialToolsBench:
-# min and median of five runs), which should stay flat as the books grow.
+# and, before those, each financial tool through the executor and each statement (the quick balance
+# sheet and profit and loss, the report engine's of a year, a quarter and a month) at every size
+# (bench_FinancialToolsBench: min and median of five runs), which should stay flat as the books grow.
 #   peak          the opening process's peak resident memory, the chain check included; file: the
 #                 books file with its log
 # The awkward books (every ordinary transaction with a 2,000-character memo, every record on one
@@ -82,7 +87,7 @@ echo "[bench] running the report engine benchmarks (100,000 transactions)"
 echo "[bench] running every financial tool at each size"
 tools_env=()
 [[ $million == 1 ]] || tools_env=(VORSTEL_BENCH_NO_MILLION=1)
-env "${tools_env[@]}" ./build/bench/bench_FinancialToolsBench --benchmark_filter='BM_Tool/' \
+env "${tools_env[@]}" ./build/bench/bench_FinancialToolsBench --benchmark_filter='BM_Tool/|BM_Statement/' \
   --benchmark_repetitions=5 --benchmark_format=json --benchmark_out="$out/tools.json" \
   --benchmark_out_format=json >/dev/null
 python3 - "$out/tools.json" <<'PY'
@@ -96,11 +101,11 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     runs.setdefault(name, {}).setdefault(int(size), []).append(b["real_time"] * scale)
 sizes = sorted({size for by in runs.values() for size in by})
 print()
-print(f"  {'tool (min / median ms)':<40}" + "".join(f"{size:>20,}" for size in sizes))
+print(f"  {'tool or statement (min / median ms)':<40}" + "".join(f"{size:>20,}" for size in sizes))
 for name in runs:
     cells = "".join(f"{min(t):>10.3f} /{statistics.median(t):>7.3f}" if (t := runs[name].get(size)) else f"{'':>20}"
                     for size in sizes)
-    print(f"  {name.removeprefix('BM_Tool/'):<40}{cells}")
+    print(f"  {name.removeprefix('BM_Tool/').removeprefix('BM_Statement/'):<40}{cells}")
 PY
 
 for book in "${books[@]}"; do
@@ -129,7 +134,7 @@ print(f"[bench] {sys.argv[1]}: trial balance equal to the cent on {len(ours)} ac
 PY
   echo "[bench] measuring $name"
   {
-    ./build/bench/vorstel-bench-open --books "$out/$name/books.sqlite" | tr ' ' '\n'
+    ./build/bench/vorstel-bench-open --books "$out/$name/books.sqlite" --views | tr ' ' '\n'
     ./build/bench/vorstel-bench-measure --figures "$out/$name"
   } >"$out/$name/measured.txt"
 done
@@ -153,11 +158,17 @@ for name in sorted(results):
     print(f"  {name:<52} {b['real_time']:>10.3f} {b['time_unit']}{extra}{label}")
 
 print()
-header = (f"  {'books':<24} {'open':>8} {'chain rest':>10} {'trial bal.':>11} {'floor':>9} {'ratio':>6} {'record':>9} {'steady':>9} {'in save':>9} {'save':>9}"
-          f" {'chain':>12} {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
+header = (f"  {'books':<24} {'open':>8} {'first scr.':>10} {'chain':>12} {'chain rest':>10} {'trial bal.':>11} {'floor':>9}"
+          f" {'ratio':>6} {'record':>9} {'sync':>8} {'ratio':>6} {'steady':>9} {'in save':>9} {'save':>9}"
+          f" {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
 print(header)
 for name, n, _ in books:
-    m = dict(line.strip().split("=", 1) for line in open(f"{out}/{name}/measured.txt") if "=" in line)
+    # The first of each figure: the opening's peak, not the one printed after the first screen.
+    m = {}
+    for line in open(f"{out}/{name}/measured.txt"):
+        if "=" in line:
+            key, value = line.strip().split("=", 1)
+            m.setdefault(key, value)
     tb = float(m["trial_balance_ms"])
     floor = results.get(f"BM_TrialBalanceFloor/{n}") if name == n else None
     floor_text, ratio_text = "n/a", "n/a"
@@ -165,8 +176,11 @@ for name, n, _ in books:
         floor_ms = in_ms(floor)
         floor_text, ratio_text = f"{floor_ms:.2f}ms", f"{tb / floor_ms:.1f}x"
     tool = f"{m['slowest_tool']} {float(m['slowest_tool_ms']):.2f}ms"
-    print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['chain_rest_s']):>9.2f}s {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
-          f" {float(m['record_ms']):>7.3f}ms {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms {float(m['save_ms']):>7.0f}ms {int(m['entries']) / float(m['chain_rest_s']):>10,.0f}/s"
+    record, sync = float(m['record_ms']), float(m['sync_floor_ms'])
+    chain = int(m['entries']) / max(float(m['chain_check_s']), 1e-6)
+    print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['views_s']) * 1000:>8.1f}ms {chain:>10,.0f}/s {float(m['chain_rest_s']):>9.2f}s"
+          f" {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
+          f" {record:>7.3f}ms {sync:>6.3f}ms {record / sync:>5.1f}x {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms {float(m['save_ms']):>7.0f}ms"
           f" {float(m['check_now_per_s']):>10,.0f}/s"
           f" {tool:>34} {float(m['peak_rss_mb']):>6.0f}MB {int(m['file_bytes']) / 2**20:>6.0f}MB")
 PY

@@ -24,8 +24,7 @@ int InsightsModel::daysLate(Date due, Date now) const {
 void InsightsModel::refresh() {
     const Date now = clock_.now();
     QStringList lines;
-    for (const Invoice& invoice : PeriodFigures(bridge_.store()).overdueInvoices()) {
-        if (lines.size() == kLinesShown) break;
+    for (const Invoice& invoice : PeriodFigures(bridge_.store()).overdueInvoices(std::size_t(kLinesShown))) {
         const int days = daysLate(invoice.dueDate, now);
         lines << QString::fromStdString(invoice.clientName) + QStringLiteral(" is ") + QString::number(days) +
                      (days == 1 ? QStringLiteral(" day late · ") : QStringLiteral(" days late · ")) +

@@ -105,21 +105,10 @@ void OverviewModel::refresh() {
     }
     months_.setRows(std::move(months));
 
-    // The newest eight, equal dates keeping the store's order: a partial stable selection over
-    // positions instead of sorting the whole list.
-    const auto& active = store.activeTransactions();
-    std::vector<std::size_t> order(active.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto newerFirst = [&active](std::size_t a, std::size_t b) {
-        if (active[b].date < active[a].date) return true;
-        if (active[a].date < active[b].date) return false;
-        return a < b;
-    };
-    const std::size_t shown = std::min<std::size_t>(order.size(), kRecentShown);
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(), newerFirst);
+    // The newest eight by date, equal dates keeping the store's order, from the records by date.
     std::vector<QVariantMap> recent;
-    for (std::size_t k = 0; k < shown; ++k) {
-        const Transaction& t = active[order[k]];
+    for (const Transaction* newest : PeriodFigures(store).newestTransactions(std::size_t(kRecentShown))) {
+        const Transaction& t = *newest;
         const bool income = t.type == TransactionType::income;
         recent.push_back({{"date", QString::fromStdString(formatDate(t.date, "d MMM", localeId_, zone))},
                           {"title", QString::fromStdString(t.title)},

@@ -8,7 +8,10 @@
 //                                           record_slowest_ms (three hundred more, one after the
 //                                           other), record_during_save_ms (the slowest of those
 //                                           made every few milliseconds while a save is written),
-//                                           save_ms (one snapshot write), check_now_per_s
+//                                           save_ms (one snapshot write), sync_floor_ms (the disk's
+//                                           floor under one recording: three pages appended and
+//                                           made durable with fdatasync, the mean of fifty),
+//                                           check_now_per_s
 //                                           (journal entries per second of the whole chain check
 //                                           through the file, on this thread), slowest_tool and
 //                                           slowest_tool_ms (each of the seventeen tools through the
@@ -21,6 +24,9 @@
 #include "finance/ToolExecutor.h"
 #include "store/transactions/TransactionOperations.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,6 +37,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 using namespace vorstel;
 
@@ -58,6 +65,13 @@ struct OpenedBooks : bench::BenchStore {
     explicit OpenedBooks(const std::filesystem::path& folder) : BenchStore(bench::benchNow()) {
         database = bench::openBenchBooks(folder / "books.sqlite", clock);
         store = open(true);
+        // As the window's event loop would: the rest of the chain check, and what waits for it,
+        // finishes before anything is measured, so the first recording does not carry it.
+        while (store->isCheckingChain()) {
+            mainQueue.runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        mainQueue.runPending();
     }
 };
 
@@ -79,6 +93,29 @@ StructuredToolCall callFor(ToolName tool, const AccountingStore& store) {
         default: break;
     }
     return call;
+}
+
+// The mean of fifty writes of three 4 KiB pages, each after the one before in a scratch file
+// beside the books (as a commit appends to the write-ahead log), each followed by fdatasync.
+double syncFloorMs(const std::filesystem::path& folder) {
+    const std::filesystem::path scratch = folder / "sync-floor.scratch";
+    const int file = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) return std::numeric_limits<double>::quiet_NaN();
+    std::vector<char> pages(3 * 4096, 'x');
+    constexpr int kSyncs = 50;
+    double total = 0;
+    for (int i = 0; i < kSyncs; ++i) {
+        const auto offset = static_cast<off_t>(i) * static_cast<off_t>(pages.size());
+        total += millisecondsOf([&] {
+            if (::pwrite(file, pages.data(), pages.size(), offset) != static_cast<ssize_t>(pages.size()) ||
+                ::fdatasync(file) != 0)
+                std::cerr << "[bench-measure] the scratch file was not written\n";
+        });
+    }
+    ::close(file);
+    std::error_code error;
+    std::filesystem::remove(scratch, error);
+    return total / kSyncs;
 }
 
 int measureFigures(const std::filesystem::path& folder) {
@@ -133,6 +170,9 @@ int measureFigures(const std::filesystem::path& folder) {
             if (!TransactionOperations(store).addTransaction(t)) std::cerr << "[bench-measure] recording was refused\n";
         });
     };
+    // The disk's floor beside it: what one recording must wait for at least, a few pages written
+    // after the last and made durable (fdatasync), as the log takes a commit.
+    std::cout << "sync_floor_ms=" << syncFloorMs(folder) << '\n';
     constexpr int kRecorded = 20;
     double recordMs = 0;
     for (int i = 0; i < kRecorded; ++i) recordMs += recordOne(i);

@@ -15,12 +15,13 @@
 // finishes on a worker, and the program waits for it and prints it separately.
 //
 // With --views, once the books are open the program asks the store for what the first screen
-// shows (the active transactions, their compact records, the expenses grouped by title, the
-// overview's figures, its newest entries and its For You card) and prints how long that took and
-// the memory held before and after: the resident set, the heap in use and the peak so far.
+// shows (the overview's figures, its chart, its newest entries and its For You card, the insights
+// panel's overdue invoices) and prints how long that took and the memory held before and after:
+// the resident set, the heap in use and the peak so far.
 //
-// Output, one line: "open_s=0.41 peak_rss_mb=612 chain_rest_s=0.12 transactions=103083 entries=106583
-// chain=clean writable=yes", and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
+// Output, one line: "open_s=0.41 peak_rss_mb=612 chain_check_s=0.05 chain_rest_s=0.12 transactions=103083
+// entries=106583 chain=clean writable=yes" (chain_check_s: until the worker's check is done; chain_rest_s:
+// until what waited for it is done too), and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
 // with --views one more: "views_s=0.31 rss_mb_before=1290 rss_mb=1310 heap_mb_before=1236 heap_mb=1260
 // peak_rss_mb=1700 active=1000000"
 #include "books/BenchStore.h"
@@ -111,30 +112,19 @@ double peakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// What the overview asks of the open books when it is first drawn, as it asks it.
+// What the first screen asks of the open books when it is first drawn (the overview's figures for
+// this month, its chart of six months, its eight newest entries and its For You card, and the
+// insights panel's first overdue invoices), through the functions its models call.
 void askFirstScreen(bench::BenchStore& parts, const AccountingStore& store) {
     double sink = 0;
-    sink += static_cast<double>(store.activeTransactions().size());
-    sink += static_cast<double>(store.activeRecords().size());
-    sink += static_cast<double>(store.previousByTitle().size());
-    for (AccountingTimeScope scope : {AccountingTimeScope::week, AccountingTimeScope::month, AccountingTimeScope::year})
-        sink += PeriodFigures(store).profitFor(scope) + PeriodFigures(store).incomeFor(scope) +
-                PeriodFigures(store).expensesFor(scope);
+    constexpr AccountingTimeScope kScope = AccountingTimeScope::month;
+    sink += PeriodFigures(store).profitFor(kScope) + PeriodFigures(store).incomeFor(kScope) +
+            PeriodFigures(store).expensesFor(kScope);
     sink += PeriodFigures(store).totalMoneyOwed();
     sink += BookFigures(store).currentBusinessCashPosition().cash + BookFigures(store).taxReserved();
     for (double profit : MonthFigures(store).monthProfits(6)) sink += profit;
-    // The newest eight by date, equal dates in the list's order.
-    const auto& active = store.activeTransactions();
-    std::vector<std::size_t> order(active.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const std::size_t shown = std::min<std::size_t>(order.size(), 8);
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(shown), order.end(),
-                      [&active](std::size_t a, std::size_t b) {
-                          if (active[b].date < active[a].date) return true;
-                          if (active[a].date < active[b].date) return false;
-                          return a < b;
-                      });
-    for (std::size_t k = 0; k < shown; ++k) sink += active[order[k]].amount;
+    for (const Transaction* newest : PeriodFigures(store).newestTransactions(8)) sink += newest->amount;
+    for (const Invoice& late : PeriodFigures(store).overdueInvoices(3)) sink += late.balanceRemaining();
 
     SettingsWriteBehind writer{parts.settings, parts.mainQueue, "com.vorstel.bench-open-memory"};
     UnavailableEnglishEmbeddings embeddings;
@@ -153,21 +143,32 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
     parts.database = bench::openBenchBooks(file, parts.clock);
     auto store = parts.open(true);
     const auto opened = std::chrono::steady_clock::now();
-    // The rest of the chain check reports through the main queue.
+    // The rest of the chain check runs on its worker and reports through the main queue; what
+    // waited for the check (putting the journal and the records in agreement) then runs here.
+    auto worked = opened;
+    bool known = false;
     while (store->isCheckingChain()) {
+        if (!known && store->chainCheckOutcomeKnown()) {
+            known = true;
+            worked = std::chrono::steady_clock::now();
+        }
         parts.mainQueue.runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     const auto checked = std::chrono::steady_clock::now();
+    if (!known) worked = checked;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const bool clean = store->lastIntegrityCheck().outcome == LedgerIntegrity::Check::Outcome::clean;
     // Books that open read-only (records that contradict the journal, a damaged part) are named so.
     const bool writable = !store->readOnlyReason();
-    std::printf("open_s=%.3f peak_rss_mb=%.0f chain_rest_s=%.3f transactions=%zu entries=%zu chain=%s writable=%s\n",
-                std::chrono::duration<double>(opened - started).count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
-                std::chrono::duration<double>(checked - opened).count(), store->transactions().size(),
-                store->journalEntries().size(), clean ? "clean" : "not-clean", writable ? "yes" : "no");
+    std::printf(
+        "open_s=%.3f peak_rss_mb=%.0f chain_check_s=%.3f chain_rest_s=%.3f transactions=%zu entries=%zu chain=%s "
+        "writable=%s\n",
+        std::chrono::duration<double>(opened - started).count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
+        std::chrono::duration<double>(worked - opened).count(), std::chrono::duration<double>(checked - opened).count(),
+        store->transactions().size(), store->journalEntries().size(), clean ? "clean" : "not-clean",
+        writable ? "yes" : "no");
     std::fflush(stdout);
     if (!clean || !writable) return 1;
     if (views) {
@@ -177,7 +178,7 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
         askFirstScreen(parts, *store);
         const auto answered = std::chrono::steady_clock::now();
         std::printf(
-            "views_s=%.3f rss_mb_before=%.0f rss_mb=%.0f heap_mb_before=%.0f heap_mb=%.0f peak_rss_mb=%.0f "
+            "views_s=%.4f rss_mb_before=%.0f rss_mb=%.0f heap_mb_before=%.0f heap_mb=%.0f peak_rss_mb=%.0f "
             "active=%zu\n",
             std::chrono::duration<double>(answered - asked).count(), residentBefore,
             bench::ResidentMemory::currentMiB(), heapBefore, heapMegabytes(), peakMegabytes(),

@@ -22,13 +22,8 @@ double BookFigures::Totals::netProfit() const {
     return roundMoney(operatingIncome - operatingExpenses + operatingRefunds);
 }
 
-BookFigures::Totals BookFigures::totals() const { return totals({}); }
-
-BookFigures::Totals BookFigures::totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const {
-    const CompactTransactions& records = books_.activeRecords();
-    if (!records.sumsExact()) return walkedTotals(alsoVisit);
-    if (alsoVisit) records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) { alsoVisit(t); });
-    return summedTotals();
+BookFigures::Totals BookFigures::totals() const {
+    return books_.activeRecords().sumsExact() ? summedTotals() : walkedTotals();
 }
 
 namespace {
@@ -92,14 +87,13 @@ BookFigures::Totals BookFigures::summedTotals() const {
     return totalsOf(sums, [](SumCents cents) { return CompactSum{.cents = cents}.amount(); });
 }
 
-BookFigures::Totals BookFigures::walkedTotals(const std::function<void(const CompactTransaction&)>& alsoVisit) const {
+BookFigures::Totals BookFigures::walkedTotals() const {
     // The compact records stream through memory where the full transactions would not.
     const CompactTransactions& records = books_.activeRecords();
     const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
     CategoryKindsByNumber kinds(records);
     SumsOf<double> sums;
     records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
-        if (alsoVisit) alsoVisit(t);
         if (!counted[t.currency]) return;
         countInto(sums, t.amount, t.flags, kinds.isTrading(t));
     });

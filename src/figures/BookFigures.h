@@ -20,7 +20,6 @@
 #include "store/StoreServices.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,10 +55,6 @@ public:
         double netProfit() const;
     };
     Totals totals() const;
-    // The same, handing the compact record of every active transaction (of any currency) to
-    // `alsoVisit` newest first, for a caller that needs a figure of its own from the same records;
-    // AccountingStore::activeRecords() holds their spellings.
-    Totals totals(const std::function<void(const CompactTransaction&)>& alsoVisit) const;
 
     // The active transactions in the book's own currency (or in none given), newest first, and
     // those in another currency, which no figure counts.
@@ -127,7 +122,7 @@ public:
 
 private:
     Totals summedTotals() const;
-    Totals walkedTotals(const std::function<void(const CompactTransaction&)>& alsoVisit) const;
+    Totals walkedTotals() const;
 
     const AccountingStore& books_;
 };

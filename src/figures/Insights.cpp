@@ -8,14 +8,18 @@
 #include "figures/BookFigures.h"
 #include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
+#include "figures/ReportingWindow.h"
+#include "figures/TradingEntries.h"
 
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -108,43 +112,35 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
     };
     MonthSums sums[2];
     struct CategoryTotals {
-        std::string category;  // the first spelling met
+        std::string category;  // the spelling recorded first
         double totals[2] = {0, 0};
     };
-    std::vector<CategoryTotals> categories;
-    std::unordered_map<std::string, std::size_t> categoryIndex;  // by the composed text
-    // The compact records are walked: a book of one day has every entry in the two months, and
-    // the records answer the currency, the refund and the category by number. Each category's
-    // spelling is composed once, the first time an expense of the two months carries it.
+    // By the records' category numbers: the order the categories were first recorded in.
     const CompactTransactions& records = books_.activeRecords();
-    const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
-    CategoryKindsByNumber kinds(records);
-    constexpr std::size_t kNotMet = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> categoryOfNumber(records.categories().size(), kNotMet);
-    records.forEachNewestFirst([&](const CompactTransaction& transaction, std::size_t) {
-        // Most records fall in neither month, and the date is the cheaper test.
-        if (!months[0].contains(transaction.date) && !months[1].contains(transaction.date)) return;
-        // ledgerTransactions(): the book's own currency (or none given) only; owner money is
-        // neither income nor spending.
-        if (!counted[transaction.currency] || !kinds.isTrading(transaction)) return;
-        for (int m = 0; m < 2; ++m) {
-            if (!months[m].contains(transaction.date)) continue;
-            if (transaction.isIncome()) {
-                (transaction.has(CompactTransaction::refundsExpense) ? sums[m].refunds : sums[m].income) +=
-                    transaction.amount;
-                continue;
+    std::map<std::uint32_t, std::array<double, 2>> byNumber;
+    // Each month is whole: a few of its kept sums (forEachTradingSum leaves out other currencies and
+    // owner money, which is neither income nor spending).
+    for (int m = 0; m < 2; ++m) {
+        ReportingWindow window;
+        window.start = months[m].start;
+        window.end = months[m].end;
+        forEachTradingSum(books_, window, [&](const CompactSum& kind, double amount) {
+            if (kind.isIncome()) {
+                (kind.has(CompactTransaction::refundsExpense) ? sums[m].refunds : sums[m].income) += amount;
+                return;
             }
-            sums[m].expenses += transaction.amount;
-            std::size_t& index = categoryOfNumber[transaction.category];
-            if (index == kNotMet) {
-                const std::string& spelling = records.categories()[transaction.category];
-                auto [at, added] = categoryIndex.try_emplace(text::composed(spelling), categories.size());
-                if (added) categories.push_back({spelling, {0, 0}});
-                index = at->second;
-            }
-            categories[index].totals[m] += transaction.amount;
-        }
-    });
+            sums[m].expenses += amount;
+            byNumber[kind.category][m] += amount;
+        });
+    }
+    // Spellings that compose to the same text are one category, shown as the first recorded; the
+    // categories go in the order of their composed text, so drivers of equal size keep that order.
+    std::map<std::string, CategoryTotals> categories;
+    for (const auto& [number, totals] : byNumber) {
+        const std::string& spelling = records.categories()[number];
+        auto [at, added] = categories.try_emplace(text::composed(spelling), CategoryTotals{spelling, {0, 0}});
+        for (int m = 0; m < 2; ++m) at->second.totals[m] += totals[m];
+    }
 
     PeriodComparisonResult result;
     result.currentIncome = roundMoney(sums[0].income);
@@ -159,7 +155,8 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
 
     std::vector<ExpenseCategoryDriver> drivers;
     drivers.reserve(categories.size());
-    for (const auto& entry : categories) drivers.emplace_back(entry.category, entry.totals[0] - entry.totals[1]);
+    for (const auto& [key, entry] : categories)
+        drivers.emplace_back(entry.category, roundMoney(roundMoney(entry.totals[0]) - roundMoney(entry.totals[1])));
     result.topExpenseDrivers = orderedBySizeOfChange(std::move(drivers));
 
     // Every figure here is rounded to cents, so "zero" and "above zero" are judged against half a cent.

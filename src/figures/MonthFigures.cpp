@@ -24,8 +24,8 @@ ReportingWindow MonthFigures::monthWindow(int monthsAgo, int months) const {
 double MonthFigures::sum(TransactionType type, int monthsAgo) const {
     const bool income = type == TransactionType::income;
     double total = 0;
-    forEachTradingEntry(books_, monthWindow(monthsAgo, 1), [&](const CompactTransaction& t, std::size_t) {
-        if (t.isIncome() == income) total += t.amount;
+    forEachTradingSum(books_, monthWindow(monthsAgo, 1), [&](const CompactSum& kind, double amount) {
+        if (kind.isIncome() == income) total += amount;
     });
     return roundMoney(total);
 }
@@ -47,22 +47,19 @@ double MonthFigures::monthTaxSetAside(int monthsAgo) const {
 std::vector<double> MonthFigures::monthProfits(int count) const {
     if (count <= 0) return {};
     const auto months = static_cast<std::size_t>(count);
-    // starts[0] is next month's start, so month m runs from starts[m + 1] up to starts[m].
-    std::vector<Date> starts;
-    for (int i = -1; i < count; ++i) starts.push_back(monthStart(i));
-    std::vector<double> income(months, 0.0);
-    std::vector<double> expenses(months, 0.0);
-    forEachTradingEntry(books_, monthWindow(0, count), [&](const CompactTransaction& t, std::size_t) {
-        std::size_t month = 0;
-        while (t.date < starts[month + 1]) ++month;
-        if (!t.isIncome()) expenses[month] += t.amount;
-        else if (t.has(CompactTransaction::refundsExpense)) expenses[month] -= t.amount;
-        else income[month] += t.amount;
-    });
     std::vector<double> profits;
     profits.reserve(months);
-    for (std::size_t i = 0; i < months; ++i)
-        profits.push_back(roundMoney(roundMoney(income[i]) - roundMoney(expenses[i])));
+    // Each month is whole: a few of its kept sums.
+    for (int month = 0; month < count; ++month) {
+        double income = 0;
+        double expenses = 0;
+        forEachTradingSum(books_, monthWindow(month, 1), [&](const CompactSum& kind, double amount) {
+            if (!kind.isIncome()) expenses += amount;
+            else if (kind.has(CompactTransaction::refundsExpense)) expenses -= amount;
+            else income += amount;
+        });
+        profits.push_back(roundMoney(roundMoney(income) - roundMoney(expenses)));
+    }
     return profits;
 }
 

@@ -5,20 +5,25 @@
 #include "figures/FinancialStatements.h"
 #include "figures/ReportingWindow.h"
 #include "figures/TradingEntries.h"
-#include "figures/TransactionWalk.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
-#include "model/ForeignCurrencyEntries.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <limits>
 
 namespace vorstel {
 
 namespace {
 
-bool inBookCurrency(const Transaction& t, const std::string& code) {
-    return !ForeignCurrencyEntries::isForeign(t.currencyCode, code);
+// The active transactions at these positions, in the list's order (newest first): the walks by
+// date find them in order of date.
+std::vector<const Transaction*> inListOrder(const AccountingStore& books, std::vector<std::size_t> positions) {
+    std::sort(positions.begin(), positions.end());
+    const NewestFirstView<Transaction> active = books.activeTransactions();
+    std::vector<const Transaction*> kept;
+    kept.reserve(positions.size());
+    for (const std::size_t position : positions) kept.push_back(&active[position]);
+    return kept;
 }
 
 struct WindowSums {
@@ -31,12 +36,12 @@ ReportingWindow windowOf(const AccountingStore& books, AccountingTimeScope scope
 }
 
 // Refunds count as income in the window figures; nothing is taken off expenses. Money the owner
-// put in or took out is neither revenue nor spending (forEachTradingEntry). Newest first, as the
-// list, so the sums come out the same to the last bit and equal the sum of tradingIn's list.
+// put in or took out is neither revenue nor spending (forEachTradingSum): the same entries as
+// tradingIn's list.
 WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
     WindowSums sums;
-    forEachTradingEntry(books, windowOf(books, scope), [&](const CompactTransaction& t, std::size_t) {
-        (t.isIncome() ? sums.income : sums.expenses) += t.amount;
+    forEachTradingSum(books, windowOf(books, scope), [&](const CompactSum& kind, double amount) {
+        (kind.isIncome() ? sums.income : sums.expenses) += amount;
     });
     return sums;
 }
@@ -52,23 +57,22 @@ std::vector<Transaction> PeriodFigures::transactionsFor(AccountingTimeScope scop
 }
 
 std::vector<const Transaction*> PeriodFigures::transactionsIn(AccountingTimeScope scope) const {
-    const ReportingWindow window = windowOf(books_, scope);
-    const std::string code = books_.currencyCode();
-    std::vector<const Transaction*> kept;
-    walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
-        if (window.contains(t.date) && inBookCurrency(t, code)) kept.push_back(&t);
+    const CompactTransactions& records = books_.activeRecords();
+    const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
+    std::vector<std::size_t> positions;
+    records.forEachDatedIn(windowOf(books_, scope).dates(), [&](const CompactTransaction& t, std::size_t position) {
+        if (counted[t.currency]) positions.push_back(position);
     });
-    return kept;
+    return inListOrder(books_, std::move(positions));
 }
 
 std::vector<const Transaction*> PeriodFigures::tradingIn(AccountingTimeScope scope,
                                                          std::optional<TransactionType> type) const {
-    const NewestFirstView<Transaction> active = books_.activeTransactions();
-    std::vector<const Transaction*> kept;
+    std::vector<std::size_t> positions;
     forEachTradingEntry(books_, windowOf(books_, scope), [&](const CompactTransaction& t, std::size_t position) {
-        if (!type || t.isIncome() == (*type == TransactionType::income)) kept.push_back(&active[position]);
+        if (!type || t.isIncome() == (*type == TransactionType::income)) positions.push_back(position);
     });
-    return kept;
+    return inListOrder(books_, std::move(positions));
 }
 
 double PeriodFigures::incomeFor(AccountingTimeScope scope) const {
@@ -82,6 +86,17 @@ double PeriodFigures::expensesFor(AccountingTimeScope scope) const {
 PeriodFigures::Flows PeriodFigures::flowsFor(AccountingTimeScope scope) const {
     const WindowSums sums = windowSums(books_, scope);
     return {roundMoney(sums.income), roundMoney(sums.expenses)};
+}
+
+std::vector<const Transaction*> PeriodFigures::newestTransactions(std::size_t count) const {
+    std::vector<const Transaction*> newest;
+    if (count == 0) return newest;
+    const NewestFirstView<Transaction> active = books_.activeTransactions();
+    books_.activeRecords().forEachByDateNewestFirst([&](const CompactTransaction&, std::size_t position) {
+        newest.push_back(&active[position]);
+        return newest.size() < count;
+    });
+    return newest;
 }
 
 double PeriodFigures::profitFor(AccountingTimeScope scope) const {
@@ -102,19 +117,19 @@ double PeriodFigures::thisMonthExpenses() const { return expensesFor(AccountingT
 double PeriodFigures::thisMonthProfit() const { return profitFor(AccountingTimeScope::month); }
 
 std::map<std::string, double> PeriodFigures::thisMonthSpendByCategory() const {
-    const ReportingWindow window = windowOf(books_, AccountingTimeScope::month);
-    const std::string code = books_.currencyCode();
-    std::map<std::string, double> spend;
-    // Lower-casing goes through ICU; a month has few distinct categories, so each is done once.
-    std::unordered_map<std::string, double*> entryOf;
-    CategoryKinds kinds;
-    walkTransactions(books_.activeTransactions(), readsCategoryAndDate, [&](const Transaction& t) {
-        if (!window.contains(t.date) || t.type != TransactionType::expense || !inBookCurrency(t, code)) return;
-        if (!kinds.isTrading(t)) return;  // money the owner took out is not spending
-        auto [at, added] = entryOf.try_emplace(t.category, nullptr);
-        if (added) at->second = &spend[text::lowercased(t.category)];
-        *at->second += t.amount;
+    const CompactTransactions& records = books_.activeRecords();
+    // By category number first: lower-casing goes through ICU, so each spelling is done once.
+    std::map<std::uint32_t, std::pair<double, std::int64_t>> byNumber;  // amount, records
+    // Money the owner took out is not spending (forEachTradingSum).
+    forEachTradingSum(books_, windowOf(books_, AccountingTimeScope::month), [&](const CompactSum& kind, double amount) {
+        if (kind.isIncome()) return;
+        auto& [sum, count] = byNumber[kind.category];
+        sum += amount;
+        count += kind.count;
     });
+    std::map<std::string, double> spend;
+    for (const auto& [number, summed] : byNumber)
+        if (summed.second > 0) spend[text::lowercased(records.categories()[number])] += summed.first;
     for (auto& [category, amount] : spend) amount = roundMoney(amount);
     return spend;
 }
@@ -168,10 +183,16 @@ std::vector<Invoice> PeriodFigures::openMoneyOwed() const {
 }
 
 std::vector<Invoice> PeriodFigures::overdueInvoices() const {
+    return overdueInvoices(std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<Invoice> PeriodFigures::overdueInvoices(std::size_t count) const {
     const Date now = books_.clock().now();
     std::vector<Invoice> kept;
-    for (const auto& invoice : books_.invoices())
+    for (const auto& invoice : books_.invoices()) {
+        if (kept.size() >= count) break;
         if (isOpen(invoice) && invoice.dueDate < now) kept.push_back(invoice);
+    }
     return kept;
 }
 
@@ -195,12 +216,32 @@ std::vector<Invoice> PeriodFigures::laterInvoices() const {
     return kept;
 }
 
-double PeriodFigures::totalMoneyOwed() const { return totalOwed(openMoneyOwed()); }
+// The owed invoices are kept summed by due date (AccountingStore::invoicesOwed): each total is a
+// kept sum, or the few invoices due around now. A balance no whole cents hold walks the invoices.
+double PeriodFigures::totalMoneyOwed() const {
+    const OwedInvoices& owed = books_.invoicesOwed();
+    return owed.exact() ? fromCents(owed.all().cents) : totalOwed(openMoneyOwed());
+}
 
-double PeriodFigures::totalOverdue() const { return totalOwed(overdueInvoices()); }
+double PeriodFigures::totalOverdue() const {
+    const OwedInvoices& owed = books_.invoicesOwed();
+    return owed.exact() ? fromCents(owed.dueBefore(books_.clock().now()).cents) : totalOwed(overdueInvoices());
+}
 
-double PeriodFigures::totalDueSoon() const { return totalOwed(dueSoonInvoices()); }
+double PeriodFigures::totalDueSoon() const {
+    const OwedInvoices& owed = books_.invoicesOwed();
+    if (!owed.exact()) return totalOwed(dueSoonInvoices());
+    const Date now = books_.clock().now();
+    const Date soon = books_.calendar().addingDays(now, 7);
+    return soon == now ? 0.0 : fromCents(owed.dueBetween(now, soon).cents);
+}
 
-double PeriodFigures::totalDueLater() const { return totalOwed(laterInvoices()); }
+double PeriodFigures::totalDueLater() const {
+    const OwedInvoices& owed = books_.invoicesOwed();
+    if (!owed.exact()) return totalOwed(laterInvoices());
+    const Date now = books_.clock().now();
+    const Date soon = books_.calendar().addingDays(now, 7);
+    return soon == now ? 0.0 : fromCents(owed.dueAfter(soon).cents);
+}
 
 }  // namespace vorstel

@@ -46,6 +46,9 @@ public:
         double expenses = 0;
     };
     Flows flowsFor(AccountingTimeScope scope) const;
+    // The `count` newest active transactions by date (any currency), equal dates in the list's
+    // order: read from the records by date, whatever the size of the book.
+    std::vector<const Transaction*> newestTransactions(std::size_t count) const;
 
     std::vector<Transaction> thisMonthTransactions() const;
     double thisMonthIncome() const;
@@ -71,6 +74,8 @@ public:
     // later after that. In the order of invoices().
     std::vector<Invoice> openMoneyOwed() const;
     std::vector<Invoice> overdueInvoices() const;
+    // The first `count` of them, for a screen that shows a few.
+    std::vector<Invoice> overdueInvoices(std::size_t count) const;
     std::vector<Invoice> dueSoonInvoices() const;
     std::vector<Invoice> laterInvoices() const;
     double totalMoneyOwed() const;

@@ -6,11 +6,13 @@
 #include "figures/BookFigures.h"
 #include "figures/PeriodFigures.h"
 #include "figures/ReportingWindow.h"
+#include "figures/TradingEntries.h"
 #include "kit/Money.h"
 #include "model/ChartOfAccounts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 namespace vorstel {
@@ -24,32 +26,37 @@ double percentOneDecimal(double part, double whole) { return std::round(part / w
 
 ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScope period) const {
     const ReportingWindow window = ReportingWindow::of(period, books_.clock().now(), books_.calendar());
-    const std::string code = books_.currencyCode();
+    const CompactTransactions& records = books_.activeRecords();
 
     double sales = 0;
     double other = 0;
     double costOfGoods = 0;
-    // Operating lines in the order their category first appears; grouped by the exact text.
-    std::vector<CategoryExpenseBreakdown> lines;
-    std::unordered_map<std::string, std::size_t> lineOf;
-    CategoryKinds kinds;
-    for (const auto& t : books_.activeTransactions()) {
-        if (ForeignCurrencyEntries::isForeign(t.currencyCode, code)) continue;
-        if (!window.contains(t.date)) continue;
-        const CategoryKind& kind = kinds.of(t.category);
-        const bool income = t.type == TransactionType::income;
-        // Owner money in and out is not trading.
-        if (!kind.isTrading(income)) continue;
-        if (income) {
-            (kind.sales ? sales : other) += t.amount;
+    // Operating lines by category text, in the order of the texts. Owner money in and out is not
+    // trading (forEachTradingSum).
+    struct Line {
+        double amount = 0;
+        std::int64_t count = 0;  // of the window's records: a category none is left in has no line
+    };
+    std::map<std::uint32_t, Line> operatingByNumber;
+    CategoryKindsByNumber kinds(records);
+    forEachTradingSum(books_, window, [&](const CompactSum& sum, double amount) {
+        const CategoryKind& kind = kinds.of(sum.category);
+        if (sum.isIncome()) {
+            (kind.sales ? sales : other) += amount;
         } else if (kind.costOfGoods) {
-            costOfGoods += t.amount;
+            costOfGoods += amount;
         } else {
-            auto [at, added] = lineOf.try_emplace(t.category, lines.size());
-            if (added) lines.push_back({t.category, 0, 0});
-            lines[at->second].amount += t.amount;
+            Line& line = operatingByNumber[sum.category];
+            line.amount += amount;
+            line.count += sum.count;
         }
-    }
+    });
+    std::map<std::string_view, double> operatingLines;
+    for (const auto& [number, line] : operatingByNumber)
+        if (line.count > 0) operatingLines.emplace(records.categories()[number], line.amount);
+    std::vector<CategoryExpenseBreakdown> lines;
+    lines.reserve(operatingLines.size());
+    for (const auto& [category, amount] : operatingLines) lines.push_back({std::string(category), amount, 0});
 
     ProfitAndLossStatement statement;
     statement.periodName = std::string(rawValue(period));

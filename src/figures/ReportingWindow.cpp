@@ -1,6 +1,15 @@
 #include "figures/ReportingWindow.h"
 
+#include <limits>
+
 namespace vorstel {
+
+DateSpan ReportingWindow::dates() const {
+    if (!everything) return {start, end, endIncluded};
+    // A date that is not a number sorts as the earliest (RecordsByDate).
+    constexpr double kEndless = std::numeric_limits<double>::infinity();
+    return {Date{-kEndless}, Date{kEndless}, true};
+}
 
 ReportingWindow ReportingWindow::of(AccountingTimeScope scope, Date now, const Calendar& calendar) {
     ReportingWindow window;

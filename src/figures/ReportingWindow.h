@@ -7,6 +7,7 @@
 
 #include "kit/Calendar.h"
 #include "kit/Date.h"
+#include "kit/DateSpan.h"
 #include "model/AccountingTimeScope.h"
 
 namespace vorstel {
@@ -18,7 +19,9 @@ struct ReportingWindow {
     Date end;
     bool endIncluded = false;
 
-    bool contains(Date date) const { return everything || (start <= date && (endIncluded ? date <= end : date < end)); }
+    bool contains(Date date) const { return everything || DateSpan{start, end, endIncluded}.contains(date); }
+    // The span of dates; every date, not-a-number ones included, when the window is everything.
+    DateSpan dates() const;
 
     static ReportingWindow of(AccountingTimeScope scope, Date now, const Calendar& calendar);
 };

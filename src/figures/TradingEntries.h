@@ -1,12 +1,17 @@
 #pragma once
-// forEachTradingEntry: the walk behind every income and spending figure of a span of time (the
-// window figures, the month figures, the month comparison, the largest expenses and the evidence
-// listed under them), so a figure and the records shown for it are always the same entries.
+// forEachTradingEntry and forEachTradingSum: the records behind every income and spending figure of
+// a span of time (the window figures, the month figures, the month comparison, the profit and loss
+// statement, the largest expenses and the evidence listed under them), so a figure and the records
+// shown for it are always the same entries.
 //
-// It visits the ledger transactions (not deleted, of the book's use, in the book's own currency)
+// Both count the ledger transactions (not deleted, of the book's use, in the book's own currency)
 // dated in the window that count as trading (CategoryKind::isTrading: owner contributions and
-// drawings never do), newest first exactly as the store's list, with each one's place in
-// activeTransactions(). The compact records are walked: a window may hold most of the book.
+// drawings never do). forEachTradingEntry visits each one with its place in activeTransactions(),
+// in order of date (equal dates in the order they were recorded), found through the records by
+// date, so a window costs its own records, not the book's. forEachTradingSum visits sums that add
+// up to the same amounts by kind: the months the window holds whole are a few kept sums each, and
+// only the records of the months it cuts are read one by one; where the sums cannot be used (a
+// record with a part of a cent) each record of the window comes as a sum of its own.
 //
 // Thread-safety: as the store's accessors, on the main thread only.
 
@@ -20,15 +25,37 @@
 
 namespace vorstel {
 
+// The trading filter of both walks: the book's own currency, owner money left out.
+class TradingFilter {
+public:
+    explicit TradingFilter(const AccountingStore& books)
+        : counted_(books.activeRecords().inCurrency(books.currencyCode())), kinds_(books.activeRecords()) {}
+    bool counts(std::uint16_t currency, std::uint32_t category, bool income) {
+        return counted_[currency] && kinds_.of(category).isTrading(income);
+    }
+    const CategoryKind& kindOf(std::uint32_t category) { return kinds_.of(category); }
+
+private:
+    std::vector<bool> counted_;
+    CategoryKindsByNumber kinds_;
+};
+
 template <class Visit>
 void forEachTradingEntry(const AccountingStore& books, const ReportingWindow& window, Visit&& visit) {
-    const CompactTransactions& records = books.activeRecords();
-    const std::vector<bool> counted = records.inCurrency(books.currencyCode());
-    CategoryKindsByNumber kinds(records);
-    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t position) {
-        // The date is the cheapest test and rules out most records.
-        if (!window.contains(t.date) || !counted[t.currency] || !kinds.isTrading(t)) return;
-        visit(t, position);
+    TradingFilter trading(books);
+    books.activeRecords().forEachDatedIn(window.dates(), [&](const CompactTransaction& t, std::size_t position) {
+        if (trading.counts(t.currency, t.category, t.isIncome())) visit(t, position);
+    });
+}
+
+// Calls visit(kind, amount) for sums of the window's trading entries: `kind` names the category,
+// currency and summed flags and how many records the sum is of, `amount` what they add up to (both
+// negative for the records of a cut month taken off that month's sums).
+template <class Visit>
+void forEachTradingSum(const AccountingStore& books, const ReportingWindow& window, Visit&& visit) {
+    TradingFilter trading(books);
+    books.activeRecords().forEachAmountDatedIn(window.dates(), [&](const CompactSum& kind, double amount) {
+        if (trading.counts(kind.currency, kind.category, kind.isIncome())) visit(kind, amount);
     });
 }
 

@@ -17,6 +17,8 @@ public:
     explicit CaseInsensitiveNeedle(std::string_view needle);
 
     bool isEmpty() const { return needle_.empty(); }
+    // The needle case-folded, as isFoundInFolded looks for it.
+    const std::string& folded() const { return folded_; }
     // True when the needle occurs in `haystack` ignoring case; an empty needle is found anywhere.
     bool isFoundIn(std::string_view haystack) const;
     // The same answer for a haystack already case-folded (text::caseFolded): a byte search for the

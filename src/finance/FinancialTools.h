@@ -90,6 +90,9 @@ public:
     // calendar cannot form gives no items and the text "$0".
     UpcomingBillsResult getUpcomingBills(int days, Date referenceDate) const override;
     MoneyOwedResult getMoneyOwed() const override;
+    // getMoneyOwed with only the first `listed` open invoices in `invoices`; every count and sum is
+    // still over all of them.
+    MoneyOwedResult moneyOwed(std::size_t listed) const;
     // Every recurring expense, smallest day of the month first (stable); recurring income is no cost.
     std::vector<RecurringItem> getRecurringSubscriptions() const;
     // One line per recurring expense with its yearly cost and how long it has been seen in the books.
@@ -110,6 +113,14 @@ public:
     // The same transactions as places in the store's list, for a caller that reads a few of many
     // matches: good until the books change.
     std::vector<const Transaction*> matchingTransactions(const TransactionFilterQuery& query) const;
+    // How many transactions pass, and the newest of them (at most `listed`, and at most the query's
+    // limit), as matchingTransactions lists them. A search by texts alone is counted from the
+    // records' counts and finds its newest matches by date, without walking the book.
+    struct TransactionMatches {
+        std::size_t count = 0;
+        std::vector<const Transaction*> newest;
+    };
+    TransactionMatches searchTransactions(const TransactionFilterQuery& query, std::size_t listed) const;
 
     // ---- Runway, scenarios and cash tightness (FinancialToolsRunway.cpp) -----------------
 

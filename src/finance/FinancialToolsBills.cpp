@@ -11,9 +11,8 @@
 #include "model/BillLifecycle.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 #include <optional>
 
 namespace vorstel {
@@ -26,73 +25,6 @@ constexpr std::string_view kBillFrequency = "One time";
 
 // Longer windows than this cannot be placed in the calendar (it spans some millions of years).
 constexpr int kLongestWindowDays = 1'000'000'000;
-
-// One text looked for in many: a book's titles may each run to thousands of characters, and every
-// recurring item's name is looked for in all of them. The scan goes at memchr's pace for the
-// name's least common byte (by a rough ranking of bytes in English text, so rarely the first
-// letter) and checks the whole name only where that byte lies.
-class NameSearch {
-public:
-    explicit NameSearch(std::string_view name) : name_(name) {
-        constexpr std::string_view kCommonFirst = " etaoinshrdlcumwfgypbvkjxqz";
-        std::size_t rarest = 0;
-        for (std::size_t at = 0; at < name.size(); ++at) {
-            const std::size_t rank = kCommonFirst.find(name[at]);  // npos (not listed) is rarest
-            if (at == 0 || rank > rarest) {
-                rarest = rank;
-                offset_ = at;
-            }
-        }
-    }
-
-    // Whether the name occurs in `text` (an empty name occurs in every text).
-    bool isIn(std::string_view text) const {
-        if (name_.empty()) return true;
-        if (text.size() < name_.size()) return false;
-        const char rare = name_[offset_];
-        // The rare byte of a match starting at s lies at s + offset_, for s from 0 to size − length.
-        const char* from = text.data() + offset_;
-        const char* end = text.data() + (text.size() - name_.size()) + offset_ + 1;
-        while (from < end) {
-            const auto* hit = static_cast<const char*>(std::memchr(from, rare, static_cast<std::size_t>(end - from)));
-            if (!hit) return false;
-            if (std::memcmp(hit - offset_, name_.data(), name_.size()) == 0) return true;
-            from = hit + 1;
-        }
-        return false;
-    }
-
-private:
-    std::string_view name_;
-    std::size_t offset_ = 0;  // where in the name its rarest byte lies
-};
-
-// Which byte values a text holds, each counted modulo 128: a name can lie in a text only if every
-// byte of the name is among the text's. Hundreds of items are each looked for in thousands of
-// titles, and this test turns most of the pairs away before any search starts.
-class ByteSet {
-public:
-    explicit ByteSet(std::string_view text) {
-        for (const char c : text) {
-            const unsigned value = static_cast<unsigned char>(c) & 127u;
-            words_[value >> 6] |= std::uint64_t{1} << (value & 63u);
-        }
-    }
-    bool isWithin(const ByteSet& other) const {
-        return (words_[0] & ~other.words_[0]) == 0 && (words_[1] & ~other.words_[1]) == 0;
-    }
-
-private:
-    std::array<std::uint64_t, 2> words_{};
-};
-
-// A title in use, case-folded, with the date it was first used.
-struct FoldedTitle {
-    FoldedTitle(Date first, std::string_view folded) : date(first), text(folded), bytes(folded) {}
-    Date date;
-    std::string_view text;
-    ByteSet bytes;
-};
 
 }  // namespace
 
@@ -108,55 +40,67 @@ UpcomingBillsResult FinancialTools::getUpcomingBills(int days, Date referenceDat
         return result;
     }
 
-    double sum = 0;
     for (const auto& item : store_.recurringItems()) {
         if (item.type != TransactionType::expense) continue;
         item.forEachOccurrence(start, end, calendar, [&](Date due) {
             result.items.push_back(RecurringCommitmentOccurrence{Uuid::random(), item.id, item.name, item.amount, due,
                                                                  item.category, item.frequency});
-            sum += item.amount;
             return true;
         });
     }
 
     // Posted supplier bills are money already committed, exactly as safe to spend counts them:
-    // those due by the end of the window's last day, overdue ones included.
+    // those still owed and due by the end of the window's last day, overdue ones included, from the
+    // bills the store keeps as owed (in order of due date).
     const Date afterWindow = calendar.addingDays(end, 1);
-    for (const auto& bill : store_.bills()) {
-        if (bill.lifecycle != BillLifecycle::posted || bill.archived || !(bill.dueDate < afterWindow)) continue;
-        const double owed = BookFigures(store_).billOutstanding(bill);
-        if (!(owed > 0)) continue;
-        result.items.push_back(RecurringCommitmentOccurrence{Uuid::random(), bill.id, bill.supplier, owed, bill.dueDate,
-                                                             std::string(kBillCategory), std::string(kBillFrequency)});
-        sum += owed;
-    }
+    store_.billsOwed().forEachDueBefore(afterWindow, [&](const Bill& bill, std::int64_t cents) {
+        result.items.push_back(RecurringCommitmentOccurrence{Uuid::random(), bill.id, bill.supplier, fromCents(cents),
+                                                             bill.dueDate, std::string(kBillCategory),
+                                                             std::string(kBillFrequency)});
+    });
 
     std::stable_sort(result.items.begin(), result.items.end(),
                      [](const auto& a, const auto& b) { return a.dueDate < b.dueDate; });
-    result.totalAmount = roundMoney(sum);
+    // What the items come to, as safe to spend counts it (the same items).
+    result.totalAmount = BookFigures(store_).upcomingCommitments(days, referenceDate).total;
     result.formattedTotal = store_.formatMoney(result.totalAmount, false);
     return result;
 }
 
-MoneyOwedResult FinancialTools::getMoneyOwed() const {
-    const Date moment = now();
-    const Calendar& calendar = env_.calendar;
+MoneyOwedResult FinancialTools::getMoneyOwed() const { return moneyOwed(std::numeric_limits<std::size_t>::max()); }
+
+MoneyOwedResult FinancialTools::moneyOwed(std::size_t listed) const {
+    // Judged from the date alone: a "sent" invoice past its day is overdue, one due later today is
+    // not, whatever its status says. So an invoice is overdue when it is due before today began.
+    const Date today = env_.calendar.startOfDay(now());
     MoneyOwedResult result;
+    // The counts and sums are kept with the invoices (AccountingStore::invoicesOwed); the walk
+    // below then only lists the first invoices. Balances no whole cents hold are counted by it.
+    const OwedInvoices& owed = store_.invoicesOwed();
     double overdueSum = 0;
-    for (const auto& invoice : PeriodFigures(store_).openMoneyOwed()) {
-        const double remaining = invoice.balanceRemaining();
-        // Judged from the date alone: a "sent" invoice past its day is overdue, one due later
-        // today is not, whatever its status says.
-        const bool overdue = invoice.dueDate < moment && !calendar.isSameDay(invoice.dueDate, moment);
-        if (overdue) {
-            ++result.overdueInvoicesCount;
-            overdueSum += remaining;
-        }
-        result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName,
-                                                     invoice.grossTotal(), remaining, invoice.dueDate, overdue,
-                                                     std::string(rawValue(invoice.status))});
+    if (owed.exact()) {
+        const OwedInvoices::Owed overdue = owed.dueBefore(today);
+        result.openInvoicesCount = owed.all().count;
+        result.overdueInvoicesCount = overdue.count;
+        overdueSum = fromCents(overdue.cents);
     }
-    result.openInvoicesCount = static_cast<std::int64_t>(result.invoices.size());
+    for (const Invoice& invoice : store_.invoices()) {
+        if (owed.exact() && result.invoices.size() >= listed) break;
+        if (!invoice.isOwed()) continue;
+        const double remaining = invoice.balanceRemaining();
+        const bool overdue = invoice.dueDate < today;
+        if (!owed.exact()) {
+            ++result.openInvoicesCount;
+            if (overdue) {
+                ++result.overdueInvoicesCount;
+                overdueSum += remaining;
+            }
+        }
+        if (result.invoices.size() < listed)
+            result.invoices.push_back(InvoiceSummaryItem{invoice.id, invoice.number, invoice.clientName,
+                                                         invoice.grossTotal(), remaining, invoice.dueDate, overdue,
+                                                         std::string(rawValue(invoice.status))});
+    }
     result.overdueAmount = roundMoney(overdueSum);
     result.totalOwed = PeriodFigures(store_).totalMoneyOwed();
     result.formattedTotal = store_.formatMoney(result.totalOwed, false);
@@ -175,32 +119,19 @@ std::vector<RecurringItem> FinancialTools::getRecurringSubscriptions() const {
 
 std::vector<CalculationLine> FinancialTools::getRecurringCostReview() const {
     const auto items = getRecurringSubscriptions();
-    // One walk over the compact records finds the earliest date of each distinct title (a title is
-    // a number there, however long its text); the records keep each title case-folded, each item
-    // name is folded here, and an item is first seen on the earliest title it occurs in.
+    // An item is first seen on the earliest record of any title holding its name (case-folded):
+    // the records keep each distinct title folded, with its earliest date, and index the titles by
+    // their runs of three bytes, so each name is looked for only in the few titles that may hold it.
     const CompactTransactions& records = store_.activeRecords();
-    std::vector<std::optional<Date>> earliestOfTitle(records.titles().size());
-    records.forEachNewestFirst([&](const CompactTransaction& transaction, std::size_t) {
-        auto& earliest = earliestOfTitle[transaction.title];
-        if (!earliest || transaction.date < *earliest) earliest = transaction.date;
-    });
-    // Earliest first, so an item's first title found is its earliest.
-    std::vector<FoldedTitle> foldedTitles;
-    for (std::size_t title = 0; title < earliestOfTitle.size(); ++title)
-        if (earliestOfTitle[title]) foldedTitles.emplace_back(*earliestOfTitle[title], records.foldedTitles()[title]);
-    std::stable_sort(foldedTitles.begin(), foldedTitles.end(),
-                     [](const FoldedTitle& a, const FoldedTitle& b) { return a.date < b.date; });
     std::vector<std::optional<Date>> firstSeen(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::string name = text::caseFolded(items[i].name);
-        const NameSearch search(name);
-        const ByteSet inName(name);
-        for (const FoldedTitle& title : foldedTitles) {
-            if (inName.isWithin(title.bytes) && search.isIn(title.text)) {
-                firstSeen[i] = title.date;
-                break;
-            }
-        }
+        records.forEachTitleThatMayHold(name, [&](std::uint32_t title) {
+            if (records.recordsTitled(title) == 0) return;
+            if (records.foldedTitles()[title].find(name) == std::string::npos) return;
+            const std::optional<Date> earliest = records.earliestTitled(title);
+            if (earliest && (!firstSeen[i] || *earliest < *firstSeen[i])) firstSeen[i] = earliest;
+        });
     }
 
     const Date moment = now();

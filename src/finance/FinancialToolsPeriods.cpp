@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -24,6 +25,17 @@ public:
     SpellingMatches(const std::optional<CaseInsensitiveNeedle>& needle, const std::vector<std::string>& spellings,
                     Spellings kind = Spellings::asWritten)
         : needle_(needle), spellings_(spellings), kind_(kind), known_(spellings.size(), kUnknown) {}
+    // For the records' folded titles: only the titles their index of runs says may hold the needle
+    // are ever tested; every other one is known not to.
+    static SpellingMatches ofTitles(const std::optional<CaseInsensitiveNeedle>& needle,
+                                    const CompactTransactions& records) {
+        SpellingMatches matches(needle, records.foldedTitles(), Spellings::folded);
+        if (!needle) return matches;
+        std::fill(matches.known_.begin(), matches.known_.end(), kNo);
+        records.forEachTitleThatMayHold(needle->folded(),
+                                        [&](std::uint32_t title) { matches.known_[title] = kUnknown; });
+        return matches;
+    }
     bool found(std::uint32_t number) {
         auto& known = known_[number];
         if (known == kUnknown) {
@@ -94,6 +106,12 @@ std::vector<Transaction> FinancialTools::findTransactions(const TransactionFilte
 }
 
 std::vector<const Transaction*> FinancialTools::matchingTransactions(const TransactionFilterQuery& query) const {
+    return searchTransactions(query, std::numeric_limits<std::size_t>::max()).newest;
+}
+
+FinancialTools::TransactionMatches FinancialTools::searchTransactions(const TransactionFilterQuery& query,
+                                                                      std::size_t listed) const {
+    if (query.limit && *query.limit >= 1) listed = std::min(listed, static_cast<std::size_t>(*query.limit));
     // An empty text filters nothing, exactly like an absent one.
     auto needleFor = [](const std::optional<std::string>& text) -> std::optional<CaseInsensitiveNeedle> {
         if (!text || text->empty()) return std::nullopt;
@@ -104,67 +122,72 @@ std::vector<const Transaction*> FinancialTools::matchingTransactions(const Trans
     const auto keyword = needleFor(query.keyword);
 
     // Every filter must pass, so the cheap ones run first; the outcome is the same in any order.
-    // The compact records answer all but a keyword search of the notes; a text filter is asked once
-    // for each distinct spelling of a title or a category.
+    // The compact records answer every filter: a text filter is asked once for each distinct
+    // spelling of a title, a category or a note (folded), and titles only where their index of runs
+    // says they may hold the text.
     const CompactTransactions& records = store_.activeRecords();
     const NewestFirstView<Transaction> active = store_.activeTransactions();
     SpellingMatches categoryMatches(category, records.categories());
-    SpellingMatches merchantMatches(merchant, records.foldedTitles(), SpellingMatches::Spellings::folded);
-    SpellingMatches keywordInTitle(keyword, records.foldedTitles(), SpellingMatches::Spellings::folded);
+    SpellingMatches merchantMatches = SpellingMatches::ofTitles(merchant, records);
+    SpellingMatches keywordInTitle = SpellingMatches::ofTitles(keyword, records);
     SpellingMatches keywordInCategory(keyword, records.categories());
-    // Whether a record passes every filter but a keyword the title and category do not hold.
-    auto passesAllButNotes = [&](const CompactTransaction& t) {
+    SpellingMatches keywordInNotes(keyword, records.foldedNotes(), SpellingMatches::Spellings::folded);
+    // Whether a title, category and note (by number) pass the text filters.
+    auto textsPass = [&](std::uint32_t title, std::uint32_t number, std::uint32_t notes) {
+        if (category && !categoryMatches.found(number)) return false;
+        if (merchant && !merchantMatches.found(title)) return false;
+        return !keyword || keywordInTitle.found(title) || keywordInCategory.found(number) ||
+               (notes != 0 && keywordInNotes.found(notes));
+    };
+    auto passes = [&](const CompactTransaction& t) {
         if (query.type && t.isIncome() != (*query.type == TransactionType::income)) return false;
         if (query.minAmount && !(t.amount >= *query.minAmount)) return false;
         if (query.maxAmount && !(t.amount <= *query.maxAmount)) return false;
         if (query.startDate && !(t.date >= *query.startDate)) return false;
         if (query.endDate && !(t.date <= *query.endDate)) return false;
-        if (category && !categoryMatches.found(t.category)) return false;
-        if (merchant && !merchantMatches.found(t.title)) return false;
-        return true;
+        return textsPass(t.title, t.category, t.notes);
     };
 
-    // The order found does not matter: the sort below orders them totally.
-    std::vector<const Transaction*> found;
-    std::vector<std::size_t> notesToRead;  // places whose keyword hangs on their notes
-    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t position) {
-        if (!passesAllButNotes(t)) return;
-        if (!keyword || keywordInTitle.found(t.title) || keywordInCategory.found(t.category))
-            found.push_back(&active[position]);
-        else if (t.has(CompactTransaction::hasNotes)) notesToRead.push_back(position);
-    });
-    // Notes may be pages long, each in memory of its own: the record a few places ahead and then
-    // its note's first lines are asked for before they are read, so the search does not wait on
-    // memory for every note.
-    constexpr std::size_t kRecordAhead = 8;
-    constexpr std::size_t kNoteAhead = 4;
-    constexpr std::size_t kNoteBytesAhead = 4096;
-    for (std::size_t i = 0; i < notesToRead.size(); ++i) {
-        if (i + kRecordAhead < notesToRead.size()) __builtin_prefetch(&active[notesToRead[i + kRecordAhead]].notes);
-        if (i + kNoteAhead < notesToRead.size()) {
-            const std::string& later = *active[notesToRead[i + kNoteAhead]].notes;
-            const std::size_t bytes = std::min(later.size(), kNoteBytesAhead);
-            for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(later.data() + at);
+    TransactionMatches matches;
+    // A search by texts alone is counted from the records' counts of each title, category and note;
+    // its newest matches are then the first found walking by date, newest first, unless they are
+    // so few that a walk of every record finds them sooner.
+    const bool textsOnly = !query.type && !query.minAmount && !query.maxAmount && !query.startDate && !query.endDate;
+    if (textsOnly && records.keptByMonth()) {
+        records.forEachTextGroup(
+            [&](std::uint32_t title, std::uint32_t number, std::uint32_t notes, std::int64_t count) {
+                if (textsPass(title, number, notes)) matches.count += static_cast<std::size_t>(count);
+            });
+        constexpr std::size_t kSparse = 64;  // a walk by date reads about this many records a match
+        if (matches.count == 0 || listed == 0) return matches;
+        if (listed < matches.count && matches.count * kSparse >= records.size()) {
+            records.forEachByDateNewestFirst([&](const CompactTransaction& t, std::size_t position) {
+                if (passes(t)) matches.newest.push_back(&active[position]);
+                return matches.newest.size() < listed;
+            });
+            return matches;
         }
-        const Transaction& transaction = active[notesToRead[i]];
-        if (keyword->isFoundIn(*transaction.notes)) found.push_back(&transaction);
     }
 
-    // Newest first; equal dates keep the store's order. The list is kept oldest first, so of two
-    // pointers into it the higher one comes first in that order; this makes the ordering total, so
-    // a partial sort for a small limit gives the same first entries as a stable sort of everything.
-    auto newerFirst = [](const Transaction* a, const Transaction* b) {
-        if (a->date != b->date) return a->date > b->date;
-        return a > b;
+    // Every record walked: the date and place of each match, to be ordered below.
+    std::vector<std::pair<Date, std::size_t>> found;
+    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t position) {
+        if (passes(t)) found.emplace_back(t.date, position);
+    });
+    if (!(textsOnly && records.keptByMonth())) matches.count = found.size();
+
+    // Newest first; equal dates keep the store's order (the nearer the front of the list, the
+    // newer). The order is total, so a partial sort for a small limit gives the same first entries
+    // as a stable sort of everything.
+    auto newerFirst = [](const std::pair<Date, std::size_t>& a, const std::pair<Date, std::size_t>& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return a.second < b.second;
     };
-    if (query.limit && *query.limit >= 1 && static_cast<std::size_t>(*query.limit) < found.size()) {
-        const auto keep = static_cast<std::ptrdiff_t>(*query.limit);
-        std::partial_sort(found.begin(), found.begin() + keep, found.end(), newerFirst);
-        found.resize(static_cast<std::size_t>(keep));
-    } else {
-        std::sort(found.begin(), found.end(), newerFirst);
-    }
-    return found;
+    const std::size_t keep = std::min(listed, found.size());
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(), newerFirst);
+    matches.newest.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i) matches.newest.push_back(&active[found[i].second]);
+    return matches;
 }
 
 }  // namespace vorstel

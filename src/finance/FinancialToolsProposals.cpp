@@ -21,45 +21,28 @@ constexpr std::string_view kFinancialToolsProposalsArea = "VorstelFinancialTools
 std::string_view kindText(TransactionType type) { return type == TransactionType::expense ? "expense" : "income"; }
 
 // How the books treat a category: the latest active expense in it, ignoring case, decides. Among
-// equal dates the one listed first (the store lists new entries first) decides. Visits the
-// compact records of `records`; each category spelling is compared once.
-class LatestExpenseIn {
-public:
-    LatestExpenseIn(std::string_view category, const CompactTransactions& records)
-        : wanted_(category), records_(records) {}
-
-    void visit(const CompactTransaction& transaction) {
-        if (transaction.isIncome()) return;
-        if (latest_ && transaction.date <= latest_->date) return;
-        if (matches(transaction.category)) latest_ = &transaction;
-    }
-    // False for a category the books have not seen.
-    bool isTaxDeductible() const { return latest_ && latest_->has(CompactTransaction::taxDeductible); }
-
-private:
-    bool matches(std::uint32_t category) {
-        if (category >= matches_.size()) matches_.resize(records_.categories().size(), kUnknown);
-        auto& match = matches_[category];
-        if (match == kUnknown) match = wanted_.equals(records_.categories()[category]) ? kYes : kNo;
-        return match == kYes;
-    }
+// equal dates the one recorded last (the store lists new entries first) decides. Each category
+// spelling is compared once; the records by date are read newest first, passing over the months
+// that hold no expense in the category.
+bool latestExpenseIsDeductible(std::string_view category, const CompactTransactions& records) {
     enum Match : std::uint8_t { kUnknown, kYes, kNo };
-
-    CaseInsensitiveNeedle wanted_;
-    const CompactTransactions& records_;
-    std::vector<Match> matches_;
-    const CompactTransaction* latest_ = nullptr;
-};
+    const CaseInsensitiveNeedle wanted(category);
+    std::vector<Match> matches(records.categories().size(), kUnknown);
+    const CompactTransaction* latest = records.newestOfKind([&](std::uint32_t number, std::uint8_t flags) {
+        if (flags & CompactTransaction::income) return false;
+        auto& match = matches[number];
+        if (match == kUnknown) match = wanted.equals(records.categories()[number]) ? kYes : kNo;
+        return match == kYes;
+    });
+    return latest && latest->has(CompactTransaction::taxDeductible);
+}
 
 }  // namespace
 
 bool FinancialTools::defaultTaxDeductible(TransactionType type, const std::string& category) const {
     if (type != TransactionType::expense) return false;
     if (store_.currentBusiness().usageMode == AppUsageMode::personal) return false;
-    const CompactTransactions& records = store_.activeRecords();
-    LatestExpenseIn latest(category, records);
-    records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) { latest.visit(t); });
-    return latest.isTaxDeductible();
+    return latestExpenseIsDeductible(category, store_.activeRecords());
 }
 
 LedgerMutationProposal FinancialTools::proposeAddTransaction(
@@ -71,18 +54,13 @@ LedgerMutationProposal FinancialTools::proposeAddTransaction(
     if (cleanedTitle.empty()) cleanedTitle = isExpense ? "Expense" : "Client";
     // Only an empty category takes the default; one of spaces is the person's text and stays.
     const std::string cleanedCategory = category.empty() ? std::string(isExpense ? "Other" : "Sales") : category;
-    // One walk of the books gives both how they treat the category (defaultTaxDeductible) and safe
-    // to spend.
+    // How the books treat the category (defaultTaxDeductible), asked only when it was not said.
     const bool asksTheBooks =
         !isTaxDeductible && isExpense && store_.currentBusiness().usageMode != AppUsageMode::personal;
-    LatestExpenseIn latest(cleanedCategory, store_.activeRecords());
-    const BookFigures figures(store_);
-    const BookFigures::Totals totals =
-        asksTheBooks ? figures.totals([&](const CompactTransaction& transaction) { latest.visit(transaction); })
-                     : figures.totals();
-    const bool deductible = isTaxDeductible.value_or(latest.isTaxDeductible());
+    const bool deductible =
+        isTaxDeductible.value_or(asksTheBooks && latestExpenseIsDeductible(cleanedCategory, store_.activeRecords()));
 
-    const double current = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays).estimatedSafeToSpend;
+    const double current = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays).estimatedSafeToSpend;
     const double delta = isExpense ? -amount : amount;
     double projected = current + delta;
     if (projected < 0) projected = 0;
@@ -127,7 +105,7 @@ std::optional<LedgerMutationProposal> FinancialTools::proposeCorrectCategory(
     }
     if (!found) return std::nullopt;
 
-    const double current = BookFigures(store_).safeToSpend();
+    const double current = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays).estimatedSafeToSpend;
     const std::string_view prefix =
         found->type == TransactionType::expense ? kExpenseAccountPrefix : kCorrectionRevenuePrefix;
     LedgerMutationProposal proposal{

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace vorstel {
@@ -31,22 +32,18 @@ RunwayResult FinancialTools::getRunway() const {
     const Date moment = now();
     const std::optional<double> buffer = store_.currentBusiness().safetyBuffer;
 
-    // One walk of the books gives the cash (through the whole-book totals), the window's sums and
-    // the newest date for the cash line's note.
+    // The window's sums and its earliest date from the records by date, later dates (even future
+    // ones) counting; the newest date of every transaction for the cash line's note.
     const Date windowStart = calendar.addingDays(moment, -kRunwayHistoryDays);
+    const DateSpan window{windowStart, Date{std::numeric_limits<double>::infinity()}, true};
+    const CompactTransactions& records = store_.activeRecords();
     double incomeSum = 0;
     double expenseSum = 0;
-    std::optional<Date> earliest;
-    std::optional<Date> latest;  // of every transaction
-    const BookFigures figures(store_);
-    const BookFigures::Totals totals = figures.totals([&](const CompactTransaction& transaction) {
-        if (!latest || *latest < transaction.date) latest = transaction.date;
-        if (transaction.date < windowStart) return;  // later dates, even future ones, count
-        if (transaction.isIncome()) incomeSum += transaction.amount;
-        else expenseSum += transaction.amount;
-        if (!earliest || transaction.date < *earliest) earliest = transaction.date;
-    });
-    const double cash = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays).businessCashAvailable;
+    records.forEachAmountDatedIn(
+        window, [&](const CompactSum& kind, double amount) { (kind.isIncome() ? incomeSum : expenseSum) += amount; });
+    const std::optional<Date> earliest = records.earliestIn(window);
+    const std::optional<Date> latest = records.latestDate();
+    const double cash = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays).businessCashAvailable;
     const std::int64_t historyDays = std::max(0, calendar.wholeDaysBetween(earliest.value_or(moment), moment));
     const double months = std::max(static_cast<double>(historyDays) / kDaysInMonth, 1.0);
     const double monthlyIncome = incomeSum / months;

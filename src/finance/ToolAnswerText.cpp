@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::string_view kStar = "\u2726";    // ✦
 constexpr std::string_view kBullet = "\u2022";  // •
-constexpr std::size_t kListedInvoices = 5;
-constexpr std::size_t kListedMatches = 5;
 constexpr std::size_t kListedChanges = 3;
 
 std::string digits(std::int64_t count) { return std::to_string(count); }
@@ -123,11 +121,10 @@ ToolAnswer taxReserve(const TaxReserveResult& reserve) {
             {{"tax", cents(reserve.taxReserveAmount)}, {"taxRate", cents(reserve.taxRate)}}};
 }
 
-ToolAnswer upcomingBills(const UpcomingBillsResult& bills, std::int64_t days) {
-    const auto count = static_cast<std::int64_t>(bills.items.size());
-    return {std::string(kStar) + " **Upcoming Bills (next " + digits(days) + "d)**: **" + dollars(bills.totalAmount) +
+ToolAnswer upcomingBills(double total, std::int64_t count, std::int64_t days) {
+    return {std::string(kStar) + " **Upcoming Bills (next " + digits(days) + "d)**: **" + dollars(total) +
                 "** across " + digits(count) + " commitments.",
-            {{"billsTotal", cents(bills.totalAmount)}, {"itemCount", digits(count)}}};
+            {{"billsTotal", cents(total)}, {"itemCount", digits(count)}}};
 }
 
 ToolAnswer moneyOwed(const MoneyOwedResult& owed) {
@@ -137,8 +134,8 @@ ToolAnswer moneyOwed(const MoneyOwedResult& owed) {
         if (i > 0) list += ", ";
         list += owed.invoices[i].clientName + " " + dollars(owed.invoices[i].balanceRemaining);
     }
-    if (owed.invoices.size() > kListedInvoices)
-        list += ", and " + digits(static_cast<std::int64_t>(owed.invoices.size() - kListedInvoices)) + " more";
+    const auto shown = static_cast<std::int64_t>(kListedInvoices);
+    if (owed.openInvoicesCount > shown) list += ", and " + digits(owed.openInvoicesCount - shown) + " more";
     return {std::string(kStar) + " **Money Owed**: **" + dollars(owed.totalOwed) + "** across " +
                 digits(owed.openInvoicesCount) + " unpaid invoices: " + list + ".",
             {{"totalOwed", cents(owed.totalOwed)}, {"count", digits(owed.openInvoicesCount)}}};
@@ -193,15 +190,15 @@ ToolAnswer recurringSubscriptions(const std::vector<RecurringItem>& items,
     return answer;
 }
 
-ToolAnswer transactionSearch(const std::vector<const Transaction*>& found, std::string_view query) {
-    const auto count = static_cast<std::int64_t>(found.size());
+ToolAnswer transactionSearch(const std::vector<const Transaction*>& newest, std::size_t count, std::string_view query) {
+    const auto counted = static_cast<std::int64_t>(count);
     std::string text =
-        std::string(kStar) + " Found " + digits(count) + " transaction(s) matching \"" + std::string(query) + "\":\n";
-    const std::size_t listed = std::min(found.size(), kListedMatches);
+        std::string(kStar) + " Found " + digits(counted) + " transaction(s) matching \"" + std::string(query) + "\":\n";
+    const std::size_t listed = std::min(newest.size(), kListedMatches);
     for (std::size_t i = 0; i < listed; ++i)
-        text += std::string(kBullet) + " " + found[i]->title + ": " + dollars(found[i]->amount) + " (" +
-                found[i]->category + ")\n";
-    return {std::move(text), {{"foundCount", digits(count)}}};
+        text += std::string(kBullet) + " " + newest[i]->title + ": " + dollars(newest[i]->amount) + " (" +
+                newest[i]->category + ")\n";
+    return {std::move(text), {{"foundCount", digits(counted)}}};
 }
 
 ToolAnswer addTransactionProposal(const LedgerMutationProposal& proposal, TransactionType type, double amount,

@@ -36,6 +36,7 @@
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ struct ToolAnswer {
 };
 
 namespace toolanswer {
+
+// How many open invoices the money-owed answer names, and how many matches the search's answer.
+inline constexpr std::size_t kListedInvoices = 5;
+inline constexpr std::size_t kListedMatches = 5;
 
 // The sentence form, moneytext::whole: "$1234", "-$120".
 std::string dollars(double amount);
@@ -73,8 +78,8 @@ std::vector<CalculationLine> currentCashLines(const BusinessCashPositionResult& 
 std::vector<CalculationLine> taxReserveLines(const TaxReserveResult& reserve);
 ToolAnswer currentCash(const BusinessCashPositionResult& cash);
 ToolAnswer taxReserve(const TaxReserveResult& reserve);
-// `days` is the horizon the executor asked for, not the result's own.
-ToolAnswer upcomingBills(const UpcomingBillsResult& bills, std::int64_t days);
+// What `count` commitments due within `days` (the horizon the executor asked for) come to.
+ToolAnswer upcomingBills(double total, std::int64_t count, std::int64_t days);
 ToolAnswer moneyOwed(const MoneyOwedResult& owed);
 ToolAnswer revenue(double amount, std::string_view period);
 ToolAnswer expenses(double amount, std::string_view period);
@@ -83,7 +88,8 @@ ToolAnswer largestExpenseChanges(const std::vector<ExpenseCategoryDriver>& drive
 ToolAnswer largestExpenses(const std::vector<Transaction>& expenses);
 ToolAnswer recurringSubscriptions(const std::vector<RecurringItem>& items,
                                   const std::vector<CalculationLine>& costReview);
-ToolAnswer transactionSearch(const std::vector<const Transaction*>& found, std::string_view query);
+// `count` matches of which `newest` are the first (newest first).
+ToolAnswer transactionSearch(const std::vector<const Transaction*>& newest, std::size_t count, std::string_view query);
 // `merchant` as the call gave it (untrimmed), not the proposal's cleaned title.
 ToolAnswer addTransactionProposal(const LedgerMutationProposal& proposal, TransactionType type, double amount,
                                   std::string_view merchant);

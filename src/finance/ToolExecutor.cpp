@@ -166,18 +166,21 @@ ToolExecutionResult ToolExecutor::upcomingBills(const ToolArguments& arguments) 
     const auto tool = ToolName::getUpcomingBills;
     // The horizon validation judged: "horizonDays", else "days". The walk is bounded by it.
     const int days = horizonOr(arguments, kDefaultHorizonDays);
-    const UpcomingBillsResult bills = tools_.getUpcomingBills(days, env_.clock.now());
-    if (bills.items.empty()) {
+    // The answer tells how many commitments fall due and what they come to: getUpcomingBills' count
+    // and total, without listing each.
+    const BookFigures::Commitments due = BookFigures(store_).upcomingCommitments(days, env_.clock.now());
+    if (due.count == 0) {
         if (store_.recurringItems().empty()) return emptyResult(tool, "No recurring bills are recorded yet.");
         return emptyResult(tool, "No recorded bills are due in the next " + std::to_string(days) + " days.");
     }
-    return answerResult(tool, toolanswer::upcomingBills(bills, days));
+    return answerResult(tool, toolanswer::upcomingBills(due.total, due.count, days));
 }
 
 ToolExecutionResult ToolExecutor::moneyOwed() const {
     const auto tool = ToolName::getMoneyOwed;
-    const MoneyOwedResult owed = tools_.getMoneyOwed();
-    if (owed.invoices.empty()) {
+    // The answer names the first few invoices; the counts and sums cover them all.
+    const MoneyOwedResult owed = tools_.moneyOwed(toolanswer::kListedInvoices);
+    if (owed.openInvoicesCount == 0) {
         if (store_.invoices().empty()) return emptyResult(tool, "No invoices are recorded yet.");
         return emptyResult(tool, "No unpaid invoices are recorded.");
     }
@@ -248,12 +251,13 @@ ToolExecutionResult ToolExecutor::transactionSearch(const ToolArguments& argumen
     const std::string query = textOr(arguments, "query", "");
     TransactionFilterQuery filter;
     filter.keyword = query;
-    const std::vector<const Transaction*> found = tools_.matchingTransactions(filter);
-    if (found.empty()) {
+    // The answer names the newest few matches and counts them all.
+    const FinancialTools::TransactionMatches found = tools_.searchTransactions(filter, toolanswer::kListedMatches);
+    if (found.count == 0) {
         if (hasActiveTransactions()) return emptyResult(tool, "No transactions matched \"" + query + "\".");
         return emptyResult(tool, "No transactions are recorded yet.");
     }
-    return answerResult(tool, toolanswer::transactionSearch(found, query));
+    return answerResult(tool, toolanswer::transactionSearch(found.newest, found.count, query));
 }
 
 // ---- Proposals ----------------------------------------------------------------------------------

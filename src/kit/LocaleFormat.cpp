@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace vorstel {
@@ -218,7 +219,18 @@ std::string formatDateSkeleton(Date date, std::string_view skeleton, const std::
 }
 
 std::string formatShortDay(Date date, const std::string& localeId, std::string_view timeZoneId) {
-    return DateFormatter::shortDay(localeId, timeZoneId).format(date);
+    // Making the form (the locale's pattern for the skeleton and its month names) costs far more than
+    // using it, and a report writes a few such days per column: each thread keeps the forms it made,
+    // one per locale and zone (a book has one or two).
+    thread_local std::map<std::pair<std::string, std::string>, DateFormatter, std::less<>> made;
+    auto key = std::pair{localeId, std::string(timeZoneId)};
+    auto kept = made.find(key);
+    if (kept == made.end()) {
+        constexpr std::size_t kFormsKept = 16;
+        if (made.size() >= kFormsKept) made.clear();
+        kept = made.emplace(std::move(key), DateFormatter::shortDay(localeId, timeZoneId)).first;
+    }
+    return kept->second.format(date);
 }
 
 std::string formatDate(Date date, FormatStyle dateStyle, const std::string& localeId, std::string_view timeZoneId,

@@ -1,6 +1,7 @@
 #include "language/ForYouInsight.h"
 
 #include "figures/BookFigures.h"
+#include "kit/DateSpan.h"
 #include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/LearningMemoryEngine.h"
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -118,18 +121,27 @@ std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, co
         }
     }
 
+    // Rules 6 and 7 read the compact records of the transactions: the store's, or ones made here.
+    std::optional<CompactTransactions> made;
+    if (!inputs.records) made = CompactTransactions::ofOldestFirst(transactions.oldestFirst());
+    const CompactTransactions& records = inputs.records ? *inputs.records : *made;
+
     // 6. A watched category running high this month.
     if (transactions.size() >= 4) {
         const Date monthStart = calendar.startOfMonth(now);
         const Date nextMonthStart = calendar.addingMonths(monthStart, 1);
         std::array<double, kWatchedCategories.size()> totals{};
-        for (const Transaction& transaction : transactions) {
-            if (transaction.type != TransactionType::expense || transaction.date < monthStart ||
-                transaction.date >= nextMonthStart)
-                continue;
-            const auto watched = std::find(kWatchedCategories.begin(), kWatchedCategories.end(), transaction.category);
-            if (watched != kWatchedCategories.end()) totals[watched - kWatchedCategories.begin()] += transaction.amount;
+        std::vector<int> watchedOf(records.categories().size(), -1);
+        for (std::size_t number = 0; number < records.categories().size(); ++number) {
+            const auto watched =
+                std::find(kWatchedCategories.begin(), kWatchedCategories.end(), records.categories()[number]);
+            if (watched != kWatchedCategories.end())
+                watchedOf[number] = static_cast<int>(watched - kWatchedCategories.begin());
         }
+        records.forEachAmountDatedIn(DateSpan{monthStart, nextMonthStart}, [&](const CompactSum& kind, double amount) {
+            if (!kind.isIncome() && watchedOf[kind.category] >= 0)
+                totals[static_cast<std::size_t>(watchedOf[kind.category])] += amount;
+        });
         for (std::size_t index = 0; index < kWatchedCategories.size(); ++index) {
             if (totals[index] < kWatchedMonthlyTotal) continue;
             const std::string category(kWatchedCategories[index]);
@@ -141,40 +153,44 @@ std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, co
     }
 
     // 7. Payments that repeat without a recurring item. Two titles share a capitalised form exactly
-    // when they share a lower-cased one, so expenses are grouped by that, each distinct title
-    // lower-cased once (ASCII without the Unicode tables), and only a group that qualifies is
-    // capitalised.
-    struct Group {
-        const std::string* lowered = nullptr;  // the key in groupOfLowered, whose nodes stay put
-        const std::string* title = nullptr;    // the first of the group
-        std::size_t count = 0;
-    };
-    std::vector<Group> groups;
-    std::unordered_map<std::string, std::size_t> groupOfLowered;
-    std::unordered_map<std::string_view, std::size_t> groupOfTitle;
-    for (const Transaction& transaction : transactions) {
-        if (transaction.type != TransactionType::expense) continue;
-        auto known = groupOfTitle.find(transaction.title);
-        if (known == groupOfTitle.end()) {
-            auto [group, added] = groupOfLowered.try_emplace(lowercasedTitle(transaction.title), groups.size());
-            if (added) groups.push_back(Group{&group->first, &transaction.title, 0});
-            known = groupOfTitle.emplace(transaction.title, group->second).first;
-        }
-        ++groups[known->second].count;
-    }
+    // when they share a lower-cased one, so the records' count of expenses of each distinct title
+    // is summed by that (each title lower-cased once, ASCII without the Unicode tables). The group
+    // first met reading the list newest first is the group of the newest expense among those that
+    // qualify, so the list is read only up to that expense.
     std::unordered_set<std::string> recurringNames;
     for (const RecurringItem& item : inputs.recurringItems) recurringNames.insert(text::lowercased(item.name));
-    for (const Group& group : groups) {
-        if (group.count < 3 || recurringNames.contains(*group.lowered)) continue;
-        return card(text::capitalised(*group.title) + " looks monthly.", "Multiple recurring payments detected.",
-                    "Recurring Suggestion", "Make recurring →");
+    std::unordered_map<std::string, std::int64_t> expensesOfGroup;
+    std::vector<const std::string*> groupOfTitle(records.titles().size(), nullptr);
+    for (std::uint32_t title = 0; title < records.titles().size(); ++title) {
+        if (records.expensesTitled(title) == 0) continue;
+        auto at = expensesOfGroup.try_emplace(lowercasedTitle(records.titles()[title]), 0).first;
+        at->second += records.expensesTitled(title);
+        groupOfTitle[title] = &at->first;
+    }
+    std::vector<bool> qualifies(records.titles().size(), false);
+    bool any = false;
+    for (std::uint32_t title = 0; title < records.titles().size(); ++title) {
+        const std::string* group = groupOfTitle[title];
+        if (!group || expensesOfGroup[*group] < 3 || recurringNames.contains(*group)) continue;
+        qualifies[title] = true;
+        any = true;
+    }
+    if (any) {
+        std::optional<std::uint32_t> first;
+        records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
+            if (!t.isIncome() && qualifies[t.title]) first = t.title;
+            return !first;
+        });
+        if (first)
+            return card(text::capitalised(records.titles()[*first]) + " looks monthly.",
+                        "Multiple recurring payments detected.", "Recurring Suggestion", "Make recurring →");
     }
     return {};
 }
 
 std::vector<ForYouInsight> generateForYouInsights(const AccountingStore& books, const LearningMemoryEngine& learning) {
     const ForYouInputs inputs{BookFigures(books).upcomingBillsNext7Days(), books.activeTransactions(),
-                              books.recurringItems(), books.appointments()};
+                              books.recurringItems(), books.appointments(), &books.activeRecords()};
     return generateForYouInsights(inputs, learning, books.clock().now(), books.calendar(), books.moneySign());
 }
 

@@ -18,7 +18,8 @@
 //      expenses this calendar month reach 200: "<category> spending is running higher than usual.";
 //   7. expenses grouped by capitalised title, groups in order of first appearance: the first of 3 or
 //      more that no recurring item names (ignoring case): "<title> looks monthly.".
-// Otherwise no card. Each rule is one pass over its list.
+// Otherwise no card. Rules 6 and 7 read the compact records (the month's sums and the counts of
+// each title), reading the list only up to the newest expense of a group that qualifies.
 //
 // Thread-safety: main thread (reads the learning memory).
 
@@ -27,6 +28,7 @@
 #include "kit/NewestFirstView.h"
 #include "kit/Uuid.h"
 #include "model/Appointment.h"
+#include "model/CompactTransactions.h"
 #include "model/RecurringItem.h"
 #include "model/Transaction.h"
 
@@ -56,6 +58,9 @@ struct ForYouInputs {
     NewestFirstView<Transaction> transactions;
     const std::vector<RecurringItem>& recurringItems;
     const std::vector<Appointment>& appointments;
+    // The compact records of `transactions` (the store's activeRecords()), which rules 6 and 7
+    // read; made from `transactions` when not given.
+    const CompactTransactions* records = nullptr;
 };
 
 // At most one card; empty when there is nothing to say.

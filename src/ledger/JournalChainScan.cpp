@@ -528,8 +528,10 @@ std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrit
         !crypto::constantTimeEquals(head->mac, LedgerIntegrity::headMac(head->head, key)))
         return std::nullopt;
 
+    // Past eight readers the file's pages come no faster, and each reader is a connection and a heap.
+    constexpr unsigned kMostThreads = 8;
     const std::size_t threads =
-        sharing.threads > 0 ? sharing.threads : std::max(1u, std::thread::hardware_concurrency());
+        sharing.threads > 0 ? sharing.threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
     const Targets targets{head->head, deviceCopy};
     std::vector<RangeOutcome> outcomes;
     try {

@@ -32,7 +32,7 @@
 namespace vorstel::JournalChainScan {
 
 struct Sharing {
-    // Threads for the whole check, 0 for one per processor.
+    // Threads for the whole check, 0 for one per processor (at most eight).
     std::size_t threads = 0;
     // Books with fewer links than two ranges of this many are read in one pass.
     std::int64_t minimumLinksPerRange = 2048;

@@ -13,9 +13,18 @@
 
 namespace vorstel {
 
+namespace {
+
+constexpr std::uint8_t kSummedFlags = CompactTransaction::income | CompactTransaction::taxDeductible |
+                                      CompactTransaction::personallyPaid | CompactTransaction::refundsExpense;
+
+}  // namespace
+
 CompactTransactions::CompactTransactions() {
     // Number 0 is the empty spelling: a transaction without a currency code is in the book's own.
     numberOf({}, currencies_, currencyNumbers_);
+    // Notes number 0 is no notes: it is in the table, not among the numbers, so no note is given it.
+    foldedNotes_.emplace_back();
 }
 
 std::uint32_t CompactTransactions::numberOf(std::string_view spelling, std::vector<std::string>& table,
@@ -34,7 +43,10 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     record.date = transaction.date;
     record.category = numberOf(transaction.category, categories_, categoryNumbers_);
     record.title = numberOf(transaction.title, titles_, titleNumbers_);
-    if (record.title == foldedTitles_.size()) foldedTitles_.push_back(text::caseFolded(transaction.title));
+    if (record.title == foldedTitles_.size()) {
+        foldedTitles_.push_back(text::caseFolded(transaction.title));
+        titleStats_.emplace_back();
+    }
     const std::uint32_t currency = numberOf(transaction.currencyCode, currencies_, currencyNumbers_);
     if (currency > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("CompactTransactions: too many currency codes");
@@ -44,15 +56,15 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     if (transaction.isTaxDeductible) flags |= CompactTransaction::taxDeductible;
     if (transaction.paymentSource == PaymentSource::personal) flags |= CompactTransaction::personallyPaid;
     if (transaction.refundsExpense()) flags |= CompactTransaction::refundsExpense;
-    if (transaction.notes) flags |= CompactTransaction::hasNotes;
+    if (transaction.notes) {
+        flags |= CompactTransaction::hasNotes;
+        record.notes = numberOf(text::caseFolded(*transaction.notes), foldedNotes_, noteNumbers_);
+    }
     record.flags = flags;
     return record;
 }
 
 namespace {
-
-constexpr std::uint8_t kSummedFlags = CompactTransaction::income | CompactTransaction::taxDeductible |
-                                      CompactTransaction::personallyPaid | CompactTransaction::refundsExpense;
 
 std::uint64_t sumKey(const CompactTransaction& record) {
     return (std::uint64_t{record.category} << 24) | (std::uint64_t{record.currency} << 8) |
@@ -78,7 +90,226 @@ void move(std::unordered_map<std::uint64_t, CompactSum>& sums, const CompactTran
 
 }  // namespace
 
-void CompactTransactions::count(const CompactTransaction& record, int direction) {
+CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions> parts) {
+    CompactTransactions whole;
+    if (parts.empty()) return whole;
+    whole.monthOf_ = parts.front().monthOf_;
+    std::size_t count = 0;
+    for (const CompactTransactions& part : parts) count += part.records_.size();
+    whole.records_.reserve(count * 9 / 8 + 1024);
+    for (CompactTransactions& part : parts) {
+        // Each part's numbers, as the whole's tables number the same spellings.
+        auto renumbered = [](const std::vector<std::string>& spellings, std::vector<std::string>& table,
+                             std::unordered_map<std::string, std::uint32_t>& numbers) {
+            std::vector<std::uint32_t> to(spellings.size());
+            for (std::size_t i = 0; i < spellings.size(); ++i) to[i] = numberOf(spellings[i], table, numbers);
+            return to;
+        };
+        const std::vector<std::uint32_t> category =
+            renumbered(part.categories_, whole.categories_, whole.categoryNumbers_);
+        const std::vector<std::uint32_t> currency =
+            renumbered(part.currencies_, whole.currencies_, whole.currencyNumbers_);
+        if (whole.currencies_.size() > std::numeric_limits<std::uint16_t>::max() + std::size_t{1})
+            throw std::length_error("CompactTransactions: too many currency codes");
+        std::vector<std::uint32_t> notes(part.foldedNotes_.size(), 0);  // number 0 stays no notes
+        for (std::size_t i = 1; i < part.foldedNotes_.size(); ++i)
+            notes[i] = numberOf(part.foldedNotes_[i], whole.foldedNotes_, whole.noteNumbers_);
+        std::vector<std::uint32_t> title(part.titles_.size());
+        for (std::size_t i = 0; i < part.titles_.size(); ++i) {
+            title[i] = numberOf(part.titles_[i], whole.titles_, whole.titleNumbers_);
+            if (title[i] == whole.foldedTitles_.size()) {
+                whole.foldedTitles_.push_back(std::move(part.foldedTitles_[i]));
+                whole.titleStats_.emplace_back();
+            }
+            TitleStats& into = whole.titleStats_[title[i]];
+            const TitleStats& from = part.titleStats_[i];
+            into.records += from.records;
+            into.expenses += from.expenses;
+            into.earliest = std::min(into.earliest, from.earliest);
+        }
+        auto moved = [&](CompactTransaction record) {
+            record.category = category[record.category];
+            record.currency = static_cast<std::uint16_t>(currency[record.currency]);
+            record.title = title[record.title];
+            record.notes = notes[record.notes];
+            return record;
+        };
+        const std::size_t offset = whole.records_.size();
+        for (const CompactTransaction& record : part.records_) whole.records_.push_back(moved(record));
+        whole.byDate_.append(part.byDate_, offset);
+        // The sums and groups of the part, under the whole's numbers.
+        auto addSums = [&](const std::unordered_map<std::uint64_t, CompactSum>& from,
+                           std::unordered_map<std::uint64_t, CompactSum>& into) {
+            for (const auto& [key, sum] : from) {
+                CompactTransaction kind;
+                kind.category = category[sum.category];
+                kind.currency = static_cast<std::uint16_t>(currency[sum.currency]);
+                kind.flags = sum.flags;
+                auto [at, added] = into.try_emplace(sumKey(kind), sum);
+                at->second.category = kind.category;
+                at->second.currency = kind.currency;
+                if (!added) {
+                    at->second.count += sum.count;
+                    at->second.cents += sum.cents;
+                }
+            }
+        };
+        addSums(part.sums_, whole.sums_);
+        for (const auto& [month, sums] : part.months_) addSums(sums, whole.months_[month]);
+        for (const TextGroup& group : part.textGroups_) {
+            CompactTransaction kind;
+            kind.title = title[group.title];
+            kind.category = category[group.category];
+            kind.notes = notes[group.notes];
+            whole.moveTextGroup(kind, static_cast<int>(group.records));
+        }
+        whole.inexact_ += part.inexact_;
+        if (const std::optional<Date> latest = part.latestDate();
+            latest && (!whole.latest_ || *whole.latest_ < *latest))
+            whole.latest_ = latest;
+        part = CompactTransactions();  // let go as it goes
+    }
+    return whole;
+}
+
+std::int32_t CompactTransactions::monthKey(Date date) const {
+    if (!monthOf_) return 0;
+    if (!std::isfinite(date.secondsSinceReference))
+        return date.secondsSinceReference > 0 ? RecordsByDate::kEndless : RecordsByDate::kUndated;
+    return std::clamp(monthOf_(date), RecordsByDate::kUndated + 1, RecordsByDate::kEndless - 1);
+}
+
+std::size_t CompactTransactions::positionOf(std::uint32_t index) const {
+    const auto removedBefore = static_cast<std::size_t>(
+        std::lower_bound(removed_.begin(), removed_.end(), std::size_t{index}) - removed_.begin());
+    return size() - 1 - (index - removedBefore);
+}
+
+std::optional<Date> CompactTransactions::earliestIn(const DateSpan& span) const {
+    std::optional<Date> earliest;
+    if (!keptByMonth()) {
+        forEachNewestFirst([&](const CompactTransaction& record, std::size_t) {
+            if (span.contains(record.date) && (!earliest || record.date < *earliest)) earliest = record.date;
+        });
+        return earliest;
+    }
+    byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
+        if (!earliest) earliest = records_[(*part.group)[part.first].index].date;
+    });
+    return earliest;
+}
+
+CompactSum CompactTransactions::sumOfOne(const RecordsByDate::Part& part, std::size_t i, int direction) const {
+    const CompactTransaction& record = records_[(*part.group)[i].index];
+    const std::int64_t cents = toCents(record.amount).valueOr(0);
+    return CompactSum{.category = record.category,
+                      .currency = record.currency,
+                      .flags = static_cast<std::uint8_t>(record.flags & kSummedFlags),
+                      .month = part.month,
+                      .count = direction,
+                      .cents = direction > 0 ? SumCents{cents} : -SumCents{cents}};
+}
+
+void CompactTransactions::countTexts(const CompactTransaction& record, int direction) {
+    TitleStats& title = titleStats_[record.title];
+    title.records += direction;
+    if (!record.isIncome()) title.expenses += direction;
+    moveTextGroup(record, direction);
+    const double date = record.date.secondsSinceReference;
+    if (title.records == 0) {
+        if (title.stale) --staleTitles_;
+        title = TitleStats{};
+        return;
+    }
+    if (std::isnan(date) || title.stale) return;
+    if (direction > 0) {
+        title.earliest = std::min(title.earliest, date);
+    } else if (!(title.earliest < date)) {
+        title.stale = true;
+        ++staleTitles_;
+    }
+}
+
+std::optional<Date> CompactTransactions::earliestTitled(std::uint32_t title) const {
+    if (staleTitles_ > 0) refreshStaleTitles();
+    const TitleStats& stats = titleStats_[title];
+    if (stats.records == 0 || stats.earliest == std::numeric_limits<double>::infinity()) return std::nullopt;
+    return Date{stats.earliest};
+}
+
+void CompactTransactions::refreshStaleTitles() const {
+    for (TitleStats& stats : titleStats_)
+        if (stats.stale) stats.earliest = std::numeric_limits<double>::infinity();
+    // Oldest first by date, the first record met of each such title is its earliest; without the
+    // records by date, every record is looked at.
+    std::size_t left = staleTitles_;
+    auto meet = [&](const CompactTransaction& record) {
+        const double date = record.date.secondsSinceReference;
+        TitleStats& stats = titleStats_[record.title];
+        if (!stats.stale || std::isnan(date) || !(date < stats.earliest)) return;
+        stats.earliest = date;
+        if (keptByMonth()) {
+            stats.stale = false;
+            --left;
+        }
+    };
+    if (keptByMonth()) {
+        for (const auto& [month, group] : byDate_.groups()) {
+            for (const RecordsByDate::Entry& entry : group) {
+                meet(records_[entry.index]);
+                if (left == 0) break;
+            }
+            if (left == 0) break;
+        }
+    } else {
+        forEachNewestFirst([&](const CompactTransaction& record, std::size_t) { meet(record); });
+    }
+    // Titles left stale hold only dates that are not numbers.
+    for (TitleStats& stats : titleStats_) stats.stale = false;
+    staleTitles_ = 0;
+}
+
+const TextTrigrams& CompactTransactions::titleTrigrams() const {
+    while (titleTrigrams_.size() < foldedTitles_.size()) titleTrigrams_.add(foldedTitles_[titleTrigrams_.size()]);
+    return titleTrigrams_;
+}
+
+namespace {
+
+std::uint64_t textGroupHash(std::uint32_t title, std::uint32_t category, std::uint32_t notes) {
+    return (std::uint64_t{title} * 0x9E3779B97F4A7C15ull) ^ (std::uint64_t{category} << 40) ^
+           (std::uint64_t{notes} * 0xC2B2AE3D27D4EB4Full);
+}
+
+}  // namespace
+
+void CompactTransactions::moveTextGroup(const CompactTransaction& record, int direction) {
+    const std::uint64_t hash = textGroupHash(record.title, record.category, record.notes);
+    std::vector<std::uint32_t>& places = textGroupsByHash_[hash];
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        TextGroup& group = textGroups_[places[i]];
+        if (group.title != record.title || group.category != record.category || group.notes != record.notes) continue;
+        if ((group.records += direction) != 0) return;
+        // Emptied: the last group takes its place.
+        const std::uint32_t place = places[i];
+        places.erase(places.begin() + static_cast<std::ptrdiff_t>(i));
+        if (places.empty()) textGroupsByHash_.erase(hash);
+        const auto last = static_cast<std::uint32_t>(textGroups_.size() - 1);
+        if (place != last) {
+            const TextGroup& moved = textGroups_[last];
+            for (std::uint32_t& at : textGroupsByHash_[textGroupHash(moved.title, moved.category, moved.notes)])
+                if (at == last) at = place;
+            textGroups_[place] = moved;
+        }
+        textGroups_.pop_back();
+        return;
+    }
+    places.push_back(static_cast<std::uint32_t>(textGroups_.size()));
+    textGroups_.push_back({record.title, record.category, record.notes, direction});
+}
+
+void CompactTransactions::count(const CompactTransaction& record, std::int32_t month, int direction) {
+    countTexts(record, direction);
     if (std::isfinite(record.date.secondsSinceReference) && !latestStale_) {
         if (direction > 0 && (!latest_ || *latest_ < record.date)) latest_ = record.date;
         else if (direction < 0 && latest_ && !(record.date < *latest_)) latestStale_ = true;
@@ -90,7 +321,6 @@ void CompactTransactions::count(const CompactTransaction& record, int direction)
     }
     move(sums_, record, 0, *cents, direction);
     if (monthOf_) {
-        const std::int32_t month = monthOf_(record.date);
         auto& sums = months_[month];
         move(sums, record, month, *cents, direction);
         if (sums.empty()) months_.erase(month);
@@ -124,20 +354,32 @@ CompactTransactions::Kept CompactTransactions::kept(std::size_t storageIndex) co
 
 void CompactTransactions::sweep() {
     std::erase_if(records_, [](const CompactTransaction& record) { return record.has(CompactTransaction::removed); });
+    byDate_.renumber(removed_);
     removed_.clear();
 }
 
 void CompactTransactions::addNewest(const Transaction& transaction) {
     records_.push_back(compact(transaction));
-    count(records_.back(), +1);
+    const std::int32_t month = monthKey(transaction.date);
+    count(records_.back(), month, +1);
+    if (monthOf_) byDate_.add(month, transaction.date, records_.size() - 1);
 }
 
 void CompactTransactions::replaceStored(std::size_t storageIndex, const Transaction& transaction) {
     if (storageIndex >= size()) throw std::out_of_range("CompactTransactions::replaceStored");
-    CompactTransaction& record = records_[kept(storageIndex).index];
-    count(record, -1);
+    const std::size_t index = kept(storageIndex).index;
+    CompactTransaction& record = records_[index];
+    const std::int32_t monthBefore = monthKey(record.date);
+    const Date dateBefore = record.date;
+    count(record, monthBefore, -1);
     record = compact(transaction);
-    count(record, +1);
+    const std::int32_t month = monthKey(record.date);
+    count(record, month, +1);
+    if (monthOf_ &&
+        (month != monthBefore || RecordsByDate::sortKey(dateBefore) != RecordsByDate::sortKey(record.date))) {
+        byDate_.remove(monthBefore, dateBefore, index);
+        byDate_.add(month, record.date, index);
+    }
 }
 
 void CompactTransactions::insertStored(std::size_t storageIndex, const Transaction& transaction) {
@@ -146,13 +388,21 @@ void CompactTransactions::insertStored(std::size_t storageIndex, const Transacti
     sweep();
     const CompactTransaction record = compact(transaction);
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(storageIndex), record);
-    count(record, +1);
+    const std::int32_t month = monthKey(record.date);
+    count(record, month, +1);
+    if (monthOf_) {
+        byDate_.makeRoomAt(storageIndex);
+        byDate_.add(month, record.date, storageIndex);
+    }
 }
 
 void CompactTransactions::eraseStored(std::size_t storageIndex) {
     if (storageIndex >= size()) throw std::out_of_range("CompactTransactions::eraseStored");
     const Kept at = kept(storageIndex);
-    count(records_[at.index], -1);
+    const CompactTransaction& record = records_[at.index];
+    const std::int32_t month = monthKey(record.date);
+    count(record, month, -1);
+    if (monthOf_) byDate_.remove(month, record.date, at.index);
     records_[at.index].flags |= CompactTransaction::removed;
     // Removals are mostly of recent records, whose marks go at the end of the list.
     removed_.insert(removed_.begin() + static_cast<std::ptrdiff_t>(at.removedBefore), at.index);
@@ -181,6 +431,46 @@ void addBySpelling(SumsBySpelling& into, const CompactTransactions& records, con
             sum.count, sum.cents};
 }
 
+// Whether both index the same records by date: the same months, and in each the records in the
+// same order, told apart by their positions (their indexes differ by the removed records).
+bool sameDatesInOrder(const CompactTransactions& a, const CompactTransactions& b) {
+    const auto& x = a.byDate().groups();
+    const auto& y = b.byDate().groups();
+    if (a.byDate().size() != a.size() || b.byDate().size() != b.size() || x.size() != y.size()) return false;
+    for (auto p = x.begin(), q = y.begin(); p != x.end(); ++p, ++q) {
+        if (p->first != q->first || p->second.size() != q->second.size()) return false;
+        for (std::size_t i = 0; i < p->second.size(); ++i) {
+            const auto& e = p->second[i];
+            const auto& f = q->second[i];
+            if (e.date != f.date || a.positionOf(e.index) != b.positionOf(f.index)) return false;
+        }
+    }
+    return true;
+}
+
+// Whether both count the same texts: each title's records, expenses and earliest date, and the
+// records of each title, category and note, all by spelling.
+bool sameTexts(const CompactTransactions& a, const CompactTransactions& b) {
+    auto titles = [](const CompactTransactions& records) {
+        std::map<std::string_view, std::tuple<std::int64_t, std::int64_t, std::optional<Date>>> counted;
+        for (std::uint32_t title = 0; title < records.titles().size(); ++title)
+            if (records.recordsTitled(title) > 0)
+                counted[records.titles()[title]] = {records.recordsTitled(title), records.expensesTitled(title),
+                                                    records.earliestTitled(title)};
+        return counted;
+    };
+    auto groups = [](const CompactTransactions& records) {
+        std::map<std::tuple<std::string_view, std::string_view, std::string_view, bool>, std::int64_t> counted;
+        records.forEachTextGroup(
+            [&](std::uint32_t title, std::uint32_t category, std::uint32_t notes, std::int64_t count) {
+                counted[{records.titles()[title], records.categories()[category], records.foldedNotes()[notes],
+                         notes != 0}] = count;
+            });
+        return counted;
+    };
+    return titles(a) == titles(b) && groups(a) == groups(b);
+}
+
 }  // namespace
 
 bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
@@ -194,6 +484,8 @@ bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
         for (const auto& [month, sums] : b.months_) addBySpelling(sumsOfB, b, sums);
     }
     if (sumsOfA != sumsOfB) return false;
+    if (a.keptByMonth() && b.keptByMonth() && !sameDatesInOrder(a, b)) return false;
+    if (!sameTexts(a, b)) return false;
     std::size_t i = 0;
     std::size_t j = 0;
     for (std::size_t compared = 0; compared < a.size(); ++compared, ++i, ++j) {
@@ -201,9 +493,11 @@ bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
         while (b.records_[j].has(CompactTransaction::removed)) ++j;
         const CompactTransaction& x = a.records_[i];
         const CompactTransaction& y = b.records_[j];
-        // Amounts compare by value: a not-a-number amount never equals itself.
+        // Amounts and dates compare by value, a not-a-number one equal to another.
         const bool sameAmount = x.amount == y.amount || (x.amount != x.amount && y.amount != y.amount);
-        if (!sameAmount || x.date != y.date || x.flags != y.flags || a.categoryOf(x) != b.categoryOf(y) ||
+        const bool sameDate =
+            x.date == y.date || (std::isnan(x.date.secondsSinceReference) && std::isnan(y.date.secondsSinceReference));
+        if (!sameAmount || !sameDate || x.flags != y.flags || a.categoryOf(x) != b.categoryOf(y) ||
             a.titleOf(x) != b.titleOf(y) || a.currencyOf(x) != b.currencyOf(y))
             return false;
     }

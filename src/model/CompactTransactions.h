@@ -4,8 +4,8 @@
 //
 // A Transaction spans several cache lines (its texts and optional fields); a walk that sums the
 // amounts of a large book is bound by fetching them. A CompactTransaction holds what those walks
-// read (the amount, the date, the type and a few flags, the category, the title and the currency
-// as numbers into tables of their spellings) in 32 bytes, contiguous, so the walk streams through
+// read (the amount, the date, the type and a few flags, the category, the title, the currency and
+// the notes as numbers into tables of their spellings) in 32 bytes, contiguous, so the walk streams through
 // memory. Positions are those of the list the records mirror: 0 is the newest.
 //
 // A record leaving the list is marked removed where it lies, not erased: erasing from the middle
@@ -24,18 +24,29 @@
 // add up exactly in any order; a record whose amount is not a finite whole number of cents makes
 // the sums inexact until it leaves, and the figures then walk the records as they always could.
 //
+// Records kept by month are indexed by date too (RecordsByDate): the records of a span of dates
+// are found without a walk, the sums of a span are the sums of its whole months and the few
+// records of the months it cuts, and the newest records by date are read first.
+//
 // Thread-safety: a plain value.
 
 #include "kit/Date.h"
+#include "kit/DateSpan.h"
+#include "kit/TextTrigrams.h"
+#include "model/RecordsByDate.h"
 #include "model/Transaction.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -57,10 +68,12 @@ struct CompactTransaction {
     std::uint32_t title = 0;     // into CompactTransactions::titles()
     std::uint16_t currency = 0;  // into CompactTransactions::currencies(); 0 is no code (the book's own)
     std::uint8_t flags = 0;
+    std::uint32_t notes = 0;  // into CompactTransactions::foldedNotes(); 0 is no notes
 
     bool isIncome() const { return flags & income; }
     bool has(Flag flag) const { return flags & flag; }
 };
+static_assert(sizeof(CompactTransaction) == 32, "a walk streams 32-byte records");
 
 __extension__ using SumCents = __int128;
 
@@ -95,13 +108,24 @@ public:
         records.monthOf_ = std::move(monthOf);
         // Room for the records added while the book is open: the first addition after building
         // the records of a large book would otherwise move all of them to a larger array.
-        records.records_.reserve(transactions.size() + transactions.size() / 8 + 1024);
+        if constexpr (std::ranges::sized_range<const OldestFirst>)
+            records.records_.reserve(std::ranges::size(transactions) * 9 / 8 + 1024);
         for (const Transaction& transaction : transactions) {
             records.records_.push_back(records.compact(transaction));
-            records.count(records.records_.back(), +1);
+            const std::int32_t month = records.monthKey(transaction.date);
+            records.count(records.records_.back(), month, +1);
+            if (records.keptByMonth()) records.byDate_.append(month, transaction.date, records.records_.size() - 1);
         }
+        records.byDate_.sortEveryGroup();
         return records;
     }
+
+    // The records of a list built in consecutive parts (each of them with ofOldestFirst, on a
+    // thread of its own and with a month numbering of its own, the same calendar's): the parts'
+    // records one after another, their spellings numbered as one table, the sums, counts and
+    // records by date as ofOldestFirst over the whole list would have them. The first part's month
+    // numbering is kept.
+    static CompactTransactions joined(std::vector<CompactTransactions> parts);
 
     std::size_t size() const { return records_.size() - removed_.size(); }
     bool empty() const { return size() == 0; }
@@ -110,14 +134,19 @@ public:
     const CompactTransaction& operator[](std::size_t position) const {
         return records_[kept(size() - 1 - position).index];
     }
-    // Calls visit(record, position) for each record, newest first.
+    // Calls visit(record, position) for each record, newest first; a visit that returns a bool
+    // ends the walk by returning false.
     template <class Visit>
     void forEachNewestFirst(Visit&& visit) const {
         std::size_t position = 0;
         for (std::size_t index = records_.size(); index-- > 0;) {
             const CompactTransaction& record = records_[index];
             if (record.has(CompactTransaction::removed)) continue;
-            visit(record, position++);
+            if constexpr (std::is_same_v<decltype(visit(record, position)), bool>) {
+                if (!visit(record, position++)) return;
+            } else {
+                visit(record, position++);
+            }
         }
     }
 
@@ -165,6 +194,141 @@ public:
             for (const auto& [key, sum] : month->second) visit(sum);
     }
 
+    // The records by date (empty when they are not kept by month).
+    const RecordsByDate& byDate() const { return byDate_; }
+    // The position (0 the newest) of the record that lies at `index` of the records by date.
+    std::size_t positionOf(std::uint32_t index) const;
+    const CompactTransaction& atIndex(std::uint32_t index) const { return records_[index]; }
+    // Calls visit(record, position) for each record dated in `span`, in order of date (equal dates
+    // in the order they were added); records not kept by month are walked, newest first.
+    template <class Visit>
+    void forEachDatedIn(const DateSpan& span, Visit&& visit) const {
+        if (!keptByMonth()) {
+            forEachNewestFirst([&](const CompactTransaction& record, std::size_t position) {
+                if (span.contains(record.date)) visit(record, position);
+            });
+            return;
+        }
+        byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
+            for (std::size_t i = part.first; i < part.last; ++i) {
+                const std::uint32_t index = (*part.group)[i].index;
+                visit(records_[index], positionOf(index));
+            }
+        });
+    }
+    // Calls visit(sum) with sums that add up to those of the records dated in `span`: the sums of
+    // each month whose records all lie in it; for a month it cuts, each of its records in the span
+    // as a sum of one, or (where fewer lie outside) the month's sums and each record outside as a
+    // sum of minus one (count −1, its cents taken away). Only while the sums are exact and kept by
+    // month.
+    template <class Visit>
+    void forEachSumDatedIn(const DateSpan& span, Visit&& visit) const {
+        byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
+            const std::size_t inside = part.last - part.first;
+            if (inside * 2 <= part.group->size()) {
+                for (std::size_t i = part.first; i < part.last; ++i) visit(sumOfOne(part, i, +1));
+                return;
+            }
+            if (const auto month = months_.find(part.month); month != months_.end())
+                for (const auto& [key, sum] : month->second) visit(sum);
+            for (std::size_t i = 0; i < part.first; ++i) visit(sumOfOne(part, i, -1));
+            for (std::size_t i = part.last; i < part.group->size(); ++i) visit(sumOfOne(part, i, -1));
+        });
+    }
+    // The earliest date of the records dated in `span`, or none.
+    std::optional<Date> earliestIn(const DateSpan& span) const;
+    // Calls visit(kind, amount) with amounts that add up to those of the records dated in `span`,
+    // by kind: forEachSumDatedIn's sums while the sums are exact (kind is the sum), else each record
+    // of the span with its own amount (kind: its category, currency and flags, a count of one).
+    template <class Visit>
+    void forEachAmountDatedIn(const DateSpan& span, Visit&& visit) const {
+        if (sumsExact() && keptByMonth()) {
+            forEachSumDatedIn(span, [&](const CompactSum& sum) { visit(sum, sum.amount()); });
+            return;
+        }
+        forEachDatedIn(span, [&](const CompactTransaction& record, std::size_t) {
+            visit(
+                CompactSum{.category = record.category, .currency = record.currency, .flags = record.flags, .count = 1},
+                record.amount);
+        });
+    }
+    // Calls visit(record, position) for each record, newest date first (equal dates: the one added
+    // last first), until visit returns false. Only where the records are kept by month.
+    template <class Visit>
+    void forEachByDateNewestFirst(Visit&& visit) const {
+        if (!keptByMonth()) {
+            std::vector<std::pair<double, std::size_t>> order;  // date as it sorts, and position
+            forEachNewestFirst([&](const CompactTransaction& record, std::size_t position) {
+                order.emplace_back(RecordsByDate::sortKey(record.date), position);
+            });
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (const auto& [date, position] : order)
+                if (!visit((*this)[position], position)) return;
+            return;
+        }
+        const auto& groups = byDate_.groups();
+        for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+            for (auto entry = group->second.rbegin(); entry != group->second.rend(); ++entry)
+                if (!visit(records_[entry->index], positionOf(entry->index))) return;
+    }
+    // The newest record by date (equal dates: the one added last) whose kind `ofKind(category,
+    // flags)` accepts, or none. While the sums are exact, a month whose kept sums hold no record of
+    // an accepted kind is passed over whole.
+    template <class OfKind>
+    const CompactTransaction* newestOfKind(OfKind&& ofKind) const {
+        const CompactTransaction* found = nullptr;
+        auto accepted = [&](const CompactTransaction& record) { return ofKind(record.category, record.flags); };
+        if (!keptByMonth()) {
+            forEachNewestFirst([&](const CompactTransaction& record, std::size_t) {
+                if (accepted(record) && (!found || found->date < record.date)) found = &record;
+            });
+            return found;
+        }
+        const auto& groups = byDate_.groups();
+        for (auto group = groups.rbegin(); group != groups.rend() && !found; ++group) {
+            if (sumsExact()) {
+                const auto month = months_.find(group->first);
+                if (month == months_.end()) continue;
+                const bool holdsOne = std::any_of(month->second.begin(), month->second.end(), [&](const auto& kept) {
+                    return ofKind(kept.second.category, kept.second.flags);
+                });
+                if (!holdsOne) continue;
+            }
+            for (auto entry = group->second.rbegin(); entry != group->second.rend(); ++entry)
+                if (accepted(records_[entry->index])) {
+                    found = &records_[entry->index];
+                    break;
+                }
+        }
+        return found;
+    }
+    // ---- Texts: what the searches ask of the titles, categories and notes ----------------------
+    // How many records carry the title with that number, how many of them are expenses, and the
+    // earliest date among them (dates that are not numbers left out; none without another).
+    std::int64_t recordsTitled(std::uint32_t title) const { return titleStats_[title].records; }
+    std::int64_t expensesTitled(std::uint32_t title) const { return titleStats_[title].expenses; }
+    std::optional<Date> earliestTitled(std::uint32_t title) const;
+    // Each distinct note case-folded, by number (CompactTransaction::notes; number 0, empty, is no
+    // notes): notes that fold alike share a number, so a search asks each distinct one once.
+    const std::vector<std::string>& foldedNotes() const { return foldedNotes_; }
+    // Calls visit(title, category, notes, records) for each title, category and note (by number)
+    // that records carry together, with how many do.
+    template <class Visit>
+    void forEachTextGroup(Visit&& visit) const {
+        for (const TextGroup& group : textGroups_) visit(group.title, group.category, group.notes, group.records);
+    }
+    // Calls visit(title) for the number of each title whose case-folded text may hold
+    // `foldedNeedle` (every title for a needle under three bytes); the caller tests each.
+    template <class Visit>
+    void forEachTitleThatMayHold(std::string_view foldedNeedle, Visit&& visit) const {
+        titleTrigrams().forEachCandidate(foldedNeedle, visit);
+    }
+
+    // The month number a date is kept under: monthOf's, or the records by date's own for a date
+    // that is not a finite number.
+    std::int32_t monthKey(Date date) const;
+
     // Whether both hold the same records, compared by their fields and spellings, and the same
     // sums (by month too when both keep them so).
     friend bool operator==(const CompactTransactions& a, const CompactTransactions& b);
@@ -180,8 +344,17 @@ private:
     void sweep();
 
     CompactTransaction compact(const Transaction& transaction);
-    // Moves the sums by one record coming (+1) or going (−1).
-    void count(const CompactTransaction& record, int direction);
+    // Moves the sums and the counts of the texts by one record coming (+1) or going (−1), kept
+    // under `month` (monthKey).
+    void count(const CompactTransaction& record, std::int32_t month, int direction);
+    void countTexts(const CompactTransaction& record, int direction);
+    void moveTextGroup(const CompactTransaction& record, int direction);
+    // The earliest dates of the titles whose earliest record left, found again in one walk.
+    void refreshStaleTitles() const;
+    const TextTrigrams& titleTrigrams() const;
+
+    // The record at entry `i` of a part as a sum of one, moved by `direction`.
+    CompactSum sumOfOne(const RecordsByDate::Part& part, std::size_t i, int direction) const;
     static std::uint32_t numberOf(std::string_view spelling, std::vector<std::string>& table,
                                   std::unordered_map<std::string, std::uint32_t>& numbers);
 
@@ -197,7 +370,28 @@ private:
 
     std::unordered_map<std::uint64_t, CompactSum> sums_;  // by kind (sumKey)
     std::map<std::int32_t, std::unordered_map<std::uint64_t, CompactSum>> months_;
-    std::int64_t inexact_ = 0;  // records whose amount is not whole cents
+    RecordsByDate byDate_;  // where kept by month
+    struct TitleStats {
+        std::int64_t records = 0;
+        std::int64_t expenses = 0;
+        double earliest = std::numeric_limits<double>::infinity();  // when not stale
+        bool stale = false;  // the record with the earliest date left: found again when asked
+    };
+    mutable std::vector<TitleStats> titleStats_;  // by title number
+    mutable std::size_t staleTitles_ = 0;
+    std::vector<std::string> foldedNotes_;
+    std::unordered_map<std::string, std::uint32_t> noteNumbers_;  // by the folded text
+    // The records of each title, category and note, kept together so a search reads them in a run.
+    struct TextGroup {
+        std::uint32_t title = 0;
+        std::uint32_t category = 0;
+        std::uint32_t notes = 0;
+        std::int64_t records = 0;
+    };
+    std::vector<TextGroup> textGroups_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> textGroupsByHash_;  // where each lies
+    mutable TextTrigrams titleTrigrams_;  // of foldedTitles_, as far as asked
+    std::int64_t inexact_ = 0;            // records whose amount is not whole cents
     mutable std::optional<Date> latest_;
     mutable bool latestStale_ = false;  // a record with the latest date left: walk for it again
     MonthOf monthOf_;

@@ -41,6 +41,15 @@ public:
         std::int64_t cents = 0;
     };
     Due dueBefore(Date end) const;
+    // Calls visit(bill, cents owed) for each owed bill due before `end`, earliest due first (equal
+    // due dates in the order they were put).
+    template <class Visit>
+    void forEachDueBefore(Date end, Visit&& visit) const {
+        for (auto at = byDue_.begin(); at != byDue_.end() && at->first < end; ++at) {
+            const Bill& bill = bills_.at(at->second);
+            visit(bill, centsOwed(bill));
+        }
+    }
 
 private:
     std::int64_t centsOwed(const Bill& bill) const;

@@ -235,7 +235,21 @@ void AccountingStore::setExtras(BookExtras value) {
 
 void AccountingStore::setInvoices(std::vector<Invoice> value) {
     invoices_ = share(std::move(value));
+    invoicesOwed_.reset();
     notify(StoreProperty::invoices);
+}
+
+const OwedInvoices& AccountingStore::invoicesOwed() const {
+    if (!invoicesOwed_) invoicesOwed_ = OwedInvoices::of(invoices());
+    return *invoicesOwed_;
+}
+
+void AccountingStore::invoicesEdited(const RecordEdits<Invoice>& edits) {
+    if (!invoicesOwed_) return;
+    for (const Uuid& id : edits.removed) invoicesOwed_->remove(id);
+    // The stored invoice with each id is the one the change left (ids are unique in the list).
+    for (const auto* list : {&edits.replaced, &edits.putFirst, &edits.putLast})
+        for (const Invoice& invoice : *list) invoicesOwed_->put(invoice);
 }
 
 void AccountingStore::setBills(std::vector<Bill> value) {
@@ -325,9 +339,12 @@ void AccountingStore::adoptOpenedBusiness(Business business) {
 }
 
 void AccountingStore::takeBusiness(Business value) {
+    const bool sameUse = value.usageMode == currentBusiness_->usageMode;
     currentBusiness_ = share(std::move(value));
-    // Which transactions count depends on the book's use: the views are worked out again.
     foreignEntries_.reset();
+    // Which transactions count depends on the book's use alone: only a change of it works the
+    // views out again.
+    if (sameUse) return;
     activeSlots_.reset();
     activeRecords_.reset();
     titleCache_.reset();

@@ -41,6 +41,7 @@
 #include "model/JournalIndex.h"
 #include "model/JournalTotals.h"
 #include "model/OwedBills.h"
+#include "model/OwedInvoices.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
 #include "platform/Settings.h"
@@ -130,6 +131,8 @@ public:
     // written: a change waits for the outcome (up to Services::chainCheckWait) and is made, or
     // refused, only once the outcome is applied, so books that fail the check take no change.
     bool isCheckingChain() const { return chainCheck_.running; }
+    // While it is: whether the worker has its outcome (applied next through the main queue).
+    bool chainCheckOutcomeKnown() const;
     // What the person should see about a check that did not run (no key, another key, a read
     // failure), or about entries waiting for their confirmation; nothing otherwise.
     std::optional<std::string> integrityNotice() const;
@@ -151,6 +154,10 @@ public:
     // on bills reads these instead of every bill. Kept with each change of the bills; made afresh
     // on first use after the bills are replaced or the book's rate changes.
     const OwedBills& billsOwed() const;
+    // The owed invoices (Invoice::isOwed), with what they owe by due date: a figure over what
+    // customers owe reads these instead of every invoice. Kept with each change of the invoices; made
+    // afresh on first use after the invoices are replaced.
+    const OwedInvoices& invoicesOwed() const;
     const std::vector<LedgerIntegrity::Problem>& integrityProblems() const { return integrityProblems_; }
     bool isSyncing() const { return isSyncing_; }
     const std::optional<Date>& lastSyncedAt() const { return lastSyncedAt_; }
@@ -427,6 +434,8 @@ private:
     std::shared_ptr<Life> life_;
     std::shared_ptr<WriterState> writerState_;
 
+    mutable std::optional<OwedInvoices> invoicesOwed_;  // empty until first asked for
+    void invoicesEdited(const RecordEdits<Invoice>& edits);
     mutable std::optional<OwedBills> billsOwed_;  // empty until first asked for
     void billsEdited(const RecordEdits<Bill>& edits);
     std::vector<LedgerIntegrity::Problem> integrityProblems_;

@@ -90,7 +90,10 @@ void AccountingStore::makeChange(BookChange&& change, bool learn) {
             transactionPrepended(added);
         }
     }
-    if (!change.invoices.empty()) applyEdits(editable(invoices_), change.invoices);
+    if (!change.invoices.empty()) {
+        applyEdits(editable(invoices_), change.invoices);
+        invoicesEdited(change.invoices);
+    }
     if (!change.bills.empty()) {
         applyEdits(editable(bills_), change.bills);
         billsEdited(change.bills);

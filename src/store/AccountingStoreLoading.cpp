@@ -250,6 +250,8 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     }
     if (books.snapshot) {
         apply(std::move(books.snapshot->snapshot), books.snapshot->takeTransactions());
+        // The first screen reads the active transactions' records: made now, as part of opening.
+        (void)activeRecords();
         // Writes, so only into books the whole check has passed: after the worker's, when it runs.
         if (leavesCheckToWorker(books)) chainCheck_.repairWaiting = true;
         else if (!readOnlyReason()) repairJournalAgreement();
@@ -313,6 +315,12 @@ void AccountingStore::finishChainCheck() {
     if (readOnlyReason()) return;  // books that failed take nothing that waited
     if (repair) repairJournalAgreement();
     if (save) saveData();
+}
+
+bool AccountingStore::chainCheckOutcomeKnown() const {
+    if (!chainCheck_.running || !chainCheck_.outcome) return false;
+    std::lock_guard lock(chainCheck_.outcome->mutex);
+    return chainCheck_.outcome->check.has_value();
 }
 
 bool AccountingStore::holdSaveForChainCheck() {

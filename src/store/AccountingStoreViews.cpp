@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <ranges>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -78,17 +82,59 @@ double AccountingStore::billRate() const {
 
 NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
     if (!activeSlots_) {
-        std::vector<std::size_t> slots;
-        std::size_t slot = 0;
-        for (const Transaction& transaction : transactions().oldestFirst()) {
-            if (isActive(transaction)) slots.push_back(slot);
-            ++slot;
+        // The list is read in consecutive parts, each on a thread of its own (a large book's
+        // records then take a fraction of the time): its active transactions' slots and their
+        // compact records, with a month numbering of its own; the parts are then joined in order.
+        const NewestFirst<Transaction>& list = transactions();
+        constexpr std::size_t kWorthSharing = 65'536;
+        constexpr std::size_t kMostParts = 8;
+        const std::size_t parts =
+            list.size() < kWorthSharing
+                ? 1
+                : std::clamp<std::size_t>(std::thread::hardware_concurrency(), std::size_t{1}, kMostParts);
+        std::vector<std::vector<std::size_t>> slots(parts);
+        std::vector<CompactTransactions> records(parts);
+        std::vector<std::exception_ptr> failures(parts);
+        auto buildPart = [&](std::size_t part) {
+            const std::size_t from = list.size() * part / parts;
+            const std::size_t to = list.size() * (part + 1) / parts;
+            std::vector<const Transaction*> active;
+            for (std::size_t slot = from; slot < to; ++slot) {
+                const Transaction& transaction = list.stored(slot);
+                if (!isActive(transaction)) continue;
+                slots[part].push_back(slot);
+                active.push_back(&transaction);
+            }
+            records[part] = CompactTransactions::ofOldestFirst(
+                active | std::views::transform([](const Transaction* t) -> const Transaction& { return *t; }),
+                monthNumbers());
+        };
+        auto build = [&](std::size_t part) noexcept {
+            try {
+                buildPart(part);
+            } catch (...) {
+                failures[part] = std::current_exception();
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            for (std::size_t part = 1; part < parts; ++part) {
+                try {
+                    helpers.emplace_back(build, part);
+                } catch (const std::system_error&) {
+                    build(part);  // no thread to be had: this one builds it
+                }
+            }
+            build(0);
         }
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
+        std::vector<std::size_t> allSlots = std::move(slots.front());
+        for (std::size_t part = 1; part < parts; ++part)
+            allSlots.insert(allSlots.end(), slots[part].begin(), slots[part].end());
         activeSlots_ =
-            std::make_shared<NewestFirst<std::size_t>>(NewestFirst<std::size_t>::fromOldestFirst(std::move(slots)));
-        NewestFirstView<Transaction> active(transactions_, activeSlots_);
-        activeRecords_ = CompactTransactions::ofOldestFirst(active.oldestFirst(), monthNumbers());
-        return active;
+            std::make_shared<NewestFirst<std::size_t>>(NewestFirst<std::size_t>::fromOldestFirst(std::move(allSlots)));
+        activeRecords_ = parts == 1 ? std::move(records.front()) : CompactTransactions::joined(std::move(records));
     }
     return {transactions_, activeSlots_};
 }
@@ -97,7 +143,7 @@ namespace {
 
 // A date's month number (year × 12 + month − 1) in a calendar, remembering each month's span as
 // it is met: a book's dates fall in a few dozen months, so nearly every date is answered by a
-// search of the spans instead of the calendar's conversion. Used from the store's thread only.
+// search of the spans instead of the calendar's conversion. Each is used from one thread at a time.
 class MonthNumbers {
 public:
     explicit MonthNumbers(Calendar calendar) : calendar_(std::move(calendar)) {}

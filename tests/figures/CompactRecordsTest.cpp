@@ -10,8 +10,10 @@
 #include "support/WalkedBookTotals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <random>
+#include <set>
 
 namespace vorstel::testing {
 namespace {
@@ -41,6 +43,32 @@ PeriodFigures::Flows monthFlowsOfFullRecords(const AccountingStore& store) {
 // Records kept up to date through a random run of adds, edits, deletes, mode changes and
 // wholesale replacements hold, after every step, what records built afresh from the active list
 // hold, and the totals summed from them equal the ones summed from the full transactions.
+// A book large enough for its records to be built in parts on several threads: they equal records
+// built from its active transactions in one pass, and the totals a walk.
+TEST_F(CompactRecordsTest, ALargeBooksRecordsBuiltInPartsEqualOnesBuiltInOnePass) {
+    auto store = makeStore(false);
+    std::vector<Transaction> list;
+    for (int i = 0; i < 70'000; ++i) {
+        Transaction t = expense("Shop " + std::to_string(i % 300), 1 + i % 400, day(-(i % 700)));
+        if (i % 3 == 0) t.type = TransactionType::income;
+        if (i % 11 == 0) t.isDeleted = true;
+        if (i % 13 == 0) t.usageMode = AppUsageMode::personal;  // another use: not active
+        if (i % 17 == 0) t.notes = "note " + std::to_string(i % 5);
+        list.push_back(t);
+    }
+    StoreTestAccess{*store}.setTransactions(list);
+    const CompactTransactions& kept = store->activeRecords();
+    ASSERT_EQ(kept.size(), store->activeTransactions().size());
+    EXPECT_TRUE(kept ==
+                CompactTransactions::ofOldestFirst(store->activeTransactions().oldestFirst(), kept.monthNumbering()));
+    expectTotalsToTheCent(BookFigures(*store).totals(), walkedBookTotals(*store), "parts");
+    std::size_t position = 0;
+    for (const Transaction& t : store->activeTransactions()) {
+        ASSERT_FALSE(t.isDeleted);
+        ASSERT_EQ(kept[position++].amount, t.amount);
+    }
+}
+
 TEST_F(CompactRecordsTest, RecordsKeptUpToDateEqualFreshOnesAndGiveTheSameTotals) {
     auto store = makeStore(false);
     std::mt19937 random(26);
@@ -212,6 +240,39 @@ TEST_F(CompactRecordsTest, EachDateCountsInItsCalendarMonth) {
     }
 }
 
+// One random change of `records` and of the plain list (oldest first) they mirror: mostly a removal
+// (mostly among the newer records, as voids go, and some anywhere), else an addition, a replacement
+// or, with `insertions`, an insertion (else another addition). `made(next++)` makes each new one.
+template <class Made>
+void changeBoth(CompactTransactions& records, std::vector<Transaction>& mirror, std::mt19937& random, Made&& made,
+                int& next, bool insertions) {
+    const unsigned kind = random() % 20;
+    if (kind < 15 && !mirror.empty()) {
+        const std::size_t at = random() % 3 ? mirror.size() - 1 - random() % std::min<std::size_t>(mirror.size(), 40)
+                                            : random() % mirror.size();
+        records.eraseStored(at);
+        mirror.erase(mirror.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (kind < 17) {
+        const Transaction t = made(next++);
+        records.addNewest(t);
+        mirror.push_back(t);
+    } else if (kind < 19 && !mirror.empty()) {
+        const std::size_t at = random() % mirror.size();
+        const Transaction t = made(next++);
+        records.replaceStored(at, t);
+        mirror[at] = t;
+    } else if (insertions) {
+        const std::size_t at = random() % (mirror.size() + 1);
+        const Transaction t = made(next++);
+        records.insertStored(at, t);
+        mirror.insert(mirror.begin() + static_cast<std::ptrdiff_t>(at), t);
+    } else {
+        const Transaction t = made(next++);
+        records.addNewest(t);
+        mirror.push_back(t);
+    }
+}
+
 // Removals at any place, mixed with additions, replacements and insertions, against a plain list
 // of the same transactions: every position reads the record of its transaction, in the walk and
 // by position, before and after the removed records are swept out.
@@ -230,31 +291,9 @@ TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
 
     int next = 3000;
     for (int step = 0; step < 2600; ++step) {
-        const unsigned kind = random() % 20;
-        if (kind < 15 && !mirror.empty()) {
-            // Mostly the newer records, as voids go, and some anywhere.
-            const std::size_t at = random() % 3
-                                       ? mirror.size() - 1 - random() % std::min<std::size_t>(mirror.size(), 40)
-                                       : random() % mirror.size();
-            records.eraseStored(at);
-            mirror.erase(mirror.begin() + static_cast<std::ptrdiff_t>(at));
-        } else if (kind < 17) {
-            records.addNewest(made(next));
-            mirror.push_back(made(next++));
-        } else if (kind < 19 && !mirror.empty()) {
-            const std::size_t at = random() % mirror.size();
-            records.replaceStored(at, made(next));
-            mirror[at] = made(next++);
-        } else if (step >= 2000) {
-            // Late: an insertion sweeps the removed records, and the removals before it must first
-            // have reached the share that sweeps them on its own.
-            const std::size_t at = random() % (mirror.size() + 1);
-            records.insertStored(at, made(next));
-            mirror.insert(mirror.begin() + static_cast<std::ptrdiff_t>(at), made(next++));
-        } else {
-            records.addNewest(made(next));
-            mirror.push_back(made(next++));
-        }
+        // Late: an insertion sweeps the removed records, and the removals before it must first
+        // have reached the share that sweeps them on its own.
+        changeBoth(records, mirror, random, made, next, step >= 2000);
         ASSERT_EQ(records.size(), mirror.size()) << step;
         if (step % 50 != 0 && step < 2500) continue;
         ASSERT_TRUE(records == CompactTransactions::ofOldestFirst(mirror)) << step;
@@ -271,6 +310,135 @@ TEST(CompactTransactions, RemovalsKeepEveryPositionOnItsTransaction) {
     EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
     EXPECT_THROW(records.eraseStored(mirror.size()), std::out_of_range);
     EXPECT_THROW(records.replaceStored(mirror.size(), made(0)), std::out_of_range);
+}
+
+// The records by date through removals anywhere (past the share that sweeps them), additions,
+// replacements that move a date and insertions, against a plain list: they equal records built
+// afresh (the counts of titles, their earliest dates and the records with notes too); any span's
+// records and sums are the list's dated in it; the newest by date come first,
+// equal dates newest in the list first; and dates that are no number sort before every month.
+TEST(CompactTransactions, TheRecordsByDateFollowEveryChange) {
+    std::mt19937 random(112);
+    constexpr double kMonth = 30 * 86'400.0;
+    const CompactTransactions::MonthOf monthOf = [](Date date) {
+        return static_cast<std::int32_t>(std::floor(date.secondsSinceReference / kMonth));
+    };
+    auto made = [&](int i) {
+        Transaction t;
+        t.amount = static_cast<double>(1 + i % 700) / 4;  // whole cents
+        t.title = "T" + std::to_string(i % 50);
+        t.category = i % 3 ? "Rent" : "Sales";
+        t.type = i % 4 ? TransactionType::expense : TransactionType::income;
+        // Twenty months, half the records on the same few moments, half anywhere in them.
+        const double within =
+            i % 2 ? static_cast<double>(random() % 6) * 86'400.0 : static_cast<double>(random() % 2'000'000);
+        t.date = Date::fromReferenceSeconds(static_cast<double>(random() % 20) * kMonth + within);
+        if (i % 7 == 0) t.notes = "Note " + std::to_string(i % 11);
+        if (i % 997 == 0) t.date = Date::fromReferenceSeconds(std::numeric_limits<double>::quiet_NaN());
+        if (i % 1009 == 0) t.date = Date::fromReferenceSeconds(std::numeric_limits<double>::infinity());
+        return t;
+    };
+    std::vector<Transaction> mirror;  // oldest first
+    for (int i = 0; i < 3000; ++i) mirror.push_back(made(i));
+    CompactTransactions records = CompactTransactions::ofOldestFirst(mirror, monthOf);
+
+    auto expectSpansAgree = [&](int step) {
+        for (int trial = 0; trial < 4; ++trial) {
+            const double a = static_cast<double>(random() % 22) * kMonth - kMonth;
+            const double b =
+                a + static_cast<double>(random() % 8) * kMonth + static_cast<double>(random() % 6) * 86'400.0;
+            const DateSpan span{Date::fromReferenceSeconds(a), Date::fromReferenceSeconds(b), trial % 2 == 0};
+            std::set<std::size_t> expected;
+            std::int64_t cents = 0;
+            for (std::size_t i = 0; i < mirror.size(); ++i)
+                if (span.contains(mirror[i].date)) {
+                    expected.insert(mirror.size() - 1 - i);
+                    cents += toCents(mirror[i].amount).value();
+                }
+            std::set<std::size_t> found;
+            records.forEachDatedIn(span, [&](const CompactTransaction& record, std::size_t position) {
+                EXPECT_TRUE(span.contains(record.date)) << step;
+                found.insert(position);
+            });
+            ASSERT_EQ(found, expected) << step << " span " << a << " to " << b;
+            SumCents summed = 0;
+            std::int64_t count = 0;
+            records.forEachSumDatedIn(span, [&](const CompactSum& sum) {
+                summed += sum.cents;
+                count += sum.count;
+            });
+            ASSERT_EQ(static_cast<std::int64_t>(summed), cents) << step << " span " << a << " to " << b;
+            ASSERT_EQ(count, static_cast<std::int64_t>(expected.size())) << step;
+        }
+        // Newest by date first; equal dates newest in the list first; unreadable dates last.
+        std::vector<std::size_t> order(mirror.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        auto key = [](Date date) { return RecordsByDate::sortKey(date); };
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            const Date dx = mirror[mirror.size() - 1 - x].date;
+            const Date dy = mirror[mirror.size() - 1 - y].date;
+            return key(dx) > key(dy);
+        });
+        std::vector<std::size_t> byDate;
+        records.forEachByDateNewestFirst([&](const CompactTransaction&, std::size_t position) {
+            byDate.push_back(position);
+            return true;
+        });
+        ASSERT_EQ(byDate, order) << step;
+    };
+
+    int next = 3000;
+    for (int step = 0; step < 2600; ++step) {
+        changeBoth(records, mirror, random, made, next, true);
+        if (step % 100 != 0 && step < 2550) continue;
+        ASSERT_TRUE(records == CompactTransactions::ofOldestFirst(mirror, monthOf)) << step;
+        expectSpansAgree(step);
+    }
+    EXPECT_LT(mirror.size(), 1500u) << "removals passed the share that sweeps the records";
+}
+
+// Records built in parts, each with a month numbering of its own, and joined equal the records
+// built from the whole list: records, spellings, sums by kind and month, the records by date and
+// the counts of titles and notes; and they go on changing as the whole list's would.
+TEST(CompactTransactions, RecordsBuiltInPartsAndJoinedEqualOnesBuiltWhole) {
+    std::mt19937 random(8);
+    constexpr double kMonth = 30 * 86'400.0;
+    auto monthOf = [] {
+        return CompactTransactions::MonthOf(
+            [](Date date) { return static_cast<std::int32_t>(std::floor(date.secondsSinceReference / kMonth)); });
+    };
+    const char* categories[] = {"Rent", "Sales", "Fuel", "Café"};
+    const char* currencies[] = {"", "AUD", "NZD"};
+    std::vector<Transaction> list;  // oldest first
+    for (int i = 0; i < 2000; ++i) {
+        Transaction t;
+        t.amount = i % 97 == 0 ? 0.125 : static_cast<double>(1 + random() % 5000) / 100;  // some not whole cents
+        t.type = random() % 3 ? TransactionType::expense : TransactionType::income;
+        t.title = "Shop " + std::to_string(random() % (i < 1000 ? 30 : 60));  // later parts bring new titles
+        t.category = categories[random() % 4];
+        t.currencyCode = currencies[random() % 3];
+        t.date = Date::fromReferenceSeconds(static_cast<double>(random() % 30'000'000));
+        if (random() % 5 == 0) t.notes = "Note " + std::to_string(random() % 7);
+        list.push_back(t);
+    }
+    for (const std::size_t parts : {2u, 3u, 7u}) {
+        std::vector<CompactTransactions> built;
+        for (std::size_t part = 0; part < parts; ++part) {
+            const auto from = list.begin() + static_cast<std::ptrdiff_t>(list.size() * part / parts);
+            const auto to = list.begin() + static_cast<std::ptrdiff_t>(list.size() * (part + 1) / parts);
+            built.push_back(CompactTransactions::ofOldestFirst(std::vector<Transaction>(from, to), monthOf()));
+        }
+        CompactTransactions joined = CompactTransactions::joined(std::move(built));
+        CompactTransactions whole = CompactTransactions::ofOldestFirst(list, monthOf());
+        ASSERT_TRUE(joined == whole) << parts << " parts";
+        EXPECT_EQ(joined.latestDate(), whole.latestDate());
+        // Changes after the joining keep them equal.
+        std::vector<Transaction> mirror = list;
+        int next = 0;
+        auto made = [&](int) { return list[static_cast<std::size_t>(next * 37 % 2000)]; };
+        for (int step = 0; step < 300; ++step) changeBoth(joined, mirror, random, made, next, true);
+        ASSERT_TRUE(joined == CompactTransactions::ofOldestFirst(mirror, monthOf())) << parts << " parts, changed";
+    }
 }
 
 // The latest date follows the records as the one holding it leaves, moves earlier or later, or is

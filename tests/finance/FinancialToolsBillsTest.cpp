@@ -157,6 +157,21 @@ TEST_F(FinancialToolsBillsTest, MoneyOwedListsSentInvoicesWithSomethingLeftAndJu
     EXPECT_DOUBLE_EQ(listed, owed.totalOwed);
     EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalMoneyOwed(), owed.totalOwed);
     EXPECT_DOUBLE_EQ(QuickStatements(*store).generateBalanceSheet().accountsReceivable, owed.totalOwed);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).totalOverdue(), 360);  // due before this moment: INV-3 too
+    // Listing only the first invoice changes no count or sum.
+    MoneyOwedResult first = tools().moneyOwed(1);
+    ASSERT_EQ(first.invoices.size(), 1u);
+    EXPECT_EQ(first.invoices[0], owed.invoices[0]);
+    first.invoices = owed.invoices;
+    EXPECT_EQ(first, owed);
+    // A balance past what the kept cents hold (only in a hand-made document) is counted by a walk.
+    auto odd = store->invoices();
+    odd.push_back(invoice("INV-9", 1e14, 0, 0, daysFromNow(-2), InvoiceStatus::sent));
+    StoreTestAccess{*store}.setInvoices(odd);
+    const auto walked = tools().moneyOwed(1);
+    EXPECT_EQ(walked.openInvoicesCount, 4);
+    EXPECT_EQ(walked.overdueInvoicesCount, 3);
+    EXPECT_EQ(tools().getMoneyOwed().overdueAmount, walked.overdueAmount);
 }
 
 TEST_F(FinancialToolsBillsTest, NoOpenInvoicesOweNothing) {

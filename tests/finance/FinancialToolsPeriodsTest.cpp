@@ -1,11 +1,13 @@
 #include "FinancialToolsFixture.h"
 #include "figures/Insights.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,60 @@ TEST_F(FinancialToolsPeriodsTest, SearchRespectsAccentsAndFoldsUnicodeCase) {
                                              entry("Cafe Roma", 5, Type::expense, "Food", daysFromNow(-2))});
     EXPECT_EQ(titles(tools().findTransactions({.merchant = "café"})), std::vector<std::string>{"CAFÉ Nero"});
     EXPECT_EQ(titles(tools().findTransactions({.merchant = "cafe"})), std::vector<std::string>{"Cafe Roma"});
+}
+
+// A search by texts alone is counted from the records' counts and finds its newest matches by
+// date: over many books of titles, categories and notes (and after changes through the store), its
+// count and its first matches are the walk's, for every kind of text filter.
+TEST_F(FinancialToolsPeriodsTest, ASearchByTextsCountsAndListsAsTheWalkDoes) {
+    std::mt19937 random(112);
+    const char* titleWords[] = {"Coffee Hut", "Bakery", "coffee beans", "Fuel", "Café Lune", "Rent"};
+    const char* categoryWords[] = {"Food", "Coffee", "Car", "Rent"};
+    std::vector<Transaction> books;
+    for (int i = 0; i < 600; ++i) {
+        Transaction t = entry(titleWords[random() % 6], 1 + static_cast<double>(random() % 90), Type::expense,
+                              categoryWords[random() % 4], daysFromNow(-static_cast<int>(random() % 200)));
+        if (random() % 5 == 0) t.type = Type::income;
+        if (random() % 4 == 0) t.notes = random() % 2 ? "the COFFEE run" : "paid in cash";
+        books.push_back(t);
+    }
+    StoreTestAccess{*store}.setTransactions(books);
+    const std::vector<TransactionFilterQuery> queries = {
+        {.keyword = "coffee"},          {.keyword = "COFFEE"}, {.keyword = "cash"},
+        {.merchant = "coffee"},         {.category = "food"},  {.keyword = "e", .category = "o"},
+        {.keyword = "zebra"},           {.keyword = "café"},   {.merchant = "a", .category = "coffee"},
+        {.keyword = "fuel", .limit = 2}};
+    auto expectAsTheWalk = [&](const std::string& when) {
+        for (const TransactionFilterQuery& query : queries) {
+            const std::vector<const Transaction*> all = tools().matchingTransactions(query);
+            const auto everything = tools().searchTransactions(query, std::numeric_limits<std::size_t>::max());
+            // Every match is counted; a query's limit keeps only the newest in the list.
+            if (!query.limit) {
+                EXPECT_EQ(everything.count, everything.newest.size()) << when;
+            }
+            const auto five = tools().searchTransactions(query, 5);
+            EXPECT_EQ(five.count, everything.count) << when << " " << query.keyword.value_or("-");
+            const std::size_t shown = std::min<std::size_t>(5, all.size());
+            EXPECT_EQ(five.newest,
+                      std::vector<const Transaction*>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shown)))
+                << when << " " << query.keyword.value_or("-");
+        }
+    };
+    expectAsTheWalk("laid out");
+    // Changes through the store move the counts: edits of title, category and notes, and deletions.
+    for (int i = 0; i < 40; ++i) {
+        const Transaction& stored = store->activeTransactions()[random() % 300];
+        if (i % 3 == 0) {
+            ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(stored.id));
+            continue;
+        }
+        Transaction edited = stored;
+        edited.title = titleWords[random() % 6];
+        edited.category = categoryWords[random() % 4];
+        edited.notes = i % 2 ? std::optional<std::string>("more coffee") : std::nullopt;
+        ASSERT_TRUE(TransactionOperations(*store).updateTransaction(edited));
+    }
+    expectAsTheWalk("changed");
 }
 
 TEST_F(FinancialToolsPeriodsTest, LargestExpensesOfTheWindowLargestFirstKeepingTiesInOrder) {

@@ -64,11 +64,7 @@ TEST(ToolAnswerText, TaxReserveShowsTheRateAsAPercentageAndAFraction) {
 }
 
 TEST(ToolAnswerText, UpcomingBillsUseTheAskedDaysAndStayPlural) {
-    UpcomingBillsResult bills;
-    bills.totalAmount = 49.5;
-    bills.horizonDays = 99;  // not the figure shown
-    bills.items.push_back({});
-    const ToolAnswer answer = upcomingBills(bills, 14);
+    const ToolAnswer answer = upcomingBills(49.5, 1, 14);
     EXPECT_EQ(answer.outputText, "\u2726 **Upcoming Bills (next 14d)**: **$50** across 1 commitments.");
     EXPECT_EQ(answer.structuredData, (ToolStructuredData{{"billsTotal", "49.50"}, {"itemCount", "1"}}));
 }
@@ -141,10 +137,10 @@ TEST(ToolAnswerText, TopExpensesListEveryEntry) {
 
 TEST(ToolAnswerText, SearchCountsEveryMatchButListsFive) {
     std::vector<Transaction> books;
-    for (int i = 1; i <= 8; ++i) books.push_back(transaction("Cafe " + std::to_string(i), i, "Food"));
-    std::vector<const Transaction*> found;
-    for (const auto& t : books) found.push_back(&t);
-    const ToolAnswer answer = transactionSearch(found, "cafe");
+    for (int i = 1; i <= 5; ++i) books.push_back(transaction("Cafe " + std::to_string(i), i, "Food"));
+    std::vector<const Transaction*> newest;
+    for (const auto& t : books) newest.push_back(&t);
+    const ToolAnswer answer = transactionSearch(newest, 8, "cafe");
     EXPECT_EQ(answer.outputText,
               "\u2726 Found 8 transaction(s) matching \"cafe\":\n\u2022 Cafe 1: $1 (Food)\n\u2022 Cafe 2: $2 (Food)\n"
               "\u2022 Cafe 3: $3 (Food)\n\u2022 Cafe 4: $4 (Food)\n\u2022 Cafe 5: $5 (Food)\n");

@@ -155,16 +155,18 @@ TEST_F(ForYouInsightTest, RepeatingPaymentsWithoutARecurringItem) {
     EXPECT_EQ(cardFor(accents)->headline, "Crème Café looks monthly.");
 }
 
-class ForYouOverTheBooksTest : public StoreFixture {};
-
-TEST_F(ForYouOverTheBooksTest, TakesTheBooksSign) {
+// A store and an empty learnt memory beside it.
+class ForYouOverTheBooksTest : public StoreFixture {
+protected:
     InMemorySettings memorySettings;
     ManualMainQueue memoryQueue;
     SettingsWriteBehind writer{memorySettings, memoryQueue, "com.vorstel.memory-save"};
     UnavailableEnglishEmbeddings embeddings;
-    NeuralVectorMemoryEngine merchants({*clock, writer, embeddings});
-    LearningMemoryEngine memory({*clock, writer, merchants});
+    NeuralVectorMemoryEngine merchants{{*clock, writer, embeddings}};
+    LearningMemoryEngine memory{{*clock, writer, merchants}};
+};
 
+TEST_F(ForYouOverTheBooksTest, TakesTheBooksSign) {
     auto store = makeStore(false);
     RecurringItem retainer;
     retainer.id = Uuid::random();
@@ -176,6 +178,35 @@ TEST_F(ForYouOverTheBooksTest, TakesTheBooksSign) {
 
     settings.setText(AccountingStore::kSelectedCountryKey, "Germany");
     EXPECT_EQ(generateForYouInsights(*store, memory).at(0).headline, "€2000 is expected from Retainer.");
+}
+
+// Over the open books rules 6 and 7 read the store's own records (their month sums and the counts
+// of each title): the same cards as made from the list of transactions alone.
+TEST_F(ForYouOverTheBooksTest, TheStoresRecordsGiveTheListsCards) {
+    auto store = makeStore(false);
+    auto headlineOfTheList = [&] {
+        const ForYouInputs inputs{0, store->activeTransactions(), store->recurringItems(), store->appointments()};
+        const auto cards = generateForYouInsights(inputs, memory, clock->now(), store->calendar(), "$");
+        return cards.empty() ? std::string() : cards.front().headline;
+    };
+    auto headlineOfTheBooks = [&] {
+        const auto cards = generateForYouInsights(*store, memory);
+        return cards.empty() ? std::string() : cards.front().headline;
+    };
+    const std::vector<std::vector<Transaction>> books = {
+        {expense("Coffee", 4, day(-1)), expense("gym", 30, day(-2)), expense("Coffee", 4, day(-3)),
+         expense("Gym", 30, day(-4)), expense("GYM", 30, day(-5)), expense("Coffee", 4, day(-6))},
+        {expense("Lunch", 150, day(0)), expense("Dinner", 50, day(0)), expense("Pens", 10, day(0)),
+         expense("Tea", 10, day(0))},
+        {expense("One", 4, day(-1)), expense("Two", 4, day(-2))},
+    };
+    for (std::vector<Transaction> list : books) {
+        for (Transaction& t : list)
+            if (t.title == "Lunch" || t.title == "Dinner") t.category = "Meals";
+        StoreTestAccess{*store}.setTransactions(list);
+        EXPECT_EQ(headlineOfTheBooks(), headlineOfTheList()) << list.front().title;
+    }
+    EXPECT_EQ(headlineOfTheBooks(), "");
 }
 
 }  // namespace

@@ -5,13 +5,17 @@
 // voided, in other currencies), invoices (voided too), restores and changes of the book's currency,
 // checking after
 // every step: the rules across records, the trial balance against a walk over the journal, the
-// sums kept beside the active transactions against records built afresh and the whole-book totals
+// sums and the records by date kept beside the active transactions against records built afresh, the
+// bills and invoices kept as owed against the lists,
+// the whole-book totals and each window's figures
 // against a walk over the transactions, and that a refused operation left the books byte for byte
 // as they were. The books opened again give the same totals.
 #include "StoreFixture.h"
 
 #include "figures/BookFigures.h"
+#include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
+#include "figures/ReportingWindow.h"
 #include "kit/Money.h"
 #include "model/Bill.h"
 #include "model/PurchaseOrder.h"
@@ -496,6 +500,58 @@ protected:
         }
         const std::size_t owing = owed.size();
         billsOwing = std::max(billsOwing, owing);
+        // The invoices kept as owed are the stored invoices that are owed, with their balances, and
+        // what is due before, around and after a day is a walk over them.
+        std::map<Uuid, OwedInvoices::Entry> owedInvoices;
+        for (const Invoice& invoice : store->invoices())
+            if (invoice.isOwed())
+                owedInvoices.emplace(invoice.id,
+                                     OwedInvoices::Entry{toCents(invoice.balanceRemaining()).value(), invoice.dueDate});
+        const OwedInvoices& keptInvoices = store->invoicesOwed();
+        ASSERT_TRUE(keptInvoices.exact()) << label;
+        ASSERT_EQ(keptInvoices.invoices(), owedInvoices) << label;
+        for (int days : {-40, 0, 14, 15, 30}) {
+            OwedInvoices::Owed before;
+            OwedInvoices::Owed after;
+            for (const auto& [id, entry] : owedInvoices) {
+                if (entry.dueDate < day(days)) before = {before.count + 1, before.cents + entry.cents};
+                if (day(days) < entry.dueDate) after = {after.count + 1, after.cents + entry.cents};
+            }
+            ASSERT_EQ(keptInvoices.dueBefore(day(days)), before) << label << " by day " << days;
+            ASSERT_EQ(keptInvoices.dueAfter(day(days)), after) << label << " after day " << days;
+        }
+        invoicesOwing = std::max(invoicesOwing, owedInvoices.size());
+    }
+
+    // Each window's records found by date are the active transactions dated in it, and its income
+    // and spending read from the kept sums equal a walk over the transactions, to the cent.
+    void expectWindowFiguresAgree(const std::string& label) {
+        const std::string code = store->currencyCode();
+        CategoryKinds kinds;
+        for (AccountingTimeScope scope : {AccountingTimeScope::day, AccountingTimeScope::week,
+                                          AccountingTimeScope::month, AccountingTimeScope::year}) {
+            const ReportingWindow window = ReportingWindow::of(scope, clock->now(), store->calendar());
+            double income = 0;
+            double expenses = 0;
+            std::set<std::size_t> inWindow;
+            std::size_t position = 0;
+            for (const Transaction& t : store->activeTransactions()) {
+                const std::size_t at = position++;
+                if (!window.contains(t.date)) continue;
+                inWindow.insert(at);
+                if ((!t.currencyCode.empty() && t.currencyCode != code) || !kinds.isTrading(t)) continue;
+                (t.type == TransactionType::income ? income : expenses) += t.amount;
+            }
+            std::set<std::size_t> dated;
+            store->activeRecords().forEachDatedIn(window.dates(),
+                                                  [&](const CompactTransaction&, std::size_t at) { dated.insert(at); });
+            const std::string what = label + " in window " + std::string(rawValue(scope));
+            ASSERT_EQ(dated, inWindow) << what;
+            ASSERT_EQ(PeriodFigures(*store).incomeFor(scope), roundMoney(income)) << what;
+            ASSERT_EQ(PeriodFigures(*store).expensesFor(scope), roundMoney(expenses)) << what;
+            const ProfitAndLossStatement statement = QuickStatements(*store).generateProfitAndLoss(scope);
+            ASSERT_EQ(statement.totalRevenue, roundMoney(income)) << what;
+        }
     }
 
     // kSteps random steps (of every area when `everyArea`), each checked as it is made; `refused`
@@ -519,11 +575,13 @@ protected:
             expectRulesHold(label);
             expectTrialBalanceAgrees(label);
             expectKeptSumsAgree(label);
+            expectWindowFiguresAgree(label);
             if (i % 50 == 49) finishSaves();
         }
     }
 
-    std::size_t billsOwing = 0;  // the most bills owing at once in the run
+    std::size_t billsOwing = 0;     // the most bills owing at once in the run
+    std::size_t invoicesOwing = 0;  // the most invoices owed at once
     std::mt19937 rng;
     std::unique_ptr<AccountingStore> store;
     std::string before;  // the books' digest before the operation a step checks
@@ -538,11 +596,13 @@ TEST_P(BookChangePropertyTest, EveryStepKeepsTheRulesAndEveryRefusalChangesNothi
     const BookFigures::Totals kept = BookFigures(*store).totals();
     store = makeStore();
     expectKeptSumsAgree("opened again");
+    expectWindowFiguresAgree("opened again");
     expectTotalsToTheCent(BookFigures(*store).totals(), kept, "opened again");
     // The sequence exercised both sides: refusals and changes made.
     EXPECT_GT(refused, 0);
     EXPECT_GT(store->journalEntries().size(), 10u);
     EXPECT_GT(billsOwing, 0u) << "the run left bills owing to compare";
+    EXPECT_GT(invoicesOwing, 0u) << "the run left invoices owed to compare";
 }
 
 // The same with the areas the sequences above leave out mixed in; opened again, the books take no

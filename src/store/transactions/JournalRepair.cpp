@@ -305,15 +305,51 @@ JournalRepair journalRepair(const AccountingStore& books) {
     for (const auto& entry : journal)
         if (entry.invoiceId && !entry.transactionId && !entry.isReversal && !reversalOf.contains(entry.id))
             invoicePostings.emplace_back(entry.id, &entry);
+    // The same walk notes which of those entries some transaction points at, for the payments the
+    // state never saw (below). Many transactions are read on several threads, each range in order.
+    std::vector<char> pointedAt(invoicePostings.size(), 0);
     if (!invoicePostings.empty()) {
         std::sort(invoicePostings.begin(), invoicePostings.end());
-        for (const auto& t : books.transactions().oldestFirst()) {
-            if (!t.journalEntryId) continue;
-            auto own = std::lower_bound(invoicePostings.begin(), invoicePostings.end(), *t.journalEntryId,
-                                        [](const auto& pair, const Uuid& key) { return pair.first < key; });
-            if (own == invoicePostings.end() || own->first != *t.journalEntryId) continue;
-            if (t.isDeleted || !postsAsRecorded(t, *own->second, PostedMoney::of(*own->second)))
-                contradicting.push_back(t.id);
+        struct Found {
+            std::vector<Uuid> contradicting;
+            std::vector<std::size_t> pointedAt;
+        };
+        const NewestFirst<Transaction>& list = books.transactions();
+        const auto walk = [&](std::size_t begin, std::size_t end) {
+            Found found;
+            for (std::size_t slot = begin; slot < end; ++slot) {
+                const Transaction& t = list.stored(slot);
+                if (!t.journalEntryId) continue;
+                auto own = std::lower_bound(invoicePostings.begin(), invoicePostings.end(), *t.journalEntryId,
+                                            [](const auto& pair, const Uuid& key) { return pair.first < key; });
+                if (own == invoicePostings.end() || own->first != *t.journalEntryId) continue;
+                found.pointedAt.push_back(static_cast<std::size_t>(own - invoicePostings.begin()));
+                if (t.isDeleted || !postsAsRecorded(t, *own->second, PostedMoney::of(*own->second)))
+                    found.contradicting.push_back(t.id);
+            }
+            return found;
+        };
+        std::vector<Found> ranges;
+        if (list.size() >= kGroupsWorthSharing) {
+            const std::size_t share = list.size() / kJudgingThreads + 1;
+            std::vector<std::future<Found>> walking;
+            try {
+                for (std::size_t begin = share; begin < list.size(); begin += share)
+                    walking.push_back(
+                        std::async(std::launch::async, walk, begin, std::min(list.size(), begin + share)));
+                ranges.push_back(walk(0, std::min(list.size(), share)));
+                for (auto& started : walking) ranges.push_back(started.get());
+            } catch (const std::system_error&) {
+                // No thread to be had: walked here.
+                for (auto& started : walking) started.wait();
+                ranges.assign(1, walk(0, list.size()));
+            }
+        } else {
+            ranges.push_back(walk(0, list.size()));
+        }
+        for (const Found& found : ranges) {
+            contradicting.insert(contradicting.end(), found.contradicting.begin(), found.contradicting.end());
+            for (const std::size_t at : found.pointedAt) pointedAt[at] = 1;
         }
     }
     if (!contradicting.empty()) {
@@ -411,10 +447,8 @@ JournalRepair journalRepair(const AccountingStore& books) {
     decltype(money)().swap(money);
 
     // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
-    // what the client owes) that no transaction points at.
-    // The entries the transactions point at, sorted (one array, not a node per transaction); made
-    // only when there is a settlement to look up: most books have few or none.
-    std::optional<std::vector<Uuid>> pointedAt;
+    // what the client owes) that no transaction points at. The settlements are among the invoice
+    // postings above, whose walk noted which ones transactions point at.
     const std::string& receivable = CanonicalCOA::accountsReceivable().id;
     const std::string& cash = CanonicalCOA::cash().id;
     for (const auto& entry : journal) {
@@ -429,14 +463,11 @@ JournalRepair journalRepair(const AccountingStore& books) {
         };
         const bool settles = posts(receivable, BalanceDirection::credit) && posts(cash, BalanceDirection::debit);
         if (!settles) continue;
-        if (!pointedAt) {
-            pointedAt.emplace();
-            pointedAt->reserve(books.transactions().size());
-            for (const auto& t : books.transactions().oldestFirst())
-                if (t.journalEntryId) pointedAt->push_back(*t.journalEntryId);
-            std::sort(pointedAt->begin(), pointedAt->end());
-        }
-        if (std::binary_search(pointedAt->begin(), pointedAt->end(), entry.id)) continue;
+        const auto listed = std::lower_bound(invoicePostings.begin(), invoicePostings.end(), entry.id,
+                                             [](const auto& pair, const Uuid& key) { return pair.first < key; });
+        if (listed != invoicePostings.end() && listed->first == entry.id &&
+            pointedAt[static_cast<std::size_t>(listed - invoicePostings.begin())])
+            continue;
         log::warning(kAccountingStoreRepairArea,
                      "Reversing journal entry {}: the payment of invoice {} it settles was recorded but not saved",
                      entry.id.text(), entry.invoiceId->text());
