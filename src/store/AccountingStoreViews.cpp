@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -42,6 +43,33 @@ CountryCurrency currencyOf(std::string_view country) {
 }  // namespace
 
 namespace {
+// The transactions a list of pointers names, read as references (what the records are built from).
+struct PointedTransactions {
+    const std::vector<const Transaction*>& pointers;
+
+    struct Iterator {
+        using value_type = Transaction;
+        using difference_type = std::ptrdiff_t;
+
+        std::vector<const Transaction*>::const_iterator at;
+        const Transaction& operator*() const { return **at; }
+        Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++at;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
+    };
+    Iterator begin() const { return {pointers.begin()}; }
+    Iterator end() const { return {pointers.end()}; }
+    std::size_t size() const { return pointers.size(); }
+};
+static_assert(std::ranges::sized_range<const PointedTransactions>);
+
 // The selected country when the setting exists (even empty), else the business's country.
 std::string countryText(const Settings& settings, const Business& business) {
     if (auto selected = settings.textValue(AccountingStore::kSelectedCountryKey)) return *selected;
@@ -105,9 +133,7 @@ NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
                 slots[part].push_back(slot);
                 active.push_back(&transaction);
             }
-            records[part] = CompactTransactions::ofOldestFirst(
-                active | std::views::transform([](const Transaction* t) -> const Transaction& { return *t; }),
-                monthNumbers());
+            records[part] = CompactTransactions::ofOldestFirst(PointedTransactions{active}, monthNumbers());
         };
         auto build = [&](std::size_t part) noexcept {
             try {
