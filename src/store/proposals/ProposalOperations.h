@@ -11,8 +11,8 @@
 //
 // The "confirmed" status goes into the books file in the commit of the change's journal entries
 // (AccountingStore::decideWithNextWrite), so a crash or a failed write never keeps one without
-// the other; a change that writes no entry at once (a category correction the journal already
-// holds, an agent tool whose change waits for the save) has its status written on its own after.
+// the other; a change that writes no entry at once (an agent tool's change with no entry, or one
+// whose entries wait for the save) has its status written on its own after.
 
 #include "ledger/LedgerMutationProposal.h"
 #include "store/AccountingStore.h"
