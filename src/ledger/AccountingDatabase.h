@@ -211,7 +211,10 @@ public:
     // One entry, or a list in order, in one write transaction with the chain extension; any
     // failure stores nothing of the call.
     Result<void, LedgerStorageError> saveJournalEntry(const JournalEntry& entry);
-    Result<void, LedgerStorageError> saveJournalEntries(const std::vector<JournalEntry>& entries);
+    // With `decision`, the proposal's status is moved in the same transaction (as
+    // updateProposalStatus does), and decision->outcome says what that did once it has committed.
+    Result<void, LedgerStorageError> saveJournalEntries(const std::vector<JournalEntry>& entries,
+                                                        ProposalDecision* decision = nullptr);
     // Newest first by date; entries with equal dates newest-written first. Every posting carries
     // `currencyCode`, the currency of the books (the journal does not store one per line). A large
     // journal of file books is read on connections of its own straight into the list.
@@ -317,6 +320,12 @@ public:
     // pages or more is in the file it is cut back to nothing, so it does not keep the size of the
     // largest write; a shorter one keeps its room (cutting it back would hold up recordings).
     static constexpr int kLongLogFrames = 16384;
+    // After each save the log is given room written ahead: when it is shorter than kLogRoomBytes,
+    // zeros are written after its end and made durable, on the save's thread. A recording's commit
+    // then overwrites blocks the disk already holds, and its sync carries no change of the file's
+    // size. Past the last valid frame the log's own checks make anything read as its end, so the
+    // zeros are never taken for a commit.
+    static constexpr std::int64_t kLogRoomBytes = 4 * 1024 * 1024;
     Result<void, LedgerStorageError> persistState(std::string_view snapshot, const NewestFirst<JournalEntry>& entries);
     // The snapshot, put together from its pieces (or as an earlier book stored it whole). Nothing
     // when there is no row; a corruptRow error when the row lists pieces that are missing or of
@@ -392,8 +401,14 @@ private:
     // waiting for no writer or reader, then cuts a long log back when all of it was moved (file
     // books only). A failure is only logged.
     void checkpointLog();
+    // The room above, made under the writer (so no commit appends meanwhile); nothing for books in
+    // memory or read-only. Failures are logged: the log then grows as commits append.
+    void keepLogRoom();
     // SQLite's call after each commit of the writer (installed in place of its own checkpoint).
     static int afterCommit(void* books, sqlite3* db, const char* schema, int frames);
+    // Moves a "proposed" row to the decision, inside the caller's write transaction.
+    static ProposalStatusChange decide(SqliteConnection& db, const Uuid& proposalId, ProposalStatus status,
+                                       Date decisionAt);
     // Makes the snapshot row list `pieces`, storing those not stored yet and dropping those no
     // longer listed (inside the caller's write transaction).
     void writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const;

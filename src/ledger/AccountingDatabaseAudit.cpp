@@ -30,19 +30,23 @@ Result<void, LedgerStorageError> AccountingDatabase::recordProposalAudit(const L
 Result<ProposalStatusChange, LedgerStorageError> AccountingDatabase::updateProposalStatus(const Uuid& proposalId,
                                                                                           ProposalStatus status,
                                                                                           Date decisionAt) {
-    return write<ProposalStatusChange>([&](SqliteConnection& db) {
-        auto row = LedgerRecords::fetchProposalAudit(db, proposalId.text());
-        if (!row) return ProposalStatusChange::unknownProposal;
-        if (!mayMoveProposalStatus(row->status, status)) {
-            log::warning(kAccountingDatabaseAuditArea, "Proposal {} is already {}; it was not marked {}", row->id,
-                         row->status, rawValue(status));
-            return ProposalStatusChange::refused;
-        }
-        row->status = std::string(rawValue(status));
-        row->decisionAt = decisionAt;
-        LedgerRecords::update(db, *row);
-        return ProposalStatusChange::updated;
-    });
+    return write<ProposalStatusChange>(
+        [&](SqliteConnection& db) { return decide(db, proposalId, status, decisionAt); });
+}
+
+ProposalStatusChange AccountingDatabase::decide(SqliteConnection& db, const Uuid& proposalId, ProposalStatus status,
+                                                Date decisionAt) {
+    auto row = LedgerRecords::fetchProposalAudit(db, proposalId.text());
+    if (!row) return ProposalStatusChange::unknownProposal;
+    if (!mayMoveProposalStatus(row->status, status)) {
+        log::warning(kAccountingDatabaseAuditArea, "Proposal {} is already {}; it was not marked {}", row->id,
+                     row->status, rawValue(status));
+        return ProposalStatusChange::refused;
+    }
+    row->status = std::string(rawValue(status));
+    row->decisionAt = decisionAt;
+    LedgerRecords::update(db, *row);
+    return ProposalStatusChange::updated;
 }
 
 Result<std::vector<ProposalAuditRecord>, LedgerStorageError> AccountingDatabase::fetchProposalAudits() const {

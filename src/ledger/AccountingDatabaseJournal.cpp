@@ -88,9 +88,11 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntry(const Jour
     return saveJournalEntries({entry});
 }
 
-Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const std::vector<JournalEntry>& entries) {
+Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const std::vector<JournalEntry>& entries,
+                                                                        ProposalDecision* decision) {
     if (auto refused = requireWritable()) return makeFailure(*refused);
     std::optional<LedgerIntegrity::ChainHead> head;
+    std::optional<ProposalStatusChange> decided;
     auto done = write<void>([&](SqliteConnection& db) {
         JournalRowWriter rows(db);
         std::vector<std::string> written;
@@ -100,8 +102,12 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const st
             written.push_back(entry.id.text());
         }
         head = chainPending(db, written);
+        if (decision) decided = decide(db, decision->proposalId, decision->status, decision->decisionAt);
     });
-    if (done) publishHead(head);
+    if (done) {
+        publishHead(head);
+        if (decision) decision->outcome = decided;
+    }
     return done;
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <unordered_set>
+#include <vector>
 
 namespace vorstel {
 
@@ -186,14 +187,42 @@ void AccountingDatabase::checkpointLog() {
         // from its beginning. A long one (a large import, the first save after an upgrade) is cut
         // back to nothing, so the file beside the books does not keep the size of the largest
         // write; that holds other writes up for the cut, a fraction of a second.
-        if (frames < kLongLogFrames) return;
-        const int cut = sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-        if (cut != SQLITE_OK)
-            log::info("[AccountingDatabase]", "The write-ahead log was not cut back: {}", sqlite3_errstr(cut));
+        if (frames >= kLongLogFrames) {
+            const int cut =
+                sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            if (cut != SQLITE_OK)
+                log::info("[AccountingDatabase]", "The write-ahead log was not cut back: {}", sqlite3_errstr(cut));
+        }
     } catch (const LedgerFailure& failure) {
         log::warning("[AccountingDatabase]", "The write-ahead log was not moved into the books: {}", failure.what());
         saveConnection_.reset();  // opened again by the next save
+        return;
     }
+    keepLogRoom();
+}
+
+void AccountingDatabase::keepLogRoom() {
+    if (isInMemory() || requireWritable()) return;
+    auto kept = write<void>([](SqliteConnection& db) {
+        // The writer's own handle on the log, open while its transaction is.
+        sqlite3_file* log = nullptr;
+        if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+            log == nullptr || log->pMethods == nullptr)
+            return;
+        sqlite3_int64 size = 0;
+        if (int rc = log->pMethods->xFileSize(log, &size); rc != SQLITE_OK) db.fail(rc);
+        if (size >= kLogRoomBytes) return;
+        static const std::vector<char> zeros(64 * 1024, 0);
+        for (sqlite3_int64 at = size; at < kLogRoomBytes;) {
+            const auto length = static_cast<int>(std::min<sqlite3_int64>(kLogRoomBytes - at, zeros.size()));
+            if (int rc = log->pMethods->xWrite(log, zeros.data(), length, at); rc != SQLITE_OK) db.fail(rc);
+            at += length;
+        }
+        if (int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) db.fail(rc);
+    });
+    if (!kept)
+        log::info("[AccountingDatabase]", "The write-ahead log was not given room ahead: {}",
+                  kept.error().description());
 }
 
 int AccountingDatabase::afterCommit(void* books, sqlite3* db, const char* schema, int frames) {

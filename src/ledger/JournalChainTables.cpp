@@ -1,5 +1,7 @@
 #include "ledger/JournalChainTables.h"
 
+#include <sqlite3.h>
+
 namespace vorstel::JournalChainTables {
 
 namespace {
@@ -48,9 +50,14 @@ void drop(SqliteConnection& db) {
 }
 
 bool exists(SqliteConnection& db, std::string_view table) {
-    auto query = db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
-    query.bindText(1, table);
-    return query.step() && query.columnInt(0) > 0;
+    // Looked up in the schema the connection holds (its own transaction's tables included): every
+    // commit asks, and reading the schema table for it would walk every row of it. A statement
+    // that reads nothing runs first, so that schema is the one this transaction sees (a table
+    // another connection made or dropped since is known by then).
+    db.prepare("SELECT 1 FROM sqlite_master WHERE 0").step();
+    const std::string name(table);
+    return sqlite3_table_column_metadata(db.handle(), "main", name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
 }
 
 std::optional<LedgerIntegrity::Hash> fingerprint(SqliteConnection& db) {

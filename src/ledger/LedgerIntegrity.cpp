@@ -4,6 +4,8 @@
 #include "kit/Money.h"
 #include "kit/StableSortFew.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -250,11 +252,27 @@ Hash hashWith(crypto::HmacSha256& mac, const Hash& previous, const JournalEntry&
     return hashWith(mac, previous, entry, message);
 }
 
+// The keyed state of the last key this thread used. A recording takes a handful of single MACs
+// (its link, the head's seal, the key's fingerprint); setting a key up costs several times what
+// hashing one of those short messages does.
+crypto::HmacSha256& keyedMac(const Key& key) {
+    struct Kept {
+        Key key{};
+        std::unique_ptr<crypto::HmacSha256> mac;
+        ~Kept() { OPENSSL_cleanse(key.data(), key.size()); }
+    };
+    thread_local Kept kept;
+    if (!kept.mac || !crypto::constantTimeEquals(kept.key, key)) {
+        kept.mac = std::make_unique<crypto::HmacSha256>(key);
+        kept.key = key;
+    }
+    return *kept.mac;
+}
+
 }  // namespace
 
 Hash hash(const Hash& previous, const JournalEntry& entry, const Key& key) {
-    crypto::HmacSha256 mac(key);
-    return hashWith(mac, previous, entry);
+    return hashWith(keyedMac(key), previous, entry);
 }
 
 std::vector<JournalEntry> chain(std::vector<JournalEntry> entries, const Key& key) {
@@ -430,7 +448,7 @@ std::vector<Problem> verifyLinks(const std::vector<ChainLink>& links, const std:
 }
 
 Hash keyFingerprint(const Key& key) {
-    auto mac = crypto::hmacSha256(key, crypto::bytesOf(kFingerprintText));
+    auto mac = keyedMac(key).mac(crypto::bytesOf(kFingerprintText));
     return Hash(mac.begin(), mac.end());
 }
 
@@ -441,7 +459,7 @@ Hash macOfCount(std::string_view text, const ChainHead& head, const Key& key) {
     const auto count = static_cast<std::uint64_t>(head.count);
     for (int shift = 56; shift >= 0; shift -= 8) message += static_cast<char>((count >> shift) & 0xFF);
     message.append(head.lastHash.begin(), head.lastHash.end());
-    auto mac = crypto::hmacSha256(key, crypto::bytesOf(message));
+    auto mac = keyedMac(key).mac(crypto::bytesOf(message));
     return Hash(mac.begin(), mac.end());
 }
 

@@ -21,6 +21,7 @@
 // Thread-safety: plain values and functions.
 
 #include "kit/Date.h"
+#include "kit/Uuid.h"
 #include "ledger/LedgerMutationProposal.h"
 #include "ledger/LedgerRecords.h"
 
@@ -50,5 +51,15 @@ enum class ProposalStatusChange {
 
 // Whether a row holding `current` (a status text) may take `next`.
 bool mayMoveProposalStatus(std::string_view current, ProposalStatus next);
+
+// A decision written in the same database transaction as the journal entries of the change it
+// decides (AccountingDatabase::saveJournalEntries), so a crash keeps both or neither. `outcome` is
+// what the status update did, set once that transaction has committed.
+struct ProposalDecision {
+    Uuid proposalId;
+    ProposalStatus status = ProposalStatus::confirmed;
+    Date decisionAt;
+    std::optional<ProposalStatusChange> outcome;
+};
 
 }  // namespace vorstel

@@ -293,6 +293,12 @@ public:
     // carried out a second time.
     bool proposalCarriedOut(const Uuid& proposalId) const;
     void noteProposalCarriedOut(const Uuid& proposalId) { committedProposals_.push_back(proposalId); }
+    // A proposal's decision that goes into the books file with the next change whose entries are
+    // written at once, in that change's own commit: such a change is then refused whole when its
+    // write fails (a crash or a failure keeps both the entries and the decision, or neither).
+    // takeProposalDecision() hands it back, its outcome set when it was written.
+    void decideWithNextWrite(ProposalDecision decision) { waitingDecision_ = std::move(decision); }
+    std::optional<ProposalDecision> takeProposalDecision() { return std::exchange(waitingDecision_, std::nullopt); }
     // The assistant's tool table that agent actions run through; none means no agent action can
     // be carried out.
     void setAgentTools(AgentToolCommits* tools) { agentTools_ = tools; }
@@ -341,6 +347,7 @@ private:
     void setPersistenceError(std::optional<std::string> value);
 
     std::vector<Uuid> committedProposals_;
+    std::optional<ProposalDecision> waitingDecision_;
     AgentToolCommits* agentTools_ = nullptr;
     std::int64_t booksRevision_ = 0;
     int booksRevisionHeld_ = 0;  // above 0 while the books are being read in

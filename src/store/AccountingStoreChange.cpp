@@ -55,10 +55,12 @@ StoreResult AccountingStore::applyChange(BookChange change) {
     }
 
     if (!change.journal.empty() && change.journalWrite != JournalWrite::withNextSave) {
-        auto stored = change.storedAfter           ? storeAfter(*change.storedAfter, change.journal)
-                      : change.journal.size() == 1 ? services_.database->saveJournalEntry(change.journal.front())
-                                                   : services_.database->saveJournalEntries(change.journal);
-        if (!stored && change.journalWrite == JournalWrite::nowOrKeep) {
+        // A proposal being carried out is decided in this change's commit, with its entries.
+        ProposalDecision* decision =
+            waitingDecision_ && !waitingDecision_->outcome && !change.storedAfter ? &*waitingDecision_ : nullptr;
+        auto stored = change.storedAfter ? storeAfter(*change.storedAfter, change.journal)
+                                         : services_.database->saveJournalEntries(change.journal, decision);
+        if (!stored && change.journalWrite == JournalWrite::nowOrKeep && !decision) {
             log::error(kAccountingStoreChangeArea, "SQLite journal persistence error: {}",
                        stored.error().description());
         } else if (!stored) {

@@ -1,6 +1,7 @@
 // The books file across many saves and recordings: each save moves the write-ahead log into the
-// file itself, recordings leave it to the next save, a long log is cut back once it is in the
-// file, and neither the log nor the file keeps growing with the number of saves.
+// file itself and leaves room written ahead for the recordings after it, recordings leave the log
+// to the next save, a long log is cut back to that room once it is in the file, and neither the
+// log nor the file keeps growing with the number of saves.
 
 #include "ledger/AccountingDatabase.h"
 
@@ -83,10 +84,40 @@ TEST(StateLogSize, ALongLogIsCutBackOnceItIsInTheFile) {
     const std::size_t page = 4096;
     const std::string large = randomText((AccountingDatabase::kLongLogFrames + 512) * page);
     ASSERT_TRUE(files.books->persistState(large, {}).ok());
-    EXPECT_EQ(sizeOf(files.log), 0u);
+    EXPECT_EQ(sizeOf(files.log), static_cast<std::uintmax_t>(AccountingDatabase::kLogRoomBytes))
+        << "cut back to the room recordings write into";
     auto stored = files.books->loadStateSnapshot();
     ASSERT_TRUE(stored && stored->has_value());
     EXPECT_TRUE(**stored == large);
+
+    // A log that is all room and no commit (as a crash right after the cut leaves it) opens as
+    // an empty log, the books as they were.
+    const fs::path copy = files.folder.path() / "copy.sqlite";
+    fs::copy_file(files.file, copy);
+    fs::copy_file(files.log, copy.string() + "-wal");
+    auto opened = AccountingDatabase::openFile(copy, testing::fakeClock());
+    opened->setLedgerKey([] { return std::optional<LedgerKey>(); });
+    auto again = opened->loadStateSnapshot();
+    ASSERT_TRUE(again && again->has_value());
+    EXPECT_TRUE(**again == large);
+    EXPECT_TRUE(opened->saveJournalEntry(testing::balancedEntry(10)).ok());
+    EXPECT_EQ(opened->fetchJournal("AUD").value().size(), 1u);
+}
+
+TEST(StateLogSize, RecordingsAfterASaveWriteIntoTheRoomItLeft) {
+    LogFiles files;
+    ASSERT_TRUE(files.books->persistState("first", {}).ok());
+    const auto room = sizeOf(files.log);
+    EXPECT_GE(room, static_cast<std::uintmax_t>(AccountingDatabase::kLogRoomBytes));
+    // A few dozen recordings (as between two saves) overwrite the room and never lengthen the log,
+    // so no commit's sync carries a change of its size.
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(files.books->saveJournalEntry(testing::balancedEntry(10 + i)).ok()) << i;
+    EXPECT_EQ(sizeOf(files.log), room);
+
+    files.books.reset();
+    auto entries = files.open()->fetchJournal("AUD");
+    ASSERT_TRUE(entries.ok());
+    EXPECT_EQ(entries.value().size(), 40u);
 }
 
 TEST(StateLogSize, RecordingsLeaveTheLogToTheNextSave) {

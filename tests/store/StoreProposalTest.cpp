@@ -7,6 +7,11 @@
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+
 namespace vorstel::testing {
 namespace {
 
@@ -181,7 +186,13 @@ TEST_F(StoreProposalCommitTest, AProposalWhoseRowCannotBeReadIsNotCarriedOut) {
 }
 
 TEST_F(StoreProposalCommitTest, AFailedConfirmationWriteStillBlocksASecondCommit) {
-    auto proposal = recorded(spend(20, day(-1)));
+    // A tool whose change writes no entry at once: its decision is written on its own.
+    int runs = 0;
+    agentTools.tools["payBill"] = [&](const std::map<std::string, std::string>&, AccountingStore&) {
+        ++runs;
+        return AgentToolOutcome(std::string("Paid."));
+    };
+    auto proposal = recorded(ProposedMutation::AgentAction{"payBill", {}, false});
     LogCapture log;
     // Every status write fails, while the row still reads.
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) {
@@ -197,11 +208,55 @@ TEST_F(StoreProposalCommitTest, AFailedConfirmationWriteStillBlocksASecondCommit
 
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("DROP TRIGGER no_decisions"); }));
     EXPECT_FALSE(ProposalOperations(*store).commitProposal(proposal));
-    EXPECT_EQ(store->transactions().size(), 1u);
+    EXPECT_EQ(runs, 1);
 }
 
-TEST_F(StoreProposalCommitTest, AnAddCarriedOutBeforeIsNotRepeatedAfterARestart) {
+// Commits of the books file's writer while `work` runs.
+int commitsDuring(AccountingDatabase& database, const std::function<void()>& work) {
+    static int commits = 0;
+    commits = 0;
+    auto counting = [](void*) {
+        ++commits;
+        return 0;
+    };
+    EXPECT_TRUE(
+        database.withWriter([&](SqliteConnection& db) { sqlite3_commit_hook(db.handle(), counting, nullptr); }));
+    commits = 0;
+    work();
+    const int counted = commits;
+    EXPECT_TRUE(database.withWriter([](SqliteConnection& db) { sqlite3_commit_hook(db.handle(), nullptr, nullptr); }));
+    return counted;
+}
+
+TEST_F(StoreProposalCommitTest, AnEntryAndItsDecisionAreOneCommit) {
+    Transaction rent = expense("Rent", 900, day(-3));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(rent));
+    finishSaves();
+    const auto add = recorded(spend(20, day(-1)));
+    const auto correct = recorded(ProposedMutation::CorrectCategory{rent.id, "Office", false});
+
+    for (const auto* proposal : {&add, &correct}) {
+        const auto entriesBefore = database->fetchJournal("AUD").value().size();
+        EXPECT_EQ(commitsDuring(*database, [&] { EXPECT_TRUE(ProposalOperations(*store).commitProposal(*proposal)); }),
+                  1);
+        EXPECT_GT(database->fetchJournal("AUD").value().size(), entriesBefore);
+        EXPECT_EQ(status(proposal->id), "confirmed");
+    }
+
+    // Opened again before any save (as after a crash), the added transaction comes back from its
+    // entry, and both decisions stand.
+    store.reset();
+    store = makeStore();
+    EXPECT_TRUE(std::any_of(store->transactions().begin(), store->transactions().end(),
+                            [&](const Transaction& t) { return t.id == add.id; }));
+    EXPECT_EQ(status(add.id), "confirmed");
+    EXPECT_EQ(status(correct.id), "confirmed");
+    EXPECT_FALSE(ProposalOperations(*store).commitProposal(add));
+}
+
+TEST_F(StoreProposalCommitTest, ADecisionThatCannotBeWrittenKeepsNeitherItNorTheEntry) {
     auto proposal = recorded(spend(20, day(-1)));
+    const auto entriesBefore = database->fetchJournal("AUD").value().size();
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) {
         db.execute(
             "CREATE TEMP TRIGGER no_decisions BEFORE UPDATE ON proposal_audit_log "
@@ -209,9 +264,27 @@ TEST_F(StoreProposalCommitTest, AnAddCarriedOutBeforeIsNotRepeatedAfterARestart)
     }));
     {
         LogCapture quiet;
-        ASSERT_TRUE(ProposalOperations(*store).commitProposal(proposal));
+        EXPECT_FALSE(ProposalOperations(*store).commitProposal(proposal));
     }
+    EXPECT_TRUE(store->transactions().empty());
+    EXPECT_EQ(database->fetchJournal("AUD").value().size(), entriesBefore);
+    EXPECT_EQ(status(proposal.id), "proposed");
+
+    // Once the file takes writes again, the same proposal goes through whole.
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("DROP TRIGGER no_decisions"); }));
+    EXPECT_TRUE(ProposalOperations(*store).commitProposal(proposal));
+    EXPECT_EQ(store->transactions().size(), 1u);
+    EXPECT_EQ(database->fetchJournal("AUD").value().size(), entriesBefore + 1);
+    EXPECT_EQ(status(proposal.id), "confirmed");
+}
+
+TEST_F(StoreProposalCommitTest, AnAddCarriedOutBeforeIsNotRepeatedAfterARestart) {
+    auto proposal = recorded(spend(20, day(-1)));
+    // As an earlier version left it after a crash between the entry and its decision: the
+    // transaction (which takes the proposal's id) is in the books, the row still "proposed".
+    Transaction carriedOut = expense("Gym", 20, day(-1));
+    carriedOut.id = proposal.id;
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(carriedOut));
     finishSaves();
     store.reset();
     ASSERT_EQ(status(proposal.id), "proposed");

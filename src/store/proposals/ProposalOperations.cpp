@@ -49,25 +49,33 @@ bool ProposalOperations::commitProposal(const LedgerMutationProposal& proposal) 
     }
     if ((*row)->status != rawValue(ProposalStatus::proposed)) return false;
 
+    store_.decideWithNextWrite(ProposalDecision{proposal.id, ProposalStatus::confirmed, store_.clock().now(), {}});
     bool done = false;
     switch (proposal.mutation.kind()) {
         case ProposedMutation::Kind::addTransaction: done = commitAddTransaction(proposal); break;
         case ProposedMutation::Kind::correctCategory: done = commitCorrectCategory(proposal); break;
         case ProposedMutation::Kind::agentAction: done = commitAgentAction(proposal); break;
     }
+    const auto written = store_.takeProposalDecision();
     if (!done) return false;
-    markConfirmed(proposal.id);
+    markConfirmed(proposal.id, written);
     return true;
 }
 
-void ProposalOperations::markConfirmed(const Uuid& proposalId) {
+void ProposalOperations::markConfirmed(const Uuid& proposalId, const std::optional<ProposalDecision>& written) {
     store_.noteProposalCarriedOut(proposalId);
-    auto written =
-        store_.proposalAuditLog().updateProposalStatus(proposalId, ProposalStatus::confirmed, store_.clock().now());
-    if (!written)
-        log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to confirmed: {}",
-                   written.error().description());
-    else if (*written != ProposalStatusChange::updated)
+    std::optional<ProposalStatusChange> outcome = written ? written->outcome : std::nullopt;
+    if (!outcome) {
+        auto alone =
+            store_.proposalAuditLog().updateProposalStatus(proposalId, ProposalStatus::confirmed, store_.clock().now());
+        if (!alone) {
+            log::error(kAccountingStoreProposalsArea, "Failed to update proposal status to confirmed: {}",
+                       alone.error().description());
+            return;
+        }
+        outcome = *alone;
+    }
+    if (*outcome != ProposalStatusChange::updated)
         log::warning(kAccountingStoreProposalsArea, "Proposal {} was decided elsewhere while it was carried out",
                      proposalId.text());
 }
@@ -156,7 +164,7 @@ bool ProposalOperations::commitAgentAction(const LedgerMutationProposal& proposa
     if (store_.agentTools()) store_.agentTools()->recordCommitResult(proposal.id, *outcome);
     // A tool that stopped part-way has still changed the books: the proposal is decided, so it
     // cannot be carried out a second time, though it reports its failure.
-    if (!outcome->ok() && outcome->error().changedBooks) markConfirmed(proposal.id);
+    if (!outcome->ok() && outcome->error().changedBooks) markConfirmed(proposal.id, store_.takeProposalDecision());
     return outcome->ok();
 }
 

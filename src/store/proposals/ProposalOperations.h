@@ -8,6 +8,11 @@
 // operations; when one of them refuses, nothing of the proposal is kept and its row stays
 // "proposed", so the person can try again once the cause is gone. An agent tool that stopped
 // part-way (it says it changed the books) leaves its proposal confirmed all the same.
+//
+// The "confirmed" status goes into the books file in the commit of the change's journal entries
+// (AccountingStore::decideWithNextWrite), so a crash or a failed write never keeps one without
+// the other; a change that writes no entry at once (an agent tool's change with no entry, or one
+// whose entries wait for the save) has its status written on its own after.
 
 #include "ledger/LedgerMutationProposal.h"
 #include "store/AccountingStore.h"
@@ -42,7 +47,8 @@ private:
     bool commitCorrectCategory(const LedgerMutationProposal& proposal);
     bool commitAgentAction(const LedgerMutationProposal& proposal);
     // Remembers the proposal as carried out in this session and writes its "confirmed" row.
-    void markConfirmed(const Uuid& proposalId);
+    // `written`: the decision as the change's commit took it, if one did.
+    void markConfirmed(const Uuid& proposalId, const std::optional<ProposalDecision>& written);
 
     AccountingStore& store_;
 };
