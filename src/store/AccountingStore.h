@@ -293,10 +293,8 @@ public:
     // carried out a second time.
     bool proposalCarriedOut(const Uuid& proposalId) const;
     void noteProposalCarriedOut(const Uuid& proposalId) { committedProposals_.push_back(proposalId); }
-    // A proposal's decision that goes into the books file with the next change whose entries are
-    // written at once, in that change's own commit: such a change is then refused whole when its
-    // write fails (a crash or a failure keeps both the entries and the decision, or neither).
-    // takeProposalDecision() hands it back, its outcome set when it was written.
+    // A proposal's decision written in the commit of the next change whose entries are written at
+    // once (refused whole when that write fails); taken back with its outcome set once written.
     void decideWithNextWrite(ProposalDecision decision) { waitingDecision_ = std::move(decision); }
     std::optional<ProposalDecision> takeProposalDecision() { return std::exchange(waitingDecision_, std::nullopt); }
     // The assistant's tool table that agent actions run through; none means no agent action can
