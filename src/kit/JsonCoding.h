@@ -32,6 +32,8 @@
 #include "kit/CompactText.h"
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
+#include "kit/InternedText.h"
+#include "kit/OptionalBox.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 
@@ -123,6 +125,11 @@ template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsOptional<OptionalBox<T>> : std::true_type {};
+// What a record may hold an optional value in: a std::optional, or an OptionalBox.
+template <class T>
+concept OptionalHolder = IsOptional<T>::value;
 
 // ---- Record field visitors --------------------------------------------------------------------
 
@@ -137,8 +144,8 @@ public:
     void fallback(std::string_view key, const T& value, D&&) {
         static_cast<Fields&>(*this).required(key, value);
     }
-    template <class T>
-    void optional(std::string_view key, const std::optional<T>& value) {
+    template <OptionalHolder O>
+    void optional(std::string_view key, const O& value) {
         if (value) static_cast<Fields&>(*this).required(key, *value);
     }
     bool present(std::string_view) const { return true; }
@@ -206,15 +213,15 @@ public:
         CodingPath at(&path_, key);
         value = Coder<T>::decode(*found, options_, at);
     }
-    template <class T>
-    void optional(std::string_view key, std::optional<T>& value) {
+    template <OptionalHolder O>
+    void optional(std::string_view key, O& value) {
         const Json* found = lookup(key);
         if (!found) {
             value.reset();
             return;
         }
         CodingPath at(&path_, key);
-        value = Coder<T>::decode(*found, options_, at);
+        value = Coder<typename O::value_type>::decode(*found, options_, at);
     }
     // True when the key holds a non-null value (for defaults that depend on other fields).
     bool present(std::string_view key) const { return lookup(key) != nullptr; }
@@ -298,6 +305,15 @@ struct Coder<std::string> {
     static std::string decode(const Json& j, const CodingOptions&, const CodingPath& path) {
         if (!j.is_string()) failAt(path, std::string("expected a string, found ") + jsonTypeName(j));
         return j.get<std::string>();
+    }
+};
+
+template <>
+struct Coder<InternedText> {  // written and read as the same text in a std::string
+    static Json encode(const InternedText& v, const CodingOptions&, const CodingPath&) { return v.str(); }
+    static InternedText decode(const Json& j, const CodingOptions&, const CodingPath& path) {
+        if (!j.is_string()) failAt(path, std::string("expected a string, found ") + jsonTypeName(j));
+        return InternedText(j.get_ref<const std::string&>());
     }
 };
 

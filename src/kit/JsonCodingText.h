@@ -67,15 +67,15 @@ public:
         CodingPath at(&path_, key);
         value = Coder<T>::decode(*found, options_, at);
     }
-    template <class T>
-    void optional(std::string_view key, std::optional<T>& value) {
+    template <json::OptionalHolder O>
+    void optional(std::string_view key, O& value) {
         const std::string_view* found = lookup(key);
         if (!found) {
             value.reset();
             return;
         }
         CodingPath at(&path_, key);
-        value = Coder<T>::decode(*found, options_, at);
+        value = Coder<typename O::value_type>::decode(*found, options_, at);
     }
     bool present(std::string_view key) const;
     const CodingOptions& options() const { return options_; }
@@ -125,6 +125,15 @@ struct Coder<CompactText> {
         if (text.front() != '"') return json::Coder<CompactText>::decode(value(text), o, p);
         if (const auto plain = plainString(text)) return CompactText(*plain);
         return CompactText(stringValue(text));
+    }
+};
+
+template <>
+struct Coder<InternedText> {
+    static InternedText decode(std::string_view text, const CodingOptions& o, const CodingPath& p) {
+        if (text.front() != '"') return json::Coder<InternedText>::decode(value(text), o, p);
+        if (const auto plain = plainString(text)) return InternedText(*plain);
+        return InternedText(stringValue(text));
     }
 };
 

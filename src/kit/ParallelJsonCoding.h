@@ -54,8 +54,8 @@ public:
     void fallback(std::string_view key, T& value, D&&) {
         required(key, value);
     }
-    template <class T>
-    void optional(std::string_view key, std::optional<T>& value) {
+    template <json::OptionalHolder O>
+    void optional(std::string_view key, O& value) {
         if (!lists_.count(key)) return;
         if (!value) value.emplace();
         required(key, *value);

@@ -6,10 +6,11 @@
 #include "kit/EnumRaw.h"
 
 #include <array>
+#include <cstdint>
 
 namespace vorstel {
 
-enum class AppUsageMode { personal, business };
+enum class AppUsageMode : std::uint8_t { personal, business };
 
 template <>
 struct EnumRaw<AppUsageMode> {

@@ -28,9 +28,9 @@ JournalPosting::JournalPosting(Uuid id, std::string accountId, std::string accou
     : id(id),
       accountId(accountId),
       accountName(withoutChainSeparators(std::move(accountName))),
-      direction(direction),
       amount(roundMoney(amount)),
-      currencyCode(currencyCode) {}
+      currencyCode(currencyCode),
+      direction(direction) {}
 
 JournalEntry::JournalEntry(Uuid id, std::optional<Uuid> transactionId, std::optional<Uuid> invoiceId, Date date,
                            std::string memo, std::vector<JournalPosting> postings, std::optional<Uuid> reversesEntryId,

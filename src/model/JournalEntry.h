@@ -18,7 +18,9 @@
 
 #include "kit/CompactText.h"
 #include "kit/Date.h"
+#include "kit/InternedText.h"
 #include "kit/JsonCoding.h"
+#include "kit/OptionalBox.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/ChartOfAccounts.h"
@@ -32,17 +34,17 @@
 
 namespace vorstel {
 
-// One line of an entry. Books hold millions of these, so the texts are compact (short ones kept in
-// place) and the line takes 80 bytes.
+// One line of an entry. Books hold millions of these, so each text is one word (a short one kept in
+// place, a longer one kept once for all the lines that carry it) and the line takes 56 bytes.
 struct JournalPosting {
     static constexpr std::string_view codingName = "JournalPosting";
 
     Uuid id;
-    CompactText accountId;    // the account's code, e.g. "1010"
-    CompactText accountName;  // the account's name when posted, or a name the builder decorated
+    InternedText accountId;    // the account's code, e.g. "1010"
+    InternedText accountName;  // the account's name when posted, or a name the builder decorated
+    double amount = 0;         // rounded to cents on creation; the sign is not tested here (see validate)
+    InternedText currencyCode;
     BalanceDirection direction = BalanceDirection::debit;
-    double amount = 0;  // rounded to cents on creation; the sign is not tested here (see validate)
-    CompactText currencyCode;
 
     JournalPosting() = default;
     JournalPosting(Uuid id, std::string accountId, std::string accountName, BalanceDirection direction, double amount,
@@ -62,7 +64,7 @@ struct JournalPosting {
     bool operator==(const JournalPosting&) const = default;
 };
 
-static_assert(sizeof(JournalPosting) <= 80);
+static_assert(sizeof(JournalPosting) <= 56);
 
 // Why an entry cannot be stored.
 enum class JournalEntryProblem {
@@ -101,9 +103,10 @@ struct JournalEntry {
     std::vector<JournalPosting> postings;  // in the order they were built
     double totalDebits = 0;
     double totalCredits = 0;
-    // The keyed hash chain's link (32 bytes each), written as base64 text. Set only by the chain.
-    std::optional<std::vector<std::uint8_t>> prevHash;
-    std::optional<std::vector<std::uint8_t>> hash;
+    // The keyed hash chain's link (32 bytes each), written as base64 text. Set only by the chain,
+    // which keeps the links of stored entries in the file, so each is a pointer until it is set.
+    OptionalBox<std::vector<std::uint8_t>> prevHash;
+    OptionalBox<std::vector<std::uint8_t>> hash;
 
     JournalEntry() = default;
     // Works out the totals (each side's sum rounded to cents) and the balanced flag (totals within
@@ -136,6 +139,6 @@ struct JournalEntry {
     bool operator==(const JournalEntry&) const = default;
 };
 
-static_assert(sizeof(JournalEntry) <= 216, "keep the record packed when adding a member");
+static_assert(sizeof(JournalEntry) <= 168, "keep the record packed when adding a member");
 
 }  // namespace vorstel

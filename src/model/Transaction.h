@@ -15,10 +15,12 @@
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/JsonCoding.h"
+#include "kit/OptionalBox.h"
 #include "kit/Uuid.h"
 #include "model/AppUsageMode.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@
 
 namespace vorstel {
 
-enum class TransactionType { income, expense };
+enum class TransactionType : std::uint8_t { income, expense };
 
 template <>
 struct EnumRaw<TransactionType> {
@@ -40,7 +42,7 @@ struct EnumRaw<TransactionType> {
 std::string_view displayName(TransactionType type);
 
 // How an entry came into the books.
-enum class TransactionSource {
+enum class TransactionSource : std::uint8_t {
     manual,
     voice,
     scan,
@@ -65,7 +67,7 @@ struct EnumRaw<TransactionSource> {
 
 // Which money paid an expense or received income; the journal builders pick the money account
 // from it (money from personal funds is the owner's equity, not the business bank).
-enum class PaymentSource { bank, cash, card, personal };
+enum class PaymentSource : std::uint8_t { bank, cash, card, personal };
 
 template <>
 struct EnumRaw<PaymentSource> {
@@ -134,18 +136,19 @@ struct Transaction {
     static constexpr std::string_view codingName = "Transaction";
 
     // Grouped by alignment so the record packs without padding (the books hold a million of
-    // these): the eight-byte members first, then the four-byte ones, then the ids and flags. The
-    // coding below keeps the stored key order.
+    // these): the eight-byte members first, then the one-byte ones, then the ids and flags. The
+    // texts and lists few transactions carry are each one pointer until set. The coding below
+    // keeps the stored key order.
     Uuid id;
     std::string title;
     double amount = 0;  // size of the movement; the direction is `type`
     std::string category;
     std::string currencyCode;  // empty text stands for the book's own currency
     Date date;
-    std::optional<std::string> notes;
-    std::optional<std::string> documentAttachmentUrl;
-    std::optional<std::vector<TransactionEditRecord>> editHistory;
-    std::optional<std::vector<BillSplitMember>> splitMembers;
+    OptionalBox<std::string> notes;
+    OptionalBox<std::string> documentAttachmentUrl;
+    OptionalBox<std::vector<TransactionEditRecord>> editHistory;
+    OptionalBox<std::vector<BillSplitMember>> splitMembers;
     std::optional<double> taxAmount;
     std::optional<double> taxRate;  // a fraction: 0.1 is 10 %
     std::optional<double> previousAmount;
@@ -229,6 +232,6 @@ struct Transaction {
     bool operator==(const Transaction&) const = default;
 };
 
-static_assert(sizeof(Transaction) <= 432, "keep the record packed when adding a member");
+static_assert(sizeof(Transaction) <= 320, "keep the record packed when adding a member");
 
 }  // namespace vorstel
