@@ -51,7 +51,8 @@ TEST(OptionalBox, ACopyHoldsAValueOfItsOwn) {
     assigned = original;
     assigned->push_back(1);
     EXPECT_EQ(original->size(), 32u);
-    assigned = assigned;  // onto itself
+    const OptionalBox<Bytes>& itself = assigned;
+    assigned = itself;
     EXPECT_EQ(assigned->size(), 33u);
 
     OptionalBox<Bytes> moved(std::move(assigned));
