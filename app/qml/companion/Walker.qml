@@ -21,7 +21,9 @@ Item {
         // Starts from the shell's flag and keeps it up to date.
         atField: walker.shell.petAtField
         onAtFieldChanged: walker.shell.petAtField = atField
-        running: walker.visible && walker.Window.window !== null && walker.Window.window.visible
+        // Steps only while the window can be seen: minimised or hidden, it takes none.
+        running: walker.visible && walker.Window.window !== null &&
+                 walker.Window.visibility !== Window.Minimized && walker.Window.visibility !== Window.Hidden
     }
 
     CompanionView {

@@ -63,6 +63,22 @@ protected:
     }
 };
 
+TEST_P(WalkerWindowTest, AMinimisedWindowStopsTheWalkersSteps) {
+    ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
+    ASSERT_TRUE(waitUntil([&] { return anywhere("sidebarCompanion") != nullptr; }));
+    hold(anywhere("sidebarCompanion"));
+    ASSERT_TRUE(waitUntil([&] { return walker() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return walker()->running(); }));
+
+    window->showMinimized();
+    ASSERT_TRUE(waitUntil([&] { return window->visibility() == QWindow::Minimized; }));
+    EXPECT_TRUE(waitUntil([&] { return !walker()->running(); })) << "a minimised window takes no steps";
+
+    window->showNormal();
+    EXPECT_TRUE(waitUntil([&] { return walker()->running(); }));
+    EXPECT_TRUE(shell().following());
+}
+
 TEST_P(WalkerWindowTest, FollowingWalksToEachFieldNotesChecksAndSitsDown) {
     ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
     ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks paper", 45.5));
