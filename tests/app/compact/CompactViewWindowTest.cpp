@@ -30,6 +30,15 @@ protected:
             if (t.title == title) return &t;
         return nullptr;
     }
+    // Signed in with one expense, the Compact View's Activity tab showing that entry's detail.
+    void openAnEntrysDetail() {
+        ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+        startLocally();
+        addExpense("Officeworks", 45.5);
+        ASSERT_NO_FATAL_FAILURE(openCompactView());
+        click("tab_Activity");
+        ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+    }
 };
 
 TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheEntryAfterARestart) {
@@ -306,12 +315,7 @@ protected:
 };
 
 TEST_F(CompactViewLockTest, TheLockCoversTheCompactViewAndItsSheets) {
-    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
-    startLocally();
-    addExpense("Officeworks", 45.5);
-    ASSERT_NO_FATAL_FAILURE(openCompactView());
-    click("tab_Activity");
-    ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+    ASSERT_NO_FATAL_FAILURE(openAnEntrysDetail());
 
     AppLockService& lock = app->session()->appLock();
     lock.setEnabled(true);
@@ -347,12 +351,7 @@ TEST_F(CompactViewLockTest, TheLockCoversTheCompactViewAndItsSheets) {
 // Nobody touching it, the Compact View on its Activity tab with an entry's detail open draws
 // nothing (the main window's own quiet is the idle window test's).
 TEST_F(CompactViewWindowTest, AnIdleCompactViewDrawsNothing) {
-    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
-    startLocally();
-    addExpense("Officeworks", 45.5);
-    ASSERT_NO_FATAL_FAILURE(openCompactView());
-    click("tab_Activity");
-    ASSERT_NO_FATAL_FAILURE(openRow("Officeworks"));
+    ASSERT_NO_FATAL_FAILURE(openAnEntrysDetail());
     settle(800);
     const bench::IdleWatch quiet = bench::IdleWatch::over(window, [] { QTest::qWait(3000); });
     EXPECT_LE(quiet.frames, 2);
