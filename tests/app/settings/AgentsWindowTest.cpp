@@ -96,7 +96,8 @@ TEST_P(AgentsWindowTest, FullAccessBooksWhatAgentsLeaveAndSummaryFiguresAsksFirs
     std::int64_t paid = 0;
     for (const Bill& bill : app->session()->store().bills()) paid += bill.paidCents();
     EXPECT_EQ(paid, 12000);
-    EXPECT_FALSE(shown("agentQueue")) << "nothing waited for approval";
+    // The queue follows the requests' folder on its own refresh, a moment after they are booked.
+    EXPECT_TRUE(waitUntil([this] { return !shown("agentQueue"); })) << "nothing waited for approval";
 
     // Summary figures: requests wait in the panel.
     click("access figures");
