@@ -4,17 +4,15 @@
 #include "engines/TaxEngine.h"
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
+#include "kit/ThreadParts.h"
 #include "store/closing/PeriodCloseOperations.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <ranges>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -116,13 +114,9 @@ NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
         const NewestFirst<Transaction>& list = transactions();
         constexpr std::size_t kWorthSharing = 65'536;
         constexpr std::size_t kMostParts = 8;
-        const std::size_t parts =
-            list.size() < kWorthSharing
-                ? 1
-                : std::clamp<std::size_t>(std::thread::hardware_concurrency(), std::size_t{1}, kMostParts);
+        const std::size_t parts = partsFor(list.size(), kWorthSharing, kMostParts);
         std::vector<std::vector<std::size_t>> slots(parts);
         std::vector<CompactTransactions> records(parts);
-        std::vector<std::exception_ptr> failures(parts);
         auto buildPart = [&](std::size_t part) {
             const std::size_t from = list.size() * part / parts;
             const std::size_t to = list.size() * (part + 1) / parts;
@@ -135,26 +129,7 @@ NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
             }
             records[part] = CompactTransactions::ofOldestFirst(PointedTransactions{active}, monthNumbers());
         };
-        auto build = [&](std::size_t part) noexcept {
-            try {
-                buildPart(part);
-            } catch (...) {
-                failures[part] = std::current_exception();
-            }
-        };
-        {
-            std::vector<std::jthread> helpers;
-            for (std::size_t part = 1; part < parts; ++part) {
-                try {
-                    helpers.emplace_back(build, part);
-                } catch (const std::system_error&) {
-                    build(part);  // no thread to be had: this one builds it
-                }
-            }
-            build(0);
-        }
-        for (const std::exception_ptr& failure : failures)
-            if (failure) std::rethrow_exception(failure);
+        runInParts(parts, buildPart);
         std::vector<std::size_t> allSlots = std::move(slots.front());
         for (std::size_t part = 1; part < parts; ++part)
             allSlots.insert(allSlots.end(), slots[part].begin(), slots[part].end());

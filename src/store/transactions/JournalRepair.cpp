@@ -30,6 +30,7 @@
 
 #include "kit/Log.h"
 #include "kit/Money.h"
+#include "kit/ThreadParts.h"
 #include "model/AccountingLedger.h"
 #include "model/ChartOfAccounts.h"
 #include "store/AccountingStore.h"
@@ -38,9 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <span>
-#include <system_error>
 #include <unordered_map>
 
 namespace vorstel {
@@ -51,7 +50,7 @@ constexpr std::string_view kAccountingStoreRepairArea = "AccountingStore";
 constexpr std::string_view kDeleteReversalPrefix = "Reversal for deleted transaction '";
 // Books with fewer transactions posting than this are checked on the calling thread alone.
 constexpr std::size_t kGroupsWorthSharing = 16384;
-constexpr std::size_t kJudgingThreads = 4;
+constexpr std::size_t kMostThreads = 8;
 
 // The postings as the journal holds them: account, direction and cents, in a fixed order.
 std::vector<std::tuple<std::string, BalanceDirection, std::int64_t>> shape(const JournalEntry& entry) {
@@ -116,9 +115,7 @@ std::optional<ReadBack> readBack(const JournalEntry& entry, const std::string& c
     return std::nullopt;
 }
 
-// What an entry posts of the money it moves, in whole cents, summed where the postings lie (the
-// opening reads them once, in the journal's own order, rather than once per transaction in
-// another order: read that way they come one after another).
+// What an entry posts of the money it moves, in whole cents, summed where the postings lie.
 struct PostedMoney {
     std::int64_t debits = 0;
     std::int64_t tax = 0;        // on Tax Receivable and Tax Payable, either side
@@ -201,20 +198,21 @@ JournalRepair journalRepair(const AccountingStore& books) {
         if (entry.isReversal && entry.reversesEntryId) reversalOf.emplace(*entry.reversesEntryId, &entry);
 
     // Unreversed postings of each transaction, newest first (the journal's own order), the
-    // transactions in id order: one sorted array, not a node per transaction.
-    // Each entry's money is summed on the way (see PostedMoney), found again by its place in the
-    // journal's order.
+    // transactions in id order: one sorted array, not a node per transaction. The places in the
+    // journal all differ, so sorting by id and then place gives that one order.
     std::vector<std::pair<Uuid, std::uint32_t>> posting;
     std::vector<const JournalEntry*> inJournalOrder;
-    std::vector<PostedMoney> money;
     posting.reserve(journal.size());
+    inJournalOrder.reserve(journal.size());
     for (const auto& entry : journal) {
         if (!entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
         posting.emplace_back(*entry.transactionId, static_cast<std::uint32_t>(inJournalOrder.size()));
         inJournalOrder.push_back(&entry);
-        money.push_back(PostedMoney::of(entry));
     }
-    std::stable_sort(posting.begin(), posting.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sortInParts(
+        posting,
+        [](const auto& a, const auto& b) { return a.first < b.first || (a.first == b.first && a.second < b.second); },
+        partsFor(posting.size(), kGroupsWorthSharing, kMostThreads));
     std::vector<const JournalEntry*> liveEntries;
     liveEntries.reserve(posting.size());
     for (const auto& [transactionId, at] : posting) liveEntries.push_back(inJournalOrder[at]);
@@ -228,13 +226,11 @@ JournalRepair journalRepair(const AccountingStore& books) {
     struct LiveGroup {
         const Uuid& transactionId;
         std::span<const JournalEntry* const> entries;
-        std::size_t begin;  // in `posting`
     };
     const auto liveGroup = [&](std::size_t g) {
         const std::size_t begin = groupStarts[g];
         const std::size_t end = g + 1 < groupStarts.size() ? groupStarts[g + 1] : posting.size();
-        return LiveGroup{posting[begin].first, std::span<const JournalEntry* const>(&liveEntries[begin], end - begin),
-                         begin};
+        return LiveGroup{posting[begin].first, std::span<const JournalEntry* const>(&liveEntries[begin], end - begin)};
     };
     const auto isLive = [&](const Uuid& id) {
         auto found = std::lower_bound(posting.begin(), posting.end(), id,
@@ -267,34 +263,19 @@ JournalRepair journalRepair(const AccountingStore& books) {
         if (stored.journalEntryId)
             for (std::size_t j = 0; j < group.entries.size(); ++j)
                 if (group.entries[j]->id == *stored.journalEntryId) own = j;
-        if (own && (stored.isDeleted ||
-                    !postsAsRecorded(stored, *group.entries[*own], money[posting[group.begin + *own].second])))
+        if (own &&
+            (stored.isDeleted || !postsAsRecorded(stored, *group.entries[*own], PostedMoney::of(*group.entries[*own]))))
             return contradicts;
         if (stored.isDeleted) return inStep;
         return own && group.entries.size() == 1 ? inStep : outOfStep;
     };
     const std::size_t groups = groupStarts.size();
     std::vector<char> agrees(groups, 0);
-    const auto judge = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t g = begin; g < end; ++g) agrees[g] = judgement(liveGroup(g));
-    };
-    std::vector<std::future<void>> judging;
-    if (groups >= kGroupsWorthSharing) {
-        const std::size_t share = groups / kJudgingThreads + 1;
-        try {
-            for (std::size_t begin = share; begin < groups; begin += share)
-                judging.push_back(std::async(std::launch::async, judge, begin, std::min(groups, begin + share)));
-            judge(0, std::min(groups, share));
-        } catch (const std::system_error&) {
-            // No thread to be had: judged here.
-            for (auto& started : judging) started.wait();
-            judging.clear();
-            judge(0, groups);
-        }
-        for (auto& started : judging) started.get();
-    } else {
-        judge(0, groups);
-    }
+    const std::size_t judgingParts = partsFor(groups, kGroupsWorthSharing, kMostThreads);
+    runInParts(judgingParts, [&](std::size_t part) {
+        for (std::size_t g = groups * part / judgingParts; g < groups * (part + 1) / judgingParts; ++g)
+            agrees[g] = judgement(liveGroup(g));
+    });
 
     std::vector<Uuid> contradicting;
     for (std::size_t g = 0; g < groups; ++g)
@@ -315,9 +296,12 @@ JournalRepair journalRepair(const AccountingStore& books) {
             std::vector<std::size_t> pointedAt;
         };
         const NewestFirst<Transaction>& list = books.transactions();
-        const auto walk = [&](std::size_t begin, std::size_t end) {
-            Found found;
-            for (std::size_t slot = begin; slot < end; ++slot) {
+        const std::size_t walkingParts = partsFor(list.size(), kGroupsWorthSharing, kMostThreads);
+        std::vector<Found> ranges(walkingParts);
+        runInParts(walkingParts, [&](std::size_t part) {
+            Found& found = ranges[part];
+            const std::size_t end = list.size() * (part + 1) / walkingParts;
+            for (std::size_t slot = list.size() * part / walkingParts; slot < end; ++slot) {
                 const Transaction& t = list.stored(slot);
                 if (!t.journalEntryId) continue;
                 auto own = std::lower_bound(invoicePostings.begin(), invoicePostings.end(), *t.journalEntryId,
@@ -327,26 +311,7 @@ JournalRepair journalRepair(const AccountingStore& books) {
                 if (t.isDeleted || !postsAsRecorded(t, *own->second, PostedMoney::of(*own->second)))
                     found.contradicting.push_back(t.id);
             }
-            return found;
-        };
-        std::vector<Found> ranges;
-        if (list.size() >= kGroupsWorthSharing) {
-            const std::size_t share = list.size() / kJudgingThreads + 1;
-            std::vector<std::future<Found>> walking;
-            try {
-                for (std::size_t begin = share; begin < list.size(); begin += share)
-                    walking.push_back(
-                        std::async(std::launch::async, walk, begin, std::min(list.size(), begin + share)));
-                ranges.push_back(walk(0, std::min(list.size(), share)));
-                for (auto& started : walking) ranges.push_back(started.get());
-            } catch (const std::system_error&) {
-                // No thread to be had: walked here.
-                for (auto& started : walking) started.wait();
-                ranges.assign(1, walk(0, list.size()));
-            }
-        } else {
-            ranges.push_back(walk(0, list.size()));
-        }
+        });
         for (const Found& found : ranges) {
             contradicting.insert(contradicting.end(), found.contradicting.begin(), found.contradicting.end());
             for (const std::size_t at : found.pointedAt) pointedAt[at] = 1;
@@ -360,7 +325,7 @@ JournalRepair journalRepair(const AccountingStore& books) {
 
     for (std::size_t g = 0; g < groups; ++g) {
         if (agrees[g] == inStep) continue;
-        [[maybe_unused]] const auto [transactionId, entries, first] = liveGroup(g);
+        const auto [transactionId, entries] = liveGroup(g);
         const auto at = position(transactionId);
         if (!at) {
             // Added, but the state never saw it.
@@ -444,7 +409,6 @@ JournalRepair journalRepair(const AccountingStore& books) {
     decltype(groupStarts)().swap(groupStarts);
     decltype(liveEntries)().swap(liveEntries);
     decltype(posting)().swap(posting);
-    decltype(money)().swap(money);
 
     // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
     // what the client owes) that no transaction points at. The settlements are among the invoice

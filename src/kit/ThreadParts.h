@@ -1,0 +1,76 @@
+#pragma once
+// ThreadParts: work split into consecutive parts, each on a thread of its own, for the walks over
+// a whole book that opening makes (they only read, and each part writes only what is its own).
+//
+// partsFor(count, worthSharing, most): how many parts `count` items are worth: one below
+// `worthSharing`, otherwise the machine's hardware threads, at most `most`.
+// runInParts(parts, work): work(part) for every part in [0, parts); part 0 runs on the calling
+// thread, the others on threads of their own, and a thread that cannot be had runs its part on the
+// calling thread. Returns when every part is done; the first part that threw is rethrown then.
+// sortInParts(items, less, parts): sorts `items` by `less` (a strict order under which no two items
+// are equivalent, so the result is the one order), its parts sorted on threads and then merged.
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace vorstel {
+
+inline std::size_t partsFor(std::size_t count, std::size_t worthSharing, std::size_t most) {
+    if (count < worthSharing) return 1;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), std::size_t{1}, most);
+}
+
+template <class Work>
+void runInParts(std::size_t parts, Work&& work) {
+    std::vector<std::exception_ptr> failures(parts);
+    auto run = [&](std::size_t part) noexcept {
+        try {
+            work(part);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t part = 1; part < parts; ++part) {
+            try {
+                helpers.emplace_back(run, part);
+            } catch (const std::system_error&) {
+                run(part);  // no thread to be had: this one runs it
+            }
+        }
+        if (parts > 0) run(0);
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+}
+
+template <class Item, class Less>
+void sortInParts(std::vector<Item>& items, Less less, std::size_t parts) {
+    parts = std::max<std::size_t>(1, std::min(parts, items.size()));
+    std::vector<std::size_t> bounds(parts + 1);
+    for (std::size_t part = 0; part <= parts; ++part) bounds[part] = items.size() * part / parts;
+    runInParts(parts, [&](std::size_t part) {
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[part]),
+                  items.begin() + static_cast<std::ptrdiff_t>(bounds[part + 1]), less);
+    });
+    // Neighbouring runs merged pairwise, each round's merges on threads of their own.
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        const std::size_t merges = (parts + 2 * width - 1) / (2 * width);
+        runInParts(merges, [&](std::size_t merge) {
+            const std::size_t first = merge * 2 * width;
+            const std::size_t middle = std::min(parts, first + width);
+            const std::size_t last = std::min(parts, first + 2 * width);
+            if (middle == last) return;
+            std::inplace_merge(items.begin() + static_cast<std::ptrdiff_t>(bounds[first]),
+                               items.begin() + static_cast<std::ptrdiff_t>(bounds[middle]),
+                               items.begin() + static_cast<std::ptrdiff_t>(bounds[last]), less);
+        });
+    }
+}
+
+}  // namespace vorstel
