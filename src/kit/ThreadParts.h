@@ -7,12 +7,16 @@
 // runInParts(parts, work): work(part) for every part in [0, parts); part 0 runs on the calling
 // thread, the others on threads of their own, and a thread that cannot be had runs its part on the
 // calling thread. Returns when every part is done; the first part that threw is rethrown then.
+// forEachInParts(count, parts, visit): visit(part, index) for every index in [0, count), split
+// into consecutive parts (part p holds [count·p/parts, count·(p+1)/parts)), run as runInParts runs.
+// joined(lists): the parts' lists one after another, in the parts' order.
 // sortInParts(items, less, parts): sorts `items` by `less` (a strict order under which no two items
 // are equivalent, so the result is the one order), its parts sorted on threads and then merged.
 
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -47,6 +51,26 @@ void runInParts(std::size_t parts, Work&& work) {
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
+}
+
+template <class Visit>
+void forEachInParts(std::size_t count, std::size_t parts, Visit&& visit) {
+    runInParts(parts, [&](std::size_t part) {
+        const std::size_t end = count * (part + 1) / parts;
+        for (std::size_t index = count * part / parts; index < end; ++index) visit(part, index);
+    });
+}
+
+template <class Item>
+std::vector<Item> joined(std::vector<std::vector<Item>> lists) {
+    if (lists.empty()) return {};
+    std::size_t count = 0;
+    for (const auto& list : lists) count += list.size();
+    std::vector<Item> all = std::move(lists.front());
+    all.reserve(count);
+    for (std::size_t part = 1; part < lists.size(); ++part)
+        all.insert(all.end(), std::make_move_iterator(lists[part].begin()), std::make_move_iterator(lists[part].end()));
+    return all;
 }
 
 template <class Item, class Less>

@@ -193,22 +193,53 @@ JournalRepair journalRepair(const AccountingStore& books) {
     const NewestFirst<JournalEntry>& journal = books.journalEntries();
     if (journal.empty()) return repair;
 
-    std::unordered_map<Uuid, const JournalEntry*> reversalOf;  // original id → its reversal
-    for (const auto& entry : journal)
-        if (entry.isReversal && entry.reversesEntryId) reversalOf.emplace(*entry.reversesEntryId, &entry);
+    // The journal is read in consecutive parts on threads (it only reads), each part's finds kept
+    // in the journal's order: the reversals first, then every other entry that still posts.
+    const std::size_t journalParts = partsFor(journal.size(), kGroupsWorthSharing, kMostThreads);
+    std::vector<std::vector<const JournalEntry*>> reversalsInPart(journalParts);
+    forEachInParts(journal.size(), journalParts, [&](std::size_t part, std::size_t at) {
+        const JournalEntry& entry = journal[at];
+        if (entry.isReversal && entry.reversesEntryId) reversalsInPart[part].push_back(&entry);
+    });
+    std::unordered_map<Uuid, const JournalEntry*> reversalOf;  // original id → its (newest) reversal
+    for (const JournalEntry* reversal : joined(std::move(reversalsInPart)))
+        reversalOf.emplace(*reversal->reversesEntryId, reversal);
+
+    struct Found {
+        std::vector<const JournalEntry*> posting;         // a transaction's, unreversed
+        std::vector<const JournalEntry*> invoicePosting;  // an invoice's naming no transaction, unreversed
+        std::vector<const JournalEntry*> deleteReversal;  // a delete's reversal of a transaction's entry
+    };
+    std::vector<Found> foundInPart(journalParts);
+    forEachInParts(journal.size(), journalParts, [&](std::size_t part, std::size_t at) {
+        const JournalEntry& entry = journal[at];
+        Found& found = foundInPart[part];
+        if (entry.isReversal) {
+            if (entry.transactionId && entry.memo.starts_with(kDeleteReversalPrefix))
+                found.deleteReversal.push_back(&entry);
+            return;
+        }
+        if (reversalOf.contains(entry.id)) return;
+        if (entry.transactionId) found.posting.push_back(&entry);
+        else if (entry.invoiceId) found.invoicePosting.push_back(&entry);
+    });
+    const auto take = [&](std::vector<const JournalEntry*> Found::*list) {
+        std::vector<std::vector<const JournalEntry*>> lists;
+        for (Found& found : foundInPart) lists.push_back(std::move(found.*list));
+        return joined(std::move(lists));
+    };
+    std::vector<const JournalEntry*> inJournalOrder = take(&Found::posting);
+    const std::vector<const JournalEntry*> invoiceEntries = take(&Found::invoicePosting);
+    const std::vector<const JournalEntry*> deleteReversals = take(&Found::deleteReversal);
+    decltype(foundInPart)().swap(foundInPart);
 
     // Unreversed postings of each transaction, newest first (the journal's own order), the
     // transactions in id order: one sorted array, not a node per transaction. The places in the
     // journal all differ, so sorting by id and then place gives that one order.
-    std::vector<std::pair<Uuid, std::uint32_t>> posting;
-    std::vector<const JournalEntry*> inJournalOrder;
-    posting.reserve(journal.size());
-    inJournalOrder.reserve(journal.size());
-    for (const auto& entry : journal) {
-        if (!entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
-        posting.emplace_back(*entry.transactionId, static_cast<std::uint32_t>(inJournalOrder.size()));
-        inJournalOrder.push_back(&entry);
-    }
+    std::vector<std::pair<Uuid, std::uint32_t>> posting(inJournalOrder.size());
+    forEachInParts(posting.size(), journalParts, [&](std::size_t, std::size_t at) {
+        posting[at] = {*inJournalOrder[at]->transactionId, static_cast<std::uint32_t>(at)};
+    });
     sortInParts(
         posting,
         [](const auto& a, const auto& b) { return a.first < b.first || (a.first == b.first && a.second < b.second); },
@@ -272,10 +303,7 @@ JournalRepair journalRepair(const AccountingStore& books) {
     const std::size_t groups = groupStarts.size();
     std::vector<char> agrees(groups, 0);
     const std::size_t judgingParts = partsFor(groups, kGroupsWorthSharing, kMostThreads);
-    runInParts(judgingParts, [&](std::size_t part) {
-        for (std::size_t g = groups * part / judgingParts; g < groups * (part + 1) / judgingParts; ++g)
-            agrees[g] = judgement(liveGroup(g));
-    });
+    forEachInParts(groups, judgingParts, [&](std::size_t, std::size_t g) { agrees[g] = judgement(liveGroup(g)); });
 
     std::vector<Uuid> contradicting;
     for (std::size_t g = 0; g < groups; ++g)
@@ -283,23 +311,22 @@ JournalRepair journalRepair(const AccountingStore& books) {
     // An invoice's payment posts an entry of the invoice, which names no transaction: the
     // transactions pointing at one that still posts are held against it the same way.
     std::vector<std::pair<Uuid, const JournalEntry*>> invoicePostings;
-    for (const auto& entry : journal)
-        if (entry.invoiceId && !entry.transactionId && !entry.isReversal && !reversalOf.contains(entry.id))
-            invoicePostings.emplace_back(entry.id, &entry);
+    invoicePostings.reserve(invoiceEntries.size());
+    for (const JournalEntry* entry : invoiceEntries) invoicePostings.emplace_back(entry->id, entry);
     // The same walk notes which of those entries some transaction points at, for the payments the
     // state never saw (below). Many transactions are read on several threads, each range in order.
     std::vector<char> pointedAt(invoicePostings.size(), 0);
     if (!invoicePostings.empty()) {
         std::sort(invoicePostings.begin(), invoicePostings.end());
-        struct Found {
+        struct Pointing {
             std::vector<Uuid> contradicting;
             std::vector<std::size_t> pointedAt;
         };
         const NewestFirst<Transaction>& list = books.transactions();
         const std::size_t walkingParts = partsFor(list.size(), kGroupsWorthSharing, kMostThreads);
-        std::vector<Found> ranges(walkingParts);
+        std::vector<Pointing> ranges(walkingParts);
         runInParts(walkingParts, [&](std::size_t part) {
-            Found& found = ranges[part];
+            Pointing& found = ranges[part];
             const std::size_t end = list.size() * (part + 1) / walkingParts;
             for (std::size_t slot = list.size() * part / walkingParts; slot < end; ++slot) {
                 const Transaction& t = list.stored(slot);
@@ -312,7 +339,7 @@ JournalRepair journalRepair(const AccountingStore& books) {
                     found.contradicting.push_back(t.id);
             }
         });
-        for (const Found& found : ranges) {
+        for (const Pointing& found : ranges) {
             contradicting.insert(contradicting.end(), found.contradicting.begin(), found.contradicting.end());
             for (const std::size_t at : found.pointedAt) pointedAt[at] = 1;
         }
@@ -387,21 +414,23 @@ JournalRepair journalRepair(const AccountingStore& books) {
     // delete both unsaved). The journal is newest first, so the first delete reversal of the
     // transaction is its last word.
     std::unordered_map<Uuid, const JournalEntry*> newestDeleteReversal;
-    for (const auto& entry : journal)
-        if (entry.isReversal && entry.transactionId && entry.memo.starts_with(kDeleteReversalPrefix))
-            newestDeleteReversal.emplace(*entry.transactionId, &entry);
-    std::vector<std::pair<std::size_t, const JournalEntry*>> deleted;
-    for (std::size_t i = 0; i < books.transactions().size(); ++i) {
+    for (const JournalEntry* reversal : deleteReversals)
+        newestDeleteReversal.emplace(*reversal->transactionId, reversal);
+    const std::size_t count = books.transactions().size();
+    const std::size_t transactionParts = partsFor(count, kGroupsWorthSharing, kMostThreads);
+    std::vector<std::vector<std::pair<std::size_t, const JournalEntry*>>> deletedInPart(transactionParts);
+    forEachInParts(count, transactionParts, [&](std::size_t part, std::size_t i) {
         const Transaction& t = books.transactions()[i];
-        if (t.isDeleted || !t.journalEntryId) continue;
+        if (t.isDeleted || !t.journalEntryId) return;
         auto reversal = reversalOf.find(*t.journalEntryId);
-        if (reversal == reversalOf.end() || isLive(t.id)) continue;
+        if (reversal == reversalOf.end() || isLive(t.id)) return;
         if (reversal->second->memo.starts_with(kDeleteReversalPrefix)) {
-            deleted.emplace_back(i, reversal->second);
+            deletedInPart[part].emplace_back(i, reversal->second);
         } else if (auto later = newestDeleteReversal.find(t.id); later != newestDeleteReversal.end()) {
-            deleted.emplace_back(i, later->second);
+            deletedInPart[part].emplace_back(i, later->second);
         }
-    }
+    });
+    const auto deleted = joined(std::move(deletedInPart));
 
     // The groups are done with: let them go before the settlement lookup below makes its own array
     // (opening a large book peaks here otherwise).
@@ -415,8 +444,8 @@ JournalRepair journalRepair(const AccountingStore& books) {
     // postings above, whose walk noted which ones transactions point at.
     const std::string& receivable = CanonicalCOA::accountsReceivable().id;
     const std::string& cash = CanonicalCOA::cash().id;
-    for (const auto& entry : journal) {
-        if (!entry.invoiceId || entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
+    for (const JournalEntry* settlement : invoiceEntries) {
+        const JournalEntry& entry = *settlement;
         // A settlement takes the money in: Cash & Bank against what the client owes. A credit note
         // or a write-off credits what is owed too, but against revenue or bad debts, and stands
         // without a transaction.
