@@ -390,8 +390,14 @@ private:
     template <class T, class Work>
     Result<T, LedgerStorageError> write(Work&& work);
 
+    // An entry this transaction stored, as its rows read back (what the chain hashes), when that
+    // could be told from the values written; nothing sends the chain to the rows themselves.
+    struct WrittenEntry {
+        std::string id;
+        std::optional<JournalEntry> asStored;
+    };
     // Validates one entry and inserts its rows (inside the caller's write transaction).
-    void writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
+    WrittenEntry writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
     // The entries `entries` lists that the file does not hold yet, each once, in the list's order,
     // read through the save connection without holding the writer. Nothing for in-memory books or
     // when that read fails: the save then looks under the writer.
@@ -419,11 +425,11 @@ private:
     // store configured later is used); nothing when the key store fails for any reason.
     static LedgerKeyProvider defaultLedgerKeyProvider();
     // Extends the chain inside the caller's write transaction; errors roll the caller back.
-    // `justWritten`: the ids this transaction stored; those left unlinked are marked keyless.
+    // `justWritten`: the entries this transaction stored; those left unlinked are marked keyless.
     // Returns the new head when links were added (to be copied once the transaction commits).
     // `confirmed`: marked entries the person confirmed, linked as if this process had stored them.
     std::optional<LedgerIntegrity::ChainHead> chainPending(SqliteConnection& db,
-                                                           const std::vector<std::string>& justWritten,
+                                                           const std::vector<WrittenEntry>& justWritten,
                                                            const std::vector<std::string>& confirmed = {});
     // The marked entries after the head that neither this process stored nor `confirmed` lists.
     WaitingEntries waitingEntries(SqliteConnection& db) const;

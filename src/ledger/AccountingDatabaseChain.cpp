@@ -21,6 +21,7 @@
 
 #include <future>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vorstel {
@@ -77,19 +78,20 @@ bool AccountingDatabase::storedHere(const std::string& id) const {
 }
 
 std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(SqliteConnection& db,
-                                                                           const std::vector<std::string>& justWritten,
+                                                                           const std::vector<WrittenEntry>& justWritten,
                                                                            const std::vector<std::string>& confirmed) {
     // Whatever is left unlinked of this transaction's entries is recorded as stored without a key,
     // so a later pass with the key may link it; nothing else after the head ever is. The mark alone
     // links nothing in a later run: only this process, or the person, vouches for the entry.
-    const std::unordered_set<std::string> written(justWritten.begin(), justWritten.end());
+    std::unordered_map<std::string_view, const std::optional<JournalEntry>*> written;
+    for (const auto& entry : justWritten) written.emplace(entry.id, &entry.asStored);
     const std::unordered_set<std::string> vouched(confirmed.begin(), confirmed.end());
     std::vector<std::string> linkedNow;
     auto leaveUnlinked = [&]() -> std::optional<LedgerIntegrity::ChainHead> {
         std::vector<std::string> waiting;
         const std::unordered_set<std::string> linked(linkedNow.begin(), linkedNow.end());
-        for (const auto& id : justWritten)
-            if (!linked.contains(id)) waiting.push_back(id);
+        for (const auto& entry : justWritten)
+            if (!linked.contains(entry.id)) waiting.push_back(entry.id);
         JournalChainTables::markKeyless(db, waiting);
         noteStoredWithoutLink(waiting);
         return std::nullopt;
@@ -192,7 +194,9 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
     Hash previous = last ? last->hash : LedgerIntegrity::genesis();
     auto insert = db.prepare("INSERT INTO journal_chain (entryId, seq, prevHash, hash) VALUES (?, ?, ?, ?)");
     for (const auto& id : candidates) {
-        auto entry = storedEntry(db, id);
+        // An entry stored just now is hashed as it was written, which is how its rows read.
+        const auto writtenNow = written.find(id);
+        auto entry = writtenNow != written.end() && *writtenNow->second ? *writtenNow->second : storedEntry(db, id);
         if (!entry) continue;
         Hash link = LedgerIntegrity::hash(previous, *entry, *key);
         ++seq;

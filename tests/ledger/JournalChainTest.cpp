@@ -71,6 +71,24 @@ TEST(JournalChainTest, EachAppendAddsTheNextLink) {
     EXPECT_EQ(books->verifyChain(), Check::clean());
 }
 
+TEST(JournalChainTest, AnEntryIsLinkedAsItsRowsReadNotAsItWasHandedOver) {
+    // The date is stored as text to the millisecond, rounded its own way: linked as handed over, a
+    // date a hair under half a millisecond would not be the date its row gives, and the check
+    // would take the entry for an edited one.
+    for (const double seconds :
+         {1'765'000'000.0, 1'765'000'000.25, 1'765'000'000.1234567, 1'765'000'000.0004996, 1'765'000'000.9994996}) {
+        auto books = memoryBooks();
+        useKey(*books, chainKeyOf(1));
+        ASSERT_TRUE(books->saveJournalEntry(balancedEntry(10)).ok());
+        ASSERT_TRUE(books
+                        ->saveJournalEntries(
+                            {balancedEntry(12.5, Date::fromUnixSeconds(seconds), "Stock\nin"), balancedEntry(7)})
+                        .ok());
+        EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 3);
+        EXPECT_EQ(books->verifyChain(), Check::clean()) << std::fixed << seconds;
+    }
+}
+
 TEST(JournalChainTest, EntriesStoredWithoutAKeyAreChainedLaterInStoringOrder) {
     auto books = memoryBooks();
     useKey(*books, std::nullopt);
