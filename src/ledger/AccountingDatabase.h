@@ -431,6 +431,22 @@ private:
     std::optional<LedgerIntegrity::ChainHead> chainPending(SqliteConnection& db,
                                                            const std::vector<WrittenEntry>& justWritten,
                                                            const std::vector<std::string>& confirmed = {});
+    // Where the chain ended after the last commit on the writer when that commit extended it: the
+    // next extension starts there without reading the chain's end, its head and the key's
+    // fingerprint again. It holds only while the file is as that commit left it: the commit was
+    // the writer's last write (every write and every raw use of the writer counts, writes_), and no
+    // other connection or process has committed since (PRAGMA data_version). Guarded by
+    // writerMutex_.
+    struct ChainTip {
+        std::uint64_t afterWrite = 0;
+        std::int64_t dataVersion = 0;
+        LedgerKey key{};
+        std::string entryId;  // the last link's entry, and its rowid
+        std::int64_t entryRowid = 0;
+        LedgerIntegrity::ChainHead head;
+    };
+    // The tip, taken (none is left behind), when it still holds for `key`.
+    std::optional<ChainTip> takeChainTip(SqliteConnection& db, const LedgerKey& key);
     // The marked entries after the head that neither this process stored nor `confirmed` lists.
     WaitingEntries waitingEntries(SqliteConnection& db) const;
     bool storedHere(const std::string& id) const;
@@ -466,6 +482,9 @@ private:
     std::unique_ptr<SqliteConnection> reader_;  // null in memory: reads share the writer
     std::shared_ptr<const Clock> clock_;
     mutable std::mutex writerMutex_;
+    std::uint64_t writes_ = 0;          // writes begun on the writer; guarded by writerMutex_
+    std::uint64_t committedWrite_ = 0;  // the last of them that committed; guarded by writerMutex_
+    std::optional<ChainTip> chainTip_;  // guarded by writerMutex_
     mutable std::mutex readerMutex_;
     mutable std::mutex stateMutex_;  // guards readOnlyReason_ and ledgerKey_
     std::optional<std::string> readOnlyReason_;
@@ -516,15 +535,18 @@ Result<T, LedgerStorageError> AccountingDatabase::read(Work&& work) const {
 template <class T, class Work>
 Result<T, LedgerStorageError> AccountingDatabase::write(Work&& work) {
     std::unique_lock lock(writerMutex_);
+    const std::uint64_t thisWrite = ++writes_;
     try {
         SqliteTransaction transaction(*writer_);
         if constexpr (std::is_void_v<T>) {
             work(*writer_);
             transaction.commit();
+            committedWrite_ = thisWrite;
             return Result<void, LedgerStorageError>();
         } else {
             T value = work(*writer_);
             transaction.commit();
+            committedWrite_ = thisWrite;
             return value;
         }
     } catch (const LedgerFailure& failure) {

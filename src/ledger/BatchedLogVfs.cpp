@@ -13,6 +13,8 @@ constexpr const char* kName = "vorstel-batched-log";
 // A log write that would take the gathered bytes past this is written out first. The system
 // layer writes at most 128 KiB less one byte in one call.
 constexpr sqlite3_int64 kMostGathered = 120 * 1024;
+// The file control through which a connection asks for gathering (far above SQLite's own).
+constexpr int kGatherControl = 0x56540001;
 
 // The system's own layer, found when this one is registered.
 sqlite3_vfs* systemLayer = nullptr;
@@ -24,6 +26,7 @@ struct File {
     sqlite3_file base;
     sqlite3_file* real;
     bool isLog;
+    bool gather;  // a books file whose connection asked for its log writes to be gathered
     File* log;    // a books file's own log, while both are open
     File* books;  // a log's books file
     char* gathered;
@@ -59,7 +62,8 @@ int fileRead(sqlite3_file* handle, void* into, int amount, sqlite3_int64 offset)
 
 int fileWrite(sqlite3_file* handle, const void* bytes, int amount, sqlite3_int64 offset) {
     File* file = fileOf(handle);
-    if (!file->isLog) return file->real->pMethods->xWrite(file->real, bytes, amount, offset);
+    if (!file->isLog || file->books == nullptr || !file->books->gather)
+        return file->real->pMethods->xWrite(file->real, bytes, amount, offset);
     const bool follows = file->gatheredLength > 0 && offset == file->gatheredFrom + file->gatheredLength;
     if (!follows || file->gatheredLength + amount > kMostGathered) {
         if (int rc = writeOut(file); rc != SQLITE_OK) return rc;
@@ -111,6 +115,10 @@ int fileCheckReservedLock(sqlite3_file* handle, int* reserved) {
 
 int fileControl(sqlite3_file* handle, int op, void* argument) {
     File* file = fileOf(handle);
+    if (op == kGatherControl) {
+        file->gather = true;
+        return SQLITE_OK;
+    }
     if (int rc = writeOut(file->isLog ? file : file->log); rc != SQLITE_OK) return rc;
     return file->real->pMethods->xFileControl(file->real, op, argument);
 }
@@ -141,13 +149,9 @@ int fileShmLock(sqlite3_file* handle, int offset, int count, int flags) {
 
 void fileShmBarrier(sqlite3_file* handle) {
     File* file = fileOf(handle);
-    // A barrier cannot fail; a write that fails here fails again at the sync that must follow.
-    if (file->log != nullptr && file->log->gatheredLength > 0) {
-        if (writeOut(file->log) != SQLITE_OK) {
-            // Nothing to report through a barrier: the bytes are gone from memory, so the log's
-            // checksums stop at the frame before them and the commit cannot read as whole.
-        }
-    }
+    // A barrier cannot fail. On the books' connections the commit's sync has written everything
+    // out before the index is published; this is for a connection that commits without one.
+    (void)writeOut(file->log);
     file->real->pMethods->xShmBarrier(file->real);
 }
 
@@ -189,7 +193,7 @@ const sqlite3_io_methods kMethods = {
     fileUnfetch,
 };
 
-int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* handle, int flags, int* outFlags) {
+int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* handle, int flags, int* outFlags) {
     File* file = fileOf(handle);
     std::memset(file, 0, sizeof(File));
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
@@ -269,6 +273,10 @@ const char* name() {
     static sqlite3_vfs layer = makeLayer();
     static const bool registered = sqlite3_vfs_register(&layer, 0) == SQLITE_OK;
     return registered ? kName : nullptr;
+}
+
+bool gatherLogWrites(sqlite3* connection) {
+    return sqlite3_file_control(connection, "main", kGatherControl, nullptr) == SQLITE_OK;
 }
 
 }  // namespace vorstel::BatchedLogVfs

@@ -1,7 +1,8 @@
 // The file layer that gathers a commit's log writes: what one connection commits is there for the
-// others at once, with or without a sync, and a transaction too large for memory reads back what
-// it wrote, before and after its commit.
+// others at once (even without a sync, which the books never go without), and a transaction too
+// large for memory reads back what it wrote, before and after its commit.
 
+#include "ledger/BatchedLogVfs.h"
 #include "ledger/SqliteConnection.h"
 
 #include "support/TempFolder.h"
@@ -22,6 +23,7 @@ std::unique_ptr<SqliteConnection> logged(const std::filesystem::path& file, std:
     auto db = SqliteConnection::openFile(file);
     db->execute("PRAGMA journal_mode = WAL");
     db->execute(std::string("PRAGMA synchronous = ") + std::string(synchronous));
+    EXPECT_TRUE(BatchedLogVfs::gatherLogWrites(db->handle()));
     return db;
 }
 
