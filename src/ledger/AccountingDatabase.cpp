@@ -3,6 +3,7 @@
 #include "kit/DateCoding.h"
 #include "kit/Log.h"
 #include "ledger/AppendOnlyGuards.h"
+#include "ledger/BatchedLogVfs.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
@@ -311,6 +312,8 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
         writer_->execute("PRAGMA journal_mode = WAL");
         writer_->execute(options.normalSynchronous ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
         normalSynchronous_ = options.normalSynchronous;
+        // Each commit is synced, which is where its gathered log writes go out.
+        if (!options.normalSynchronous) BatchedLogVfs::gatherLogWrites(writer_->handle());
         sqlite3_wal_hook(writer_->handle(), &AccountingDatabase::afterCommit, this);
     } catch (const LedgerFailure& failure) {
         log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", failure.what());
@@ -522,6 +525,7 @@ Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_vi
 
 Result<void, LedgerStorageError> AccountingDatabase::withWriter(const std::function<void(SqliteConnection&)>& work) {
     std::lock_guard lock(writerMutex_);
+    ++writes_;  // raw SQL may change anything
     try {
         work(*writer_);
         return {};

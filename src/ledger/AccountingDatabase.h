@@ -390,8 +390,14 @@ private:
     template <class T, class Work>
     Result<T, LedgerStorageError> write(Work&& work);
 
+    // An entry this transaction stored, as its rows read back (what the chain hashes), when that
+    // could be told from the values written; nothing sends the chain to the rows themselves.
+    struct WrittenEntry {
+        std::string id;
+        std::optional<JournalEntry> asStored;
+    };
     // Validates one entry and inserts its rows (inside the caller's write transaction).
-    void writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
+    WrittenEntry writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const;
     // The entries `entries` lists that the file does not hold yet, each once, in the list's order,
     // read through the save connection without holding the writer. Nothing for in-memory books or
     // when that read fails: the save then looks under the writer.
@@ -419,12 +425,28 @@ private:
     // store configured later is used); nothing when the key store fails for any reason.
     static LedgerKeyProvider defaultLedgerKeyProvider();
     // Extends the chain inside the caller's write transaction; errors roll the caller back.
-    // `justWritten`: the ids this transaction stored; those left unlinked are marked keyless.
+    // `justWritten`: the entries this transaction stored; those left unlinked are marked keyless.
     // Returns the new head when links were added (to be copied once the transaction commits).
     // `confirmed`: marked entries the person confirmed, linked as if this process had stored them.
     std::optional<LedgerIntegrity::ChainHead> chainPending(SqliteConnection& db,
-                                                           const std::vector<std::string>& justWritten,
+                                                           const std::vector<WrittenEntry>& justWritten,
                                                            const std::vector<std::string>& confirmed = {});
+    // Where the chain ended after the last commit on the writer when that commit extended it: the
+    // next extension starts there without reading the chain's end, its head and the key's
+    // fingerprint again. It holds only while the file is as that commit left it: the commit was
+    // the writer's last write (every write and every raw use of the writer counts, writes_), and no
+    // other connection or process has committed since (PRAGMA data_version). Guarded by
+    // writerMutex_.
+    struct ChainTip {
+        std::uint64_t afterWrite = 0;
+        std::int64_t dataVersion = 0;
+        LedgerKey key{};
+        std::string entryId;  // the last link's entry, and its rowid
+        std::int64_t entryRowid = 0;
+        LedgerIntegrity::ChainHead head;
+    };
+    // The tip, taken (none is left behind), when it still holds for `key`.
+    std::optional<ChainTip> takeChainTip(SqliteConnection& db, const LedgerKey& key);
     // The marked entries after the head that neither this process stored nor `confirmed` lists.
     WaitingEntries waitingEntries(SqliteConnection& db) const;
     bool storedHere(const std::string& id) const;
@@ -460,6 +482,9 @@ private:
     std::unique_ptr<SqliteConnection> reader_;  // null in memory: reads share the writer
     std::shared_ptr<const Clock> clock_;
     mutable std::mutex writerMutex_;
+    std::uint64_t writes_ = 0;          // writes begun on the writer; guarded by writerMutex_
+    std::uint64_t committedWrite_ = 0;  // the last of them that committed; guarded by writerMutex_
+    std::optional<ChainTip> chainTip_;  // guarded by writerMutex_
     mutable std::mutex readerMutex_;
     mutable std::mutex stateMutex_;  // guards readOnlyReason_ and ledgerKey_
     std::optional<std::string> readOnlyReason_;
@@ -510,15 +535,18 @@ Result<T, LedgerStorageError> AccountingDatabase::read(Work&& work) const {
 template <class T, class Work>
 Result<T, LedgerStorageError> AccountingDatabase::write(Work&& work) {
     std::unique_lock lock(writerMutex_);
+    const std::uint64_t thisWrite = ++writes_;
     try {
         SqliteTransaction transaction(*writer_);
         if constexpr (std::is_void_v<T>) {
             work(*writer_);
             transaction.commit();
+            committedWrite_ = thisWrite;
             return Result<void, LedgerStorageError>();
         } else {
             T value = work(*writer_);
             transaction.commit();
+            committedWrite_ = thisWrite;
             return value;
         }
     } catch (const LedgerFailure& failure) {

@@ -21,7 +21,9 @@
 
 #include <future>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace vorstel {
 
@@ -41,6 +43,12 @@ struct LastLink {
     Hash prevHash;
     Hash hash;
 };
+
+// Moves whenever another connection, in this process or another, commits to the file.
+std::int64_t dataVersion(SqliteConnection& db) {
+    auto query = db.prepare("PRAGMA data_version");
+    return query.step() ? query.columnInt(0) : -1;
+}
 
 std::optional<LastLink> lastLink(SqliteConnection& db) {
     auto query = db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain ORDER BY seq DESC LIMIT 1");
@@ -77,19 +85,20 @@ bool AccountingDatabase::storedHere(const std::string& id) const {
 }
 
 std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(SqliteConnection& db,
-                                                                           const std::vector<std::string>& justWritten,
+                                                                           const std::vector<WrittenEntry>& justWritten,
                                                                            const std::vector<std::string>& confirmed) {
     // Whatever is left unlinked of this transaction's entries is recorded as stored without a key,
     // so a later pass with the key may link it; nothing else after the head ever is. The mark alone
     // links nothing in a later run: only this process, or the person, vouches for the entry.
-    const std::unordered_set<std::string> written(justWritten.begin(), justWritten.end());
+    std::unordered_map<std::string_view, const std::optional<JournalEntry>*> written;
+    for (const auto& entry : justWritten) written.emplace(entry.id, &entry.asStored);
     const std::unordered_set<std::string> vouched(confirmed.begin(), confirmed.end());
     std::vector<std::string> linkedNow;
     auto leaveUnlinked = [&]() -> std::optional<LedgerIntegrity::ChainHead> {
         std::vector<std::string> waiting;
         const std::unordered_set<std::string> linked(linkedNow.begin(), linkedNow.end());
-        for (const auto& id : justWritten)
-            if (!linked.contains(id)) waiting.push_back(id);
+        for (const auto& entry : justWritten)
+            if (!linked.contains(entry.id)) waiting.push_back(entry.id);
         JournalChainTables::markKeyless(db, waiting);
         noteStoredWithoutLink(waiting);
         return std::nullopt;
@@ -98,69 +107,86 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
     const auto key = ledgerKey();
     if (!key) return leaveUnlinked();
 
-    const std::optional<LastLink> last = lastLink(db);
-    const auto head = JournalChainTables::latestHead(db);
-    const Hash fingerprint = LedgerIntegrity::keyFingerprint(*key);
-    const auto storedFingerprint = JournalChainTables::fingerprint(db);
-
-    if (!last) {
-        if (head && head->head.count > 0) {
-            log::warning(kAccountingDatabaseChainArea,
-                         "The journal chain is empty but its head names {} links; nothing is linked", head->head.count);
-            return leaveUnlinked();
-        }
-        // A chain starts here: whatever an earlier chain left beside it goes.
-        JournalChainTables::drop(db);
-    } else {
-        if (storedFingerprint && *storedFingerprint != fingerprint) {
-            // Linking on under this key would mix two keys in one chain; the entries wait.
-            log::warning(kAccountingDatabaseChainArea,
-                         "The journal chain was linked with another ledger key; new entries stay unlinked");
-            return leaveUnlinked();
-        }
-        if (head) {
-            const bool atHead = head->head.count == last->seq && head->head.lastHash == last->hash &&
-                                head->mac == LedgerIntegrity::headMac(head->head, *key);
-            if (!atHead || !storedFingerprint) {
-                log::warning(kAccountingDatabaseChainArea,
-                             "The journal chain does not end at its head; nothing is linked until it is checked");
-                return leaveUnlinked();
-            }
-        } else {
-            // A chain from before heads never had a fingerprint or a copy of its head: with either,
-            // its head rows were deleted, and adopting the chain would seal whatever was done then.
-            if (storedFingerprint || headCopyKept()) {
-                log::warning(kAccountingDatabaseChainArea,
-                             "The journal chain has lost its head; nothing is linked until it is checked");
-                return leaveUnlinked();
-            }
-            // A chain from before heads: adopt it when its last link checks out under this key.
-            auto entry = storedEntry(db, last->entryId);
-            if (!entry || LedgerIntegrity::hash(last->prevHash, *entry, *key) != last->hash) {
-                log::warning(kAccountingDatabaseChainArea,
-                             "The journal chain's last link does not check out; nothing is linked");
-                return leaveUnlinked();
-            }
-        }
-    }
-
+    std::optional<LastLink> last;
+    bool headed = false;         // the chain ends at its authenticated head
+    bool fingerprinted = false;  // the fingerprint of this key is stored beside the chain
     std::optional<std::int64_t> position;
-    if (last) {
-        auto query = db.prepare("SELECT rowid FROM journal_entries WHERE id = ?");
-        query.bindText(1, last->entryId);
-        if (!query.step()) return leaveUnlinked();  // the head's entry is gone: the check reports it
-        position = query.columnInt(0);
+    if (auto tip = takeChainTip(db, *key)) {
+        // As the last commit left it, which checked all of the below.
+        last = LastLink{tip->entryId, tip->head.count, {}, tip->head.lastHash};
+        headed = fingerprinted = true;
+        position = tip->entryRowid;
+    } else {
+        last = lastLink(db);
+        const auto head = JournalChainTables::latestHead(db);
+        const Hash fingerprint = LedgerIntegrity::keyFingerprint(*key);
+        const auto storedFingerprint = JournalChainTables::fingerprint(db);
+
+        if (!last) {
+            if (head && head->head.count > 0) {
+                log::warning(kAccountingDatabaseChainArea,
+                             "The journal chain is empty but its head names {} links; nothing is linked",
+                             head->head.count);
+                return leaveUnlinked();
+            }
+            // A chain starts here: whatever an earlier chain left beside it goes.
+            JournalChainTables::drop(db);
+        } else {
+            if (storedFingerprint && *storedFingerprint != fingerprint) {
+                // Linking on under this key would mix two keys in one chain; the entries wait.
+                log::warning(kAccountingDatabaseChainArea,
+                             "The journal chain was linked with another ledger key; new entries stay unlinked");
+                return leaveUnlinked();
+            }
+            if (head) {
+                const bool atHead = head->head.count == last->seq && head->head.lastHash == last->hash &&
+                                    head->mac == LedgerIntegrity::headMac(head->head, *key);
+                if (!atHead || !storedFingerprint) {
+                    log::warning(kAccountingDatabaseChainArea,
+                                 "The journal chain does not end at its head; nothing is linked until it is checked");
+                    return leaveUnlinked();
+                }
+            } else {
+                // A chain from before heads never had a fingerprint or a copy of its head: with either,
+                // its head rows were deleted, and adopting the chain would seal whatever was done then.
+                if (storedFingerprint || headCopyKept()) {
+                    log::warning(kAccountingDatabaseChainArea,
+                                 "The journal chain has lost its head; nothing is linked until it is checked");
+                    return leaveUnlinked();
+                }
+                // A chain from before heads: adopt it when its last link checks out under this key.
+                auto entry = storedEntry(db, last->entryId);
+                if (!entry || LedgerIntegrity::hash(last->prevHash, *entry, *key) != last->hash) {
+                    log::warning(kAccountingDatabaseChainArea,
+                                 "The journal chain's last link does not check out; nothing is linked");
+                    return leaveUnlinked();
+                }
+            }
+        }
+
+        if (last) {
+            auto query = db.prepare("SELECT rowid FROM journal_entries WHERE id = ?");
+            query.bindText(1, last->entryId);
+            if (!query.step()) return leaveUnlinked();  // the head's entry is gone: the check reports it
+            position = query.columnInt(0);
+        }
+        headed = head.has_value();
+        fingerprinted = storedFingerprint.has_value();  // and this key's: another key's stops above
     }
     std::vector<std::string> candidates;
+    std::vector<std::int64_t> candidateRowids;
     {
-        auto query = db.prepare("SELECT id FROM journal_entries WHERE rowid > ? ORDER BY rowid");
+        auto query = db.prepare("SELECT rowid, id FROM journal_entries WHERE rowid > ? ORDER BY rowid");
         query.bind(1, position.value_or(0));
-        while (query.step()) candidates.emplace_back(query.columnTextView(0));
+        while (query.step()) {
+            candidateRowids.push_back(query.columnInt(0));
+            candidates.emplace_back(query.columnTextView(1));
+        }
     }
     // After a head, an entry neither stored now nor recorded as stored without a key was not stored
     // by this application: linking stops before it. One recorded so in an earlier run waits for
     // the person's confirmation: linking stops before it too, so the chain keeps storing order.
-    if (head) {
+    if (headed) {
         std::size_t usable = 0;
         for (; usable < candidates.size(); ++usable) {
             const auto& id = candidates[usable];
@@ -176,9 +202,9 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
         candidates.resize(usable);
     }
     if (candidates.empty()) {
-        if (last && !head) {
+        if (last && !headed) {
             // A chain from before heads, adopted as it stands: its fingerprint and head are kept now.
-            if (!storedFingerprint) JournalChainTables::insertFingerprint(db, fingerprint);
+            if (!fingerprinted) JournalChainTables::insertFingerprint(db, LedgerIntegrity::keyFingerprint(*key));
             LedgerIntegrity::ChainHead adopted{last->seq, last->hash};
             JournalChainTables::insertHead(db, adopted, *key);
             leaveUnlinked();
@@ -187,12 +213,16 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
         return leaveUnlinked();
     }
 
-    if (!storedFingerprint || !last) JournalChainTables::insertFingerprint(db, fingerprint);
+    if (!fingerprinted || !last) JournalChainTables::insertFingerprint(db, LedgerIntegrity::keyFingerprint(*key));
     std::int64_t seq = last ? last->seq : 0;
     Hash previous = last ? last->hash : LedgerIntegrity::genesis();
     auto insert = db.prepare("INSERT INTO journal_chain (entryId, seq, prevHash, hash) VALUES (?, ?, ?, ?)");
-    for (const auto& id : candidates) {
-        auto entry = storedEntry(db, id);
+    std::size_t lastLinked = 0;
+    for (std::size_t at = 0; at < candidates.size(); ++at) {
+        const std::string& id = candidates[at];
+        // An entry stored just now is hashed as it was written, which is how its rows read.
+        const auto writtenNow = written.find(id);
+        auto entry = writtenNow != written.end() && *writtenNow->second ? *writtenNow->second : storedEntry(db, id);
         if (!entry) continue;
         Hash link = LedgerIntegrity::hash(previous, *entry, *key);
         ++seq;
@@ -204,11 +234,24 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
         insert.run();
         previous = std::move(link);
         linkedNow.push_back(id);
+        lastLinked = at;
     }
     leaveUnlinked();
     LedgerIntegrity::ChainHead newHead{seq, previous};
     JournalChainTables::insertHead(db, newHead, *key);
+    if (!linkedNow.empty())
+        chainTip_ = ChainTip{writes_, dataVersion(db), *key, linkedNow.back(), candidateRowids[lastLinked], newHead};
     return newHead;
+}
+
+std::optional<AccountingDatabase::ChainTip> AccountingDatabase::takeChainTip(SqliteConnection& db,
+                                                                             const LedgerKey& key) {
+    std::optional<ChainTip> tip = std::exchange(chainTip_, std::nullopt);
+    // Left by the commit just before this write, which is the last one the writer began.
+    if (!tip || tip->afterWrite != committedWrite_ || committedWrite_ + 1 != writes_ || tip->key != key)
+        return std::nullopt;
+    if (tip->dataVersion != dataVersion(db)) return std::nullopt;
+    return tip;
 }
 
 bool AccountingDatabase::headCopyKept() const {

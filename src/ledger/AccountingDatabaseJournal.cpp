@@ -59,7 +59,8 @@ JournalEntry AccountingDatabase::entryFromRecords(const JournalEntryRecord& row,
         readOptionalId(row.reversesEntryId, "journal_entries.reversesEntryId"), row.isReversal);
 }
 
-void AccountingDatabase::writeJournalEntry(JournalRowWriter& rows, const JournalEntry& entry) const {
+AccountingDatabase::WrittenEntry AccountingDatabase::writeJournalEntry(JournalRowWriter& rows,
+                                                                       const JournalEntry& entry) const {
     const std::string entryId = entry.id.text();
     std::int64_t debits = 0;
     std::int64_t credits = 0;
@@ -78,10 +79,29 @@ void AccountingDatabase::writeJournalEntry(JournalRowWriter& rows, const Journal
     }
     if (debits != credits) throw LedgerFailure(LedgerStorageError::unbalancedEntry(entryId, debits, credits));
 
-    rows.insert(JournalEntryRecord{entryId, idText(entry.transactionId), idText(entry.invoiceId), entry.date,
-                                   entry.memo, debits, credits, true, clock_->now(), idText(entry.reversesEntryId),
-                                   entry.isReversal});
+    JournalEntryRecord row{entryId,
+                           idText(entry.transactionId),
+                           idText(entry.invoiceId),
+                           entry.date,
+                           entry.memo,
+                           debits,
+                           credits,
+                           true,
+                           clock_->now(),
+                           idText(entry.reversesEntryId),
+                           entry.isReversal};
+    rows.insert(row);
     for (const auto& line : lines) rows.insert(line);
+
+    // The entry as reading its rows would make it: every column reads back as the value bound,
+    // except the date, which is stored as text and read back from it. The entry's lines are the
+    // ones just inserted, in that order (a line names an entry that exists, and this one did not).
+    WrittenEntry written{entryId, std::nullopt};
+    if (auto storedDate = parseDatabaseText(databaseText(row.date))) {
+        row.date = *storedDate;
+        written.asStored = entryFromRecords(row, lines, "");
+    }
+    return written;
 }
 
 Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntry(const JournalEntry& entry) {
@@ -95,12 +115,9 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const st
     std::optional<ProposalStatusChange> decided;
     auto done = write<void>([&](SqliteConnection& db) {
         JournalRowWriter rows(db);
-        std::vector<std::string> written;
+        std::vector<WrittenEntry> written;
         written.reserve(entries.size());
-        for (const auto& entry : entries) {
-            writeJournalEntry(rows, entry);
-            written.push_back(entry.id.text());
-        }
+        for (const auto& entry : entries) written.push_back(writeJournalEntry(rows, entry));
         head = chainPending(db, written);
         if (decision) decided = decide(db, decision->proposalId, decision->status, decision->decisionAt);
     });

@@ -147,7 +147,7 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
         const bool foundStill = foundBefore && replacements_ == replacementsSeen;
         const auto notStored = foundStill ? *foundBefore : entriesNotIn(db, entries);
         auto stored = db.prepare("SELECT 1 FROM journal_entries WHERE id = ?");
-        std::vector<std::string> written;
+        std::vector<WrittenEntry> written;
         JournalRowWriter rows(db);
         for (const JournalEntry* entry : notStored) {
             std::string id = entry->id.text();
@@ -157,8 +157,7 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
                 stored.reset();
                 if (appendedSince) continue;
             }
-            writeJournalEntry(rows, *entry);
-            written.push_back(std::move(id));
+            written.push_back(writeJournalEntry(rows, *entry));
         }
         if (!written.empty()) head = chainPending(db, written);
 

@@ -14,6 +14,9 @@ namespace {
 constexpr std::string_view kChainHeadCopyArea = "[ChainHeadCopy]";
 constexpr std::size_t kUnsealedLength = 8 + 32;
 constexpr std::size_t kValueLength = kUnsealedLength + 32;
+// How long the writer looks out for the next head after a write, and how often it looks.
+constexpr auto kLookingOut = std::chrono::milliseconds(250);
+constexpr auto kLookEvery = std::chrono::milliseconds(5);
 }  // namespace
 
 ChainHeadCopy::ChainHeadCopy(std::shared_ptr<LocalKeyStore> keys, const std::filesystem::path& booksFile)
@@ -21,6 +24,7 @@ ChainHeadCopy::ChainHeadCopy(std::shared_ptr<LocalKeyStore> keys, const std::fil
 
 ChainHeadCopy::~ChainHeadCopy() {
     std::unique_lock lock(state_->mutex);
+    state_->changed.notify_all();
     state_->changed.wait_for(lock, std::chrono::seconds(1), [&] { return !state_->waiting && !state_->writing; });
     state_->stopping = true;
     state_->changed.notify_all();
@@ -104,11 +108,16 @@ void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head, const LedgerI
                      head.count, (*current)->count);
         return;
     }
+    std::optional<Copy> copy;
+    if (head.count > 0) copy = Copy{head, LedgerIntegrity::deviceCopyMac(head, key)};
     std::unique_lock lock(state_->mutex);
-    state_->waiting =
-        head.count > 0 ? std::optional(Copy{head, LedgerIntegrity::deviceCopyMac(head, key)}) : std::nullopt;
+    state_->waiting = std::move(copy);
     startWriter(lock);
-    state_->changed.notify_all();
+    // A writer that is writing, or looking out for the next head, takes this one without being
+    // woken; only one asleep is woken, and only once the lock is let go.
+    const bool wake = state_->asleep;
+    lock.unlock();
+    if (wake) state_->changed.notify_all();
 }
 
 void ChainHeadCopy::forget() {
@@ -120,13 +129,23 @@ void ChainHeadCopy::forget() {
 
 void ChainHeadCopy::flush() {
     std::unique_lock lock(state_->mutex);
+    state_->changed.notify_all();  // a writer looking out for the next head takes it now
     state_->changed.wait(lock, [&] { return !state_->waiting && !state_->writing; });
 }
 
 void ChainHeadCopy::run(std::shared_ptr<State> state, std::shared_ptr<LocalKeyStore> keys, std::string account) {
     std::unique_lock lock(state->mutex);
+    const auto due = [&] { return state->waiting || state->stopping; };
     for (;;) {
-        state->changed.wait(lock, [&] { return state->waiting || state->stopping; });
+        // After a write the writer looks for the next head a while before it sleeps, so that
+        // recordings one after the other hand their heads over without waking it each time.
+        const auto lookUntil = std::chrono::steady_clock::now() + kLookingOut;
+        while (!due() && std::chrono::steady_clock::now() < lookUntil) state->changed.wait_for(lock, kLookEvery);
+        if (!due()) {
+            state->asleep = true;
+            state->changed.wait(lock, due);
+            state->asleep = false;
+        }
         if (!state->waiting) return;  // stopping with nothing left to write
         const std::optional<Copy> head = *state->waiting;
         state->waiting.reset();

@@ -18,7 +18,10 @@
 //
 // Recording does not wait for the secret store: the newest head is handed to a writer thread of
 // this object (a desktop keyring answers over the session bus), and an older head still waiting is
-// dropped. The copy may therefore trail the file by the last few entries after a crash, which only
+// dropped. For a quarter of a second after each write the writer looks for a newer head every few
+// milliseconds, so a run of recordings hands heads over without waking it (a wake costs the
+// recording a system call); after that it sleeps until the next head wakes it. The copy may
+// therefore trail the file by the last few entries after a crash, which only
 // ever reads as "the file is ahead", never as a rollback. flush() waits until the newest head is
 // written. The destructor waits for that a short while only (a desktop keyring answers through the
 // GUI thread, which may be the one being torn down); a write still under way then finishes on its
@@ -85,6 +88,7 @@ private:
         // What the store should hold: set by record/forget, taken by the writer.
         std::optional<std::optional<Copy>> waiting;
         bool writing = false;
+        bool asleep = false;  // the writer waits to be woken (it looks out for heads a while first)
         bool stopping = false;
         bool started = false;
         // The last value known to be in the store (read or written), to answer load() without a read.

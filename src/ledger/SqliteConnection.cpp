@@ -1,5 +1,7 @@
 #include "ledger/SqliteConnection.h"
 
+#include "ledger/BatchedLogVfs.h"
+
 #include "kit/Log.h"
 
 #include <sqlite3.h>
@@ -53,7 +55,9 @@ BlobHandle openBlob(SqliteConnection& connection, const std::string& table, cons
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::filesystem::path& path, int flags, bool inMemory) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Files go through the layer that gathers a commit's log writes; memory needs no file layer.
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, inMemory ? nullptr : BatchedLogVfs::name());
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         int code = db ? sqlite3_extended_errcode(db) : rc;

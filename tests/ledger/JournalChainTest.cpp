@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 
 #include "LedgerFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,53 @@ TEST(JournalChainTest, EachAppendAddsTheNextLink) {
     EXPECT_EQ(prev[2], hash[1]);
     EXPECT_EQ(hash[0].size(), 64u);
     EXPECT_EQ(books->verifyChain(), Check::clean());
+}
+
+TEST(JournalChainTest, AnEntryIsLinkedAsItsRowsReadNotAsItWasHandedOver) {
+    // The date is stored as text to the millisecond, rounded its own way: linked as handed over, a
+    // date a hair under half a millisecond would not be the date its row gives, and the check
+    // would take the entry for an edited one.
+    for (const double seconds :
+         {1'765'000'000.0, 1'765'000'000.25, 1'765'000'000.1234567, 1'765'000'000.0004996, 1'765'000'000.9994996}) {
+        auto books = memoryBooks();
+        useKey(*books, chainKeyOf(1));
+        ASSERT_TRUE(books->saveJournalEntry(balancedEntry(10)).ok());
+        ASSERT_TRUE(books
+                        ->saveJournalEntries(
+                            {balancedEntry(12.5, Date::fromUnixSeconds(seconds), "Stock\nin"), balancedEntry(7)})
+                        .ok());
+        EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 3);
+        EXPECT_EQ(books->verifyChain(), Check::clean()) << std::fixed << seconds;
+    }
+}
+
+TEST(JournalChainTest, AChainStartedAgainBetweenTwoRecordingsIsExtendedFromWhereTheFileEnds) {
+    // The writer keeps where its last commit left the chain; whoever starts the chain again in
+    // between (another connection or process, or raw SQL on the writer itself), the next recording
+    // links from the file's own end, here a chain begun afresh with every entry in it.
+    for (const bool fromAnotherConnection : {true, false}) {
+        testing::TempFolder folder{"vorstel-chain-tip"};
+        const auto file = folder.path() / "books.sqlite";
+        auto books = AccountingDatabase::openFile(file, fakeClock());
+        books->setChainHeadCopy(nullptr);
+        useKey(*books, chainKeyOf(1));
+        for (double amount : {10.0, 20.0, 30.0}) ASSERT_TRUE(books->saveJournalEntry(balancedEntry(amount)).ok());
+        ASSERT_EQ(scalar(*books, "SELECT max(seq) FROM journal_chain"), 3);
+
+        const auto schema = texts(*books, "SELECT sql FROM sqlite_master WHERE name = 'journal_chain'");
+        ASSERT_EQ(schema.size(), 1u);
+        const std::string restart =
+            "DROP TABLE journal_chain; DROP TABLE journal_chain_head; DROP TABLE journal_chain_key; "
+            "DROP TABLE IF EXISTS journal_keyless_appends; DROP TABLE IF EXISTS journal_chain_verified; " +
+            schema[0] + ";";
+        if (fromAnotherConnection) SqliteConnection::openFile(file)->execute(restart);
+        else ASSERT_EQ(runSql(*books, restart), "");
+
+        ASSERT_TRUE(books->saveJournalEntry(balancedEntry(40)).ok());
+        EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 4) << fromAnotherConnection;
+        EXPECT_EQ(scalar(*books, "SELECT max(seq) FROM journal_chain"), 4) << fromAnotherConnection;
+        EXPECT_EQ(books->verifyChain(), Check::clean()) << fromAnotherConnection;
+    }
 }
 
 TEST(JournalChainTest, EntriesStoredWithoutAKeyAreChainedLaterInStoringOrder) {

@@ -1,0 +1,31 @@
+#pragma once
+// BatchedLogVfs: the file layer the books' connections open files through, private to the ledger
+// area. It is the system's own layer with one difference, on a connection that asks for it
+// (gatherLogWrites): writes to its write-ahead log that follow one another are gathered in memory
+// and reach the file as one write, so a commit of a dozen pages costs one system call instead of
+// two per page (each of which, on a journaling file system, may also update the file's times).
+//
+// Only a connection that syncs every commit (synchronous=FULL) asks for it: the sync is where the
+// gathered bytes are written out, and a failure there fails the commit before the log's shared
+// index names its frames, exactly as a failed write would. They are also written out before the
+// log is read, sized or truncated, before it is closed, before a write that does not follow them,
+// and before the connection touches the shared index (each barrier, lock and mapping), so no
+// other connection or process can look for a frame the file does not hold. Bytes that could not
+// be written are dropped and fail the call that wanted them out.
+//
+// Thread-safety: the layer is registered once, from any thread. Each file belongs to its
+// connection, which one thread uses at a time.
+
+struct sqlite3;
+
+namespace vorstel::BatchedLogVfs {
+
+// The layer's registered name, for sqlite3_open_v2; it is registered on the first call. Nothing
+// (the system's layer, then) when it could not be registered.
+const char* name();
+
+// Has the connection's log writes gathered from now on; false when the connection was not opened
+// through this layer.
+bool gatherLogWrites(sqlite3* connection);
+
+}  // namespace vorstel::BatchedLogVfs

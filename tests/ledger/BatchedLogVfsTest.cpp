@@ -1,0 +1,82 @@
+// The file layer that gathers a commit's log writes: what one connection commits is there for the
+// others at once (even without a sync, which the books never go without), and a transaction too
+// large for memory reads back what it wrote, before and after its commit.
+
+#include "ledger/BatchedLogVfs.h"
+#include "ledger/SqliteConnection.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vorstel {
+namespace {
+
+std::int64_t single(SqliteConnection& db, const std::string& sql) {
+    auto query = db.prepare(sql);
+    return query.step() ? query.columnInt(0) : -1;
+}
+
+std::unique_ptr<SqliteConnection> logged(const std::filesystem::path& file, std::string_view synchronous) {
+    auto db = SqliteConnection::openFile(file);
+    db->execute("PRAGMA journal_mode = WAL");
+    db->execute(std::string("PRAGMA synchronous = ") + std::string(synchronous));
+    EXPECT_TRUE(BatchedLogVfs::gatherLogWrites(db->handle()));
+    return db;
+}
+
+TEST(BatchedLogVfs, EachCommitIsReadByAnotherConnectionAtOnceSyncedOrNot) {
+    // Without a sync the only moment the gathered frames can reach the file is before the shared
+    // index names them; a reader that met the index first would read frames the log lacks.
+    for (const std::string_view synchronous : {"OFF", "NORMAL", "FULL"}) {
+        testing::TempFolder folder;
+        const auto file = folder.path() / "books.sqlite";
+        auto writer = logged(file, synchronous);
+        writer->execute("CREATE TABLE rows (n INTEGER NOT NULL, payload BLOB NOT NULL)");
+        auto reader = SqliteConnection::openReader(file);
+        for (std::int64_t n = 1; n <= 40; ++n) {
+            {
+                SqliteTransaction transaction(*writer);
+                auto insert = writer->prepare("INSERT INTO rows (n, payload) VALUES (?, zeroblob(3000))");
+                insert.bind(1, n).run();
+                transaction.commit();
+            }
+            ASSERT_EQ(single(*reader, "SELECT count(*) FROM rows"), n) << synchronous;
+            ASSERT_EQ(single(*reader, "SELECT sum(n) FROM rows"), n * (n + 1) / 2) << synchronous;
+        }
+    }
+}
+
+TEST(BatchedLogVfs, ATransactionLargerThanItsCacheReadsBackWhatItWrote) {
+    testing::TempFolder folder;
+    const auto file = folder.path() / "books.sqlite";
+    {
+        auto writer = logged(file, "FULL");
+        writer->execute("PRAGMA cache_size = 8");  // pages spill into the log mid-transaction
+        writer->execute("CREATE TABLE rows (n INTEGER NOT NULL, payload BLOB NOT NULL)");
+        SqliteTransaction transaction(*writer);
+        for (std::int64_t n = 1; n <= 2000; ++n) {
+            auto insert = writer->prepare("INSERT INTO rows (n, payload) VALUES (?, randomblob(900))");
+            insert.bind(1, n).run();
+        }
+        // Pages already in the log are changed again, and read back, before the commit.
+        writer->execute("UPDATE rows SET n = n + 1 WHERE n % 3 = 0");
+        EXPECT_EQ(single(*writer, "SELECT count(*) FROM rows"), 2000);
+        EXPECT_EQ(single(*writer, "SELECT sum(n) FROM rows"), 2000 * 2001 / 2 + 666);
+        transaction.commit();
+        auto reader = SqliteConnection::openReader(file);
+        EXPECT_EQ(single(*reader, "SELECT sum(n) FROM rows"), 2000 * 2001 / 2 + 666);
+    }
+    // Closed (the log moved into the file) and opened again.
+    auto again = SqliteConnection::openFile(file);
+    auto check = again->prepare("PRAGMA integrity_check");
+    ASSERT_TRUE(check.step());
+    EXPECT_EQ(check.columnText(0), "ok");
+    EXPECT_EQ(single(*again, "SELECT sum(n) FROM rows"), 2000 * 2001 / 2 + 666);
+    EXPECT_EQ(single(*again, "SELECT sum(length(payload)) FROM rows"), 2000 * 900);
+}
+
+}  // namespace
+}  // namespace vorstel
