@@ -58,8 +58,8 @@ Book makeBook(int size, Date now) {
         t.date = now.addingSeconds(-3600.0 * i);
         t.currencyCode = "AUD";
         t.usageMode = AppUsageMode::business;
-        auto entry = AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category, t.date,
-                                                                   0, true, "AUD", std::nullopt);
+        auto entry = AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category.str(),
+                                                                   t.date, 0, true, "AUD", std::nullopt);
         t.journalEntryId = entry.id;
         book.transactions.push_back(std::move(t));
         book.journal.push_back(std::move(entry));

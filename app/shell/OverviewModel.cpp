@@ -1,5 +1,6 @@
 #include "shell/OverviewModel.h"
 
+#include "controls/QtText.h"
 #include "design/SmartIconResolver.h"
 #include "figures/BookFigures.h"
 #include "figures/MonthFigures.h"
@@ -112,7 +113,7 @@ void OverviewModel::refresh() {
         const bool income = t.type == TransactionType::income;
         recent.push_back({{"date", QString::fromStdString(formatDate(t.date, "d MMM", localeId_, zone))},
                           {"title", QString::fromStdString(t.title)},
-                          {"category", QString::fromStdString(t.category)},
+                          {"category", toQString(t.category)},
                           {"icon", iconName(t)},
                           {"income", income},
                           {"amount", QString(income ? "+" : "-") + moneyText(t.amount, localeId_, sign)}});

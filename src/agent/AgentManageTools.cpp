@@ -45,7 +45,7 @@ Pick<Transaction> pickTransaction(const AgentToolArguments& arguments, const Age
     const AccountingStore& store = context.store;
     return AgentPick::pick<Transaction>(
         store.activeTransactions(), arg(arguments, "match"), "transaction",
-        [](const Transaction& t) { return t.title + " " + t.category; },
+        [](const Transaction& t) { return t.title + " " + t.category.str(); },
         [&store](const Transaction& t) { return AgentManageTools::tx(t, store); });
 }
 

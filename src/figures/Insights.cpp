@@ -87,10 +87,10 @@ std::unordered_set<std::string> scheduledNamesOf(const std::vector<RecurringItem
 EvidenceItem transactionItem(const Transaction& transaction, double amount) {
     return EvidenceItem{.id = transaction.id,
                         .title = transaction.title,
-                        .subtitle = transaction.category,
+                        .subtitle = transaction.category.str(),
                         .amount = amount,
                         .date = transaction.date,
-                        .category = transaction.category,
+                        .category = transaction.category.str(),
                         .source = sourceLabel(transaction.source),
                         .referenceNumber = std::nullopt};
 }
@@ -329,7 +329,7 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
 
         if (thisMonth.contains(transaction.date)) {
             auto [slot, isNew] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
-            if (isNew) categories.push_back({transaction.category, 0});
+            if (isNew) categories.push_back({transaction.category.str(), 0});
             categories[slot->second].total += transaction.amount;
         }
     }

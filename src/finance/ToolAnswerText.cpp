@@ -197,7 +197,7 @@ ToolAnswer transactionSearch(const std::vector<const Transaction*>& newest, std:
     const std::size_t listed = std::min(newest.size(), kListedMatches);
     for (std::size_t i = 0; i < listed; ++i)
         text += std::string(kBullet) + " " + newest[i]->title + ": " + dollars(newest[i]->amount) + " (" +
-                newest[i]->category + ")\n";
+                newest[i]->category.str() + ")\n";
     return {std::move(text), {{"foundCount", digits(counted)}}};
 }
 

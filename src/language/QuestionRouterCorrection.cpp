@@ -56,7 +56,7 @@ AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_vie
             const Transaction& t = *candidates[i];
             if (i > 0) lines += "\n";
             lines += "• **" + t.title + "** on " + formatDate(t.date) + ": " + moneytext::cents(t.amount) + " (" +
-                     t.category + ")";
+                     t.category.str() + ")";
         }
         return routeranswer::make("✦ **Multiple matching transactions found**" +
                                       (amount ? " for " + moneytext::cents(*amount) : std::string()) + ":\n\n" + lines +
@@ -71,7 +71,7 @@ AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_vie
 
     AgentExecutionResult result = routeranswer::make(
         "✦ **Proposed Category Correction** (Awaiting Confirmation):\n\n• **Transaction**: '" + chosen.title + "' (" +
-            toolanswer::dollars(chosen.amount) + ")\n• **Current Category**: " + chosen.category +
+            toolanswer::dollars(chosen.amount) + ")\n• **Current Category**: " + chosen.category.str() +
             "\n• **Proposed Category**: " + category + "\n• **Accounts**: " + proposal->sourceAccount + " → " +
             proposal->destinationAccount + "\n• **Runway Impact**: $0.00\n\n*Click below to review and confirm.*",
         AgentOperationKind::mutatingProposal, 0.95, {"proposeCorrectCategory"});

@@ -89,7 +89,7 @@ ReportData ReportEngine::spendingOrSalesReport(bool sales, std::string_view grou
         if (entry.invoiceId) return "Invoices";
         if (bill != billsByEntry.end()) return "Bills";
         if (transaction != nullptr && !transaction->category.empty())
-            return sales ? transaction->category : withoutRefundPrefix(transaction->category);
+            return sales ? transaction->category.str() : withoutRefundPrefix(transaction->category.str());
         return "Uncategorised";
     };
 

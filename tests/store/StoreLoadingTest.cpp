@@ -356,8 +356,8 @@ TEST_F(LoadingTest, ManyTransactionsAreCheckedAgainstTheJournalAndThoseOutOfStep
     LedgerSnapshot snapshot;
     std::vector<JournalEntry> journal;
     auto entryFor = [&](const Transaction& t) {
-        return AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category, t.date, 0,
-                                                             true, "AUD", std::nullopt);
+        return AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category.str(), t.date,
+                                                             0, true, "AUD", std::nullopt);
     };
     for (int i = 0; i < kCount; ++i) {
         Transaction t = expense("Item " + std::to_string(i), 10 + i % 50, day(-(i % 300)));

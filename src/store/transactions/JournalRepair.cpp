@@ -177,6 +177,29 @@ bool postsAsRecorded(const Transaction& transaction, const JournalEntry& entry, 
     return entry.invoiceId || !memo.starts_with(typeName) || !memo.substr(typeName.size()).starts_with(": ");
 }
 
+// Runs `work(begin, end)` over [0, count) in parts on several threads when the count is large
+// enough to share, else on this thread alone.
+template <class Work>
+void inParts(std::size_t count, const Work& work) {
+    if (count < kGroupsWorthSharing) {
+        work(std::size_t{0}, count);
+        return;
+    }
+    const std::size_t share = count / kJudgingThreads + 1;
+    std::vector<std::future<void>> started;
+    try {
+        for (std::size_t begin = share; begin < count; begin += share)
+            started.push_back(std::async(std::launch::async, work, begin, std::min(count, begin + share)));
+    } catch (const std::system_error&) {
+        // No thread to be had: what did not start is done here.
+        for (auto& part : started) part.wait();
+        started.clear();
+        work(share, count);
+    }
+    work(std::size_t{0}, std::min(count, share));
+    for (auto& part : started) part.get();
+}
+
 void takeFields(Transaction& transaction, const ReadBack& fields, const JournalEntry& entry) {
     transaction.title = fields.title;
     transaction.category = fields.category;
@@ -202,23 +225,19 @@ JournalRepair journalRepair(const AccountingStore& books) {
 
     // Unreversed postings of each transaction, newest first (the journal's own order), the
     // transactions in id order: one sorted array, not a node per transaction.
-    // Each entry's money is summed on the way (see PostedMoney), found again by its place in the
-    // journal's order.
     std::vector<std::pair<Uuid, std::uint32_t>> posting;
     std::vector<const JournalEntry*> inJournalOrder;
-    std::vector<PostedMoney> money;
     posting.reserve(journal.size());
+    inJournalOrder.reserve(journal.size());
     for (const auto& entry : journal) {
         if (!entry.transactionId || entry.isReversal || reversalOf.contains(entry.id)) continue;
         posting.emplace_back(*entry.transactionId, static_cast<std::uint32_t>(inJournalOrder.size()));
         inJournalOrder.push_back(&entry);
-        money.push_back(PostedMoney::of(entry));
     }
     std::stable_sort(posting.begin(), posting.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const JournalEntry*> liveEntries;
     liveEntries.reserve(posting.size());
     for (const auto& [transactionId, at] : posting) liveEntries.push_back(inJournalOrder[at]);
-    decltype(inJournalOrder)().swap(inJournalOrder);
     // Each transaction's entries are one run of that array: a group is where its run starts (four
     // bytes a transaction, where a copy of the id and a span would take thirty-two).
     std::vector<std::uint32_t> groupStarts;
@@ -258,43 +277,44 @@ JournalRepair journalRepair(const AccountingStore& books) {
     // several threads when there are many (it only reads), and the rest one by one below. A
     // transaction whose own entry still posts is also held against that entry: one that says
     // otherwise, or is deleted while its entry still counts, was changed behind the journal's back.
+    //
+    // Each transaction's own entry is held against it first, reading the entries in the journal's
+    // order (read that way they come one after another): one byte an entry says whether it is
+    // its transaction's own and whether the two agree, rather than its money kept for later.
+    enum Own : char { notOwn, ownAgrees, ownContradicts };
+    std::vector<char> own(inJournalOrder.size(), notOwn);
+    inParts(inJournalOrder.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const JournalEntry& entry = *inJournalOrder[i];
+            const auto at = position(*entry.transactionId);
+            if (!at) continue;
+            const Transaction& stored = books.transactions()[*at];
+            if (!stored.journalEntryId || *stored.journalEntryId != entry.id) continue;
+            own[i] = stored.isDeleted || !postsAsRecorded(stored, entry, PostedMoney::of(entry)) ? ownContradicts
+                                                                                                 : ownAgrees;
+        }
+    });
+    decltype(inJournalOrder)().swap(inJournalOrder);
+
     enum Judgement : char { outOfStep, inStep, contradicts };
     const auto judgement = [&](const LiveGroup& group) {
         const auto at = position(group.transactionId);
         if (!at) return outOfStep;
         const Transaction& stored = books.transactions()[*at];
-        std::optional<std::size_t> own;
-        if (stored.journalEntryId)
-            for (std::size_t j = 0; j < group.entries.size(); ++j)
-                if (group.entries[j]->id == *stored.journalEntryId) own = j;
-        if (own && (stored.isDeleted ||
-                    !postsAsRecorded(stored, *group.entries[*own], money[posting[group.begin + *own].second])))
-            return contradicts;
+        bool owned = false;
+        for (std::size_t j = 0; j < group.entries.size(); ++j) {
+            const char verdict = own[posting[group.begin + j].second];
+            if (verdict == ownContradicts) return contradicts;
+            owned = owned || verdict == ownAgrees;
+        }
         if (stored.isDeleted) return inStep;
-        return own && group.entries.size() == 1 ? inStep : outOfStep;
+        return owned && group.entries.size() == 1 ? inStep : outOfStep;
     };
     const std::size_t groups = groupStarts.size();
     std::vector<char> agrees(groups, 0);
-    const auto judge = [&](std::size_t begin, std::size_t end) {
+    inParts(groups, [&](std::size_t begin, std::size_t end) {
         for (std::size_t g = begin; g < end; ++g) agrees[g] = judgement(liveGroup(g));
-    };
-    std::vector<std::future<void>> judging;
-    if (groups >= kGroupsWorthSharing) {
-        const std::size_t share = groups / kJudgingThreads + 1;
-        try {
-            for (std::size_t begin = share; begin < groups; begin += share)
-                judging.push_back(std::async(std::launch::async, judge, begin, std::min(groups, begin + share)));
-            judge(0, std::min(groups, share));
-        } catch (const std::system_error&) {
-            // No thread to be had: judged here.
-            for (auto& started : judging) started.wait();
-            judging.clear();
-            judge(0, groups);
-        }
-        for (auto& started : judging) started.get();
-    } else {
-        judge(0, groups);
-    }
+    });
 
     std::vector<Uuid> contradicting;
     for (std::size_t g = 0; g < groups; ++g)
@@ -444,7 +464,7 @@ JournalRepair journalRepair(const AccountingStore& books) {
     decltype(groupStarts)().swap(groupStarts);
     decltype(liveEntries)().swap(liveEntries);
     decltype(posting)().swap(posting);
-    decltype(money)().swap(money);
+    decltype(own)().swap(own);
 
     // Invoice payments the state never saw: a settlement (the entry of an invoice that credits
     // what the client owes) that no transaction points at. The settlements are among the invoice

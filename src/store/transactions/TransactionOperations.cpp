@@ -70,8 +70,8 @@ Result<JournalEntry, StoreRefusal> checkedTransactionEntry(const AccountingStore
     auto entry = journalEntry
                      ? AccountingLedger::checked(std::move(*journalEntry))
                      : AccountingLedger::tryMakeTransactionJournalEntry(
-                           copy.id, copy.title, copy.amount, copy.type, copy.category, copy.date,
-                           copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode, copy.paymentSource);
+                           copy.id, copy.title, copy.amount, copy.type, copy.category.str(), copy.date,
+                           copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource);
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
     return std::move(*entry);
@@ -83,7 +83,7 @@ Result<BookChange, StoreRefusal> reposting(const AccountingStore& books, const T
                                            const Transaction& edited) {
     Transaction copy = edited;
     if (copy.currencyCode.empty())
-        copy.currencyCode = stored.currencyCode.empty() ? books.currencyCode() : stored.currencyCode;
+        copy.currencyCode = stored.currencyCode.empty() ? InternedText(books.currencyCode()) : stored.currencyCode;
     copy.usageMode =
         stored.usageMode ? stored.usageMode : std::optional<AppUsageMode>(books.currentBusiness().usageMode);
     copy.isDeleted = false;
@@ -100,8 +100,8 @@ Result<BookChange, StoreRefusal> reposting(const AccountingStore& books, const T
         }
     }
     auto entry = AccountingLedger::tryMakeTransactionJournalEntry(
-        copy.id, copy.title, copy.amount, copy.type, copy.category, copy.date, copy.taxAmount.value_or(0),
-        copy.taxInclusive, copy.currencyCode, copy.paymentSource);
+        copy.id, copy.title, copy.amount, copy.type, copy.category.str(), copy.date, copy.taxAmount.value_or(0),
+        copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource);
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
     change.journal.push_back(std::move(entry).value());
