@@ -64,7 +64,7 @@ QString ActivityDetailModel::previous() const {
     return edited() ? activitytext::detailAmount(*shown_->previousAmount, shown_->type) : QString();
 }
 
-QString ActivityDetailModel::title() const { return shown_ ? QString::fromStdString(shown_->title) : QString(); }
+QString ActivityDetailModel::title() const { return shown_ ? toQString(shown_->title) : QString(); }
 
 QString ActivityDetailModel::date() const {
     if (!shown_) return {};

@@ -144,7 +144,7 @@ void ActivityListModel::refresh() {
                 {"first", first},
                 {"last", last},
                 {"icon", QString::fromStdString(transactionIconName(t.title, t.category, t.type))},
-                {"title", QString::fromStdString(t.title)},
+                {"title", toQString(t.title)},
                 {"detail", detail},
                 {"receipt", t.documentAttachmentUrl.has_value()},
                 {"amount", activitytext::rowAmount(t.amount, t.type, locale)},

@@ -56,7 +56,7 @@ void BillSplitModel::publish() {
     emit splitChanged();
 }
 
-QString BillSplitModel::title() const { return opened_ ? QString::fromStdString(opened_->title) : QString(); }
+QString BillSplitModel::title() const { return opened_ ? toQString(opened_->title) : QString(); }
 
 QString BillSplitModel::category() const { return opened_ ? toQString(opened_->category) : QString(); }
 

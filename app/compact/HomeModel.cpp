@@ -152,7 +152,7 @@ QVariantList HomeModel::recent() const {
             edited = prefix + compactMoneyText(*t->previousAmount, services_->localeId(), sign);
         rows << QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(t->id.text())},
-            {QStringLiteral("title"), QString::fromStdString(t->title)},
+            {QStringLiteral("title"), toQString(t->title)},
             {QStringLiteral("subtitle"), day + QStringLiteral(" \u00B7 ") + toQString(t->category)},
             {QStringLiteral("category"), toQString(t->category)},
             {QStringLiteral("icon"), QString::fromStdString(transactionIconName(t->title, t->category, t->type))},
@@ -245,7 +245,7 @@ QVariantMap HomeModel::proposalPrefill() const {
     if (!quickAddResult_) return {};
     const QuickAddResult& p = *quickAddResult_;
     QVariantMap values{{QStringLiteral("type"), homeText(rawValue(p.type))},
-                       {QStringLiteral("merchant"), QString::fromStdString(p.title)},
+                       {QStringLiteral("merchant"), toQString(p.title)},
                        {QStringLiteral("category"), toQString(p.category)},
                        {QStringLiteral("date"), toDateTime(p.date)},
                        {QStringLiteral("deductible"), p.isTaxDeductible}};

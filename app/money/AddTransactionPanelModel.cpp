@@ -198,7 +198,7 @@ void AddTransactionPanelModel::begin() {
     }
 
     type_ = editingRecord_ ? editingRecord_->type : initialType_;
-    title_ = editingRecord_ ? QString::fromStdString(editingRecord_->title) : QString();
+    title_ = editingRecord_ ? toQString(editingRecord_->title) : QString();
     amount_ = editingRecord_ ? QString::fromStdString(numbertext::shortest(editingRecord_->amount)) : QString();
     gst_ = GSTChoice::notSet;
     if (editingRecord_ && editingRecord_->taxAmount) {

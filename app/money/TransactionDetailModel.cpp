@@ -115,7 +115,7 @@ void TransactionDetailModel::refresh() {
 
     const Transaction& t = *transaction_;
     const bool expense = t.type == TransactionType::expense;
-    title_ = QString::fromStdString(t.title);
+    title_ = toQString(t.title);
     amountText_ = (expense ? QStringLiteral("-") : QStringLiteral("+")) + moneyText(std::fabs(t.amount));
     dateText_ = dateText(t.date, true);
     attentionNote_ = QString::fromStdString(EntryCategories(*store()).attentionNote(t).value_or(""));

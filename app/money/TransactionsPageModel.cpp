@@ -381,7 +381,7 @@ QVariantMap TransactionsPageModel::rowMap(const Transaction& t) const {
     return {
         {"uuid", idText(t.id)},
         {"date", QString::fromStdString(formatDate(t.date, "d MMM", locale, services_->calendar().timeZoneId()))},
-        {"title", QString::fromStdString(t.title)},
+        {"title", toQString(t.title)},
         {"category", toQString(t.category)},
         {"categoryText", t.category.empty() ? QString::fromUtf8(kDash) : toQString(t.category)},
         {"tags", tags},

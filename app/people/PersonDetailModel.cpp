@@ -146,7 +146,7 @@ void PersonDetailModel::refresh() {
             const QString direction = t.type == TransactionType::income ? QStringLiteral("+") : QStringLiteral("-");
             activityRows.push_back(
                 {{"transactionId", QString::fromStdString(t.id.text())},
-                 {"title", QString::fromStdString(t.title)},
+                 {"title", toQString(t.title)},
                  {"detail", QStringLiteral("%1 \u00b7 %2")
                                 .arg(toQString(t.category), QString::fromStdString(days.format(t.date)))},
                  {"amount", direction + PersonFace::wholeAmount(sign, t.amount)},

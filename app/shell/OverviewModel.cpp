@@ -112,7 +112,7 @@ void OverviewModel::refresh() {
         const Transaction& t = *newest;
         const bool income = t.type == TransactionType::income;
         recent.push_back({{"date", QString::fromStdString(formatDate(t.date, "d MMM", localeId_, zone))},
-                          {"title", QString::fromStdString(t.title)},
+                          {"title", toQString(t.title)},
                           {"category", toQString(t.category)},
                           {"icon", iconName(t)},
                           {"income", income},

@@ -56,7 +56,7 @@ AgentExecutionResult QuestionRouter::handleTransactionSearch(std::string_view no
     for (std::size_t i = 0; i < shown; ++i) {
         const Transaction& t = matches[i];
         if (i > 0) lines += "\n";
-        lines += "• **" + t.title + "**: " + moneytext::cents(t.amount) + " on " + formatDate(t.date) + " (" +
+        lines += "• **" + t.title.str() + "**: " + moneytext::cents(t.amount) + " on " + formatDate(t.date) + " (" +
                  t.category.str() + ")";
     }
     return routeranswer::withButton(

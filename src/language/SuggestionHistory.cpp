@@ -15,8 +15,9 @@ SuggestionHistory::SuggestionHistory(const NewestFirstView<Transaction>& transac
         auto [found, added] = byTitle_.try_emplace(std::move(lowered));
         // Among titles that read alike, the longest as entered wins, then the earliest.
         if (added || characters > found->second.characters) {
-            found->second = Title{characters, index,
-                                  Match{transaction.title, transaction.category.str(), transaction.isTaxDeductible}};
+            found->second =
+                Title{characters, index,
+                      Match{transaction.title.str(), transaction.category.str(), transaction.isTaxDeductible}};
         }
     }
     for (const auto& [title, entry] : byTitle_) byteLengths_.push_back(title.size());

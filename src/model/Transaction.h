@@ -12,6 +12,7 @@
 // holds empty text (the book's own currency), while a stored one without the key reads as "AUD".
 // Decoding never rounds; the constructors round amounts to cents.
 
+#include "kit/CompactText.h"
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "kit/InternedText.h"
@@ -138,11 +139,12 @@ struct Transaction {
 
     // Grouped by alignment so the record packs without padding (the books hold a million of
     // these): the eight-byte members first, then the one-byte ones, then the ids and flags. The
-    // category and currency, which repeat across the books, are one word each (a longer one kept
-    // once for all that carry it). The texts, lists, amounts and ids few transactions carry are
-    // each one pointer until set. The coding below keeps the stored key order.
+    // title is kept in place up to 15 bytes; the category and currency, which repeat across the
+    // books, are one word each (a longer one kept once for all that carry it). The texts, lists,
+    // amounts and ids few transactions carry are each one pointer until set. The coding below
+    // keeps the stored key order.
     Uuid id;
-    std::string title;
+    CompactText title;
     double amount = 0;  // size of the movement; the direction is `type`
     InternedText category;
     InternedText currencyCode;  // empty text stands for the book's own currency
@@ -234,6 +236,6 @@ struct Transaction {
     bool operator==(const Transaction&) const = default;
 };
 
-static_assert(sizeof(Transaction) <= 216, "keep the record packed when adding a member");
+static_assert(sizeof(Transaction) <= 200, "keep the record packed when adding a member");
 
 }  // namespace vorstel

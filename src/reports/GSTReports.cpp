@@ -109,7 +109,7 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
             gst > 0 && !transaction.taxInclusive ? roundMoney(transaction.amount + gst) : transaction.amount;
         GSTLine line{transaction.id,
                      transaction.date,
-                     transaction.title,
+                     transaction.title.str(),
                      sourceLabel(transaction.source),
                      purchase ? GSTLine::Kind::purchase : GSTLine::Kind::sale,
                      sign * amount,

@@ -83,7 +83,7 @@ ReportData ReportEngine::spendingOrSalesReport(bool sales, std::string_view grou
                 if (invoice != invoices.end()) return invoice->second->clientName;
             }
             if (bill != billsByEntry.end()) return bill->second->supplier;
-            if (transaction != nullptr && !sales) return transaction->title;
+            if (transaction != nullptr && !sales) return transaction->title.str();
             return sales ? "No customer" : "Other";
         }
         if (entry.invoiceId) return "Invoices";

@@ -72,7 +72,7 @@ std::optional<std::string> EntryCategories::attentionNote(const Transaction& tra
     if (transaction.type != TransactionType::expense) return std::nullopt;
 
     const auto& groups = books_.previousByTitle();
-    const auto group = groups.find(transaction.title);
+    const auto group = groups.find(transaction.title.str());
     if (group == groups.end()) return std::nullopt;
     // A part payment of a bill is judged against what the supplier is usually paid, never against
     // the earlier parts of the same bill: paying 300 and then the other 700 is not unusual.

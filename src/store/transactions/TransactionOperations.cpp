@@ -70,7 +70,7 @@ Result<JournalEntry, StoreRefusal> checkedTransactionEntry(const AccountingStore
     auto entry = journalEntry
                      ? AccountingLedger::checked(std::move(*journalEntry))
                      : AccountingLedger::tryMakeTransactionJournalEntry(
-                           copy.id, copy.title, copy.amount, copy.type, copy.category.str(), copy.date,
+                           copy.id, copy.title.str(), copy.amount, copy.type, copy.category.str(), copy.date,
                            copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource);
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
@@ -94,13 +94,13 @@ Result<BookChange, StoreRefusal> reposting(const AccountingStore& books, const T
     if (stored.journalEntryId) {
         if (auto original = books.findJournalEntry(*stored.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Reversal for edited transaction '" + stored.title + "'", correctionDate(books));
+                *original, "Reversal for edited transaction '" + stored.title.str() + "'", correctionDate(books));
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             change.journal.push_back(std::move(reversal).value());
         }
     }
     auto entry = AccountingLedger::tryMakeTransactionJournalEntry(
-        copy.id, copy.title, copy.amount, copy.type, copy.category.str(), copy.date, copy.taxAmount.value_or(0),
+        copy.id, copy.title.str(), copy.amount, copy.type, copy.category.str(), copy.date, copy.taxAmount.value_or(0),
         copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource);
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
@@ -163,7 +163,7 @@ Result<BookChange, StoreRefusal> transactionDeletion(const AccountingStore& book
     if (transaction.journalEntryId) {
         if (auto original = books.findJournalEntry(*transaction.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Reversal for deleted transaction '" + transaction.title + "'", correctionDate(books));
+                *original, "Reversal for deleted transaction '" + transaction.title.str() + "'", correctionDate(books));
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             transaction.reversalJournalEntryId = reversal->id;
             change.journal.push_back(std::move(reversal).value());
