@@ -36,20 +36,20 @@ struct EditRequest {
 
 void BM_AgentPickExact(benchmark::State& state) {
     EditRequest request;
-    request.run(state, request.sample().title + " " + request.sample().category);
+    request.run(state, request.sample().title.str() + " " + request.sample().category.str());
 }
 BENCHMARK(BM_AgentPickExact)->Unit(benchmark::kMillisecond);
 
 void BM_AgentPickContaining(benchmark::State& state) {
     EditRequest request;
-    request.run(state, request.sample().title);
+    request.run(state, request.sample().title.str());
 }
 BENCHMARK(BM_AgentPickContaining)->Unit(benchmark::kMillisecond);
 
 void BM_AgentPickLoose(benchmark::State& state) {
     EditRequest request;
     // The category before the title: no key holds the words in this order.
-    request.run(state, "the " + request.sample().category + " payment for " + request.sample().title);
+    request.run(state, "the " + request.sample().category.str() + " payment for " + request.sample().title.str());
 }
 BENCHMARK(BM_AgentPickLoose)->Unit(benchmark::kMillisecond);
 

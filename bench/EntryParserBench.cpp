@@ -82,7 +82,7 @@ void BM_QuickEntryBookHistory(benchmark::State& state) {
     book.reserve(100'000);
     for (int i = 0; i < 100'000; ++i) {
         Transaction t = m.history[static_cast<std::size_t>(i) % m.history.size()];
-        t.title += " " + std::to_string(i);
+        t.title = t.title.str() + " " + std::to_string(i);
         book.push_back(std::move(t));
     }
     const SuggestionHistory prepared(NewestFirstView<Transaction>(std::move(book)));

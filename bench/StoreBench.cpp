@@ -58,8 +58,8 @@ Book makeBook(int size, Date now) {
         t.date = now.addingSeconds(-3600.0 * i);
         t.currencyCode = "AUD";
         t.usageMode = AppUsageMode::business;
-        auto entry = AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category, t.date,
-                                                                   0, true, "AUD", std::nullopt);
+        auto entry = AccountingLedger::makeTransactionJournalEntry(
+            t.id, t.title.str(), t.amount, t.type, t.category.str(), t.date, 0, true, "AUD", std::nullopt);
         t.journalEntryId = entry.id;
         book.transactions.push_back(std::move(t));
         book.journal.push_back(std::move(entry));
@@ -193,7 +193,7 @@ void BM_EditTransactionOnTheMainThread(benchmark::State& state) {
         state.PauseTiming();
         Transaction edited = book.laidOut(next++);
         edited.amount += 1;
-        edited.title += " (edited)";
+        edited.title = edited.title.str() + " (edited)";
         state.ResumeTiming();
         if (!TransactionOperations(book.store).updateTransaction(edited)) state.SkipWithError("refused");
     }

@@ -1,6 +1,7 @@
 #include "activity/ActivityDetailModel.h"
 
 #include "activity/ActivityText.h"
+#include "controls/QtText.h"
 #include "entry/EntryRules.h"
 #include "kit/LocaleFormat.h"
 #include "model/TransactionDuplicate.h"
@@ -63,7 +64,7 @@ QString ActivityDetailModel::previous() const {
     return edited() ? activitytext::detailAmount(*shown_->previousAmount, shown_->type) : QString();
 }
 
-QString ActivityDetailModel::title() const { return shown_ ? QString::fromStdString(shown_->title) : QString(); }
+QString ActivityDetailModel::title() const { return shown_ ? toQString(shown_->title) : QString(); }
 
 QString ActivityDetailModel::date() const {
     if (!shown_) return {};
@@ -71,7 +72,7 @@ QString ActivityDetailModel::date() const {
         formatDate(shown_->date, FormatStyle::longStyle, services_->localeId(), services_->calendar().timeZoneId()));
 }
 
-QString ActivityDetailModel::category() const { return shown_ ? QString::fromStdString(shown_->category) : QString(); }
+QString ActivityDetailModel::category() const { return shown_ ? toQString(shown_->category) : QString(); }
 
 QString ActivityDetailModel::gst() const {
     if (!shown_ || !shown_->taxAmount || !(*shown_->taxAmount > 0)) return {};

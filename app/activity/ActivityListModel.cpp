@@ -2,6 +2,7 @@
 
 #include "activity/ActivityText.h"
 #include "activity/TransactionIcon.h"
+#include "controls/QtText.h"
 #include "figures/PeriodFigures.h"
 #include "kit/EnumRaw.h"
 #include "kit/LocaleFormat.h"
@@ -133,7 +134,7 @@ void ActivityListModel::refresh() {
             const std::string group = day == today       ? std::string("TODAY")
                                       : day == yesterday ? std::string("YESTERDAY")
                                                          : text::uppercased(formatDate(day, "MMM d", locale, zone));
-            QString detail = QString::fromStdString(t.category);
+            QString detail = toQString(t.category);
             if (t.source != TransactionSource::manual)
                 detail += QStringLiteral(" \u00B7 ") + activitytext::sourceLabel(t.source);
             rows.push_back(QVariantMap{
@@ -143,7 +144,7 @@ void ActivityListModel::refresh() {
                 {"first", first},
                 {"last", last},
                 {"icon", QString::fromStdString(transactionIconName(t.title, t.category, t.type))},
-                {"title", QString::fromStdString(t.title)},
+                {"title", toQString(t.title)},
                 {"detail", detail},
                 {"receipt", t.documentAttachmentUrl.has_value()},
                 {"amount", activitytext::rowAmount(t.amount, t.type, locale)},

@@ -1,6 +1,7 @@
 #include "activity/BillSplitModel.h"
 
 #include "activity/ActivityText.h"
+#include "controls/QtText.h"
 #include "entry/EntryRules.h"
 #include "kit/Money.h"
 #include "store/transactions/TransactionOperations.h"
@@ -55,9 +56,9 @@ void BillSplitModel::publish() {
     emit splitChanged();
 }
 
-QString BillSplitModel::title() const { return opened_ ? QString::fromStdString(opened_->title) : QString(); }
+QString BillSplitModel::title() const { return opened_ ? toQString(opened_->title) : QString(); }
 
-QString BillSplitModel::category() const { return opened_ ? QString::fromStdString(opened_->category) : QString(); }
+QString BillSplitModel::category() const { return opened_ ? toQString(opened_->category) : QString(); }
 
 QString BillSplitModel::amount() const { return opened_ ? activitytext::cents(opened_->amount) : QString(); }
 

@@ -339,7 +339,7 @@ std::optional<ProposalSummary> AskVorstelModel::summaryOf(const AskVorstelMessag
                                      .timeZoneId = services_->calendar().timeZoneId(),
                                      .entryTitle = [&store](const Uuid& id) -> std::optional<std::string> {
                                          for (const auto& transaction : store.transactions())
-                                             if (transaction.id == id) return transaction.title;
+                                             if (transaction.id == id) return transaction.title.str();
                                          return std::nullopt;
                                      }};
     return ProposalSummary::of(*message.proposal, context);

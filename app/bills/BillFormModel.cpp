@@ -139,8 +139,7 @@ void BillFormModel::setEditingId(const QString& id) {
     for (const BillLine& line : bill->lines)
         lines_.push_back({line.id, QString::fromStdString(line.itemDescription),
                           BillTexts::numberText(line.quantity, locale), BillTexts::numberText(line.unitPrice, locale),
-                          BillTexts::numberText(line.discount, locale), QString::fromStdString(line.category),
-                          line.tax});
+                          BillTexts::numberText(line.discount, locale), toQString(line.category), line.tax});
     lineList_.endResetModel();
     emit lineList_.countChanged();
     showMore_ = !number_.isEmpty() || bill->repeats.has_value() || !reference_.isEmpty() || !notes_.isEmpty();

@@ -172,7 +172,7 @@ Result<std::size_t, StoreRefusal> MoneyCategoriesModel::refile(AccountingStore& 
         if (t.type != type || t.isDeleted || t.category == newName || text::lowercased(t.category) != key) continue;
         if (type == TransactionType::income) income.push_back(t);
         else if (std::find(spellings.begin(), spellings.end(), t.category) == spellings.end())
-            spellings.push_back(t.category);
+            spellings.push_back(t.category.str());
     }
     if (text::trimmedSpaces(newName).empty()) return makeFailure(StoreRefusal::blankName);
     // Money out: the store's rename for each spelling; it moves the budget with the first.

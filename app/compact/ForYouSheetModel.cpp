@@ -1,5 +1,6 @@
 #include "compact/ForYouSheetModel.h"
 
+#include "controls/QtText.h"
 #include "figures/BookFigures.h"
 #include "language/ForYouInsight.h"
 
@@ -24,7 +25,7 @@ QVariantList ForYouSheetModel::cards() const {
                               store.recurringItems(), noAppointments};
     for (const ForYouInsight& card : generateForYouInsights(inputs, services_->learning(), services_->clock().now(),
                                                             services_->calendar(), store.moneySign()))
-        list << QVariantMap{{QStringLiteral("category"), QString::fromStdString(card.category).toUpper()},
+        list << QVariantMap{{QStringLiteral("category"), toQString(card.category).toUpper()},
                             {QStringLiteral("headline"), QString::fromStdString(card.headline)},
                             {QStringLiteral("explanation"), QString::fromStdString(card.explanation)},
                             {QStringLiteral("actionLabel"), QString::fromStdString(card.actionLabel.value_or(""))}};

@@ -7,6 +7,7 @@
 #include "capture/ReceiptTextParser.h"
 #include "compact/CompactMoneyText.h"
 #include "controls/QtDate.h"
+#include "controls/QtText.h"
 #include "engines/TaxEngine.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Log.h"
@@ -151,9 +152,9 @@ QVariantList HomeModel::recent() const {
             edited = prefix + compactMoneyText(*t->previousAmount, services_->localeId(), sign);
         rows << QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(t->id.text())},
-            {QStringLiteral("title"), QString::fromStdString(t->title)},
-            {QStringLiteral("subtitle"), day + QStringLiteral(" \u00B7 ") + QString::fromStdString(t->category)},
-            {QStringLiteral("category"), QString::fromStdString(t->category)},
+            {QStringLiteral("title"), toQString(t->title)},
+            {QStringLiteral("subtitle"), day + QStringLiteral(" \u00B7 ") + toQString(t->category)},
+            {QStringLiteral("category"), toQString(t->category)},
             {QStringLiteral("icon"), QString::fromStdString(transactionIconName(t->title, t->category, t->type))},
             {QStringLiteral("income"), income},
             {QStringLiteral("amountText"), prefix + compactMoneyText(t->amount, services_->localeId(), sign)},
@@ -244,8 +245,8 @@ QVariantMap HomeModel::proposalPrefill() const {
     if (!quickAddResult_) return {};
     const QuickAddResult& p = *quickAddResult_;
     QVariantMap values{{QStringLiteral("type"), homeText(rawValue(p.type))},
-                       {QStringLiteral("merchant"), QString::fromStdString(p.title)},
-                       {QStringLiteral("category"), QString::fromStdString(p.category)},
+                       {QStringLiteral("merchant"), toQString(p.title)},
+                       {QStringLiteral("category"), toQString(p.category)},
                        {QStringLiteral("date"), toDateTime(p.date)},
                        {QStringLiteral("deductible"), p.isTaxDeductible}};
     if (p.amount > 0) values.insert(QStringLiteral("amount"), p.amount);

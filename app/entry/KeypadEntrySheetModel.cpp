@@ -320,8 +320,8 @@ bool KeypadEntrySheetModel::saveNew(const Transaction& typed) {
     } else {
         // The entry and its repeat go into the books together, or neither does.
         const int day = services_->calendar().components(entry.date).day;
-        const auto item = RecurringItem::make(Uuid::random(), entry.title, entry.amount, type_, day, entry.category,
-                                              std::string(rawValue(frequency_)), std::nullopt);
+        const auto item = RecurringItem::make(Uuid::random(), entry.title.str(), entry.amount, type_, day,
+                                              entry.category.str(), std::string(rawValue(frequency_)), std::nullopt);
         if (!item.ok()) return refuse(toQString(vorstel::description(item.error())));
         added = TransactionOperations(store).addRepeating(entry, item.value());
     }

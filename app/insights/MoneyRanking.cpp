@@ -11,7 +11,7 @@ std::vector<RankedTotal> groupedTotals(const std::vector<const Transaction*>& re
     std::unordered_map<std::string, std::size_t> slotOf;
     for (const Transaction* record : records) {
         if (record->type != type) continue;
-        const std::string& key = by == RankBy::category ? record->category : record->title;
+        const std::string key = by == RankBy::category ? record->category.str() : record->title.str();
         auto [at, added] = slotOf.try_emplace(key, groups.size());
         if (added) groups.push_back({key, 0, 0});
         RankedTotal& group = groups[at->second];

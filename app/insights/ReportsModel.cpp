@@ -143,7 +143,7 @@ QVariantList ReportsModel::openEntries() const {
     QVariantList rows;
     for (const Transaction* t : entries) {
         rows << QVariantMap{
-            {"title", q(t->title)},
+            {"title", q(t->title.str())},
             {"date", q(formatDate(t->date, "d MMM", services()->localeId(), services()->calendar().timeZoneId()))},
             {"amount", q(moneytext::whole(t->amount, sign))}};
     }

@@ -198,7 +198,7 @@ void AddTransactionPanelModel::begin() {
     }
 
     type_ = editingRecord_ ? editingRecord_->type : initialType_;
-    title_ = editingRecord_ ? QString::fromStdString(editingRecord_->title) : QString();
+    title_ = editingRecord_ ? toQString(editingRecord_->title) : QString();
     amount_ = editingRecord_ ? QString::fromStdString(numbertext::shortest(editingRecord_->amount)) : QString();
     gst_ = GSTChoice::notSet;
     if (editingRecord_ && editingRecord_->taxAmount) {
@@ -206,7 +206,7 @@ void AddTransactionPanelModel::begin() {
         // A negative tax cannot be told apart from a wrong record, so it reopens with nothing chosen.
         gst_ = tax > 0 ? GSTChoice::rate : (tax < 0 ? GSTChoice::notSet : GSTChoice::none);
     }
-    category_ = editingRecord_ ? QString::fromStdString(editingRecord_->category) : QString();
+    category_ = editingRecord_ ? toQString(editingRecord_->category) : QString();
     date_ = editingRecord_ ? editingRecord_->date : (services_ ? services_->clock().now() : Date{});
     notes_ = editingRecord_ ? QString::fromStdString(editingRecord_->notes.value_or(std::string())) : QString();
     supplier_.clear();

@@ -44,7 +44,7 @@ void CategoriesDrawerModel::refresh() {
         std::map<std::string, std::pair<int, double>> groups;
         for (const Transaction& t : store.transactions()) {
             if (t.type != TransactionType::expense) continue;
-            auto& group = groups[t.category];
+            auto& group = groups[t.category.str()];
             ++group.first;
             group.second += t.amount;
         }

@@ -2,6 +2,7 @@
 
 #include "capture/StatementImport.h"
 #include "controls/QtDate.h"
+#include "controls/QtText.h"
 
 #include <algorithm>
 #include <utility>
@@ -56,7 +57,7 @@ QStringList EditParsedRowModel::categoryOptions() const {
     const std::vector<std::string> books = categories_ ? categories_(row_.type) : std::vector<std::string>{};
     QStringList options{QString()};
     if (!row_.category.empty() && std::find(books.begin(), books.end(), row_.category) == books.end())
-        options << QString::fromStdString(row_.category);
+        options << toQString(row_.category);
     for (const std::string& name : books) options << QString::fromStdString(name);
     return options;
 }

@@ -115,11 +115,11 @@ void TransactionDetailModel::refresh() {
 
     const Transaction& t = *transaction_;
     const bool expense = t.type == TransactionType::expense;
-    title_ = QString::fromStdString(t.title);
+    title_ = toQString(t.title);
     amountText_ = (expense ? QStringLiteral("-") : QStringLiteral("+")) + moneyText(std::fabs(t.amount));
     dateText_ = dateText(t.date, true);
     attentionNote_ = QString::fromStdString(EntryCategories(*store()).attentionNote(t).value_or(""));
-    categoryText_ = t.category.empty() ? toQString(kNotSet) : QString::fromStdString(t.category);
+    categoryText_ = t.category.empty() ? toQString(kNotSet) : toQString(t.category);
 
     gstText_.clear();
     if (t.taxAmount && roundMoney(*t.taxAmount) > 0) {

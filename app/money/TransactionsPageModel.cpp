@@ -381,9 +381,9 @@ QVariantMap TransactionsPageModel::rowMap(const Transaction& t) const {
     return {
         {"uuid", idText(t.id)},
         {"date", QString::fromStdString(formatDate(t.date, "d MMM", locale, services_->calendar().timeZoneId()))},
-        {"title", QString::fromStdString(t.title)},
-        {"category", QString::fromStdString(t.category)},
-        {"categoryText", t.category.empty() ? QString::fromUtf8(kDash) : QString::fromStdString(t.category)},
+        {"title", toQString(t.title)},
+        {"category", toQString(t.category)},
+        {"categoryText", t.category.empty() ? QString::fromUtf8(kDash) : toQString(t.category)},
         {"tags", tags},
         {"receipt", t.documentAttachmentUrl.has_value()},
         {"attention", attention ? QString::fromStdString(*attention) : QString()},

@@ -2,6 +2,7 @@
 
 #include "accounts/HapticsService.h"
 #include "books/BooksFormat.h"
+#include "controls/QtText.h"
 #include "kit/EnumRaw.h"
 #include "kit/Text.h"
 #include "people/PersonFace.h"
@@ -145,9 +146,9 @@ void PersonDetailModel::refresh() {
             const QString direction = t.type == TransactionType::income ? QStringLiteral("+") : QStringLiteral("-");
             activityRows.push_back(
                 {{"transactionId", QString::fromStdString(t.id.text())},
-                 {"title", QString::fromStdString(t.title)},
+                 {"title", toQString(t.title)},
                  {"detail", QStringLiteral("%1 \u00b7 %2")
-                                .arg(QString::fromStdString(t.category), QString::fromStdString(days.format(t.date)))},
+                                .arg(toQString(t.category), QString::fromStdString(days.format(t.date)))},
                  {"amount", direction + PersonFace::wholeAmount(sign, t.amount)},
                  {"divider", i + 1 < shown}});
         }

@@ -1,5 +1,6 @@
 #include "reports/GstPageModel.h"
 
+#include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFormat.h"
@@ -171,7 +172,7 @@ void GstPageModel::refresh() {
                             (filter_ == GstFilter::purchases && line.kind == GSTLine::Kind::purchase) ||
                             (filter_ == GstFilter::needsAttention && line.needsAttention.has_value());
         if (!passes) continue;
-        const QString title = QString::fromStdString(line.title);
+        const QString title = toQString(line.title);
         if (!search_.isEmpty() && !title.contains(search_, Qt::CaseInsensitive)) continue;
         shown.push_back(
             {{"lineId", QString::fromStdString(line.id.text())},

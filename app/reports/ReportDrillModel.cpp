@@ -1,5 +1,6 @@
 #include "reports/ReportDrillModel.h"
 
+#include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "reports/ReportEngine.h"
@@ -20,7 +21,7 @@ void ReportDrillModel::show(std::optional<ReportDrill> drill) {
     refresh();
 }
 
-QString ReportDrillModel::title() const { return drill_ ? QString::fromStdString(drill_->title) : QString(); }
+QString ReportDrillModel::title() const { return drill_ ? toQString(drill_->title) : QString(); }
 QString ReportDrillModel::subtitle() const { return drill_ ? QString::fromStdString(drill_->subtitle) : QString(); }
 QString ReportDrillModel::countText() const { return ReportFormat::lineCount(int(lines_.size())); }
 

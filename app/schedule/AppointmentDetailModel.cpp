@@ -1,5 +1,6 @@
 #include "schedule/AppointmentDetailModel.h"
 
+#include "controls/QtText.h"
 #include "kit/EnumRaw.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
@@ -31,7 +32,7 @@ const Appointment* AppointmentDetailModel::stored() const {
 
 QString AppointmentDetailModel::key() const { return shown_ ? QString::fromStdString(shown_->id.text()) : QString(); }
 
-QString AppointmentDetailModel::title() const { return shown_ ? QString::fromStdString(shown_->title) : QString(); }
+QString AppointmentDetailModel::title() const { return shown_ ? toQString(shown_->title) : QString(); }
 
 QString AppointmentDetailModel::client() const {
     return shown_ ? QString::fromStdString(shown_->clientName) : QString();

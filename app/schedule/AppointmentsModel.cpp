@@ -1,5 +1,6 @@
 #include "schedule/AppointmentsModel.h"
 
+#include "controls/QtText.h"
 #include "figures/AppointmentFigures.h"
 #include "kit/Calendar.h"
 #include "kit/LocaleFormat.h"
@@ -65,7 +66,7 @@ std::vector<QVariantMap> AppointmentsModel::rows() const {
                 {"key", QString::fromStdString(a.id.text())},
                 {"time", QString::fromStdString(formatDate(a.date, "h:mm a", services()->localeId(), zone))},
                 {"duration", QString::fromStdString(a.durationLabel())},
-                {"title", QString::fromStdString(a.title)},
+                {"title", toQString(a.title)},
                 {"client", QString::fromStdString(a.clientName)},
                 {"price", QString::fromStdString(moneytext::whole(a.price, sign))},
                 {"done", a.status == AppointmentStatus::done},

@@ -1,6 +1,7 @@
 #include "schedule/BookAppointmentModel.h"
 
 #include "controls/QtDate.h"
+#include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
@@ -159,7 +160,7 @@ void BookAppointmentModel::open(const QString& key) {
     error_.clear();
     if (editing_) {
         const Appointment& a = *editing_;
-        title_ = QString::fromStdString(a.title);
+        title_ = toQString(a.title);
         clientName_ = QString::fromStdString(a.clientName);
         person_ = a.clientPersonId;
         start_ = a.date;

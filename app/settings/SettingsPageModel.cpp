@@ -94,7 +94,7 @@ QString SettingsPageModel::categoriesValue() const {
     std::set<std::string> names;
     if (services())
         for (const Transaction& t : services()->store().transactions())
-            if (!t.category.empty()) names.insert(lowerCategory(t.category));
+            if (!t.category.empty()) names.insert(lowerCategory(t.category.str()));
     return QString::number(names.size()) + QStringLiteral(" in use");
 }
 

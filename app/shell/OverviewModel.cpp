@@ -1,5 +1,6 @@
 #include "shell/OverviewModel.h"
 
+#include "controls/QtText.h"
 #include "design/SmartIconResolver.h"
 #include "figures/BookFigures.h"
 #include "figures/MonthFigures.h"
@@ -111,8 +112,8 @@ void OverviewModel::refresh() {
         const Transaction& t = *newest;
         const bool income = t.type == TransactionType::income;
         recent.push_back({{"date", QString::fromStdString(formatDate(t.date, "d MMM", localeId_, zone))},
-                          {"title", QString::fromStdString(t.title)},
-                          {"category", QString::fromStdString(t.category)},
+                          {"title", toQString(t.title)},
+                          {"category", toQString(t.category)},
                           {"icon", iconName(t)},
                           {"income", income},
                           {"amount", QString(income ? "+" : "-") + moneyText(t.amount, localeId_, sign)}});

@@ -1,5 +1,6 @@
 #include "statements/FinancialStatementsModel.h"
 
+#include "controls/QtText.h"
 // The statements' category table names a variable `slots`, which Qt keeps as a keyword macro.
 #pragma push_macro("slots")
 #undef slots
@@ -133,8 +134,8 @@ std::vector<Line> FinancialStatementsModel::profitAndLossLines(const ProfitAndLo
     lines.push_back(divider());
     lines.push_back(caption(worded(accounting, "RUNNING EXPENSES", "OPERATING EXPENSES (6000s)"), true));
     for (const auto& expense : s.operatingExpenses)
-        lines.push_back(row(QString::fromStdString(expense.category), -expense.amount, false,
-                            shareOfExpenses(expense.percentageOfTotal)));
+        lines.push_back(
+            row(toQString(expense.category), -expense.amount, false, shareOfExpenses(expense.percentageOfTotal)));
     if (s.operatingExpenses.empty())
         lines.push_back(made("note", QStringLiteral("No operating expenses recorded in this period.")));
     lines.push_back(

@@ -179,7 +179,7 @@ private:
             if (options_.largestAmounts) t.amount = kLargestRecordableAmount;
             t.date = someDate();
             if (options_.memoLength > 0) {
-                t.title = memo(t.title);
+                t.title = memo(t.title.str());
                 t.notes = memo("Note");
             }
             t.isTaxDeductible = !income && category.name != "Owner Drawings";
@@ -198,8 +198,8 @@ private:
 
     void record(SyntheticBooks& books, Transaction t) {
         auto entry = seeded(AccountingLedger::makeTransactionJournalEntry(
-            t.id, t.title, t.amount, t.type, t.category, t.date, t.taxAmount.value_or(0), t.taxInclusive,
-            t.currencyCode, t.paymentSource));
+            t.id, t.title.str(), t.amount, t.type, t.category.str(), t.date, t.taxAmount.value_or(0), t.taxInclusive,
+            t.currencyCode.str(), t.paymentSource));
         t.journalEntryId = entry.id;
         books.journal.push_back(std::move(entry));
         books.snapshot.transactions.push_back(std::move(t));

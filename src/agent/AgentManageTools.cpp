@@ -45,7 +45,7 @@ Pick<Transaction> pickTransaction(const AgentToolArguments& arguments, const Age
     const AccountingStore& store = context.store;
     return AgentPick::pick<Transaction>(
         store.activeTransactions(), arg(arguments, "match"), "transaction",
-        [](const Transaction& t) { return t.title + " " + t.category; },
+        [](const Transaction& t) { return t.title.str() + " " + t.category.str(); },
         [&store](const Transaction& t) { return AgentManageTools::tx(t, store); });
 }
 
@@ -76,7 +76,7 @@ AgentToolResult editTransaction(const AgentToolArguments& arguments, const Agent
 
     const std::string summary = "Change " + described + ": " + changeList(changes, shown) + ".";
     changes["id"] = transaction.id.text();
-    return propose(summary, transaction.title, amount.value_or(transaction.amount), std::move(changes));
+    return propose(summary, transaction.title.str(), amount.value_or(transaction.amount), std::move(changes));
 }
 
 AgentToolOutcome commitTransactionEdit(const AgentToolArguments& arguments, AccountingStore& store) {
@@ -96,14 +96,14 @@ AgentToolOutcome commitTransactionEdit(const AgentToolArguments& arguments, Acco
 
     if (auto done = TransactionOperations(store).updateTransaction(edited); !done)
         return refused(done.error(), AgentManageTools::kTransactionNotFound);
-    return AgentToolOutcome("Updated " + edited.title + ".");
+    return AgentToolOutcome("Updated " + edited.title.str() + ".");
 }
 
 AgentToolResult deleteTransaction(const AgentToolArguments& arguments, const AgentToolContext& context) {
     const auto picked = pickTransaction(arguments, context);
     if (picked.stopped()) return picked.stop;
     const Transaction& transaction = *picked.one;
-    return propose("Delete " + AgentManageTools::tx(transaction, context.store) + ".", transaction.title,
+    return propose("Delete " + AgentManageTools::tx(transaction, context.store) + ".", transaction.title.str(),
                    transaction.amount, {{"id", transaction.id.text()}});
 }
 
@@ -252,7 +252,7 @@ AgentToolOutcome commitInvoiceDelete(const AgentToolArguments& arguments, Accoun
 // ---- Shared by the group -------------------------------------------------------------------------
 
 std::string AgentManageTools::tx(const Transaction& transaction, const AccountingStore& store) {
-    return transaction.title + ", " + AgentTools::money(transaction.amount) + " " +
+    return transaction.title.str() + ", " + AgentTools::money(transaction.amount) + " " +
            (transaction.type == TransactionType::expense ? "expense" : "income") + " on " +
            AgentTools::day(transaction.date, store.calendar(), store.localeId());
 }

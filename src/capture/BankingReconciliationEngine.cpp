@@ -58,8 +58,8 @@ std::optional<SuggestedBankMatch> BankingReconciliationEngine::findSuggestedMatc
         match.matchedTx = transaction;
         match.confidence = merchant ? 0.95 : 0.8;
         match.explanation = "Exact amount " + say.money(transaction.amount) +
-                            (merchant ? " and merchant match '" + transaction.title + "'" : std::string()) + " on " +
-                            say.day(transaction.date);
+                            (merchant ? " and merchant match '" + transaction.title.str() + "'" : std::string()) +
+                            " on " + say.day(transaction.date);
         return match;
     }
 

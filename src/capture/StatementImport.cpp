@@ -414,8 +414,8 @@ std::optional<StatementImport::MatchLine> StatementImport::matchLine(const Parse
     const auto found = pairs.find(row.id);
     if (found == pairs.end()) return std::nullopt;
     const Transaction& existing = found->second;
-    if (keepSeparate_.contains(row.id)) return MatchLine{"Looks like '" + existing.title + "'.", "Match it"};
-    return MatchLine{"Matches '" + existing.title + "' on " + dayText(existing.date) + ". Won't be added again.",
+    if (keepSeparate_.contains(row.id)) return MatchLine{"Looks like '" + existing.title.str() + "'.", "Match it"};
+    return MatchLine{"Matches '" + existing.title.str() + "' on " + dayText(existing.date) + ". Won't be added again.",
                      "Keep separate"};
 }
 

@@ -31,7 +31,7 @@ std::optional<std::string> note(std::string_view text, std::string_view label, c
     }
     if (lower.find("software subscription") != std::string::npos || lower.find("description") != std::string::npos) {
         if (const Transaction* t = lastLike(text, transactions))
-            return "Last time: " + t->category + ", " + noteAmount(*t, money);
+            return "Last time: " + t->category.str() + ", " + noteAmount(*t, money);
     }
     return std::nullopt;
 }

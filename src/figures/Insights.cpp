@@ -86,11 +86,11 @@ std::unordered_set<std::string> scheduledNamesOf(const std::vector<RecurringItem
 
 EvidenceItem transactionItem(const Transaction& transaction, double amount) {
     return EvidenceItem{.id = transaction.id,
-                        .title = transaction.title,
-                        .subtitle = transaction.category,
+                        .title = transaction.title.str(),
+                        .subtitle = transaction.category.str(),
                         .amount = amount,
                         .date = transaction.date,
-                        .category = transaction.category,
+                        .category = transaction.category.str(),
                         .source = sourceLabel(transaction.source),
                         .referenceNumber = std::nullopt};
 }
@@ -329,7 +329,7 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
 
         if (thisMonth.contains(transaction.date)) {
             auto [slot, isNew] = categoryIndex.try_emplace(text::composed(transaction.category), categories.size());
-            if (isNew) categories.push_back({transaction.category, 0});
+            if (isNew) categories.push_back({transaction.category.str(), 0});
             categories[slot->second].total += transaction.amount;
         }
     }
@@ -341,7 +341,7 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
         const double rise = roundMoney(latest.amount - typical);
         if (roundMoney(latest.amount) >= roundMoney(1.2 * typical) && rise >= 10) {
             produced.emplace_back(
-                latest.title + " is " + insightsWhole(sign, latest.amount - typical) + " higher than usual",
+                latest.title.str() + " is " + insightsWhole(sign, latest.amount - typical) + " higher than usual",
                 "Latest charge was " + insightsCents(sign, latest.amount) + " vs typical " +
                     insightsCents(sign, typical) + ".",
                 3, "View Activity", activityTarget);
@@ -363,7 +363,7 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
 
     for (const auto& group : groups) {
         if (group.count < 2) continue;
-        const std::string& merchant = active[group.first].title;
+        const std::string merchant = active[group.first].title.str();
         const auto frequency = repeatingFrequency(merchant, repeats);
         if (frequency != RepeatFrequency::monthly) continue;
         produced.emplace_back(

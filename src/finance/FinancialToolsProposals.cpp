@@ -111,14 +111,14 @@ std::optional<LedgerMutationProposal> FinancialTools::proposeCorrectCategory(
     LedgerMutationProposal proposal{
         .id = Uuid::random(),
         .mutation = ProposedMutation(CorrectCategoryMutation{id, newCategory, remember}),
-        .merchantOrCounterparty = found->title,
+        .merchantOrCounterparty = found->title.str(),
         .amount = found->amount,
-        .sourceAccount = std::string(prefix) + found->category + ")",
+        .sourceAccount = std::string(prefix) + found->category.str() + ")",
         .destinationAccount = std::string(prefix) + newCategory + ")",
         .currentSafeToSpend = current,
         .projectedSafeToSpend = current,
         .safeToSpendDelta = 0,
-        .explanation = "Reclassify '" + found->title + "' from " + found->category + " to " + newCategory +
+        .explanation = "Reclassify '" + found->title.str() + "' from " + found->category.str() + " to " + newCategory +
                        ". No runway impact ($0.00 delta).",
         .createdAt = now(),
         .origin = origin,

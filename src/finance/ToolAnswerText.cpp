@@ -167,7 +167,7 @@ ToolAnswer largestExpenseChanges(const std::vector<ExpenseCategoryDriver>& drive
 
 ToolAnswer largestExpenses(const std::vector<Transaction>& expenses) {
     std::string text = std::string(kStar) + " **Top Expenses**:\n";
-    for (const auto& t : expenses) text += std::string(kBullet) + " " + t.title + ": " + dollars(t.amount) + "\n";
+    for (const auto& t : expenses) text += std::string(kBullet) + " " + t.title.str() + ": " + dollars(t.amount) + "\n";
     return {std::move(text), {}};
 }
 
@@ -196,8 +196,8 @@ ToolAnswer transactionSearch(const std::vector<const Transaction*>& newest, std:
         std::string(kStar) + " Found " + digits(counted) + " transaction(s) matching \"" + std::string(query) + "\":\n";
     const std::size_t listed = std::min(newest.size(), kListedMatches);
     for (std::size_t i = 0; i < listed; ++i)
-        text += std::string(kBullet) + " " + newest[i]->title + ": " + dollars(newest[i]->amount) + " (" +
-                newest[i]->category + ")\n";
+        text += std::string(kBullet) + " " + newest[i]->title.str() + ": " + dollars(newest[i]->amount) + " (" +
+                newest[i]->category.str() + ")\n";
     return {std::move(text), {{"foundCount", digits(counted)}}};
 }
 

@@ -115,7 +115,7 @@ std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, co
             if (found == typicalAmounts.end()) continue;
             const double typical = found->second;
             if (!(typical > 0) || transaction.amount < 1.25 * typical || transaction.amount < typical + 10) continue;
-            return card(transaction.title + " is higher than usual this month.",
+            return card(transaction.title.str() + " is higher than usual this month.",
                         "Recorded at " + cents(transaction.amount) + " compared to typical " + cents(typical) + ".",
                         "Amount Changed", "View activity →");
         }

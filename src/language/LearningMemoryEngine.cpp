@@ -184,7 +184,7 @@ void LearningMemoryEngine::learn(const Transaction& transaction, std::optional<R
     const std::string key = merchantKey(transaction.title);
     if (key.empty()) return;
 
-    categories_.set(key, transaction.category);
+    categories_.set(key, transaction.category.str());
     deductibles_.set(key, transaction.isTaxDeductible);
     usageCounts_.set(key, oneMore(countOf(*usageCounts_, key)));
     if (std::isfinite(transaction.amount)) {

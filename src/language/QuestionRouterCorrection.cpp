@@ -55,8 +55,8 @@ AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_vie
         for (std::size_t i = 0; i < shown; ++i) {
             const Transaction& t = *candidates[i];
             if (i > 0) lines += "\n";
-            lines += "• **" + t.title + "** on " + formatDate(t.date) + ": " + moneytext::cents(t.amount) + " (" +
-                     t.category + ")";
+            lines += "• **" + t.title.str() + "** on " + formatDate(t.date) + ": " + moneytext::cents(t.amount) + " (" +
+                     t.category.str() + ")";
         }
         return routeranswer::make("✦ **Multiple matching transactions found**" +
                                       (amount ? " for " + moneytext::cents(*amount) : std::string()) + ":\n\n" + lines +
@@ -70,8 +70,8 @@ AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_vie
     if (!proposal) return routeranswer::readOnly("Could not generate reclassification proposal.", 0.5);
 
     AgentExecutionResult result = routeranswer::make(
-        "✦ **Proposed Category Correction** (Awaiting Confirmation):\n\n• **Transaction**: '" + chosen.title + "' (" +
-            toolanswer::dollars(chosen.amount) + ")\n• **Current Category**: " + chosen.category +
+        "✦ **Proposed Category Correction** (Awaiting Confirmation):\n\n• **Transaction**: '" + chosen.title.str() +
+            "' (" + toolanswer::dollars(chosen.amount) + ")\n• **Current Category**: " + chosen.category.str() +
             "\n• **Proposed Category**: " + category + "\n• **Accounts**: " + proposal->sourceAccount + " → " +
             proposal->destinationAccount + "\n• **Runway Impact**: $0.00\n\n*Click below to review and confirm.*",
         AgentOperationKind::mutatingProposal, 0.95, {"proposeCorrectCategory"});

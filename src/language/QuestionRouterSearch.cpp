@@ -56,8 +56,8 @@ AgentExecutionResult QuestionRouter::handleTransactionSearch(std::string_view no
     for (std::size_t i = 0; i < shown; ++i) {
         const Transaction& t = matches[i];
         if (i > 0) lines += "\n";
-        lines += "• **" + t.title + "**: " + moneytext::cents(t.amount) + " on " + formatDate(t.date) + " (" +
-                 t.category + ")";
+        lines += "• **" + t.title.str() + "**: " + moneytext::cents(t.amount) + " on " + formatDate(t.date) + " (" +
+                 t.category.str() + ")";
     }
     return routeranswer::withButton(
         routeranswer::readOnly(
@@ -89,7 +89,7 @@ AgentExecutionResult QuestionRouter::handleMerchantHistoryQuery(const std::strin
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) lines += "\n";
         lines += "• " + formatDate(matches[i]->date) + ": " + moneytext::cents(matches[i]->amount) + " (" +
-                 matches[i]->category + ")";
+                 matches[i]->category.str() + ")";
     }
     return routeranswer::withButton(
         routeranswer::readOnly("✦ **" + text::capitalised(merchant) +

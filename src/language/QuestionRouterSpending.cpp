@@ -56,7 +56,8 @@ AgentExecutionResult QuestionRouter::handleCategorySpendQuery(const std::string&
     const std::size_t shown = std::min<std::size_t>(matches.size(), 3);
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) lines += "\n";
-        lines += "• " + matches[i]->title + " on " + formatDate(matches[i]->date) + ": " + dollars(matches[i]->amount);
+        lines +=
+            "• " + matches[i]->title.str() + " on " + formatDate(matches[i]->date) + ": " + dollars(matches[i]->amount);
     }
     return routeranswer::withButton(
         routeranswer::readOnly("✦ **" + category + " Spending**:\n\n• **Total Recorded**: " + dollars(total) +

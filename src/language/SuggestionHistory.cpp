@@ -16,7 +16,8 @@ SuggestionHistory::SuggestionHistory(const NewestFirstView<Transaction>& transac
         // Among titles that read alike, the longest as entered wins, then the earliest.
         if (added || characters > found->second.characters) {
             found->second =
-                Title{characters, index, Match{transaction.title, transaction.category, transaction.isTaxDeductible}};
+                Title{characters, index,
+                      Match{transaction.title.str(), transaction.category.str(), transaction.isTaxDeductible}};
         }
     }
     for (const auto& [title, entry] : byTitle_) byteLengths_.push_back(title.size());

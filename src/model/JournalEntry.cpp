@@ -37,12 +37,12 @@ JournalEntry::JournalEntry(Uuid id, std::optional<Uuid> transactionId, std::opti
                            bool isReversal)
     : id(id),
       transactionId(transactionId),
-      invoiceId(invoiceId),
-      reversesEntryId(reversesEntryId),
       isReversal(isReversal),
       date(date),
       memo(withoutChainSeparators(std::move(memo))),
-      postings(std::move(postings)) {
+      postings(std::move(postings)),
+      invoiceId(invoiceId),
+      reversesEntryId(reversesEntryId) {
     double debits = 0;
     double credits = 0;
     for (const auto& posting : this->postings) {

@@ -91,11 +91,10 @@ struct JournalEntry {
     static constexpr std::string_view codingName = "JournalEntry";
 
     // The ids and flags (byte-aligned) sit together so they pack without padding: a journal holds
-    // a million of these. The coding below keeps the stored key order.
+    // a million of these. The ids few entries carry (an invoice's, the entry reversed) are each a
+    // pointer until set. The coding below keeps the stored key order.
     Uuid id;
     std::optional<Uuid> transactionId;
-    std::optional<Uuid> invoiceId;
-    std::optional<Uuid> reversesEntryId;
     bool isBalanced = true;
     bool isReversal = false;
     Date date;
@@ -103,6 +102,8 @@ struct JournalEntry {
     std::vector<JournalPosting> postings;  // in the order they were built
     double totalDebits = 0;
     double totalCredits = 0;
+    OptionalBox<Uuid> invoiceId;
+    OptionalBox<Uuid> reversesEntryId;
     // The keyed hash chain's link (32 bytes each), written as base64 text. Set only by the chain,
     // which keeps the links of stored entries in the file, so each is a pointer until it is set.
     OptionalBox<std::vector<std::uint8_t>> prevHash;
@@ -139,6 +140,6 @@ struct JournalEntry {
     bool operator==(const JournalEntry&) const = default;
 };
 
-static_assert(sizeof(JournalEntry) <= 168, "keep the record packed when adding a member");
+static_assert(sizeof(JournalEntry) <= 152, "keep the record packed when adding a member");
 
 }  // namespace vorstel

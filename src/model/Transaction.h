@@ -12,8 +12,10 @@
 // holds empty text (the book's own currency), while a stored one without the key reads as "AUD".
 // Decoding never rounds; the constructors round amounts to cents.
 
+#include "kit/CompactText.h"
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
+#include "kit/InternedText.h"
 #include "kit/JsonCoding.h"
 #include "kit/OptionalBox.h"
 #include "kit/Uuid.h"
@@ -137,13 +139,15 @@ struct Transaction {
 
     // Grouped by alignment so the record packs without padding (the books hold a million of
     // these): the eight-byte members first, then the one-byte ones, then the ids and flags. The
-    // texts and lists few transactions carry are each one pointer until set. The coding below
+    // title is kept in place up to 15 bytes; the category and currency, which repeat across the
+    // books, are one word each (a longer one kept once for all that carry it). The texts, lists,
+    // amounts and ids few transactions carry are each one pointer until set. The coding below
     // keeps the stored key order.
     Uuid id;
-    std::string title;
+    CompactText title;
     double amount = 0;  // size of the movement; the direction is `type`
-    std::string category;
-    std::string currencyCode;  // empty text stands for the book's own currency
+    InternedText category;
+    InternedText currencyCode;  // empty text stands for the book's own currency
     Date date;
     OptionalBox<std::string> notes;
     OptionalBox<std::string> documentAttachmentUrl;
@@ -151,16 +155,16 @@ struct Transaction {
     OptionalBox<std::vector<BillSplitMember>> splitMembers;
     std::optional<double> taxAmount;
     std::optional<double> taxRate;  // a fraction: 0.1 is 10 %
-    std::optional<double> previousAmount;
-    std::optional<double> originalAmount;
-    std::optional<Date> reviewedAt;
+    OptionalBox<double> previousAmount;
+    OptionalBox<double> originalAmount;
+    OptionalBox<Date> reviewedAt;
+    OptionalBox<Uuid> correctedFromTransactionId;
+    OptionalBox<Uuid> reversalJournalEntryId;
     TransactionType type = TransactionType::expense;
     TransactionSource source = TransactionSource::manual;
     std::optional<PaymentSource> paymentSource;
     std::optional<AppUsageMode> usageMode;  // absent: the entry belongs to every mode
     std::optional<Uuid> journalEntryId;
-    std::optional<Uuid> correctedFromTransactionId;
-    std::optional<Uuid> reversalJournalEntryId;
     bool isTaxDeductible = false;
     bool taxInclusive = true;  // `amount` already contains `taxAmount`
     bool isCorrected = false;
@@ -232,6 +236,6 @@ struct Transaction {
     bool operator==(const Transaction&) const = default;
 };
 
-static_assert(sizeof(Transaction) <= 320, "keep the record packed when adding a member");
+static_assert(sizeof(Transaction) <= 200, "keep the record packed when adding a member");
 
 }  // namespace vorstel

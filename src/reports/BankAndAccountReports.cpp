@@ -26,7 +26,7 @@ ReportData ReportEngine::bankReconciliationReport(const ReportRange& range) cons
     }
     for (const auto& transaction : books_.activeTransactions()) {
         if (!span.contains(transaction.date) || withBankLine.contains(transaction.id)) continue;
-        loose.push_back({transaction.id, transaction.date, transaction.title,
+        loose.push_back({transaction.id, transaction.date, transaction.title.str(),
                          transaction.type == TransactionType::expense ? -transaction.amount : transaction.amount,
                          transaction.id});
     }

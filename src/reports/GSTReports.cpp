@@ -99,8 +99,9 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
         // Filed as the entry books its tax: GST paid (Tax Receivable) is a purchase, GST charged
         // (Tax Payable) a sale. A supplier's refund gives back GST paid, so it is a purchase taken
         // back: it lowers 1B and is no sale.
-        const bool purchase = AccountingLedger::transactionTaxAccount(transaction.type, transaction.category).id ==
-                              CanonicalCOA::taxReceivable().id;
+        const bool purchase =
+            AccountingLedger::transactionTaxAccount(transaction.type, transaction.category.str()).id ==
+            CanonicalCOA::taxReceivable().id;
         const double sign = purchase && !expense ? -1 : 1;
         const double gst = transaction.taxAmount.value_or(0);
         // As the entry books it: tax on top of a tax-exclusive amount is charged too.
@@ -108,12 +109,12 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
             gst > 0 && !transaction.taxInclusive ? roundMoney(transaction.amount + gst) : transaction.amount;
         GSTLine line{transaction.id,
                      transaction.date,
-                     transaction.title,
+                     transaction.title.str(),
                      sourceLabel(transaction.source),
                      purchase ? GSTLine::Kind::purchase : GSTLine::Kind::sale,
                      sign * amount,
                      sign * gst};
-        if (isUncategorised(transaction.category)) {
+        if (isUncategorised(transaction.category.str())) {
             line.needsAttention = "Uncategorised";
             ++summary.uncategorised;
         } else if (expense && gst > 0 && !transaction.documentAttachmentUrl) {

@@ -83,13 +83,13 @@ ReportData ReportEngine::spendingOrSalesReport(bool sales, std::string_view grou
                 if (invoice != invoices.end()) return invoice->second->clientName;
             }
             if (bill != billsByEntry.end()) return bill->second->supplier;
-            if (transaction != nullptr && !sales) return transaction->title;
+            if (transaction != nullptr && !sales) return transaction->title.str();
             return sales ? "No customer" : "Other";
         }
         if (entry.invoiceId) return "Invoices";
         if (bill != billsByEntry.end()) return "Bills";
         if (transaction != nullptr && !transaction->category.empty())
-            return sales ? transaction->category : withoutRefundPrefix(transaction->category);
+            return sales ? transaction->category.str() : withoutRefundPrefix(transaction->category.str());
         return "Uncategorised";
     };
 

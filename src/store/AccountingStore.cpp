@@ -161,7 +161,7 @@ void AccountingStore::transactionPrepended(const Transaction& transaction) {
     }
     if (active && titleCache_ && transaction.type == TransactionType::expense) {
         // The newcomer leads its equals.
-        auto& group = (*titleCache_)[transaction.title];
+        auto& group = (*titleCache_)[transaction.title.str()];
         const auto at =
             std::lower_bound(group.begin(), group.end(), transaction.date,
                              [&](std::size_t member, Date date) { return transactions().stored(member).date < date; });
@@ -203,7 +203,7 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
         };
         const bool moves = !(expenseBefore && expenseAfter && before.title == after.title && before.date == after.date);
         if (expenseBefore && moves) {
-            auto group = titleCache_->find(before.title);
+            auto group = titleCache_->find(before.title.str());
             if (group != titleCache_->end()) {
                 // Found where it sorts by its former date; a walk only if the group is out of step.
                 auto& members = group->second;
@@ -215,7 +215,7 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
             }
         }
         if (expenseAfter && moves) {
-            auto& group = (*titleCache_)[after.title];
+            auto& group = (*titleCache_)[after.title.str()];
             group.insert(placeInGroup(group, after.date, slot, dateOf), slot);
         }
     }

@@ -4,6 +4,7 @@
 #include "kit/JsonCoding.h"
 #include "kit/Log.h"
 #include "ledger/LegacyJournalMigrator.h"
+#include "platform/FreeHeap.h"
 
 #include <algorithm>
 #include <future>
@@ -192,6 +193,8 @@ void AccountingStore::loadData(StoredBooks books) {
         }
     } hold(*this);
     applyStoredBooks(books);
+    // What the reading threads decoded into is the lists' now; the rest of their heaps goes back.
+    FreeHeap::giveBack();
     followUpChainCheck(books);
 }
 
@@ -313,7 +316,10 @@ void AccountingStore::finishChainCheck() {
     const bool repair = std::exchange(chainCheck_.repairWaiting, false);
     const bool save = std::exchange(chainCheck_.saveWaiting, false);
     if (readOnlyReason()) return;  // books that failed take nothing that waited
-    if (repair) repairJournalAgreement();
+    if (repair) {
+        repairJournalAgreement();
+        FreeHeap::giveBack();  // the check's arrays, on a large book some tens of megabytes
+    }
     if (save) saveData();
 }
 

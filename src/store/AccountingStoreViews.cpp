@@ -212,7 +212,7 @@ const std::map<std::string, std::vector<std::size_t>>& AccountingStore::previous
         // Newest first, so the stable sort by date leaves equal dates newest first.
         for (const std::size_t slot : *activeSlots_) {
             const Transaction& transaction = stored.stored(slot);
-            if (transaction.type == TransactionType::expense) groups[transaction.title].push_back(slot);
+            if (transaction.type == TransactionType::expense) groups[transaction.title.str()].push_back(slot);
         }
         for (auto& [title, group] : groups)
             std::stable_sort(group.begin(), group.end(), [&stored](std::size_t a, std::size_t b) {

@@ -19,7 +19,7 @@ protected:
 
     static std::set<std::string> titles(const std::vector<Transaction>& list) {
         std::set<std::string> names;
-        for (const auto& t : list) names.insert(t.title);
+        for (const auto& t : list) names.insert(t.title.str());
         return names;
     }
     static std::vector<std::string> numbers(const std::vector<Invoice>& list) {

@@ -20,7 +20,7 @@ class FinancialToolsPeriodsTest : public FinancialToolsFixture {
 protected:
     static std::vector<std::string> titles(const std::vector<Transaction>& list) {
         std::vector<std::string> out;
-        for (const auto& t : list) out.push_back(t.title);
+        for (const auto& t : list) out.push_back(t.title.str());
         return out;
     }
 

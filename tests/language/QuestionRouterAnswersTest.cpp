@@ -172,7 +172,7 @@ TEST_F(QuestionRouterAnswersTest, MerchantHistoryTotalsWhatWasSpent) {
     // Listed in the store's order; the refund is listed but not added.
     std::string lines;
     for (const Transaction& t : store->activeTransactions())
-        lines += "\n• " + date(t.date) + ": $" + numbertext::fixed(t.amount, 2) + " (" + t.category + ")";
+        lines += "\n• " + date(t.date) + ": $" + numbertext::fixed(t.amount, 2) + " (" + t.category.str() + ")";
     EXPECT_EQ(result.text, "✦ **Uber History**:\n\n• **Total Spent**: $50.75 across 2 transactions\n" + lines);
     EXPECT_TRUE(holds(lines, "$8.00 (Refund: Travel)")) << lines;
     EXPECT_EQ(result.actionTarget, "activity");

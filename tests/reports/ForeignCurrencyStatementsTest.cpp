@@ -51,7 +51,7 @@ protected:
         return t;
     }
     static JournalEntry booking(const Transaction& t, Date date, std::vector<JournalPosting> postings) {
-        return JournalEntry(Uuid::random(), t.id, std::nullopt, date, t.title, std::move(postings), std::nullopt,
+        return JournalEntry(Uuid::random(), t.id, std::nullopt, date, t.title.str(), std::move(postings), std::nullopt,
                             false);
     }
 };

@@ -260,7 +260,7 @@ struct Book {
 
 std::vector<std::string> titles(const std::vector<Transaction>& list) {
     std::vector<std::string> out;
-    for (const auto& t : list) out.push_back(t.title);
+    for (const auto& t : list) out.push_back(t.title.str());
     return out;
 }
 

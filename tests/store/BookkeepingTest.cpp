@@ -293,7 +293,7 @@ TEST_F(BookkeepingTest, RenamingSaysHowManyEntriesInTheClosedPeriodKeptTheOldNam
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed.value(), 2u);
     std::vector<std::string> categories;
-    for (const auto& t : meals) categories.push_back(stored(t.id).category);
+    for (const auto& t : meals) categories.push_back(stored(t.id).category.str());
     EXPECT_EQ(categories, (std::vector<std::string>{"Meals", "Meals", "Travel", "Travel", "Travel"}));
     EXPECT_EQ(stored(deleted.id).category, "Meals") << "a deleted entry is neither renamed nor counted";
 }

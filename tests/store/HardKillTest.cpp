@@ -115,7 +115,7 @@ TEST(HardKillWorkload, DISABLED_RunsUntilKilled) {
         } else if (pick < 80) {
             Transaction edited = active[random() % active.size()];
             edited.amount += 1.25;
-            edited.title += " (edited)";
+            edited.title = edited.title.str() + " (edited)";
             (void)TransactionOperations(store).updateTransaction(edited);
         } else {
             (void)TransactionOperations(store).deleteTransaction(active[random() % active.size()].id);

@@ -31,7 +31,7 @@ protected:
             t.date = start.addingSeconds(i * 600.0);
             t.currencyCode = "AUD";
             const JournalEntry entry = AccountingLedger::makeTransactionJournalEntry(
-                t.id, t.title, t.amount, t.type, t.category, t.date, 0, true, "AUD", std::nullopt);
+                t.id, t.title.str(), t.amount, t.type, t.category.str(), t.date, 0, true, "AUD", std::nullopt);
             t.journalEntryId = entry.id;
             transactions.push_back(t);
             journal.push_back(entry);
@@ -98,7 +98,7 @@ TEST_F(JournalRepairAtScaleTest, LeftOverEntriesFarFromTheirTransactionsOwnAreRe
     for (std::size_t place : {std::size_t{kManyTransactions - 1}, std::size_t{25'000}}) {
         const Transaction& t = transactions[place];
         JournalEntry again = AccountingLedger::makeTransactionJournalEntry(
-            t.id, t.title, t.amount + 5, t.type, t.category, clock->now(), 0, true, "AUD", std::nullopt);
+            t.id, t.title.str(), t.amount + 5, t.type, t.category.str(), clock->now(), 0, true, "AUD", std::nullopt);
         leftOver.insert(again.id);
         journal.insert(journal.begin(), again);
     }

@@ -147,7 +147,7 @@ TEST_F(StoreContactsTest, MentionsMatchWholeWordsOfTitleOrNotes) {
     EXPECT_DOUBLE_EQ(ContactActivity(*store).receivedFrom(al), 120.0);
     EXPECT_DOUBLE_EQ(ContactActivity(*store).spentAt(al), 12.5);
     std::vector<std::string> titles;
-    for (const auto& t : ContactActivity(*store).recentTransactionsFor(al)) titles.push_back(t.title);
+    for (const auto& t : ContactActivity(*store).recentTransactionsFor(al)) titles.push_back(t.title.str());
     // In the order of the active list: newest added first.
     EXPECT_EQ(titles, (std::vector<std::string>{"Lunch with AL", "Cash sale", "Paid by Al"}));
 

@@ -356,8 +356,8 @@ TEST_F(LoadingTest, ManyTransactionsAreCheckedAgainstTheJournalAndThoseOutOfStep
     LedgerSnapshot snapshot;
     std::vector<JournalEntry> journal;
     auto entryFor = [&](const Transaction& t) {
-        return AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category, t.date, 0,
-                                                             true, "AUD", std::nullopt);
+        return AccountingLedger::makeTransactionJournalEntry(t.id, t.title.str(), t.amount, t.type, t.category.str(),
+                                                             t.date, 0, true, "AUD", std::nullopt);
     };
     for (int i = 0; i < kCount; ++i) {
         Transaction t = expense("Item " + std::to_string(i), 10 + i % 50, day(-(i % 300)));
@@ -381,7 +381,7 @@ TEST_F(LoadingTest, ManyTransactionsAreCheckedAgainstTheJournalAndThoseOutOfStep
 
     ASSERT_EQ(store->transactions().size(), static_cast<std::size_t>(kCount));
     std::map<std::string, const Transaction*> byTitle;
-    for (const auto& t : store->transactions()) byTitle[t.title] = &t;
+    for (const auto& t : store->transactions()) byTitle[t.title.str()] = &t;
     ASSERT_EQ(byTitle.size(), static_cast<std::size_t>(kCount));
     for (int i = 0; i < kCount; ++i) {
         const Transaction& t = *byTitle.at("Item " + std::to_string(i));

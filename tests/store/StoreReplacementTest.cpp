@@ -18,12 +18,12 @@ protected:
         finishSaves();
     }
     JournalEntry entryFor(const Transaction& t) {
-        return AccountingLedger::makeTransactionJournalEntry(t.id, t.title, t.amount, t.type, t.category, t.date, 0,
-                                                             true, "AUD", std::nullopt);
+        return AccountingLedger::makeTransactionJournalEntry(t.id, t.title.str(), t.amount, t.type, t.category.str(),
+                                                             t.date, 0, true, "AUD", std::nullopt);
     }
     static std::vector<std::string> titles(const std::vector<Transaction>& list) {
         std::vector<std::string> out;
-        for (const auto& t : list) out.push_back(t.title);
+        for (const auto& t : list) out.push_back(t.title.str());
         return out;
     }
     std::vector<Uuid> ids(const std::vector<JournalEntry>& list) {

@@ -24,7 +24,7 @@ protected:
     }
     static std::vector<std::string> titles(const std::vector<Transaction>& list) {
         std::vector<std::string> out;
-        for (const auto& t : list) out.push_back(t.title);
+        for (const auto& t : list) out.push_back(t.title.str());
         return out;
     }
     void signIn(std::optional<std::string> cloudUserId = std::nullopt) {

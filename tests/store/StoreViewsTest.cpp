@@ -82,7 +82,7 @@ TEST_F(ViewsTest, ActiveTransactionsFollowDeletionAndUsageMode) {
 
     auto titlesOf = [](const NewestFirstView<Transaction>& list) {
         std::vector<std::string> out;
-        for (const auto& t : list) out.push_back(t.title);
+        for (const auto& t : list) out.push_back(t.title.str());
         return out;
     };
     EXPECT_EQ(titlesOf(store->activeTransactions()), (std::vector<std::string>{"Shared", "Business"}));
@@ -257,7 +257,7 @@ struct ExpectedViews {
             if (!t.isDeleted && (!t.usageMode || *t.usageMode == mode)) active.push_back(t);
         std::map<std::string, std::vector<const Transaction*>> byTitle;
         for (const Transaction& t : active)
-            if (t.type == TransactionType::expense) byTitle[t.title].push_back(&t);
+            if (t.type == TransactionType::expense) byTitle[t.title.str()].push_back(&t);
         for (auto& [title, members] : byTitle) {
             std::stable_sort(members.begin(), members.end(),
                              [](const Transaction* a, const Transaction* b) { return a->date < b->date; });

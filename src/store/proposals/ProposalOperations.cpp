@@ -109,7 +109,7 @@ bool ProposalOperations::commitAddTransaction(const LedgerMutationProposal& prop
     transaction.taxInclusive = true;
     transaction.isCorrected = false;
     transaction.isDeleted = false;
-    transaction.currencyCode.clear();  // the add fills in the book's currency and usage mode
+    transaction.currencyCode = InternedText();  // the add fills in the book's currency and usage mode
 
     // The recurring item goes in with the transaction or not at all: a proposal refused now (a
     // locked date, read-only books) stays undecided, and carrying it out later must not repeat it.

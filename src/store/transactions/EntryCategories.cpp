@@ -49,17 +49,17 @@ std::vector<std::string> EntryCategories::categories(TransactionType type) const
         result.push_back(std::move(name));
     }
     // Distinct spellings first (cheap), so each is composed once however many entries use it.
-    std::vector<const std::string*> spellings;
+    std::vector<std::string_view> spellings;
     std::unordered_set<std::string_view> seen;
     for (const auto& transaction : books_.transactions())
         if (transaction.type == type && !transaction.category.empty() && seen.insert(transaction.category).second)
-            spellings.push_back(&transaction.category);
+            spellings.push_back(transaction.category);
     // Keyed by the composed form; the first spelling met is the one shown.
     std::map<std::string, std::string> used;
-    for (const std::string* spelling : spellings) {
-        std::string key = text::composed(*spelling);
+    for (const std::string_view spelling : spellings) {
+        std::string key = text::composed(spelling);
         if (key == kOther || builtIn.contains(key)) continue;
-        used.try_emplace(std::move(key), *spelling);
+        used.try_emplace(std::move(key), spelling);
     }
     for (auto& [key, name] : used) result.push_back(std::move(name));
     result.emplace_back(kOther);
@@ -72,7 +72,7 @@ std::optional<std::string> EntryCategories::attentionNote(const Transaction& tra
     if (transaction.type != TransactionType::expense) return std::nullopt;
 
     const auto& groups = books_.previousByTitle();
-    const auto group = groups.find(transaction.title);
+    const auto group = groups.find(transaction.title.str());
     if (group == groups.end()) return std::nullopt;
     // A part payment of a bill is judged against what the supplier is usually paid, never against
     // the earlier parts of the same bill: paying 300 and then the other 700 is not unusual.

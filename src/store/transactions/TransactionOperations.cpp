@@ -70,8 +70,8 @@ Result<JournalEntry, StoreRefusal> checkedTransactionEntry(const AccountingStore
     auto entry = journalEntry
                      ? AccountingLedger::checked(std::move(*journalEntry))
                      : AccountingLedger::tryMakeTransactionJournalEntry(
-                           copy.id, copy.title, copy.amount, copy.type, copy.category, copy.date,
-                           copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode, copy.paymentSource);
+                           copy.id, copy.title.str(), copy.amount, copy.type, copy.category.str(), copy.date,
+                           copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource);
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
     return std::move(*entry);
@@ -83,7 +83,7 @@ Result<BookChange, StoreRefusal> reposting(const AccountingStore& books, const T
                                            const Transaction& edited) {
     Transaction copy = edited;
     if (copy.currencyCode.empty())
-        copy.currencyCode = stored.currencyCode.empty() ? books.currencyCode() : stored.currencyCode;
+        copy.currencyCode = stored.currencyCode.empty() ? InternedText(books.currencyCode()) : stored.currencyCode;
     copy.usageMode =
         stored.usageMode ? stored.usageMode : std::optional<AppUsageMode>(books.currentBusiness().usageMode);
     copy.isDeleted = false;
@@ -94,14 +94,14 @@ Result<BookChange, StoreRefusal> reposting(const AccountingStore& books, const T
     if (stored.journalEntryId) {
         if (auto original = books.findJournalEntry(*stored.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Reversal for edited transaction '" + stored.title + "'", correctionDate(books));
+                *original, "Reversal for edited transaction '" + stored.title.str() + "'", correctionDate(books));
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             change.journal.push_back(std::move(reversal).value());
         }
     }
     auto entry = AccountingLedger::tryMakeTransactionJournalEntry(
-        copy.id, copy.title, copy.amount, copy.type, copy.category, copy.date, copy.taxAmount.value_or(0),
-        copy.taxInclusive, copy.currencyCode, copy.paymentSource);
+        copy.id, copy.title.str(), copy.amount, copy.type, copy.category.str(), copy.date, copy.taxAmount.value_or(0),
+        copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource);
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
     change.journal.push_back(std::move(entry).value());
@@ -163,7 +163,7 @@ Result<BookChange, StoreRefusal> transactionDeletion(const AccountingStore& book
     if (transaction.journalEntryId) {
         if (auto original = books.findJournalEntry(*transaction.journalEntryId)) {
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
-                *original, "Reversal for deleted transaction '" + transaction.title + "'", correctionDate(books));
+                *original, "Reversal for deleted transaction '" + transaction.title.str() + "'", correctionDate(books));
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
             transaction.reversalJournalEntryId = reversal->id;
             change.journal.push_back(std::move(reversal).value());

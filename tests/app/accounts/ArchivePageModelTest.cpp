@@ -104,7 +104,7 @@ TEST_F(ArchivePageModelTest, VoidedEntriesNewestFirstKeepTheBooksOrderOnOneDayAn
     // The two of 1 March keep the order the books hold them in.
     QStringList stored;
     for (const Transaction& t : store().transactions())
-        if (t.isDeleted && t.date == first) stored << QString::fromStdString(t.title);
+        if (t.isDeleted && t.date == first) stored << QString::fromStdString(t.title.str());
     EXPECT_EQ(shown.mid(1), stored);
     EXPECT_EQ(row(page, 0).value("subtitle"), "3 Mar 2025 \u00B7 reversed in the ledger");
     EXPECT_EQ(row(page, 0).value("action"), "");

@@ -32,7 +32,7 @@ protected:
     }
     std::string categoryOf(const Uuid& id) {
         for (const Transaction& t : store().transactions())
-            if (t.id == id) return t.category;
+            if (t.id == id) return t.category.str();
         return {};
     }
     std::optional<double> budget(const char* name) { return PeriodFigures(store()).budgetFor(name); }

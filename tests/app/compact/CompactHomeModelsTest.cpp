@@ -341,7 +341,7 @@ TEST_F(CompactHomeTest, EntriesOfOneDateKeepTheBooksOrder) {
     add("Second", 2, TransactionType::expense, "Food", sydney(12));
     add("Third", 3, TransactionType::expense, "Food", sydney(12));
     QStringList expected;
-    for (const Transaction& t : store().activeTransactions()) expected << QString::fromStdString(t.title);
+    for (const Transaction& t : store().activeTransactions()) expected << QString::fromStdString(t.title.str());
     const QVariantList rows = home.recent();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].toMap().value("title").toString(), expected[0]);

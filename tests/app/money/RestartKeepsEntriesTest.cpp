@@ -48,7 +48,9 @@ TEST_F(RestartKeepsEntries, AnEntrySavedInTheFormIsThereAfterARestart) {
     }
 
     DesktopSession again(options());
-    const Transaction* paper = titled(again.store().transactions(), "Printer paper");
+    // Held here: the pointer found points into this copy of the list.
+    const std::vector<Transaction> stored = again.store().transactions();
+    const Transaction* paper = titled(stored, "Printer paper");
     ASSERT_NE(paper, nullptr);
     EXPECT_NEAR(paper->amount, 1250.5, 1e-9);
     EXPECT_EQ(paper->category, "Stationery");

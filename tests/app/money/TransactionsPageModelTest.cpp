@@ -43,7 +43,7 @@ protected:
 
     static std::vector<std::string> titles(const std::vector<Transaction>& list) {
         std::vector<std::string> out;
-        for (const Transaction& t : list) out.push_back(t.title);
+        for (const Transaction& t : list) out.push_back(t.title.str());
         return out;
     }
     static QStringList column(TransactionsPageModel& page, const QString& role) {
@@ -184,7 +184,7 @@ TEST_F(TransactionsPageModelTest, EntriesOfTheSameMomentKeepTheStoreOrder) {
     expense("Newer", 10, sydney(6));
     std::vector<std::string> storeOrder;
     for (const Transaction& t : store().activeTransactions())
-        if (t.title != "Newer") storeOrder.push_back(t.title);
+        if (t.title != "Newer") storeOrder.push_back(t.title.str());
     auto page = makePage();
     std::vector<std::string> expected{"Newer"};
     expected.insert(expected.end(), storeOrder.begin(), storeOrder.end());
