@@ -2,12 +2,11 @@
 
 #include "kit/DateCoding.h"
 #include "kit/JsonCodingText.h"
+#include "kit/ThreadParts.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <future>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -411,20 +410,12 @@ bool runInParallel(std::size_t count, std::size_t threads, std::size_t minimumPe
         std::max<std::size_t>(1, std::min(wanted, count / std::max<std::size_t>(1, minimumPerRun)));
     if (runs == 1) return run(0, count);
     const std::size_t length = (count + runs - 1) / runs;
-    std::vector<std::future<bool>> workers;
-    workers.reserve(runs - 1);
-    for (std::size_t begin = length; begin < count; begin += length) {
-        const std::size_t end = std::min(count, begin + length);
-        try {
-            workers.push_back(std::async(std::launch::async, [&run, begin, end] { return run(begin, end); }));
-        } catch (const std::system_error&) {
-            // No thread to be had: the run waits and is done here.
-            workers.push_back(std::async(std::launch::deferred, [&run, begin, end] { return run(begin, end); }));
-        }
-    }
-    bool whole = run(0, std::min(length, count));
-    for (auto& worker : workers) whole = worker.get() && whole;
-    return whole;
+    const std::size_t parts = (count + length - 1) / length;
+    std::vector<char> whole(parts, 0);
+    runInParts(parts, [&](std::size_t part) {
+        whole[part] = run(part * length, std::min(count, (part + 1) * length)) ? 1 : 0;
+    });
+    return std::all_of(whole.begin(), whole.end(), [](char done) { return done != 0; });
 }
 
 Json parseText(std::string_view text) {
