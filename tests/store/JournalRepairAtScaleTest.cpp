@@ -129,5 +129,32 @@ TEST_F(JournalRepairAtScaleTest, RecordsThatContradictTheirEntriesAreFoundInEver
     EXPECT_TRUE(repair.change.empty()) << "nothing is put right over records that contradict the journal";
 }
 
+// Whether a record's own entry is the only one posting for it or not, and whether it is deleted
+// or says otherwise than the entry: each contradicting record is named once, in id order.
+TEST_F(JournalRepairAtScaleTest, ContradictingRecordsAreNamedOnceInIdOrder) {
+    layOutBooks();
+    std::vector<Transaction> state = transactions;
+    std::set<Uuid> altered;
+    for (std::size_t place : {std::size_t{7}, std::size_t{19'500}, std::size_t{kManyTransactions - 5}}) {
+        state[place].amount += 1;  // its own entry is the only one posting for it
+        altered.insert(state[place].id);
+    }
+    state[30'000].isDeleted = true;  // deleted while its own entry still counts
+    altered.insert(state[30'000].id);
+    // Its own entry and a second one posting for it (the later place first: inserting moves the
+    // rest), and it still says otherwise than its own entry.
+    for (std::size_t place : {std::size_t{25'000}, std::size_t{11}}) {
+        JournalEntry second = journal[place];
+        second.id = Uuid::random();
+        journal.insert(journal.begin() + static_cast<std::ptrdiff_t>(place), second);
+        state[place].amount += 2;
+        altered.insert(state[place].id);
+    }
+    open(state);
+    const JournalRepair repair = journalRepair(*store);
+    EXPECT_EQ(repair.contradicting, std::vector<Uuid>(altered.begin(), altered.end()));
+    EXPECT_TRUE(repair.change.empty());
+}
+
 }  // namespace
 }  // namespace vorstel::testing

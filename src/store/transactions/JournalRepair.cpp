@@ -37,6 +37,7 @@
 #include "store/banking/BankLines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -205,10 +206,28 @@ JournalRepair journalRepair(const AccountingStore& books) {
     for (const JournalEntry* reversal : joined(std::move(reversalsInPart)))
         reversalOf.emplace(*reversal->reversesEntryId, reversal);
 
+    // How many unreversed entries post for each transaction of the list, by where it is kept. Almost
+    // every transaction has one, its own, and agrees with it: such an entry is judged where it is
+    // found, on its part's thread, and only the others are grouped by transaction below. So the
+    // grouping holds the few transactions a crash or an edit left with more than one entry, or none
+    // of their own, not the whole journal.
+    const NewestFirst<Transaction>& kept = books.transactions();
+    const auto postsStill = [&](const JournalEntry& entry) {
+        return !entry.isReversal && entry.transactionId && !reversalOf.contains(entry.id);
+    };
+    std::vector<std::atomic<std::uint32_t>> postingFor(kept.size());
+    forEachInParts(journal.size(), journalParts, [&](std::size_t, std::size_t at) {
+        const JournalEntry& entry = journal[at];
+        if (!postsStill(entry)) return;
+        if (const auto slot = books.transactionSlot(*entry.transactionId))
+            postingFor[*slot].fetch_add(1, std::memory_order_relaxed);
+    });
+
     struct Found {
-        std::vector<const JournalEntry*> posting;         // a transaction's, unreversed
+        std::vector<const JournalEntry*> posting;         // a transaction's, unreversed, not the one own entry
         std::vector<const JournalEntry*> invoicePosting;  // an invoice's naming no transaction, unreversed
         std::vector<const JournalEntry*> deleteReversal;  // a delete's reversal of a transaction's entry
+        std::vector<Uuid> contradicting;                  // transactions their one own entry contradicts
     };
     std::vector<Found> foundInPart(journalParts);
     forEachInParts(journal.size(), journalParts, [&](std::size_t part, std::size_t at) {
@@ -220,17 +239,32 @@ JournalRepair journalRepair(const AccountingStore& books) {
             return;
         }
         if (reversalOf.contains(entry.id)) return;
-        if (entry.transactionId) found.posting.push_back(&entry);
-        else if (entry.invoiceId) found.invoicePosting.push_back(&entry);
+        if (entry.transactionId) {
+            const auto slot = books.transactionSlot(*entry.transactionId);
+            if (slot && postingFor[*slot].load(std::memory_order_relaxed) == 1) {
+                const Transaction& stored = kept.stored(*slot);
+                if (stored.journalEntryId == entry.id) {
+                    // A transaction whose own entry is the one posting for it: in step, unless the
+                    // two disagree or the transaction is deleted while its entry still counts.
+                    if (stored.isDeleted || !postsAsRecorded(stored, entry, PostedMoney::of(entry)))
+                        found.contradicting.push_back(stored.id);
+                    return;
+                }
+            }
+            found.posting.push_back(&entry);
+        } else if (entry.invoiceId) {
+            found.invoicePosting.push_back(&entry);
+        }
     });
-    const auto take = [&](std::vector<const JournalEntry*> Found::*list) {
-        std::vector<std::vector<const JournalEntry*>> lists;
+    const auto take = [&]<class Item>(std::vector<Item> Found::*list) {
+        std::vector<std::vector<Item>> lists;
         for (Found& found : foundInPart) lists.push_back(std::move(found.*list));
         return joined(std::move(lists));
     };
     std::vector<const JournalEntry*> inJournalOrder = take(&Found::posting);
     const std::vector<const JournalEntry*> invoiceEntries = take(&Found::invoicePosting);
     const std::vector<const JournalEntry*> deleteReversals = take(&Found::deleteReversal);
+    std::vector<Uuid> contradicting = take(&Found::contradicting);
     decltype(foundInPart)().swap(foundInPart);
 
     // Unreversed postings of each transaction, newest first (the journal's own order), the
@@ -264,6 +298,7 @@ JournalRepair journalRepair(const AccountingStore& books) {
         return LiveGroup{posting[begin].first, std::span<const JournalEntry* const>(&liveEntries[begin], end - begin)};
     };
     const auto isLive = [&](const Uuid& id) {
+        if (const auto slot = books.transactionSlot(id)) return postingFor[*slot].load(std::memory_order_relaxed) > 0;
         auto found = std::lower_bound(posting.begin(), posting.end(), id,
                                       [](const auto& pair, const Uuid& key) { return pair.first < key; });
         return found != posting.end() && found->first == id;
@@ -305,9 +340,10 @@ JournalRepair journalRepair(const AccountingStore& books) {
     const std::size_t judgingParts = partsFor(groups, kGroupsWorthSharing, kMostThreads);
     forEachInParts(groups, judgingParts, [&](std::size_t, std::size_t g) { agrees[g] = judgement(liveGroup(g)); });
 
-    std::vector<Uuid> contradicting;
     for (std::size_t g = 0; g < groups; ++g)
         if (agrees[g] == contradicts) contradicting.push_back(liveGroup(g).transactionId);
+    // In the transactions' id order, as one grouping of every transaction would name them.
+    std::sort(contradicting.begin(), contradicting.end());
     // An invoice's payment posts an entry of the invoice, which names no transaction: the
     // transactions pointing at one that still posts are held against it the same way.
     std::vector<std::pair<Uuid, const JournalEntry*>> invoicePostings;
