@@ -91,13 +91,33 @@ void move(std::unordered_map<std::uint64_t, CompactSum>& sums, const CompactTran
 }  // namespace
 
 CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions> parts) {
-    CompactTransactions whole;
-    if (parts.empty()) return whole;
-    whole.monthOf_ = parts.front().monthOf_;
     std::size_t count = 0;
     for (const CompactTransactions& part : parts) count += part.records_.size();
-    whole.records_.reserve(count * 9 / 8 + 1024);
+    std::vector<CompactTransaction> records;
+    records.reserve(count * 9 / 8 + 1024);
+    std::vector<std::size_t> sizes;
     for (CompactTransactions& part : parts) {
+        records.insert(records.end(), part.records_.begin(), part.records_.end());
+        sizes.push_back(part.records_.size());
+        decltype(part.records_)().swap(part.records_);
+    }
+    return joined(std::move(parts), std::move(records), sizes);
+}
+
+CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions> parts,
+                                                std::vector<CompactTransaction> records,
+                                                const std::vector<std::size_t>& partSizes) {
+    CompactTransactions whole;
+    if (parts.empty()) return whole;
+    if (partSizes.size() != parts.size())
+        throw std::invalid_argument("CompactTransactions::joined: a size for each part");
+    whole.monthOf_ = parts.front().monthOf_;
+    // Room for the records added while the book is open, as ofOldestFirst leaves.
+    if (const std::size_t room = records.size() * 9 / 8 + 1024; records.capacity() < room) records.reserve(room);
+    whole.records_ = std::move(records);
+    std::size_t offset = 0;
+    for (std::size_t at = 0; at < parts.size(); ++at) {
+        CompactTransactions& part = parts[at];
         // Each part's numbers, as the whole's tables number the same spellings.
         auto renumbered = [](const std::vector<std::string>& spellings, std::vector<std::string>& table,
                              std::unordered_map<std::string, std::uint32_t>& numbers) {
@@ -134,8 +154,10 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
             record.notes = notes[record.notes];
             return record;
         };
-        const std::size_t offset = whole.records_.size();
-        for (const CompactTransaction& record : part.records_) whole.records_.push_back(moved(record));
+        const std::size_t size = partSizes[at];
+        if (offset + size > whole.records_.size())
+            throw std::invalid_argument("CompactTransactions::joined: parts larger than the records");
+        for (std::size_t i = offset; i < offset + size; ++i) whole.records_[i] = moved(whole.records_[i]);
         whole.byDate_.append(part.byDate_, offset);
         // The sums and groups of the part, under the whole's numbers.
         auto addSums = [&](const std::unordered_map<std::uint64_t, CompactSum>& from,
@@ -168,7 +190,10 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
             latest && (!whole.latest_ || *whole.latest_ < *latest))
             whole.latest_ = latest;
         part = CompactTransactions();  // let go as it goes
+        offset += size;
     }
+    if (offset != whole.records_.size())
+        throw std::invalid_argument("CompactTransactions::joined: records that no part holds");
     return whole;
 }
 

@@ -44,6 +44,7 @@
 #include <map>
 #include <optional>
 #include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -126,6 +127,30 @@ public:
     // records by date as ofOldestFirst over the whole list would have them. The first part's month
     // numbering is kept.
     static CompactTransactions joined(std::vector<CompactTransactions> parts);
+
+    // The same for parts whose records were written straight into one array the parts share, so
+    // a large book's records are not held twice while they are joined: each part made with
+    // ofOldestFirstInto over its own stretch of `records` (the parts' stretches one after another,
+    // partSizes[p] records in part p's).
+    template <class OldestFirst>
+    static CompactTransactions ofOldestFirstInto(const OldestFirst& transactions, std::span<CompactTransaction> into,
+                                                 MonthOf monthOf = {}) {
+        CompactTransactions part;
+        part.monthOf_ = std::move(monthOf);
+        std::size_t index = 0;
+        for (const Transaction& transaction : transactions) {
+            CompactTransaction& record = into[index];
+            record = part.compact(transaction);
+            const std::int32_t month = part.monthKey(transaction.date);
+            part.count(record, month, +1);
+            if (part.keptByMonth()) part.byDate_.append(month, transaction.date, index);
+            ++index;
+        }
+        part.byDate_.sortEveryGroup();
+        return part;
+    }
+    static CompactTransactions joined(std::vector<CompactTransactions> parts, std::vector<CompactTransaction> records,
+                                      const std::vector<std::size_t>& partSizes);
 
     std::size_t size() const { return records_.size() - removed_.size(); }
     bool empty() const { return size() == 0; }

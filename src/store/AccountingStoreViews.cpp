@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <ranges>
+#include <span>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -41,16 +44,19 @@ CountryCurrency currencyOf(std::string_view country) {
 }  // namespace
 
 namespace {
-// The transactions a list of pointers names, read as references (what the records are built from).
-struct PointedTransactions {
-    const std::vector<const Transaction*>& pointers;
+// The transactions of a list at some of its storage indexes, in their order, read as references
+// (what the records are built from).
+struct TransactionsAt {
+    const NewestFirst<Transaction>& list;
+    std::span<const std::uint32_t> slots;
 
     struct Iterator {
         using value_type = Transaction;
         using difference_type = std::ptrdiff_t;
 
-        std::vector<const Transaction*>::const_iterator at;
-        const Transaction& operator*() const { return **at; }
+        const NewestFirst<Transaction>* list = nullptr;
+        const std::uint32_t* at = nullptr;
+        const Transaction& operator*() const { return list->stored(*at); }
         Iterator& operator++() {
             ++at;
             return *this;
@@ -62,11 +68,11 @@ struct PointedTransactions {
         }
         bool operator==(const Iterator&) const = default;
     };
-    Iterator begin() const { return {pointers.begin()}; }
-    Iterator end() const { return {pointers.end()}; }
-    std::size_t size() const { return pointers.size(); }
+    Iterator begin() const { return {&list, slots.data()}; }
+    Iterator end() const { return {&list, slots.data() + slots.size()}; }
+    std::size_t size() const { return slots.size(); }
 };
-static_assert(std::ranges::sized_range<const PointedTransactions>);
+static_assert(std::ranges::sized_range<const TransactionsAt>);
 
 // The selected country when the setting exists (even empty), else the business's country.
 std::string countryText(const Settings& settings, const Business& business) {
@@ -109,33 +115,38 @@ double AccountingStore::billRate() const {
 NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
     if (!activeSlots_) {
         // The list is read in consecutive parts, each on a thread of its own (a large book's
-        // records then take a fraction of the time): its active transactions' slots and their
-        // compact records, with a month numbering of its own; the parts are then joined in order.
+        // records then take a fraction of the time): first where its active transactions lie,
+        // then their slots and compact records, written straight into the arrays the whole list
+        // keeps, each part's spellings and months numbered on its own; the parts are then joined
+        // in order. Nothing the size of the list is held twice.
         const NewestFirst<Transaction>& list = transactions();
+        if (list.size() >= std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("AccountingStore: too many transactions");
         constexpr std::size_t kWorthSharing = 65'536;
         constexpr std::size_t kMostParts = 8;
         const std::size_t parts = partsFor(list.size(), kWorthSharing, kMostParts);
-        std::vector<std::vector<std::size_t>> slots(parts);
+        std::vector<std::vector<std::uint32_t>> slots(parts);
+        forEachInParts(list.size(), parts, [&](std::size_t part, std::size_t slot) {
+            if (isActive(list.stored(slot))) slots[part].push_back(static_cast<std::uint32_t>(slot));
+        });
+        std::vector<std::size_t> sizes(parts);
+        std::size_t active = 0;
+        for (std::size_t part = 0; part < parts; ++part) active += sizes[part] = slots[part].size();
+        auto activeSlots = std::make_shared<NewestFirst<std::size_t>>(NewestFirst<std::size_t>::ofSize(active));
+        std::vector<CompactTransaction> compact;
+        compact.reserve(active * 9 / 8 + 1024);
+        compact.resize(active);
         std::vector<CompactTransactions> records(parts);
-        auto buildPart = [&](std::size_t part) {
-            const std::size_t from = list.size() * part / parts;
-            const std::size_t to = list.size() * (part + 1) / parts;
-            std::vector<const Transaction*> active;
-            for (std::size_t slot = from; slot < to; ++slot) {
-                const Transaction& transaction = list.stored(slot);
-                if (!isActive(transaction)) continue;
-                slots[part].push_back(slot);
-                active.push_back(&transaction);
-            }
-            records[part] = CompactTransactions::ofOldestFirst(PointedTransactions{active}, monthNumbers());
-        };
-        runInParts(parts, buildPart);
-        std::vector<std::size_t> allSlots = std::move(slots.front());
-        for (std::size_t part = 1; part < parts; ++part)
-            allSlots.insert(allSlots.end(), slots[part].begin(), slots[part].end());
-        activeSlots_ =
-            std::make_shared<NewestFirst<std::size_t>>(NewestFirst<std::size_t>::fromOldestFirst(std::move(allSlots)));
-        activeRecords_ = parts == 1 ? std::move(records.front()) : CompactTransactions::joined(std::move(records));
+        runInParts(parts, [&](std::size_t part) {
+            std::size_t at = 0;
+            for (std::size_t before = 0; before < part; ++before) at += sizes[before];
+            for (std::size_t i = 0; i < sizes[part]; ++i) activeSlots->stored(at + i) = slots[part][i];
+            records[part] = CompactTransactions::ofOldestFirstInto(
+                TransactionsAt{list, slots[part]}, std::span(compact).subspan(at, sizes[part]), monthNumbers());
+            std::vector<std::uint32_t>().swap(slots[part]);
+        });
+        activeSlots_ = std::move(activeSlots);
+        activeRecords_ = CompactTransactions::joined(std::move(records), std::move(compact), sizes);
     }
     return {transactions_, activeSlots_};
 }

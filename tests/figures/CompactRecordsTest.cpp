@@ -14,6 +14,8 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <span>
+#include <stdexcept>
 
 namespace vorstel::testing {
 namespace {
@@ -421,23 +423,53 @@ TEST(CompactTransactions, RecordsBuiltInPartsAndJoinedEqualOnesBuiltWhole) {
         if (random() % 5 == 0) t.notes = "Note " + std::to_string(random() % 7);
         list.push_back(t);
     }
-    for (const std::size_t parts : {2u, 3u, 7u}) {
-        std::vector<CompactTransactions> built;
-        for (std::size_t part = 0; part < parts; ++part) {
-            const auto from = list.begin() + static_cast<std::ptrdiff_t>(list.size() * part / parts);
-            const auto to = list.begin() + static_cast<std::ptrdiff_t>(list.size() * (part + 1) / parts);
-            built.push_back(CompactTransactions::ofOldestFirst(std::vector<Transaction>(from, to), monthOf()));
+    // Each part's records kept by the part, or written straight into one array the parts share.
+    for (const bool intoOneArray : {false, true})
+        for (const std::size_t parts : {1u, 2u, 3u, 7u}) {
+            const std::string what = std::to_string(parts) + (intoOneArray ? " parts in one array" : " parts");
+            std::vector<CompactTransactions> built;
+            std::vector<CompactTransaction> records(intoOneArray ? list.size() : 0);
+            std::vector<std::size_t> sizes;
+            for (std::size_t part = 0; part < parts; ++part) {
+                const std::size_t from = list.size() * part / parts;
+                const std::size_t to = list.size() * (part + 1) / parts;
+                const std::vector<Transaction> range(list.begin() + static_cast<std::ptrdiff_t>(from),
+                                                     list.begin() + static_cast<std::ptrdiff_t>(to));
+                if (intoOneArray)
+                    built.push_back(CompactTransactions::ofOldestFirstInto(
+                        range, std::span(records).subspan(from, to - from), monthOf()));
+                else built.push_back(CompactTransactions::ofOldestFirst(range, monthOf()));
+                sizes.push_back(to - from);
+            }
+            CompactTransactions joined = intoOneArray
+                                             ? CompactTransactions::joined(std::move(built), std::move(records), sizes)
+                                             : CompactTransactions::joined(std::move(built));
+            CompactTransactions whole = CompactTransactions::ofOldestFirst(list, monthOf());
+            ASSERT_TRUE(joined == whole) << what;
+            EXPECT_EQ(joined.latestDate(), whole.latestDate());
+            // Changes after the joining keep them equal.
+            std::vector<Transaction> mirror = list;
+            int next = 0;
+            auto made = [&](int) { return list[static_cast<std::size_t>(next * 37 % 2000)]; };
+            for (int step = 0; step < 300; ++step) changeBoth(joined, mirror, random, made, next, true);
+            ASSERT_TRUE(joined == CompactTransactions::ofOldestFirst(mirror, monthOf())) << what << ", changed";
         }
-        CompactTransactions joined = CompactTransactions::joined(std::move(built));
-        CompactTransactions whole = CompactTransactions::ofOldestFirst(list, monthOf());
-        ASSERT_TRUE(joined == whole) << parts << " parts";
-        EXPECT_EQ(joined.latestDate(), whole.latestDate());
-        // Changes after the joining keep them equal.
-        std::vector<Transaction> mirror = list;
-        int next = 0;
-        auto made = [&](int) { return list[static_cast<std::size_t>(next * 37 % 2000)]; };
-        for (int step = 0; step < 300; ++step) changeBoth(joined, mirror, random, made, next, true);
-        ASSERT_TRUE(joined == CompactTransactions::ofOldestFirst(mirror, monthOf())) << parts << " parts, changed";
+}
+
+// Parts whose sizes do not add up to the records given are refused, not joined wrongly.
+TEST(CompactTransactions, JoiningRefusesPartsThatDoNotCoverTheRecords) {
+    Transaction t;
+    t.amount = 5;
+    t.title = "Shop";
+    const std::vector<Transaction> one{t};
+    for (const std::size_t recordsGiven : {1u, 3u}) {
+        std::vector<CompactTransaction> records(recordsGiven);
+        std::vector<CompactTransactions> parts;
+        parts.push_back(CompactTransactions::ofOldestFirstInto(one, std::span(records).first(1)));
+        parts.push_back(CompactTransactions::ofOldestFirstInto(one, std::span(records).last(1)));
+        EXPECT_THROW((void)CompactTransactions::joined(std::move(parts), std::move(records), {1, 1}),
+                     std::invalid_argument)
+            << recordsGiven;
     }
 }
 
