@@ -158,7 +158,7 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
         if (offset + size > whole.records_.size())
             throw std::invalid_argument("CompactTransactions::joined: parts larger than the records");
         for (std::size_t i = offset; i < offset + size; ++i) whole.records_[i] = moved(whole.records_[i]);
-        whole.byDate_.append(part.byDate_, offset);
+        whole.byDate_.append(part.byDate_, offset, whole.dateKeys());
         // The sums and groups of the part, under the whole's numbers.
         auto addSums = [&](const std::unordered_map<std::uint64_t, CompactSum>& from,
                            std::unordered_map<std::uint64_t, CompactSum>& into) {
@@ -218,14 +218,15 @@ std::optional<Date> CompactTransactions::earliestIn(const DateSpan& span) const 
         });
         return earliest;
     }
-    byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
-        if (!earliest) earliest = records_[(*part.group)[part.first].index].date;
-    });
+    byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), dateKeys(),
+                        [&](const RecordsByDate::Part& part) {
+                            if (!earliest) earliest = records_[(*part.group)[part.first]].date;
+                        });
     return earliest;
 }
 
 CompactSum CompactTransactions::sumOfOne(const RecordsByDate::Part& part, std::size_t i, int direction) const {
-    const CompactTransaction& record = records_[(*part.group)[i].index];
+    const CompactTransaction& record = records_[(*part.group)[i]];
     const std::int64_t cents = toCents(record.amount).valueOr(0);
     return CompactSum{.category = record.category,
                       .currency = record.currency,
@@ -280,8 +281,8 @@ void CompactTransactions::refreshStaleTitles() const {
     };
     if (keptByMonth()) {
         for (const auto& [month, group] : byDate_.groups()) {
-            for (const RecordsByDate::Entry& entry : group) {
-                meet(records_[entry.index]);
+            for (const std::uint32_t index : group) {
+                meet(records_[index]);
                 if (left == 0) break;
             }
             if (left == 0) break;
@@ -387,7 +388,7 @@ void CompactTransactions::addNewest(const Transaction& transaction) {
     records_.push_back(compact(transaction));
     const std::int32_t month = monthKey(transaction.date);
     count(records_.back(), month, +1);
-    if (monthOf_) byDate_.add(month, transaction.date, records_.size() - 1);
+    if (monthOf_) byDate_.add(month, records_.size() - 1, dateKeys());
 }
 
 void CompactTransactions::replaceStored(std::size_t storageIndex, const Transaction& transaction) {
@@ -395,16 +396,17 @@ void CompactTransactions::replaceStored(std::size_t storageIndex, const Transact
     const std::size_t index = kept(storageIndex).index;
     CompactTransaction& record = records_[index];
     const std::int32_t monthBefore = monthKey(record.date);
-    const Date dateBefore = record.date;
     count(record, monthBefore, -1);
-    record = compact(transaction);
-    const std::int32_t month = monthKey(record.date);
+    const CompactTransaction replacement = compact(transaction);
+    const std::int32_t month = monthKey(replacement.date);
+    // The records by date find the record by the date it was added with: it leaves them before
+    // its date changes.
+    const bool moves = monthOf_ && (month != monthBefore ||
+                                    RecordsByDate::sortKey(record.date) != RecordsByDate::sortKey(replacement.date));
+    if (moves) byDate_.remove(monthBefore, index, dateKeys());
+    record = replacement;
     count(record, month, +1);
-    if (monthOf_ &&
-        (month != monthBefore || RecordsByDate::sortKey(dateBefore) != RecordsByDate::sortKey(record.date))) {
-        byDate_.remove(monthBefore, dateBefore, index);
-        byDate_.add(month, record.date, index);
-    }
+    if (moves) byDate_.add(month, index, dateKeys());
 }
 
 void CompactTransactions::insertStored(std::size_t storageIndex, const Transaction& transaction) {
@@ -417,7 +419,7 @@ void CompactTransactions::insertStored(std::size_t storageIndex, const Transacti
     count(record, month, +1);
     if (monthOf_) {
         byDate_.makeRoomAt(storageIndex);
-        byDate_.add(month, record.date, storageIndex);
+        byDate_.add(month, storageIndex, dateKeys());
     }
 }
 
@@ -427,7 +429,7 @@ void CompactTransactions::eraseStored(std::size_t storageIndex) {
     const CompactTransaction& record = records_[at.index];
     const std::int32_t month = monthKey(record.date);
     count(record, month, -1);
-    if (monthOf_) byDate_.remove(month, record.date, at.index);
+    if (monthOf_) byDate_.remove(month, at.index, dateKeys());
     records_[at.index].flags |= CompactTransaction::removed;
     // Removals are mostly of recent records, whose marks go at the end of the list.
     removed_.insert(removed_.begin() + static_cast<std::ptrdiff_t>(at.removedBefore), at.index);
@@ -467,7 +469,9 @@ bool sameDatesInOrder(const CompactTransactions& a, const CompactTransactions& b
         for (std::size_t i = 0; i < p->second.size(); ++i) {
             const auto& e = p->second[i];
             const auto& f = q->second[i];
-            if (e.date != f.date || a.positionOf(e.index) != b.positionOf(f.index)) return false;
+            if (RecordsByDate::sortKey(a.atIndex(e).date) != RecordsByDate::sortKey(b.atIndex(f).date) ||
+                a.positionOf(e) != b.positionOf(f))
+                return false;
         }
     }
     return true;

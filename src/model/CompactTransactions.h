@@ -115,9 +115,9 @@ public:
             records.records_.push_back(records.compact(transaction));
             const std::int32_t month = records.monthKey(transaction.date);
             records.count(records.records_.back(), month, +1);
-            if (records.keptByMonth()) records.byDate_.append(month, transaction.date, records.records_.size() - 1);
+            if (records.keptByMonth()) records.byDate_.append(month, records.records_.size() - 1);
         }
-        records.byDate_.sortEveryGroup();
+        records.byDate_.sortEveryGroup(records.dateKeys());
         return records;
     }
 
@@ -143,10 +143,10 @@ public:
             record = part.compact(transaction);
             const std::int32_t month = part.monthKey(transaction.date);
             part.count(record, month, +1);
-            if (part.keptByMonth()) part.byDate_.append(month, transaction.date, index);
+            if (part.keptByMonth()) part.byDate_.append(month, index);
             ++index;
         }
-        part.byDate_.sortEveryGroup();
+        part.byDate_.sortEveryGroup([into](std::uint32_t at) { return RecordsByDate::sortKey(into[at].date); });
         return part;
     }
     static CompactTransactions joined(std::vector<CompactTransactions> parts, std::vector<CompactTransaction> records,
@@ -234,12 +234,13 @@ public:
             });
             return;
         }
-        byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
-            for (std::size_t i = part.first; i < part.last; ++i) {
-                const std::uint32_t index = (*part.group)[i].index;
-                visit(records_[index], positionOf(index));
-            }
-        });
+        byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), dateKeys(),
+                            [&](const RecordsByDate::Part& part) {
+                                for (std::size_t i = part.first; i < part.last; ++i) {
+                                    const std::uint32_t index = (*part.group)[i];
+                                    visit(records_[index], positionOf(index));
+                                }
+                            });
     }
     // Calls visit(sum) with sums that add up to those of the records dated in `span`: the sums of
     // each month whose records all lie in it; for a month it cuts, each of its records in the span
@@ -248,17 +249,19 @@ public:
     // month.
     template <class Visit>
     void forEachSumDatedIn(const DateSpan& span, Visit&& visit) const {
-        byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), [&](const RecordsByDate::Part& part) {
-            const std::size_t inside = part.last - part.first;
-            if (inside * 2 <= part.group->size()) {
-                for (std::size_t i = part.first; i < part.last; ++i) visit(sumOfOne(part, i, +1));
-                return;
-            }
-            if (const auto month = months_.find(part.month); month != months_.end())
-                for (const auto& [key, sum] : month->second) visit(sum);
-            for (std::size_t i = 0; i < part.first; ++i) visit(sumOfOne(part, i, -1));
-            for (std::size_t i = part.last; i < part.group->size(); ++i) visit(sumOfOne(part, i, -1));
-        });
+        byDate_.forEachPart(span, monthKey(span.start), monthKey(span.end), dateKeys(),
+                            [&](const RecordsByDate::Part& part) {
+                                const std::size_t inside = part.last - part.first;
+                                if (inside * 2 <= part.group->size()) {
+                                    for (std::size_t i = part.first; i < part.last; ++i) visit(sumOfOne(part, i, +1));
+                                    return;
+                                }
+                                if (const auto month = months_.find(part.month); month != months_.end())
+                                    for (const auto& [key, sum] : month->second) visit(sum);
+                                for (std::size_t i = 0; i < part.first; ++i) visit(sumOfOne(part, i, -1));
+                                for (std::size_t i = part.last; i < part.group->size(); ++i)
+                                    visit(sumOfOne(part, i, -1));
+                            });
     }
     // The earliest date of the records dated in `span`, or none.
     std::optional<Date> earliestIn(const DateSpan& span) const;
@@ -295,7 +298,7 @@ public:
         const auto& groups = byDate_.groups();
         for (auto group = groups.rbegin(); group != groups.rend(); ++group)
             for (auto entry = group->second.rbegin(); entry != group->second.rend(); ++entry)
-                if (!visit(records_[entry->index], positionOf(entry->index))) return;
+                if (!visit(records_[*entry], positionOf(*entry))) return;
     }
     // The newest record by date (equal dates: the one added last) whose kind `ofKind(category,
     // flags)` accepts, or none. While the sums are exact, a month whose kept sums hold no record of
@@ -321,8 +324,8 @@ public:
                 if (!holdsOne) continue;
             }
             for (auto entry = group->second.rbegin(); entry != group->second.rend(); ++entry)
-                if (accepted(records_[entry->index])) {
-                    found = &records_[entry->index];
+                if (accepted(records_[*entry])) {
+                    found = &records_[*entry];
                     break;
                 }
         }
@@ -369,6 +372,10 @@ private:
     void sweep();
 
     CompactTransaction compact(const Transaction& transaction);
+    // The records' dates as the records by date sort them, by index.
+    auto dateKeys() const {
+        return [this](std::uint32_t index) { return RecordsByDate::sortKey(records_[index].date); };
+    }
     // Moves the sums and the counts of the texts by one record coming (+1) or going (−1), kept
     // under `month` (monthKey).
     void count(const CompactTransaction& record, std::int32_t month, int direction);
