@@ -11,12 +11,17 @@
 // thread while the owner keeps changing its own list. Copying a view costs two pointers.
 //
 // A view given a std::vector holds every record of it, newest first.
+//
+// The members' storage indexes are kept in 32 bits (a view of a million records holds 4 MB of
+// them); slotFor(storageIndex) gives one, refusing an index past 32 bits with std::length_error.
 
 #include "kit/NewestFirst.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -27,7 +32,12 @@ namespace vorstel {
 template <class T>
 class NewestFirstView {
 public:
-    using Slots = NewestFirst<std::size_t>;
+    using Slots = NewestFirst<std::uint32_t>;
+    static std::uint32_t slotFor(std::size_t storageIndex) {
+        if (storageIndex > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("NewestFirstView: storage index past 32 bits");
+        return static_cast<std::uint32_t>(storageIndex);
+    }
 
 private:
     // A member cursor: a cursor over the indexes, and one over the list that reads the record at
@@ -103,8 +113,8 @@ public:
     // Every record of a list given newest first.
     NewestFirstView(std::vector<T> newestFirst)  // NOLINT: a whole list reads as a view of all of it
         : all_(std::make_shared<const NewestFirst<T>>(std::move(newestFirst))) {
-        std::vector<std::size_t> every(all_->size());
-        for (std::size_t i = 0; i < every.size(); ++i) every[i] = i;
+        std::vector<std::uint32_t> every(all_->size());
+        for (std::size_t i = 0; i < every.size(); ++i) every[i] = slotFor(i);
         slots_ = std::make_shared<const Slots>(Slots::fromOldestFirst(std::move(every)));
     }
 

@@ -157,7 +157,7 @@ void AccountingStore::transactionPrepended(const Transaction& transaction) {
     const std::size_t slot = transactions().size() - 1;
     if (active && activeSlots_) {
         activeRecords_->addNewest(transaction);
-        editable(activeSlots_).addNewest(slot);
+        editable(activeSlots_).addNewest(NewestFirstView<Transaction>::slotFor(slot));
     }
     if (active && titleCache_ && transaction.type == TransactionType::expense) {
         // The newcomer leads its equals.
@@ -190,7 +190,7 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
             editable(activeSlots_).eraseStored(at);
         } else if (nowActive) {
             activeRecords_->insertStored(at, after);
-            editable(activeSlots_).insertStored(at, slot);
+            editable(activeSlots_).insertStored(at, NewestFirstView<Transaction>::slotFor(slot));
         }
     }
     if (titleCache_) {

@@ -485,7 +485,7 @@ private:
     // views, and where an edit finds its member by a binary search. Chunked, so a member leaving or
     // joining changes one chunk of it; shared with the views handed out, so changed copy-on-write.
     // Empty until first asked for after a change of the transactions or the business.
-    mutable std::shared_ptr<NewestFirst<std::size_t>> activeSlots_;
+    mutable std::shared_ptr<NewestFirstView<Transaction>::Slots> activeSlots_;
     mutable std::optional<CompactTransactions> activeRecords_;  // beside activeSlots_, built with it
     // The month numbers the compact records keep their sums by, in the books' calendar.
     CompactTransactions::MonthOf monthNumbers() const;

@@ -120,19 +120,18 @@ NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
         // keeps, each part's spellings and months numbered on its own; the parts are then joined
         // in order. Nothing the size of the list is held twice.
         const NewestFirst<Transaction>& list = transactions();
-        if (list.size() >= std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("AccountingStore: too many transactions");
         constexpr std::size_t kWorthSharing = 65'536;
         constexpr std::size_t kMostParts = 8;
         const std::size_t parts = partsFor(list.size(), kWorthSharing, kMostParts);
         std::vector<std::vector<std::uint32_t>> slots(parts);
         forEachInParts(list.size(), parts, [&](std::size_t part, std::size_t slot) {
-            if (isActive(list.stored(slot))) slots[part].push_back(static_cast<std::uint32_t>(slot));
+            if (isActive(list.stored(slot))) slots[part].push_back(NewestFirstView<Transaction>::slotFor(slot));
         });
         std::vector<std::size_t> sizes(parts);
         std::size_t active = 0;
         for (std::size_t part = 0; part < parts; ++part) active += sizes[part] = slots[part].size();
-        auto activeSlots = std::make_shared<NewestFirst<std::size_t>>(NewestFirst<std::size_t>::ofSize(active));
+        using Slots = NewestFirstView<Transaction>::Slots;
+        auto activeSlots = std::make_shared<Slots>(Slots::ofSize(active));
         std::vector<CompactTransaction> compact;
         compact.reserve(active * 9 / 8 + 1024);
         compact.resize(active);

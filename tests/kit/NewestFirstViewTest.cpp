@@ -20,16 +20,16 @@ TEST(NewestFirstViewTest, ReadsTheChosenRecordsInEitherOrder) {
     for (int i = 0; i < 5000; ++i) list->addNewest(i);
     list->insertStored(10, -1);  // chunks of uneven length from here on; left out of the view
     list->eraseStored(2000);
-    std::vector<std::size_t> slots;
+    std::vector<std::uint32_t> slots;
     std::vector<int> oldestFirst;
     for (std::size_t slot = 0; slot < list->size(); ++slot)
         if (list->stored(slot) >= 0 && list->stored(slot) % 3 != 0) {
-            slots.push_back(slot);
+            slots.push_back(NewestFirstView<int>::slotFor(slot));
             oldestFirst.push_back(list->stored(slot));
         }
     const std::vector<int> newestFirst(oldestFirst.rbegin(), oldestFirst.rend());
     const NewestFirstView<int> view(
-        list, std::make_shared<const NewestFirst<std::size_t>>(NewestFirst<std::size_t>::fromOldestFirst(slots)));
+        list, std::make_shared<const NewestFirstView<int>::Slots>(NewestFirstView<int>::Slots::fromOldestFirst(slots)));
 
     ASSERT_EQ(view.size(), newestFirst.size());
     EXPECT_EQ(view.toVector(), newestFirst);
