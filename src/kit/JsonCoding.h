@@ -34,6 +34,7 @@
 #include "kit/EnumRaw.h"
 #include "kit/InternedText.h"
 #include "kit/OptionalBox.h"
+#include "kit/OptionalNumber.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 
@@ -127,7 +128,9 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T>
 struct IsOptional<OptionalBox<T>> : std::true_type {};
-// What a record may hold an optional value in: a std::optional, or an OptionalBox.
+template <>
+struct IsOptional<OptionalNumber> : std::true_type {};
+// What a record may hold an optional value in: a std::optional, an OptionalBox or an OptionalNumber.
 template <class T>
 concept OptionalHolder = IsOptional<T>::value;
 

@@ -21,6 +21,7 @@
 // Thread-safe: plain values; a bill shared between threads must not be changed while read.
 
 #include "kit/Date.h"
+#include "kit/OptionalNumber.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 #include "model/BillArithmetic.h"
@@ -135,7 +136,7 @@ struct Bill {
     std::vector<std::string> attachmentNames;
     std::optional<Uuid> journalEntryId;  // the entry the store records when it posts the bill
     // The tax rate the bill was posted at; absent on drafts and on bills posted before it was kept.
-    std::optional<double> postingRate;
+    OptionalNumber postingRate;
 
     Bill() = default;
     // A new bill with a new id, no payments, attachments, reference or notes.

@@ -11,6 +11,7 @@
 
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
+#include "kit/OptionalNumber.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
 
@@ -116,7 +117,7 @@ struct Invoice {
     std::vector<InvoiceLineItem> lineItems;
     double total = 0;  // with tax when isTaxIncluded, before tax otherwise
     bool isTaxIncluded = true;
-    std::optional<double> taxRate;  // a fraction: 0.1 is 10 %
+    OptionalNumber taxRate;  // a fraction: 0.1 is 10 %
     Date issueDate;
     Date dueDate;
     InvoiceStatus status = InvoiceStatus::draft;

@@ -18,6 +18,7 @@
 #include "kit/InternedText.h"
 #include "kit/JsonCoding.h"
 #include "kit/OptionalBox.h"
+#include "kit/OptionalNumber.h"
 #include "kit/Uuid.h"
 #include "model/AppUsageMode.h"
 
@@ -141,8 +142,8 @@ struct Transaction {
     // these): the eight-byte members first, then the one-byte ones, then the ids and flags. The
     // title is kept in place up to 15 bytes; the category and currency, which repeat across the
     // books, are one word each (a longer one kept once for all that carry it). The texts, lists,
-    // amounts and ids few transactions carry are each one pointer until set. The coding below
-    // keeps the stored key order.
+    // amounts and ids few transactions carry are each one pointer until set, and the tax amount and
+    // rate eight bytes each with no flag beside them. The coding below keeps the stored key order.
     Uuid id;
     CompactText title;
     double amount = 0;  // size of the movement; the direction is `type`
@@ -153,8 +154,8 @@ struct Transaction {
     OptionalBox<std::string> documentAttachmentUrl;
     OptionalBox<std::vector<TransactionEditRecord>> editHistory;
     OptionalBox<std::vector<BillSplitMember>> splitMembers;
-    std::optional<double> taxAmount;
-    std::optional<double> taxRate;  // a fraction: 0.1 is 10 %
+    OptionalNumber taxAmount;
+    OptionalNumber taxRate;  // a fraction: 0.1 is 10 %
     OptionalBox<double> previousAmount;
     OptionalBox<double> originalAmount;
     OptionalBox<Date> reviewedAt;
@@ -236,6 +237,6 @@ struct Transaction {
     bool operator==(const Transaction&) const = default;
 };
 
-static_assert(sizeof(Transaction) <= 200, "keep the record packed when adding a member");
+static_assert(sizeof(Transaction) <= 184, "keep the record packed when adding a member");
 
 }  // namespace vorstel
