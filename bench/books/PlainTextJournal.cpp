@@ -44,7 +44,7 @@ std::string plainTextAccountName(const std::string& accountId) {
 void writePlainTextJournal(const std::vector<JournalEntry>& journal, std::ostream& out) {
     for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
         const JournalEntry& entry = *it;
-        out << databaseText(entry.date).substr(0, 10) << ' ' << descriptionText(entry.memo) << '\n';
+        out << databaseText(entry.date).substr(0, 10) << ' ' << descriptionText(entry.memo.str()) << '\n';
         for (const auto& posting : entry.postings) {
             const auto converted = toCents(posting.amount);
             const long long cents = converted ? *converted : 0;

@@ -83,7 +83,7 @@ AccountingDatabase::WrittenEntry AccountingDatabase::writeJournalEntry(JournalRo
                            idText(entry.transactionId),
                            idText(entry.invoiceId),
                            entry.date,
-                           entry.memo,
+                           entry.memo.str(),
                            debits,
                            credits,
                            true,

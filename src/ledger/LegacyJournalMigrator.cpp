@@ -111,7 +111,7 @@ LegacyScreening LegacyJournalMigrator::screen(const std::vector<JournalEntry>& e
         for (const auto& p : legacy.postings)
             postings.emplace_back(p.id, p.accountId.str(), p.accountName.str(), p.direction, p.amount,
                                   p.currencyCode.str());
-        JournalEntry entry(legacy.id, legacy.transactionId, legacy.invoiceId, legacy.date, legacy.memo,
+        JournalEntry entry(legacy.id, legacy.transactionId, legacy.invoiceId, legacy.date, legacy.memo.str(),
                            std::move(postings), legacy.reversesEntryId, legacy.isReversal);
         if (auto valid = entry.validate(); !valid) {
             result.skipped.push_back(line + ". " + description(valid.error()));
@@ -219,8 +219,8 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
                                                   cents});
             }
             rows.insert(JournalEntryRecord{id, idText(entry.transactionId), idText(entry.invoiceId), entry.date,
-                                           entry.memo, debits, debits, true, clock.now(), idText(entry.reversesEntryId),
-                                           entry.isReversal});
+                                           entry.memo.str(), debits, debits, true, clock.now(),
+                                           idText(entry.reversesEntryId), entry.isReversal});
             for (const auto& line : lines) rows.insert(line);
         }
         // Stored without a link: the next chaining pass of this process links them, also after an

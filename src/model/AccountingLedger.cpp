@@ -91,7 +91,7 @@ JournalEntry AccountingLedger::makeReversingJournalEntry(const JournalEntry& ori
     }
     // The first eight characters of the upper-case id are its first group.
     std::string text =
-        memo ? *memo : "Reversal of entry " + original.id.text().substr(0, 8) + " (" + original.memo + ")";
+        memo ? *memo : "Reversal of entry " + original.id.text().substr(0, 8) + " (" + original.memo.str() + ")";
     return JournalEntry(Uuid::random(), original.transactionId, original.invoiceId, date, std::move(text),
                         std::move(postings), original.id, true);
 }

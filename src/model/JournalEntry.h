@@ -98,7 +98,7 @@ struct JournalEntry {
     bool isBalanced = true;
     bool isReversal = false;
     Date date;
-    std::string memo;
+    CompactText memo;                      // kept in place up to 15 bytes
     std::vector<JournalPosting> postings;  // in the order they were built
     double totalDebits = 0;
     double totalCredits = 0;
@@ -140,6 +140,6 @@ struct JournalEntry {
     bool operator==(const JournalEntry&) const = default;
 };
 
-static_assert(sizeof(JournalEntry) <= 152, "keep the record packed when adding a member");
+static_assert(sizeof(JournalEntry) <= 136, "keep the record packed when adding a member");
 
 }  // namespace vorstel

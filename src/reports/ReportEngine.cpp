@@ -171,7 +171,8 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
     if (entries != nullptr) entries->reserve(matches.size());
     for (const LedgerMatch& match : matches) {
         const JournalEntry& entry = journal.stored(match.posting->entry);
-        lines.push_back({match.posting->postingId, match.posting->date, entry.memo, match.amount, entry.transactionId});
+        lines.push_back(
+            {match.posting->postingId, match.posting->date, entry.memo.str(), match.amount, entry.transactionId});
         if (entries != nullptr) entries->push_back(match.posting->entry);
     }
     return lines;

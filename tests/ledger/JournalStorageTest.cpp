@@ -154,7 +154,7 @@ TEST(JournalStorage, NewestFirstWithEqualDatesInAFixedOrder) {
         std::vector<std::string> memos;
         auto all = books->fetchAllJournalEntries("AUD");
         ASSERT_TRUE(all);
-        for (const auto& e : all.value()) memos.push_back(e.memo);
+        for (const auto& e : all.value()) memos.push_back(e.memo.str());
         EXPECT_EQ(memos, (std::vector<std::string>{"newer", "same B", "same A", "older"}));
     }
 }
