@@ -48,7 +48,7 @@ void writePlainTextJournal(const std::vector<JournalEntry>& journal, std::ostrea
         for (const auto& posting : entry.postings) {
             const auto converted = toCents(posting.amount);
             const long long cents = converted ? *converted : 0;
-            out << "    " << plainTextAccountName(posting.accountId.str()) << "  "
+            out << "    " << plainTextAccountName(std::string(posting.accountId())) << "  "
                 << centsText(posting.direction == BalanceDirection::debit ? cents : -cents) << '\n';
         }
         out << '\n';
@@ -61,7 +61,7 @@ std::map<std::string, long long> netCentsByAccount(const std::vector<JournalEntr
         for (const auto& posting : entry.postings) {
             const auto converted = toCents(posting.amount);
             const long long cents = converted ? *converted : 0;
-            net[posting.accountId.str()] += posting.direction == BalanceDirection::debit ? cents : -cents;
+            net[std::string(posting.accountId())] += posting.direction == BalanceDirection::debit ? cents : -cents;
         }
     return net;
 }

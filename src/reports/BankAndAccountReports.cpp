@@ -68,7 +68,7 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
         for (std::size_t p = 0; p < all.size(); ++p) {
             if (isForeign(all[p])) continue;
             while (p + 1 < all.size() && all[p + 1].entry == all[p].entry) ++p;
-            name = all[p].posting(journal).accountName;
+            name = all[p].posting(journal).accountName();
             break;
         }
 
