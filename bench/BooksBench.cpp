@@ -171,7 +171,7 @@ FloorBooks floorBooks(const Journal& journal) {
     std::map<std::string, std::uint32_t> numbers;
     for (const auto& entry : journal)
         for (const auto& posting : entry.postings) {
-            const auto number = numbers.try_emplace(posting.accountId.str(), numbers.size()).first->second;
+            const auto number = numbers.try_emplace(std::string(posting.accountId()), numbers.size()).first->second;
             floor.postings.push_back(
                 {number, posting.direction == BalanceDirection::credit, std::llround(posting.amount * 100)});
         }

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (hasLink) flipByte(rows.links[at].prevHash, in);
                 break;
             case 2:
-                if (at < journal.size()) journal[at].memo += in.text(4) + "!";
+                if (at < journal.size()) journal[at].memo = journal[at].memo.str() + in.text(4) + "!";
                 break;
             case 3:
                 if (at < journal.size() && !journal[at].postings.empty()) journal[at].postings.front().amount += 1.0;

@@ -64,7 +64,7 @@ void JournalsPageModel::rebuild() {
         rows.reserve(kept);
         for (std::size_t i = 0; i < kept; ++i) {
             const JournalEntry& entry = journal[order[i]];
-            rows.push_back({entry.id, entry.date, entry.memo, entry.isReversal, entry.totalDebits});
+            rows.push_back({entry.id, entry.date, entry.memo.str(), entry.isReversal, entry.totalDebits});
         }
         ++sorts_;
     }

@@ -44,11 +44,11 @@ std::string plainTextAccountName(const std::string& accountId) {
 void writePlainTextJournal(const std::vector<JournalEntry>& journal, std::ostream& out) {
     for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
         const JournalEntry& entry = *it;
-        out << databaseText(entry.date).substr(0, 10) << ' ' << descriptionText(entry.memo) << '\n';
+        out << databaseText(entry.date).substr(0, 10) << ' ' << descriptionText(entry.memo.str()) << '\n';
         for (const auto& posting : entry.postings) {
             const auto converted = toCents(posting.amount);
             const long long cents = converted ? *converted : 0;
-            out << "    " << plainTextAccountName(posting.accountId.str()) << "  "
+            out << "    " << plainTextAccountName(std::string(posting.accountId())) << "  "
                 << centsText(posting.direction == BalanceDirection::debit ? cents : -cents) << '\n';
         }
         out << '\n';
@@ -61,7 +61,7 @@ std::map<std::string, long long> netCentsByAccount(const std::vector<JournalEntr
         for (const auto& posting : entry.postings) {
             const auto converted = toCents(posting.amount);
             const long long cents = converted ? *converted : 0;
-            net[posting.accountId.str()] += posting.direction == BalanceDirection::debit ? cents : -cents;
+            net[std::string(posting.accountId())] += posting.direction == BalanceDirection::debit ? cents : -cents;
         }
     return net;
 }

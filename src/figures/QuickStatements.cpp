@@ -141,8 +141,8 @@ JournalTaxAndBalance journalTaxAndBalance(const AccountingStore& books) {
             }
             const bool debit = posting.direction == BalanceDirection::debit;
             netInRange = netInRange && !__builtin_add_overflow(net, debit ? *cents : -*cents, &net);
-            if (posting.accountId == paid) result.taxPaidCents += debit ? *cents : -*cents;
-            if (posting.accountId == collected) result.taxCollectedCents += debit ? -*cents : *cents;
+            if (posting.accountId() == paid) result.taxPaidCents += debit ? *cents : -*cents;
+            if (posting.accountId() == collected) result.taxCollectedCents += debit ? -*cents : *cents;
         }
     }
     if (!netInRange || net != 0) result.balances = false;
@@ -216,10 +216,10 @@ std::map<std::string, TrialBalanceAccountSummary> QuickStatements::computeTrialB
     for (const auto& entry : books_.journalEntries()) {
         if (foreign.books(entry)) continue;
         for (const auto& posting : entry.postings) {
-            auto& line = accounts[posting.accountId.str()];
+            auto& line = accounts[std::string(posting.accountId())];
             if (posting.direction == BalanceDirection::debit) line.totalDebits += posting.amount;
             else line.totalCredits += posting.amount;
-            line.accountName = posting.accountName;
+            line.accountName = posting.accountName();
         }
     }
     for (auto& [id, line] : accounts) {

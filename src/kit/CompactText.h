@@ -66,6 +66,12 @@ public:
     const char* data() const noexcept { return view().data(); }
     std::size_t size() const noexcept { return view().size(); }
     bool empty() const noexcept { return size() == 0; }
+    // As a std::string's: a text kept in a std::string before reads the same way.
+    bool starts_with(std::string_view prefix) const noexcept { return view().starts_with(prefix); }
+    bool ends_with(std::string_view suffix) const noexcept { return view().ends_with(suffix); }
+    std::string substr(std::size_t from, std::size_t count = std::string::npos) const {
+        return std::string(view().substr(from, count));
+    }
 
     friend bool operator==(const CompactText& a, const CompactText& b) noexcept { return a.view() == b.view(); }
     friend std::strong_ordering operator<=>(const CompactText& a, const CompactText& b) noexcept {

@@ -71,13 +71,13 @@ const Block* remembered(std::string_view text, std::size_t hash) {
 
 }  // namespace
 
-std::uint64_t InternedText::make(std::string_view text) {
+std::uint64_t InternedText::make(std::string_view text, std::size_t longestShared) {
     if (text.size() <= inlineCapacity) {
         std::uint64_t word = 0;
         if (!text.empty()) std::memcpy(reinterpret_cast<char*>(&word) + 1, text.data(), text.size());
         return word | (static_cast<std::uint64_t>(text.size()) << 1) | kInlineMark;
     }
-    if (text.size() <= kLongestShared) {
+    if (text.size() <= longestShared) {
         if (const Block* shared = remembered(text, std::hash<std::string_view>{}(text)))
             return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(shared));
     }

@@ -3,7 +3,7 @@
 // held by the million (a posting's account code, account name and currency code). Up to 7 bytes are
 // kept in the object itself. A longer text is kept once, in a table the whole program shares, and
 // every InternedText of that text points at the one copy; the table never lets a text go, so it
-// takes texts of at most kLongestShared bytes until it holds kSharedBytes, and any other text lives
+// takes texts of at most kLongestShared bytes (or the length its maker names) until it holds kSharedBytes, and any other text lives
 // in a heap block of its own, as a CompactText's long text does. Any bytes are kept exactly, NUL
 // included.
 //
@@ -38,6 +38,8 @@ public:
     explicit InternedText(std::string_view text) : word_(make(text)) {}
     explicit InternedText(const std::string& text) : InternedText(std::string_view(text)) {}
     explicit InternedText(const char* text) : InternedText(std::string_view(text)) {}
+    // The same, sharing texts of up to `longestShared` bytes (for one text that joins several).
+    InternedText(std::string_view text, std::size_t longestShared) : word_(make(text, longestShared)) {}
     InternedText(const InternedText& other) : word_(other.ownsBlock() ? make(other.view()) : other.word_) {}
     InternedText(InternedText&& other) noexcept : word_(other.word_) { other.word_ = kEmpty; }
     ~InternedText() { release(); }
@@ -109,7 +111,7 @@ private:
     }
     bool ownsBlock() const noexcept { return (word_ & (kInlineMark | kOwnMark)) == kOwnMark; }
     // The word for `text`: in the object, the shared table's block, or a block of its own.
-    static std::uint64_t make(std::string_view text);
+    static std::uint64_t make(std::string_view text, std::size_t longestShared = kLongestShared);
     void release() noexcept;
 
     std::uint64_t word_ = kEmpty;

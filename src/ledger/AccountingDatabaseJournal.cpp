@@ -74,8 +74,9 @@ AccountingDatabase::WrittenEntry AccountingDatabase::writeJournalEntry(JournalRo
         std::int64_t& side = posting.direction == BalanceDirection::debit ? debits : credits;
         if (__builtin_add_overflow(side, *cents, &side))
             throw LedgerFailure(LedgerStorageError::unusableAmount(entryId));
-        lines.push_back(JournalLineRecord{posting.id.text(), entryId, posting.accountId.str(),
-                                          posting.accountName.str(), std::string(rawValue(posting.direction)), *cents});
+        lines.push_back(JournalLineRecord{posting.id.text(), entryId, std::string(posting.accountId()),
+                                          std::string(posting.accountName()), std::string(rawValue(posting.direction)),
+                                          *cents});
     }
     if (debits != credits) throw LedgerFailure(LedgerStorageError::unbalancedEntry(entryId, debits, credits));
 
@@ -83,7 +84,7 @@ AccountingDatabase::WrittenEntry AccountingDatabase::writeJournalEntry(JournalRo
                            idText(entry.transactionId),
                            idText(entry.invoiceId),
                            entry.date,
-                           entry.memo,
+                           entry.memo.str(),
                            debits,
                            credits,
                            true,

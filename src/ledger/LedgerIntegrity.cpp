@@ -201,7 +201,7 @@ void appendCanonical(std::string& out, const JournalEntry& entry) {
     for (std::size_t i = 0; i < count; ++i) sorted[i] = &entry.postings[i];
     stableSortFew(sorted, sorted + count, [](const auto* a, const auto* b) { return a->id < b->id; });
     for (std::size_t i = 0; i < count; ++i)
-        appendPosting(out, sorted[i]->id, sorted[i]->accountId, sorted[i]->accountName, sorted[i]->direction,
+        appendPosting(out, sorted[i]->id, sorted[i]->accountId(), sorted[i]->accountName(), sorted[i]->direction,
                       sorted[i]->amount);
 }
 

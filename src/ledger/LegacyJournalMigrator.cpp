@@ -109,9 +109,8 @@ LegacyScreening LegacyJournalMigrator::screen(const std::vector<JournalEntry>& e
         std::vector<JournalPosting> postings;
         postings.reserve(legacy.postings.size());
         for (const auto& p : legacy.postings)
-            postings.emplace_back(p.id, p.accountId.str(), p.accountName.str(), p.direction, p.amount,
-                                  p.currencyCode.str());
-        JournalEntry entry(legacy.id, legacy.transactionId, legacy.invoiceId, legacy.date, legacy.memo,
+            postings.emplace_back(p.id, p.accountId(), p.accountName(), p.direction, p.amount, p.currencyCode());
+        JournalEntry entry(legacy.id, legacy.transactionId, legacy.invoiceId, legacy.date, legacy.memo.str(),
                            std::move(postings), legacy.reversesEntryId, legacy.isReversal);
         if (auto valid = entry.validate(); !valid) {
             result.skipped.push_back(line + ". " + description(valid.error()));
@@ -214,13 +213,13 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
             for (const auto& posting : entry.postings) {
                 const std::int64_t cents = *toCents(posting.amount);
                 if (posting.direction == BalanceDirection::debit) debits += cents;
-                lines.push_back(JournalLineRecord{posting.id.text(), id, posting.accountId.str(),
-                                                  posting.accountName.str(), std::string(rawValue(posting.direction)),
-                                                  cents});
+                lines.push_back(JournalLineRecord{posting.id.text(), id, std::string(posting.accountId()),
+                                                  std::string(posting.accountName()),
+                                                  std::string(rawValue(posting.direction)), cents});
             }
             rows.insert(JournalEntryRecord{id, idText(entry.transactionId), idText(entry.invoiceId), entry.date,
-                                           entry.memo, debits, debits, true, clock.now(), idText(entry.reversesEntryId),
-                                           entry.isReversal});
+                                           entry.memo.str(), debits, debits, true, clock.now(),
+                                           idText(entry.reversesEntryId), entry.isReversal});
             for (const auto& line : lines) rows.insert(line);
         }
         // Stored without a link: the next chaining pass of this process links them, also after an

@@ -86,12 +86,11 @@ JournalEntry AccountingLedger::makeReversingJournalEntry(const JournalEntry& ori
     postings.reserve(original.postings.size());
     for (const auto& p : original.postings) {
         const auto opposite = p.direction == debit ? credit : debit;
-        postings.emplace_back(Uuid::random(), p.accountId.str(), p.accountName.str(), opposite, p.amount,
-                              p.currencyCode.str());
+        postings.emplace_back(Uuid::random(), p.accountId(), p.accountName(), opposite, p.amount, p.currencyCode());
     }
     // The first eight characters of the upper-case id are its first group.
     std::string text =
-        memo ? *memo : "Reversal of entry " + original.id.text().substr(0, 8) + " (" + original.memo + ")";
+        memo ? *memo : "Reversal of entry " + original.id.text().substr(0, 8) + " (" + original.memo.str() + ")";
     return JournalEntry(Uuid::random(), original.transactionId, original.invoiceId, date, std::move(text),
                         std::move(postings), original.id, true);
 }

@@ -51,9 +51,9 @@ std::unordered_map<std::uint32_t, std::string> ForeignCurrencyEntries::countedNa
         if (contains(stored)) continue;
         found.clear();
         for (const JournalPosting& posting : journal.stored(stored).postings) {
-            const auto number = totals.accounts().find(posting.accountId);
+            const auto number = totals.accounts().find(posting.accountId());
             if (!number || std::find(sought.begin(), sought.end(), *number) == sought.end()) continue;
-            names[*number] = posting.accountName.str();  // the entry's last posting naming it stands
+            names[*number] = posting.accountName();  // the entry's last posting naming it stands
             found.push_back(*number);
         }
         std::erase_if(

@@ -23,14 +23,13 @@ std::string withoutChainSeparators(std::string text) {
 
 }  // namespace
 
-JournalPosting::JournalPosting(Uuid id, std::string accountId, std::string accountName, BalanceDirection direction,
-                               double amount, std::string currencyCode)
-    : id(id),
-      accountId(accountId),
-      accountName(withoutChainSeparators(std::move(accountName))),
-      amount(roundMoney(amount)),
-      currencyCode(currencyCode),
-      direction(direction) {}
+JournalPosting::JournalPosting(Uuid id, std::string_view accountId, std::string_view accountName,
+                               BalanceDirection direction, double amount, std::string_view currencyCode)
+    : id(id), amount(roundMoney(amount)), direction(direction) {
+    if (accountName.find_first_of("\x1E\x1F") == std::string_view::npos)
+        texts_ = InternedTriple(accountId, accountName, currencyCode);
+    else texts_ = InternedTriple(accountId, withoutChainSeparators(std::string(accountName)), currencyCode);
+}
 
 JournalEntry::JournalEntry(Uuid id, std::optional<Uuid> transactionId, std::optional<Uuid> invoiceId, Date date,
                            std::string memo, std::vector<JournalPosting> postings, std::optional<Uuid> reversesEntryId,

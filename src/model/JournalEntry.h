@@ -18,7 +18,7 @@
 
 #include "kit/CompactText.h"
 #include "kit/Date.h"
-#include "kit/InternedText.h"
+#include "kit/InternedTriple.h"
 #include "kit/JsonCoding.h"
 #include "kit/OptionalBox.h"
 #include "kit/Result.h"
@@ -34,37 +34,52 @@
 
 namespace vorstel {
 
-// One line of an entry. Books hold millions of these, so each text is one word (a short one kept in
-// place, a longer one kept once for all the lines that carry it) and the line takes 56 bytes.
+// One line of an entry. Books hold millions of these and only a few hundred combinations of account
+// code, account name and currency, so the three texts are one word (kit/InternedTriple.h: each
+// combination kept once for all the lines that carry it) and the line takes 40 bytes.
 struct JournalPosting {
     static constexpr std::string_view codingName = "JournalPosting";
 
     Uuid id;
-    InternedText accountId;    // the account's code, e.g. "1010"
-    InternedText accountName;  // the account's name when posted, or a name the builder decorated
-    double amount = 0;         // rounded to cents on creation; the sign is not tested here (see validate)
-    InternedText currencyCode;
+    double amount = 0;  // rounded to cents on creation; the sign is not tested here (see validate)
     BalanceDirection direction = BalanceDirection::debit;
 
     JournalPosting() = default;
-    JournalPosting(Uuid id, std::string accountId, std::string accountName, BalanceDirection direction, double amount,
-                   std::string currencyCode);
+    // Replaces the chain's separators in the account name (see the top of this file).
+    JournalPosting(Uuid id, std::string_view accountId, std::string_view accountName, BalanceDirection direction,
+                   double amount, std::string_view currencyCode);
 
+    std::string_view accountId() const noexcept { return texts_.first(); }     // the account's code, e.g. "1010"
+    std::string_view accountName() const noexcept { return texts_.second(); }  // its name when posted, or as decorated
+    std::string_view currencyCode() const noexcept { return texts_.third(); }
+    // Sets the three texts as they are given.
+    void setTexts(std::string_view accountId, std::string_view accountName, std::string_view currencyCode) {
+        texts_ = InternedTriple(accountId, accountName, currencyCode);
+    }
+
+    // The three texts are coded as the three keys they always were, through copies.
     template <class Fields>
     void coding(Fields& f) {
+        std::string code(accountId());
+        std::string name(accountName());
+        std::string currency(currencyCode());
         f.required("id", id);
-        f.required("accountId", accountId);
-        f.required("accountName", accountName);
+        f.required("accountId", code);
+        f.required("accountName", name);
         f.required("direction", direction);
         f.required("amount", amount);
         // The one gap a stored posting may have: lines written before currencies were recorded.
-        f.fallback("currencyCode", currencyCode, std::string("AUD"));
+        f.fallback("currencyCode", currency, std::string("AUD"));
+        if constexpr (Fields::decoding) setTexts(code, name, currency);
     }
 
     bool operator==(const JournalPosting&) const = default;
+
+private:
+    InternedTriple texts_;
 };
 
-static_assert(sizeof(JournalPosting) <= 56);
+static_assert(sizeof(JournalPosting) <= 40);
 
 // Why an entry cannot be stored.
 enum class JournalEntryProblem {
@@ -98,7 +113,7 @@ struct JournalEntry {
     bool isBalanced = true;
     bool isReversal = false;
     Date date;
-    std::string memo;
+    CompactText memo;                      // kept in place up to 15 bytes
     std::vector<JournalPosting> postings;  // in the order they were built
     double totalDebits = 0;
     double totalCredits = 0;
@@ -140,6 +155,6 @@ struct JournalEntry {
     bool operator==(const JournalEntry&) const = default;
 };
 
-static_assert(sizeof(JournalEntry) <= 152, "keep the record packed when adding a member");
+static_assert(sizeof(JournalEntry) <= 136, "keep the record packed when adding a member");
 
 }  // namespace vorstel

@@ -73,7 +73,7 @@ void AccountPostings::add(const JournalEntry& entry, std::uint32_t stored, Date 
     std::uint32_t* number = count > std::size(numbers) ? more.data() : numbers;
     bool financing = false;
     for (std::size_t p = 0; p < count; ++p) {
-        number[p] = accounts_.numberOf(entry.postings[p].accountId);
+        number[p] = accounts_.numberOf(entry.postings[p].accountId());
         financing = financing || accounts_.isEquity(number[p]);
     }
     if (byNumber_.size() < accounts_.size()) {

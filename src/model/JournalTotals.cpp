@@ -16,7 +16,7 @@ void JournalTotals::addNewest(const JournalEntry& entry, std::uint32_t stored) {
     entryCount_ = stored + 1;
     newInEntry_.clear();
     for (const JournalPosting& posting : entry.postings) {
-        const std::uint32_t number = accounts_.numberOf(posting.accountId);
+        const std::uint32_t number = accounts_.numberOf(posting.accountId());
         if (number >= byAccount_.size()) byAccount_.resize(accounts_.size());
         AccountTotals& account = byAccount_[number];
         // Older entries name the account already: their name stands. Within the entry that first
@@ -28,7 +28,7 @@ void JournalTotals::addNewest(const JournalEntry& entry, std::uint32_t stored) {
         }
         ++account.postings;
         if (std::find(newInEntry_.begin(), newInEntry_.end(), number) != newInEntry_.end())
-            account.accountName = posting.accountName;
+            account.accountName = posting.accountName();
 
         const auto cents = toCents(posting.amount);
         if (!cents || fromCents(*cents) != posting.amount) {

@@ -68,7 +68,7 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
         for (std::size_t p = 0; p < all.size(); ++p) {
             if (isForeign(all[p])) continue;
             while (p + 1 < all.size() && all[p + 1].entry == all[p].entry) ++p;
-            name = all[p].posting(journal).accountName;
+            name = all[p].posting(journal).accountName();
             break;
         }
 
@@ -114,16 +114,16 @@ ReportData ReportEngine::accountTransactionsReport(std::string_view account, con
         balance = roundMoney(balance + (isDebit == debitNormal ? amount : -amount));
         const auto side = [&](bool mine) -> ReportCell {
             if (!mine || amount == 0) return {0};
-            return {amount, ReportDrill{entry.memo,
+            return {amount, ReportDrill{entry.memo.str(),
                                         {},
                                         range,
                                         fullDay,
-                                        std::vector<LedgerLine>{
-                                            {stored.id, posting->date, entry.memo, amount, entry.transactionId}}}};
+                                        std::vector<LedgerLine>{{stored.id, posting->date, entry.memo.str(), amount,
+                                                                 entry.transactionId}}}};
         };
         rows.push_back({stored.id.text(),
                         ReportRowKind::line,
-                        shortDay + "  " + entry.memo,
+                        shortDay + "  " + entry.memo.str(),
                         {side(isDebit), side(!isDebit), {balance}}});
     }
     rows.push_back({"close", ReportRowKind::total, "Closing balance", {{0}, {0}, {balance}}});

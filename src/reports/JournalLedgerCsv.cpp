@@ -30,8 +30,8 @@ std::string journalLedgerCsv(const std::vector<JournalEntry>& entries, std::stri
         const std::string reverses = entry->reversesEntryId ? entry->reversesEntryId->text() : std::string();
         for (const auto& posting : entry->postings) {
             const bool debit = posting.direction == BalanceDirection::debit;
-            out += csv::line({id, date, memo, csv::sanitizeField(posting.accountId),
-                              csv::sanitizeField(posting.accountName), debit ? csv::amount(posting.amount) : "0.00",
+            out += csv::line({id, date, memo, csv::sanitizeField(posting.accountId()),
+                              csv::sanitizeField(posting.accountName()), debit ? csv::amount(posting.amount) : "0.00",
                               debit ? "0.00" : csv::amount(posting.amount), currency,
                               std::string(csv::flag(entry->isReversal)), reverses});
             out += '\n';

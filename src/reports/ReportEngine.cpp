@@ -58,7 +58,7 @@ const std::vector<std::vector<std::uint32_t>>& ReportEngine::foreignRecords() co
     auto& byAccount = foreignRecords_.emplace(postings.accountCount());
     for (const std::uint32_t stored : foreign.entries())
         for (const JournalPosting& posting : journal.stored(stored).postings) {
-            const auto number = postings.accounts().find(posting.accountId);
+            const auto number = postings.accounts().find(posting.accountId());
             if (!number || *number >= byAccount.size()) continue;
             // An account's records are in journal order: the entry's lie together.
             const auto& records = postings.ofNumber(*number);
@@ -171,7 +171,8 @@ std::vector<LedgerLine> ReportEngine::ledgerLines(const AccountMap& accounts, co
     if (entries != nullptr) entries->reserve(matches.size());
     for (const LedgerMatch& match : matches) {
         const JournalEntry& entry = journal.stored(match.posting->entry);
-        lines.push_back({match.posting->postingId, match.posting->date, entry.memo, match.amount, entry.transactionId});
+        lines.push_back(
+            {match.posting->postingId, match.posting->date, entry.memo.str(), match.amount, entry.transactionId});
         if (entries != nullptr) entries->push_back(match.posting->entry);
     }
     return lines;
@@ -280,7 +281,7 @@ ReportEngine::Tally ReportEngine::tally(const std::vector<ReportRange>& ranges) 
                 (posting.credit ? column.credits : column.debits) += amount;
             }
         });
-        if (account != nullptr && chart == nullptr) account->name = lastMet->posting(journal).accountName;
+        if (account != nullptr && chart == nullptr) account->name = lastMet->posting(journal).accountName();
     }
     return result;
 }
@@ -320,7 +321,7 @@ std::optional<ReportEngine::Tally> ReportEngine::naturalTally(const std::vector<
             const auto& records = postings.ofNumber(number);
             std::size_t last = *oldest;
             while (last + 1 < records.size() && records[last + 1].entry == records[last].entry) ++last;
-            account.name = records[last].posting(journal).accountName;
+            account.name = records[last].posting(journal).accountName();
         }
         const bool creditNormal = normalBalance(account.type) == BalanceDirection::credit;
         account.columns.resize(spans.size());

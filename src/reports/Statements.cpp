@@ -189,7 +189,7 @@ std::optional<ReportEngine::Balances> ReportEngine::balancesFromTotals(const Rep
                 const auto& records = postings.ofNumber(number);
                 std::size_t last = *within->oldest;
                 while (last + 1 < records.size() && records[last + 1].entry == records[last].entry) ++last;
-                name = records[last].posting(journal).accountName;
+                name = records[last].posting(journal).accountName();
             }
             balances.accounts.push_back({{id, std::move(name)}, within->debitLessCreditCents});
         }

@@ -117,7 +117,7 @@ std::vector<JournalEntry> awkwardEntries() {
     std::vector<JournalPosting> reversed;
     for (const auto& p : rent.postings)
         reversed.emplace_back(
-            Uuid::random(), p.accountId.str(), p.accountName.str(),
+            Uuid::random(), std::string(p.accountId()), std::string(p.accountName()),
             p.direction == BalanceDirection::debit ? BalanceDirection::credit : BalanceDirection::debit, p.amount,
             "AUD");
     entries.emplace_back(Uuid::random(), Uuid::random(), Uuid::random(), date, "Reverses: Rent", reversed, rent.id,

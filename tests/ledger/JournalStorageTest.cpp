@@ -94,7 +94,7 @@ TEST(JournalStorage, EntryReadsBackWithItsValuesAndTheBooksCurrency) {
     ASSERT_TRUE(read);
     JournalEntry expected = entry;
     expected.date = *parseDatabaseText("2026-05-06 10:15:30.123");
-    for (auto& p : expected.postings) p.currencyCode = "NZD";
+    for (auto& p : expected.postings) p.setTexts(p.accountId(), p.accountName(), "NZD");
     EXPECT_EQ(*read, expected);
     EXPECT_FALSE(read->hash);
     EXPECT_EQ(books->fetchAllJournalEntries("NZD").value(), std::vector<JournalEntry>{expected});
@@ -154,7 +154,7 @@ TEST(JournalStorage, NewestFirstWithEqualDatesInAFixedOrder) {
         std::vector<std::string> memos;
         auto all = books->fetchAllJournalEntries("AUD");
         ASSERT_TRUE(all);
-        for (const auto& e : all.value()) memos.push_back(e.memo);
+        for (const auto& e : all.value()) memos.push_back(e.memo.str());
         EXPECT_EQ(memos, (std::vector<std::string>{"newer", "same B", "same A", "older"}));
     }
 }

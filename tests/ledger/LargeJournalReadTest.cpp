@@ -141,7 +141,7 @@ TEST_F(LargeJournalRead, GivesTheSameBooksAsTheReaderConnectionAlone) {
         std::size_t mismatches = 0;
         for (std::size_t k = 0; k < order.size(); ++k) {
             JournalEntry expected = (*journal_)[order[k]];
-            for (auto& p : expected.postings) p.currencyCode = currency;
+            for (auto& p : expected.postings) p.setTexts(p.accountId(), p.accountName(), currency);
             if ((*fromFile)[k] != expected && mismatches++ < 3)
                 ADD_FAILURE() << "entry " << k << " is " << (*fromFile)[k].id.text() << ", expected "
                               << expected.id.text();

@@ -364,7 +364,8 @@ TEST_F(StoredLinks, CleanChainHasNoProblems) {
 
 TEST_F(StoredLinks, EachKindOfDamageIsReportedForItsEntry) {
     auto edited = byId;
-    edited.at(links[1].entryId).postings[0].accountName = "Other";
+    auto& renamed = edited.at(links[1].entryId).postings[0];
+    renamed.setTexts(renamed.accountId(), "Other", renamed.currencyCode());
     EXPECT_EQ(LedgerIntegrity::verifyLinks(links, edited, key), std::vector<Problem>{Problem::modified(entries[1].id)});
 
     auto removed = byId;
@@ -506,7 +507,10 @@ TEST(LedgerIntegrityTest, LinksCheckedInRunsReportWhatOneRunReports) {
          [&](auto&, auto& m) { m.at(chained[6].id.text()).memo = "Edited"; },
          {Problem::modified(idOf(6))}},
         {"last link of the chain edited",
-         [&](auto&, auto& m) { m.at(chained[9].id.text()).postings[0].accountName = "Other"; },
+         [&](auto&, auto& m) {
+             auto& renamed = m.at(chained[9].id.text()).postings[0];
+             renamed.setTexts(renamed.accountId(), "Other", renamed.currencyCode());
+         },
          {Problem::modified(idOf(9))}},
         {"entry of the last run removed",
          [&](auto&, auto& m) { m.erase(chained[8].id.text()); },

@@ -64,7 +64,7 @@ std::vector<JournalEntry> journalEntries() {
             std::vector<JournalPosting> lines;
             for (const auto& line : reversed.postings)
                 lines.push_back(JournalPosting(
-                    Uuid::random(), line.accountId.str(), line.accountName.str(),
+                    Uuid::random(), line.accountId(), line.accountName(),
                     line.direction == BalanceDirection::debit ? BalanceDirection::credit : BalanceDirection::debit,
                     line.amount, "AUD"));
             entries.push_back(JournalEntry(Uuid::random(), std::nullopt, std::nullopt, testing::sampleDate(),

@@ -59,7 +59,7 @@ void expectCommonShape(const JournalEntry& entry, const std::string& currency, c
     std::set<Uuid> ids{entry.id};
     for (const auto& posting : entry.postings) {
         ids.insert(posting.id);
-        EXPECT_EQ(posting.currencyCode, currency) << name;
+        EXPECT_EQ(posting.currencyCode(), currency) << name;
     }
     EXPECT_EQ(ids.size(), entry.postings.size() + 1) << name << ": every id is new";
 }
@@ -70,12 +70,12 @@ void expectLines(const JournalEntry& entry, const std::vector<Line>& lines, cons
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& posting = entry.postings[i];
         const auto& line = lines[i];
-        EXPECT_EQ(posting.accountId, line.accountId) << name << " line " << i;
+        EXPECT_EQ(posting.accountId(), line.accountId) << name << " line " << i;
         EXPECT_EQ(posting.direction, line.direction) << name << " line " << i;
         EXPECT_DOUBLE_EQ(posting.amount, line.amount) << name << " line " << i;
         const std::string expectedName =
             line.accountName.empty() ? CanonicalCOA::account(line.accountId)->name : line.accountName;
-        EXPECT_EQ(posting.accountName, expectedName) << name << " line " << i;
+        EXPECT_EQ(posting.accountName(), expectedName) << name << " line " << i;
         if (line.direction == D) debits += line.amount;
     }
     EXPECT_TRUE(entry.isBalanced) << name;
@@ -278,8 +278,8 @@ TEST(AccountingLedger, ReversalCopiesNamesAndCurrenciesAndRoundsAmounts) {
     const JournalEntry reversal = AccountingLedger::makeReversingJournalEntry(original, std::nullopt, kDate);
     expectLines(reversal, {{"1010", C, 250, "Cash & Bank (Savings)"}, {"1010", D, 250, "Cash & Bank (Everyday)"}},
                 "transfer reversal");
-    EXPECT_EQ(reversal.postings[0].currencyCode, "AUD");
-    EXPECT_EQ(reversal.postings[1].currencyCode, "NZD");
+    EXPECT_EQ(reversal.postings[0].currencyCode(), "AUD");
+    EXPECT_EQ(reversal.postings[1].currencyCode(), "NZD");
 
     // A reversal can itself be reversed; an entry without postings reverses to one without postings.
     const JournalEntry back = AccountingLedger::makeReversingJournalEntry(reversal, std::nullopt, kDate);
@@ -297,8 +297,8 @@ TEST(AccountingLedger, BuiltTextsLoseTheChainSeparators) {
         "day",
         "Sav\x1Fings", 10, kDate, "AUD");
     EXPECT_EQ(entry.memo, "Internal transfer: Every day \u2794 Sav ings");
-    EXPECT_EQ(entry.postings[0].accountName, "Cash & Bank (Sav ings)");
-    EXPECT_EQ(entry.postings[1].accountName, "Cash & Bank (Every day)");
+    EXPECT_EQ(entry.postings[0].accountName(), "Cash & Bank (Sav ings)");
+    EXPECT_EQ(entry.postings[1].accountName(), "Cash & Bank (Every day)");
 }
 
 // ---- Entries the journal would refuse ------------------------------------------------------------

@@ -69,7 +69,7 @@ TEST(JournalEntry, ConstructorsReplaceChainSeparatorsWithSpaces) {
                            "Cash\x1E&\x1F"
                            "Bank",
                            debit, 1, "AUD");
-    EXPECT_EQ(posting.accountName, "Cash & Bank");
+    EXPECT_EQ(posting.accountName(), "Cash & Bank");
     JournalEntry entry(Uuid::random(), std::nullopt, std::nullopt, Date{},
                        "Rent\x1F"
                        "March\x1E"
@@ -91,7 +91,7 @@ TEST(JournalEntry, ConstructorsReplaceChainSeparatorsWithSpaces) {
     EXPECT_EQ(decoded->memo,
               "A\x1E"
               "B");
-    EXPECT_EQ(decoded->postings[0].accountName,
+    EXPECT_EQ(decoded->postings[0].accountName(),
               "C\x1F"
               "D");
 }
@@ -141,9 +141,9 @@ TEST(JournalEntryCoding, PostingTextsOfAnyLengthAreWrittenAndReadExactly) {
     auto decoded = json::decodeText<JournalPosting>(expected);
     ASSERT_TRUE(decoded.ok()) << decoded.error().description();
     EXPECT_EQ(*decoded, posting);
-    EXPECT_EQ(decoded->accountId, "1010-OPERATING-ACCOUNT-MAIN-BRANCH");
-    EXPECT_EQ(decoded->currencyCode, "AUD-SETTLEMENT-CURRENCY");
-    EXPECT_EQ(decoded->accountName, "Caf\xC3\xA9 \"Bank\"\tfees");
+    EXPECT_EQ(decoded->accountId(), "1010-OPERATING-ACCOUNT-MAIN-BRANCH");
+    EXPECT_EQ(decoded->currencyCode(), "AUD-SETTLEMENT-CURRENCY");
+    EXPECT_EQ(decoded->accountName(), "Caf\xC3\xA9 \"Bank\"\tfees");
     const auto direct = json::decodeTextDirectly<JournalPosting>(expected);
     ASSERT_TRUE(direct.has_value());
     EXPECT_EQ(*direct, posting);
@@ -153,7 +153,7 @@ TEST(JournalEntryCoding, PostingTextsOfAnyLengthAreWrittenAndReadExactly) {
         R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","accountId":"1010","accountName":"Cash",)"
         R"("direction":"debit","amount":5})");
     ASSERT_TRUE(legacy.ok()) << legacy.error().description();
-    EXPECT_EQ(legacy->currencyCode, "AUD");
+    EXPECT_EQ(legacy->currencyCode(), "AUD");
 }
 
 TEST(JournalEntryCoding, KeepsStoredTotalsAndBalanceAsWritten) {
@@ -209,7 +209,7 @@ TEST(JournalEntryCoding, BadInputFailsNamingTheKeyPath) {
         auto decoded = json::decode<JournalEntry>(input);
         ASSERT_TRUE(decoded.ok()) << name << ": " << decoded.error().description();
         EXPECT_FALSE(decoded->transactionId.has_value()) << name;
-        for (const auto& posting : decoded->postings) EXPECT_EQ(posting.currencyCode, "AUD") << name;
+        for (const auto& posting : decoded->postings) EXPECT_EQ(posting.currencyCode(), "AUD") << name;
     }
 }
 
@@ -228,7 +228,7 @@ TEST(JournalEntryEquality, ComparesEveryFieldIncludingHashes) {
     EXPECT_NE(a, b);
     a.hash = std::vector<std::uint8_t>{1};
     EXPECT_EQ(a, b);
-    b.postings[1].currencyCode = "NZD";
+    b.postings[1].setTexts(b.postings[1].accountId(), b.postings[1].accountName(), "NZD");
     EXPECT_NE(a, b);
 }
 

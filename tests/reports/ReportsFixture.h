@@ -57,9 +57,9 @@ protected:
         std::vector<JournalPosting> flipped;
         for (const auto& p : original.postings)
             flipped.push_back(JournalPosting(
-                Uuid::random(), p.accountId.str(), p.accountName.str(),
+                Uuid::random(), std::string(p.accountId()), std::string(p.accountName()),
                 p.direction == BalanceDirection::debit ? BalanceDirection::credit : BalanceDirection::debit, p.amount,
-                p.currencyCode.str()));
+                std::string(p.currencyCode())));
         return entry(date, std::move(flipped), "Reversal", original.id);
     }
     // Lays out the journal, newest first as the store keeps it (the given order is kept).

@@ -31,12 +31,12 @@ FreshSum freshSum(const NewestFirst<JournalEntry>& journal) {
     // Newest first: the oldest entry naming an account is met last.
     for (std::uint32_t stored = static_cast<std::uint32_t>(journal.size()); stored-- > 0;)
         for (const auto& posting : journal.stored(stored).postings) {
-            auto& account = sum.accounts[posting.accountId.str()];
+            auto& account = sum.accounts[std::string(posting.accountId())];
             const std::int64_t cents = std::llround(posting.amount * 100);
             const bool debit = posting.direction == BalanceDirection::debit;
             (debit ? account.debitCents : account.creditCents) += cents;
             (debit ? sum.debits : sum.credits) += cents;
-            account.accountName = posting.accountName;
+            account.accountName = posting.accountName();
             account.posted = true;
             ++account.postings;
             account.namingEntry = stored;
@@ -101,7 +101,7 @@ protected:
                     counts = ownDates.at(*entry.reversesEntryId);
                 if (counts < from || !(counts < until)) continue;
                 for (const auto& posting : entry.postings)
-                    if (posting.accountId == id) {
+                    if (posting.accountId() == id) {
                         const std::int64_t cents = std::llround(posting.amount * 100);
                         expected += posting.direction == BalanceDirection::debit ? cents : -cents;
                     }

@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const Line& line) {
 
 std::vector<Line> lines(const JournalEntry& entry) {
     std::vector<Line> out;
-    for (const auto& p : entry.postings) out.push_back({p.accountId.str(), p.direction, p.amount});
+    for (const auto& p : entry.postings) out.push_back({std::string(p.accountId()), p.direction, p.amount});
     return out;
 }
 
@@ -82,8 +82,8 @@ TEST_F(ReceivablesTest, ManualJournalPostsTheRealLinesInTypedOrderAndStoresThemA
     const JournalEntry& entry = posted.value();
     // The negative debit is ignored: that line is a credit line.
     EXPECT_EQ(lines(entry), (std::vector<Line>{{"6100", Dr, 50}, {"1010", Cr, 50}}));
-    EXPECT_EQ(entry.postings[0].accountName, "Bad Debts");
-    EXPECT_EQ(entry.postings[1].currencyCode, "AUD");
+    EXPECT_EQ(entry.postings[0].accountName(), "Bad Debts");
+    EXPECT_EQ(entry.postings[1].currencyCode(), "AUD");
     EXPECT_EQ(entry.memo, "Manual journal");
     EXPECT_FALSE(entry.transactionId || entry.invoiceId || entry.isReversal);
     EXPECT_EQ(store->journalEntries().front(), entry);

@@ -62,10 +62,10 @@ TEST_F(StoreBankAccountsTest, ATransferMovesTheRoundedAmountAndPostsBothSidesOnC
     EXPECT_EQ(entry.date, day(0));
     ASSERT_EQ(entry.postings.size(), 2u);
     for (const auto& p : entry.postings) {
-        EXPECT_EQ(p.accountId, "1010");
+        EXPECT_EQ(p.accountId(), "1010");
         EXPECT_DOUBLE_EQ(p.amount, 100.00);
-        EXPECT_EQ(p.currencyCode, "GBP");
-        EXPECT_EQ(p.accountName,
+        EXPECT_EQ(p.currencyCode(), "GBP");
+        EXPECT_EQ(p.accountName(),
                   p.direction == BalanceDirection::debit ? "Cash & Bank (Savings)" : "Cash & Bank (Everyday)");
     }
     // No transaction: a transfer is neither income nor expense.

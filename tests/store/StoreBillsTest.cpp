@@ -32,7 +32,7 @@ protected:
 
     static std::vector<std::pair<std::string, BalanceDirection>> accounts(const JournalEntry& entry) {
         std::vector<std::pair<std::string, BalanceDirection>> out;
-        for (const auto& p : entry.postings) out.emplace_back(p.accountId, p.direction);
+        for (const auto& p : entry.postings) out.emplace_back(p.accountId(), p.direction);
         return out;
     }
     static std::vector<double> amounts(const JournalEntry& entry) {

@@ -411,7 +411,7 @@ TEST_F(CutOffChangeTest, AnInterruptedInvoicePaymentLeavesTheInvoiceAndItsReceiv
     std::int64_t receivableCents = 0;
     for (const auto& entry : store->journalEntries())
         for (const auto& posting : entry.postings)
-            if (posting.accountId == CanonicalCOA::accountsReceivable().id)
+            if (posting.accountId() == CanonicalCOA::accountsReceivable().id)
                 receivableCents +=
                     (posting.direction == BalanceDirection::debit ? 1 : -1) * toCents(posting.amount).valueOr(0);
     ASSERT_EQ(store->invoices().size(), 1u);

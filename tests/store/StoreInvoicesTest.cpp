@@ -72,7 +72,7 @@ protected:
     };
     static std::vector<Line> lines(const JournalEntry& entry) {
         std::vector<Line> out;
-        for (const auto& p : entry.postings) out.push_back({p.accountId.str(), p.direction, cents(p.amount)});
+        for (const auto& p : entry.postings) out.push_back({std::string(p.accountId()), p.direction, cents(p.amount)});
         return out;
     }
 
@@ -130,7 +130,7 @@ TEST_F(StoreInvoicesTest, IssuingPostsReceivableTaxAndRevenueInTheBookCurrency) 
     EXPECT_EQ(lines(entry), (std::vector<Line>{{"1020", BalanceDirection::debit, 11000},
                                                {"2020", BalanceDirection::credit, 1000},
                                                {"4020", BalanceDirection::credit, 10000}}));
-    for (const auto& posting : entry.postings) EXPECT_EQ(posting.currencyCode, store->currencyCode());
+    for (const auto& posting : entry.postings) EXPECT_EQ(posting.currencyCode(), store->currencyCode());
 
     // Held in memory until the next save stores it.
     EXPECT_TRUE(storedJournal().empty());
@@ -365,7 +365,7 @@ TEST_F(StoreInvoicesTest, PaymentsSettleTheInvoiceAndCheerOnce) {
     EXPECT_EQ(settlement.memo, "Invoice #INV-0007 settlement from Acme");
     EXPECT_EQ(lines(settlement),
               (std::vector<Line>{{"1010", BalanceDirection::debit, 7000}, {"1020", BalanceDirection::credit, 7000}}));
-    for (const auto& posting : settlement.postings) EXPECT_EQ(posting.currencyCode, store->currencyCode());
+    for (const auto& posting : settlement.postings) EXPECT_EQ(posting.currencyCode(), store->currencyCode());
     // Stored at once, with the issue entry and the first settlement.
     EXPECT_EQ(storedJournal().size(), 3u);
 }

@@ -64,7 +64,7 @@ protected:
     }
     static const JournalPosting& posting(const JournalEntry& entry, std::string_view account) {
         for (const auto& p : entry.postings)
-            if (p.accountId == account) return p;
+            if (p.accountId() == account) return p;
         throw std::runtime_error("no posting on that account");
     }
 
@@ -128,7 +128,7 @@ TEST_F(StoreStockTest, APostedSaleBooksItsCostInTheBookCurrency) {
     EXPECT_DOUBLE_EQ(posting(entry, "5010").amount, 7.50);
     EXPECT_EQ(posting(entry, "5010").direction, BalanceDirection::debit);
     EXPECT_EQ(posting(entry, "1040").direction, BalanceDirection::credit);
-    for (const auto& p : entry.postings) EXPECT_EQ(p.currencyCode, "GBP");
+    for (const auto& p : entry.postings) EXPECT_EQ(p.currencyCode(), "GBP");
     EXPECT_FALSE(store->stockMovements()[0].journalEntryId);
 
     // The entry reaches the books file with the next save.
@@ -218,7 +218,7 @@ TEST_F(StoreStockTest, ReceivingAnOrderAveragesTheCostAndOwesTheSupplier) {
     EXPECT_DOUBLE_EQ(posting(entry, "1040").amount, 40.00);
     EXPECT_EQ(posting(entry, "2010").direction, BalanceDirection::credit);
     EXPECT_DOUBLE_EQ(posting(entry, "2010").amount, 40.00);
-    for (const auto& p : entry.postings) EXPECT_EQ(p.currencyCode, "GBP");
+    for (const auto& p : entry.postings) EXPECT_EQ(p.currencyCode(), "GBP");
 }
 
 TEST_F(StoreStockTest, TwoLinesOfOneItemAreReceivedSeparately) {

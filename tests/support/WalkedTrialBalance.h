@@ -25,9 +25,9 @@ inline std::map<std::string, TrialBalanceAccountSummary> walkedTrialBalance(cons
     std::map<std::string, TrialBalanceAccountSummary> accounts;
     for (const auto& entry : journal)
         for (const auto& posting : entry.postings) {
-            auto& line = accounts[posting.accountId.str()];
+            auto& line = accounts[std::string(posting.accountId())];
             (posting.direction == BalanceDirection::debit ? line.totalDebits : line.totalCredits) += posting.amount;
-            line.accountName = posting.accountName;
+            line.accountName = posting.accountName();
         }
     for (auto& [id, line] : accounts) {
         line.accountId = id;

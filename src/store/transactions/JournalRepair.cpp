@@ -56,14 +56,14 @@ constexpr std::size_t kMostThreads = 8;
 // The postings as the journal holds them: account, direction and cents, in a fixed order.
 std::vector<std::tuple<std::string, BalanceDirection, std::int64_t>> shape(const JournalEntry& entry) {
     std::vector<std::tuple<std::string, BalanceDirection, std::int64_t>> lines;
-    for (const auto& p : entry.postings) lines.emplace_back(p.accountId, p.direction, toCents(p.amount).valueOr(-1));
+    for (const auto& p : entry.postings) lines.emplace_back(p.accountId(), p.direction, toCents(p.amount).valueOr(-1));
     std::sort(lines.begin(), lines.end());
     return lines;
 }
 
 std::optional<double> amountOn(const JournalEntry& entry, std::string_view accountId, BalanceDirection direction) {
     for (const auto& p : entry.postings)
-        if (p.accountId == accountId && p.direction == direction) return p.amount;
+        if (p.accountId() == accountId && p.direction == direction) return p.amount;
     return std::nullopt;
 }
 
@@ -139,9 +139,9 @@ struct PostedMoney {
             }
             const bool debit = p.direction == BalanceDirection::debit;
             if (debit) money.debits += *cents;
-            if (p.accountId == cash) (debit ? money.cashIn : money.cashOut) += *cents;
-            else if (p.accountId == equity && !debit) money.equityOut += *cents;
-            else if (p.accountId == taxReceivable || p.accountId == taxPayable) money.tax += *cents;
+            if (p.accountId() == cash) (debit ? money.cashIn : money.cashOut) += *cents;
+            else if (p.accountId() == equity && !debit) money.equityOut += *cents;
+            else if (p.accountId() == taxReceivable || p.accountId() == taxPayable) money.tax += *cents;
         }
         return money;
     }
@@ -487,7 +487,7 @@ JournalRepair journalRepair(const AccountingStore& books) {
         // without a transaction.
         const auto posts = [&](const std::string& account, BalanceDirection direction) {
             return std::any_of(entry.postings.begin(), entry.postings.end(), [&](const JournalPosting& p) {
-                return p.accountId == account && p.direction == direction;
+                return p.accountId() == account && p.direction == direction;
             });
         };
         const bool settles = posts(receivable, BalanceDirection::credit) && posts(cash, BalanceDirection::debit);

@@ -157,7 +157,7 @@ TEST_F(JournalSheetModelTest, APostedJournalRoundsToCentsTakesTheEmptyMemoAndSki
     EXPECT_EQ(entry.memo, "Manual journal");
     EXPECT_EQ(entry.date, sydney(5));
     ASSERT_EQ(entry.postings.size(), 2u);
-    EXPECT_EQ(entry.postings[0].accountId, "6050");
+    EXPECT_EQ(entry.postings[0].accountId(), "6050");
     EXPECT_EQ(entry.postings[0].direction, BalanceDirection::debit);
     EXPECT_DOUBLE_EQ(entry.postings[0].amount, 10.0);
     EXPECT_EQ(entry.postings[1].direction, BalanceDirection::credit);

@@ -164,7 +164,7 @@ TEST_F(StockPageModelTest, ReceivingBooksWhatIsOutstandingIntoStockAndOwesTheSup
     const JournalEntry& entry = store().journalEntries().front();
     bool owed = false;
     for (const JournalPosting& posting : entry.postings)
-        if (posting.accountId == CanonicalCOA::accountsPayable().id) {
+        if (posting.accountId() == CanonicalCOA::accountsPayable().id) {
             owed = true;
             EXPECT_DOUBLE_EQ(posting.amount, 75);
         }
