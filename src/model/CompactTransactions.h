@@ -373,9 +373,11 @@ private:
 
     CompactTransaction compact(const Transaction& transaction);
     // The records' dates as the records by date sort them, by index.
-    auto dateKeys() const {
-        return [this](std::uint32_t index) { return RecordsByDate::sortKey(records_[index].date); };
-    }
+    struct DateKeys {
+        const CompactTransactions* records;
+        double operator()(std::uint32_t index) const { return RecordsByDate::sortKey(records->records_[index].date); }
+    };
+    DateKeys dateKeys() const { return {this}; }
     // Moves the sums and the counts of the texts by one record coming (+1) or going (−1), kept
     // under `month` (monthKey).
     void count(const CompactTransaction& record, std::int32_t month, int direction);
