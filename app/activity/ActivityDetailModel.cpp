@@ -38,9 +38,9 @@ void ActivityDetailModel::read() {
     shown_ = services_ ? activitytext::activeEntry(services_->store(), key_) : std::nullopt;
     setProblem(QString());
     std::vector<QVariantMap> rows;
-    if (shown_ && shown_->editHistory) {
+    if (shown_ && shown_->editHistory()) {
         const std::string zone = services_->calendar().timeZoneId();
-        for (const TransactionEditRecord& record : *shown_->editHistory) {
+        for (const TransactionEditRecord& record : *shown_->editHistory()) {
             rows.push_back(QVariantMap{
                 {"reason", QString::fromStdString(record.reason.value_or("Price correction"))},
                 {"when", QString::fromStdString(formatDate(record.timestamp, FormatStyle::mediumStyle,
@@ -61,7 +61,7 @@ QString ActivityDetailModel::amount() const {
 bool ActivityDetailModel::edited() const { return shown_ && activitytext::isEdited(*shown_); }
 
 QString ActivityDetailModel::previous() const {
-    return edited() ? activitytext::detailAmount(*shown_->previousAmount, shown_->type) : QString();
+    return edited() ? activitytext::detailAmount(*shown_->previousAmount(), shown_->type) : QString();
 }
 
 QString ActivityDetailModel::title() const { return shown_ ? toQString(shown_->title) : QString(); }
@@ -92,20 +92,20 @@ bool ActivityDetailModel::hasChanges() const { return changes_->count() > 0; }
 bool ActivityDetailModel::splittable() const { return shown_ && shown_->type == TransactionType::expense; }
 
 QString ActivityDetailModel::splitTitle() const {
-    const bool split = shown_ && shown_->splitMembers && !shown_->splitMembers->empty();
+    const bool split = shown_ && shown_->splitMembers() && !shown_->splitMembers()->empty();
     return split ? QStringLiteral("View / Edit Bill Split") : QStringLiteral("Split with Friends");
 }
 
 QString ActivityDetailModel::repaid() const {
-    if (!shown_ || !shown_->splitMembers || shown_->splitMembers->empty()) return {};
-    const auto& members = *shown_->splitMembers;
+    if (!shown_ || !shown_->splitMembers() || shown_->splitMembers()->empty()) return {};
+    const auto& members = *shown_->splitMembers();
     const auto settled = std::count_if(members.begin(), members.end(), [](const auto& m) { return m.isSettled; });
     return QStringLiteral("%1/%2 repaid").arg(settled).arg(members.size());
 }
 
 bool ActivityDetailModel::allRepaid() const {
-    if (!shown_ || !shown_->splitMembers || shown_->splitMembers->empty()) return false;
-    const auto& members = *shown_->splitMembers;
+    if (!shown_ || !shown_->splitMembers() || shown_->splitMembers()->empty()) return false;
+    const auto& members = *shown_->splitMembers();
     return std::all_of(members.begin(), members.end(), [](const auto& m) { return m.isSettled; });
 }
 

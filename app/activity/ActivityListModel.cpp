@@ -149,7 +149,7 @@ void ActivityListModel::refresh() {
                 {"receipt", t.documentAttachmentUrl.has_value()},
                 {"amount", activitytext::rowAmount(t.amount, t.type, locale)},
                 {"previous",
-                 activitytext::isEdited(t) ? activitytext::rowAmount(*t.previousAmount, t.type, locale) : QString()},
+                 activitytext::isEdited(t) ? activitytext::rowAmount(*t.previousAmount(), t.type, locale) : QString()},
             });
         }
         const PeriodFigures figures(store);

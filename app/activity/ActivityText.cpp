@@ -20,7 +20,7 @@ QString detailAmount(double amount, TransactionType type) {
 QString cents(double amount) { return QString::fromStdString(moneytext::cents(amount, "$")); }
 
 bool isEdited(const Transaction& transaction) {
-    return transaction.previousAmount && std::fabs(*transaction.previousAmount - transaction.amount) > 0.001;
+    return transaction.previousAmount() && std::fabs(*transaction.previousAmount() - transaction.amount) > 0.001;
 }
 
 QString sourceLabel(TransactionSource source) { return QString::fromUtf8(rawValue(source)); }

@@ -35,7 +35,7 @@ void BillSplitModel::read() {
     opened_ = services_ ? activitytext::activeEntry(services_->store(), key_) : std::nullopt;
     split_.clear();
     if (opened_) {
-        if (opened_->splitMembers && !opened_->splitMembers->empty()) split_ = *opened_->splitMembers;
+        if (opened_->splitMembers() && !opened_->splitMembers()->empty()) split_ = *opened_->splitMembers();
         else split_.emplace_back(Uuid::random(), "Friend 1", roundMoney(opened_->amount / 2), false, std::nullopt);
     }
     setProblem(QString());
@@ -113,7 +113,7 @@ bool BillSplitModel::save() {
         setProblem(entry::storedRefusalSentence(StoreRefusal::unknownId, store));
         return false;
     }
-    current->splitMembers = split_;
+    current->setSplitMembers(split_);
     const StoreResult result = TransactionOperations(store).updateTransaction(*current);
     if (!result) setProblem(entry::storedRefusalSentence(result.error(), store));
     return bool(result);

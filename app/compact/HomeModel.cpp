@@ -148,8 +148,8 @@ QVariantList HomeModel::recent() const {
         const bool income = t->type == TransactionType::income;
         const QString prefix = income ? QStringLiteral("+") : QStringLiteral("-");
         QString edited;
-        if (t->previousAmount && std::fabs(*t->previousAmount - t->amount) > 0.001)
-            edited = prefix + compactMoneyText(*t->previousAmount, services_->localeId(), sign);
+        if (t->previousAmount() && std::fabs(*t->previousAmount() - t->amount) > 0.001)
+            edited = prefix + compactMoneyText(*t->previousAmount(), services_->localeId(), sign);
         rows << QVariantMap{
             {QStringLiteral("id"), QString::fromStdString(t->id.text())},
             {QStringLiteral("title"), toQString(t->title)},

@@ -335,17 +335,18 @@ bool KeypadEntrySheetModel::saveCorrection(const Transaction& edited) {
     const auto stored = storedRecord();
     Transaction record = edited;
     if (std::abs(stored->amount - record.amount) > 0.001) {
-        std::vector<TransactionEditRecord> history = stored->editHistory.value_or(std::vector<TransactionEditRecord>{});
+        std::vector<TransactionEditRecord> history =
+            stored->editHistory().value_or(std::vector<TransactionEditRecord>{});
         history.emplace_back(Uuid::random(), services_->clock().now(), stored->amount, record.amount,
                              std::string(kPriceCorrection));
-        record.editHistory = std::move(history);
+        record.setEditHistory(std::move(history));
         record.isCorrected = true;
-        record.previousAmount = stored->amount;
-        record.originalAmount = stored->originalAmount.value_or(stored->amount);
+        record.setPreviousAmount(stored->amount);
+        record.setOriginalAmount(stored->originalAmount().value_or(stored->amount));
         record.taxAmount = taxAfterCorrection(*stored, record.amount);
     }
     record.isDeleted = false;
-    record.reversalJournalEntryId = std::nullopt;
+    record.setReversalJournalEntryId(std::nullopt);
     if (const StoreResult updated = TransactionOperations(store).updateTransaction(record); !updated.ok()) {
         return refuse(entry::storedRefusalSentence(updated.error(), store));
     }

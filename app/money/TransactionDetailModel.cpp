@@ -134,9 +134,9 @@ void TransactionDetailModel::refresh() {
     reviewText_.clear();
     reviewButtonText_.clear();
     if (expense) {
-        reviewText_ = t.reviewedAt ? QStringLiteral("Reviewed ") + dateText(*t.reviewedAt, false)
-                                   : QStringLiteral("Needs review");
-        reviewButtonText_ = t.reviewedAt ? QStringLiteral("Reopen for review") : QStringLiteral("Mark reviewed");
+        reviewText_ = t.reviewedAt() ? QStringLiteral("Reviewed ") + dateText(*t.reviewedAt(), false)
+                                     : QStringLiteral("Needs review");
+        reviewButtonText_ = t.reviewedAt() ? QStringLiteral("Reopen for review") : QStringLiteral("Mark reviewed");
     }
     notesText_ = t.notes ? QString::fromStdString(*t.notes) : QString();
 
@@ -195,7 +195,7 @@ void TransactionDetailModel::voidEntry() {
 
 void TransactionDetailModel::toggleReviewed() {
     if (!transaction_ || !store()) return;
-    (void)TransactionOperations(*store()).setReviewed(!transaction_->reviewedAt.has_value(), {transaction_->id});
+    (void)TransactionOperations(*store()).setReviewed(!transaction_->reviewedAt().has_value(), {transaction_->id});
 }
 
 void TransactionDetailModel::unmatchBankLine() {

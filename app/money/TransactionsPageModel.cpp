@@ -250,7 +250,7 @@ bool TransactionsPageModel::passes(const Transaction& t) const {
             if (t.type != TransactionType::expense) return false;
             break;
         case Kind::review:
-            if (t.type != TransactionType::expense || t.reviewedAt) return false;
+            if (t.type != TransactionType::expense || t.reviewedAt()) return false;
             break;
     }
     // Typed text as it is: a leading space must be in the title too.

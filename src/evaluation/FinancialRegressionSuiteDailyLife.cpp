@@ -28,19 +28,19 @@ EvaluationMetricResult FinancialRegressionSuite::evaluatePriceStrikethroughAndDa
 
     Transaction edited = groceries;
     edited.amount = 45;
-    edited.previousAmount = 50;
-    edited.originalAmount = 50;
+    edited.setPreviousAmount(50);
+    edited.setOriginalAmount(50);
     edited.isCorrected = true;
-    edited.editHistory =
-        std::vector<TransactionEditRecord>{TransactionEditRecord(Uuid::random(), now, 50, 45, "Coupon applied")};
+    edited.setEditHistory(
+        std::vector<TransactionEditRecord>{TransactionEditRecord(Uuid::random(), now, 50, 45, "Coupon applied")});
     static_cast<void>(TransactionOperations(*store).updateTransaction(edited));
 
     const auto& stored = store->transactions();
     const auto found =
         std::find_if(stored.begin(), stored.end(), [&](const Transaction& t) { return t.id == groceries.id; });
     const bool editKept = found != stored.end() && std::fabs(found->amount - 45) < 0.001 &&
-                          found->previousAmount.has_value() && std::fabs(*found->previousAmount - 50) < 0.001 &&
-                          found->isCorrected && found->editHistory.has_value() && found->editHistory->size() == 1;
+                          found->previousAmount().has_value() && std::fabs(*found->previousAmount() - 50) < 0.001 &&
+                          found->isCorrected && found->editHistory().has_value() && found->editHistory()->size() == 1;
     tally.check(editKept, "PASS: Price edit integrity preserved (previous: $50.00 -> new: $45.00 with audit record)",
                 "FAIL: Price edit integrity failed to preserve previousAmount or history");
 

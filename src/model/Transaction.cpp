@@ -50,15 +50,8 @@ Transaction::Transaction(Uuid id, std::string title, double amount, TransactionT
       date(date),
       notes(std::move(notes)),
       documentAttachmentUrl(std::move(documentAttachmentUrl)),
-      editHistory(std::move(editHistory)),
-      splitMembers(std::move(splitMembers)),
       taxAmount(taxAmount),
       taxRate(taxRate),
-      previousAmount(previousAmount),
-      originalAmount(originalAmount),
-      reviewedAt(std::nullopt),
-      correctedFromTransactionId(correctedFromTransactionId),
-      reversalJournalEntryId(reversalJournalEntryId),
       type(type),
       source(source),
       paymentSource(paymentSource),
@@ -67,7 +60,14 @@ Transaction::Transaction(Uuid id, std::string title, double amount, TransactionT
       isTaxDeductible(isTaxDeductible),
       taxInclusive(taxInclusive),
       isCorrected(isCorrected),
-      isDeleted(isDeleted) {}
+      isDeleted(isDeleted) {
+    setEditHistory(std::move(editHistory));
+    setSplitMembers(std::move(splitMembers));
+    setPreviousAmount(previousAmount);
+    setOriginalAmount(originalAmount);
+    setCorrectedFromTransactionId(correctedFromTransactionId);
+    setReversalJournalEntryId(reversalJournalEntryId);
+}
 
 namespace {
 
@@ -103,16 +103,12 @@ Transaction duplicateOf(const Transaction& original, Date now) {
     copy.id = Uuid::random();
     copy.date = now;
     copy.journalEntryId.reset();
-    copy.reversalJournalEntryId.reset();
     copy.isDeleted = false;
     copy.documentAttachmentUrl.reset();
-    copy.reviewedAt.reset();
-    copy.previousAmount.reset();
-    copy.originalAmount.reset();
-    copy.editHistory.reset();
-    copy.correctedFromTransactionId.reset();
     copy.isCorrected = false;
-    copy.splitMembers.reset();
+    // None of the rarely set members carries over: the reversal, review, edits, corrected entry and
+    // split shares all belong to the original.
+    copy.rare = {};
     return copy;
 }
 

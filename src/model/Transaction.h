@@ -19,6 +19,7 @@
 #include "kit/JsonCoding.h"
 #include "kit/OptionalBox.h"
 #include "kit/OptionalNumber.h"
+#include "kit/SparseRecord.h"
 #include "kit/Uuid.h"
 #include "model/AppUsageMode.h"
 
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorstel {
@@ -135,15 +137,31 @@ struct BillSplitMember {
     bool operator==(const BillSplitMember&) const = default;
 };
 
+// What few transactions ever carry: an amount's edits and the amounts before them, a bill's split
+// shares, the review date, and the ids of the transaction corrected and of the reversal. A
+// Transaction keeps them behind one pointer, null while none is set.
+struct TransactionRareFields {
+    std::optional<std::vector<TransactionEditRecord>> editHistory;
+    std::optional<std::vector<BillSplitMember>> splitMembers;
+    std::optional<double> previousAmount;
+    std::optional<double> originalAmount;
+    std::optional<Date> reviewedAt;
+    std::optional<Uuid> correctedFromTransactionId;
+    std::optional<Uuid> reversalJournalEntryId;
+
+    bool operator==(const TransactionRareFields&) const = default;
+};
+
 struct Transaction {
     static constexpr std::string_view codingName = "Transaction";
 
     // Grouped by alignment so the record packs without padding (the books hold a million of
     // these): the eight-byte members first, then the one-byte ones, then the ids and flags. The
     // title is kept in place up to 15 bytes; the category and currency, which repeat across the
-    // books, are one word each (a longer one kept once for all that carry it). The texts, lists,
-    // amounts and ids few transactions carry are each one pointer until set, and the tax amount and
-    // rate eight bytes each with no flag beside them. The coding below keeps the stored key order.
+    // books, are one word each (a longer one kept once for all that carry it). The notes and the
+    // receipt link are each one pointer until set, the members few transactions ever set all share
+    // one (read and set through the accessors below), and the tax amount and rate are eight bytes
+    // each with no flag beside them. The coding below keeps the stored key order.
     Uuid id;
     CompactText title;
     double amount = 0;  // size of the movement; the direction is `type`
@@ -152,15 +170,9 @@ struct Transaction {
     Date date;
     OptionalBox<std::string> notes;
     OptionalBox<std::string> documentAttachmentUrl;
-    OptionalBox<std::vector<TransactionEditRecord>> editHistory;
-    OptionalBox<std::vector<BillSplitMember>> splitMembers;
     OptionalNumber taxAmount;
-    OptionalNumber taxRate;  // a fraction: 0.1 is 10 %
-    OptionalBox<double> previousAmount;
-    OptionalBox<double> originalAmount;
-    OptionalBox<Date> reviewedAt;
-    OptionalBox<Uuid> correctedFromTransactionId;
-    OptionalBox<Uuid> reversalJournalEntryId;
+    OptionalNumber taxRate;                    // a fraction: 0.1 is 10 %
+    SparseRecord<TransactionRareFields> rare;  // read and set through the accessors below
     TransactionType type = TransactionType::expense;
     TransactionSource source = TransactionSource::manual;
     std::optional<PaymentSource> paymentSource;
@@ -193,6 +205,38 @@ struct Transaction {
                 std::optional<AppUsageMode> usageMode = std::nullopt,
                 std::optional<PaymentSource> paymentSource = std::nullopt);
 
+    // The rarely set members, read as optionals (empty while unset) and each set or cleared alone.
+    const std::optional<std::vector<TransactionEditRecord>>& editHistory() const {
+        return rare.get(&TransactionRareFields::editHistory);
+    }
+    const std::optional<std::vector<BillSplitMember>>& splitMembers() const {
+        return rare.get(&TransactionRareFields::splitMembers);
+    }
+    const std::optional<double>& previousAmount() const { return rare.get(&TransactionRareFields::previousAmount); }
+    const std::optional<double>& originalAmount() const { return rare.get(&TransactionRareFields::originalAmount); }
+    const std::optional<Date>& reviewedAt() const { return rare.get(&TransactionRareFields::reviewedAt); }
+    const std::optional<Uuid>& correctedFromTransactionId() const {
+        return rare.get(&TransactionRareFields::correctedFromTransactionId);
+    }
+    const std::optional<Uuid>& reversalJournalEntryId() const {
+        return rare.get(&TransactionRareFields::reversalJournalEntryId);
+    }
+    void setEditHistory(std::optional<std::vector<TransactionEditRecord>> value) {
+        rare.set(&TransactionRareFields::editHistory, std::move(value));
+    }
+    void setSplitMembers(std::optional<std::vector<BillSplitMember>> value) {
+        rare.set(&TransactionRareFields::splitMembers, std::move(value));
+    }
+    void setPreviousAmount(std::optional<double> value) { rare.set(&TransactionRareFields::previousAmount, value); }
+    void setOriginalAmount(std::optional<double> value) { rare.set(&TransactionRareFields::originalAmount, value); }
+    void setReviewedAt(std::optional<Date> value) { rare.set(&TransactionRareFields::reviewedAt, value); }
+    void setCorrectedFromTransactionId(std::optional<Uuid> value) {
+        rare.set(&TransactionRareFields::correctedFromTransactionId, value);
+    }
+    void setReversalJournalEntryId(std::optional<Uuid> value) {
+        rare.set(&TransactionRareFields::reversalJournalEntryId, value);
+    }
+
     // Income whose category starts with "Refund: " exactly: money back for the expense category named
     // after the prefix.
     bool refundsExpense() const;
@@ -219,24 +263,24 @@ struct Transaction {
         f.optional("taxRate", taxRate);
         f.fallback("taxInclusive", taxInclusive, true);
         f.fallback("isCorrected", isCorrected, false);
-        f.optional("correctedFromTransactionId", correctedFromTransactionId);
+        rare.code(f, "correctedFromTransactionId", &TransactionRareFields::correctedFromTransactionId);
         f.optional("documentAttachmentUrl", documentAttachmentUrl);
-        f.optional("reviewedAt", reviewedAt);
+        rare.code(f, "reviewedAt", &TransactionRareFields::reviewedAt);
         f.optional("paymentSource", paymentSource);
-        f.optional("previousAmount", previousAmount);
-        f.optional("originalAmount", originalAmount);
-        f.optional("editHistory", editHistory);
+        rare.code(f, "previousAmount", &TransactionRareFields::previousAmount);
+        rare.code(f, "originalAmount", &TransactionRareFields::originalAmount);
+        rare.code(f, "editHistory", &TransactionRareFields::editHistory);
         f.fallback("isDeleted", isDeleted, false);
-        f.optional("reversalJournalEntryId", reversalJournalEntryId);
+        rare.code(f, "reversalJournalEntryId", &TransactionRareFields::reversalJournalEntryId);
         // Stored transactions from before currencies were recorded were all in dollars.
         f.fallback("currencyCode", currencyCode, std::string("AUD"));
-        f.optional("splitMembers", splitMembers);
+        rare.code(f, "splitMembers", &TransactionRareFields::splitMembers);
         f.optional("usageMode", usageMode);
     }
 
     bool operator==(const Transaction&) const = default;
 };
 
-static_assert(sizeof(Transaction) <= 184, "keep the record packed when adding a member");
+static_assert(sizeof(Transaction) == 136, "keep the record packed when adding a member");
 
 }  // namespace vorstel

@@ -120,10 +120,10 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
         } else if (expense && gst > 0 && !transaction.documentAttachmentUrl) {
             line.needsAttention = "No receipt";
             ++summary.missingReceipts;
-        } else if (expense && !transaction.reviewedAt) {
+        } else if (expense && !transaction.reviewedAt()) {
             line.needsAttention = "Needs review";
         }
-        if (expense && !transaction.reviewedAt) ++summary.needsReview;
+        if (expense && !transaction.reviewedAt()) ++summary.needsReview;
         if (purchase) {
             purchases += line.gst;
         } else {

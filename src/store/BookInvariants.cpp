@@ -127,13 +127,13 @@ bool paidAsRecorded(const Invoice& invoice) {
 
 bool holdsOnlyFiniteNumbers(const Transaction& t) {
     if (!std::isfinite(t.amount) || !finiteOrNone(t.taxAmount) || !finiteOrNone(t.taxRate) ||
-        !finiteOrNone(t.previousAmount) || !finiteOrNone(t.originalAmount))
+        !finiteOrNone(t.previousAmount()) || !finiteOrNone(t.originalAmount()))
         return false;
-    if (t.editHistory)
-        for (const auto& edit : *t.editHistory)
+    if (t.editHistory())
+        for (const auto& edit : *t.editHistory())
             if (!std::isfinite(edit.previousAmount) || !std::isfinite(edit.newAmount)) return false;
-    if (t.splitMembers)
-        for (const auto& member : *t.splitMembers)
+    if (t.splitMembers())
+        for (const auto& member : *t.splitMembers())
             if (!std::isfinite(member.shareAmount)) return false;
     return true;
 }
@@ -180,11 +180,11 @@ std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const Boo
         const auto slot = books.transactionSlot(t.id);
         if (!slot) return false;
         const Transaction& kept = books.transactions().stored(*slot);
-        return kept.journalEntryId == t.journalEntryId && kept.reversalJournalEntryId == t.reversalJournalEntryId;
+        return kept.journalEntryId == t.journalEntryId && kept.reversalJournalEntryId() == t.reversalJournalEntryId();
     };
     bool linksHold = true;
     eachWritten(change.transactions, [&](const Transaction& t) {
-        linksHold = linksHold && ((linked(t.journalEntryId) && linked(t.reversalJournalEntryId)) || keepsItsLinks(t));
+        linksHold = linksHold && ((linked(t.journalEntryId) && linked(t.reversalJournalEntryId())) || keepsItsLinks(t));
     });
     // An invoice keeping the link it was stored with is not the change's doing (books from before
     // links were checked may hold a draft linked to nothing; archiving it must still work).

@@ -65,9 +65,10 @@ TEST(TransactionCoding, MinimalObjectTakesTheFallbacksAndReencodesThemExplicitly
     EXPECT_FALSE(t.isCorrected);
     EXPECT_FALSE(t.isDeleted);
     EXPECT_EQ(t.currencyCode, "AUD");
-    EXPECT_FALSE(t.notes || t.journalEntryId || t.taxAmount || t.taxRate || t.correctedFromTransactionId ||
-                 t.documentAttachmentUrl || t.reviewedAt || t.paymentSource || t.previousAmount || t.originalAmount ||
-                 t.editHistory || t.reversalJournalEntryId || t.splitMembers || t.usageMode);
+    EXPECT_FALSE(t.notes || t.journalEntryId || t.taxAmount || t.taxRate || t.correctedFromTransactionId() ||
+                 t.documentAttachmentUrl || t.reviewedAt() || t.paymentSource || t.previousAmount() ||
+                 t.originalAmount() || t.editHistory() || t.reversalJournalEntryId() || t.splitMembers() ||
+                 t.usageMode);
 
     auto encoded = json::encode(t);
     ASSERT_TRUE(encoded.ok()) << encoded.error().description();
@@ -237,7 +238,7 @@ TEST(TransactionCoding, EveryFieldSurvivesARoundTrip) {
             BillSplitMember(Uuid::random(), "Sam", 11.72, true, Date::fromReferenceSeconds(8e8 + 3600)),
             BillSplitMember(Uuid::random(), "Ana", 11.73, false, std::nullopt)},
         "NZD", AppUsageMode::business, PaymentSource::card);
-    t.reviewedAt = Date::fromReferenceSeconds(8e8 + 7200);
+    t.setReviewedAt(Date::fromReferenceSeconds(8e8 + 7200));
 
     auto encoded = json::encode(t);
     ASSERT_TRUE(encoded.ok()) << encoded.error().description();
@@ -259,8 +260,8 @@ TEST(TransactionCoding, NonFiniteAmountsAreRefusedAtEncoding) {
     EXPECT_EQ(encoded.error().path, "Transaction.amount");
 
     t.amount = 1.0;
-    t.splitMembers = std::vector<BillSplitMember>{
-        BillSplitMember(Uuid::random(), "Sam", std::numeric_limits<double>::infinity(), false, std::nullopt)};
+    t.setSplitMembers(std::vector<BillSplitMember>{
+        BillSplitMember(Uuid::random(), "Sam", std::numeric_limits<double>::infinity(), false, std::nullopt)});
     encoded = json::encode(t);
     ASSERT_FALSE(encoded.ok());
     EXPECT_EQ(encoded.error().path, "Transaction.splitMembers[0].shareAmount");
@@ -282,14 +283,14 @@ TEST(TransactionCreation, RoundsOnlyTheAmountToCents) {
                   std::nullopt, std::nullopt, /*previousAmount*/ 0.125, /*originalAmount*/ 10.004);
     EXPECT_EQ(t.taxAmount, 0.125);
     EXPECT_EQ(t.taxRate, 0.125);
-    EXPECT_EQ(t.previousAmount, 0.125);
-    EXPECT_EQ(t.originalAmount, 10.004);
+    EXPECT_EQ(t.previousAmount(), 0.125);
+    EXPECT_EQ(t.originalAmount(), 10.004);
 }
 
 TEST(TransactionCreation, WithoutACurrencyHoldsEmptyTextAndIsNotReviewed) {
     Transaction t(Uuid::random(), "Coffee", 4.5, TransactionType::expense, "Meals", Date{});
     EXPECT_EQ(t.currencyCode, "");
-    EXPECT_FALSE(t.reviewedAt.has_value());
+    EXPECT_FALSE(t.reviewedAt().has_value());
     EXPECT_FALSE(t.paymentSource.has_value());
     EXPECT_TRUE(t.taxInclusive);
 
@@ -298,7 +299,7 @@ TEST(TransactionCreation, WithoutACurrencyHoldsEmptyTextAndIsNotReviewed) {
                     TransactionSource::manual, std::nullopt, std::nullopt, std::nullopt, true, false, std::nullopt,
                     std::nullopt, std::nullopt, std::nullopt, std::nullopt, false, std::nullopt,
                     std::vector<BillSplitMember>{}, "GBP", AppUsageMode::personal, PaymentSource::personal);
-    EXPECT_EQ(all.splitMembers, std::vector<BillSplitMember>{});
+    EXPECT_EQ(all.splitMembers(), std::vector<BillSplitMember>{});
     EXPECT_EQ(all.currencyCode, "GBP");
     EXPECT_EQ(all.usageMode, AppUsageMode::personal);
     EXPECT_EQ(all.paymentSource, PaymentSource::personal);
@@ -316,7 +317,7 @@ TEST(TransactionCreation, DifferingOnlyInReviewedAtIsNotEqual) {
     Transaction a(id(kId), "Rent", 1200, TransactionType::expense, "Rent", Date{});
     Transaction b = a;
     EXPECT_EQ(a, b);
-    b.reviewedAt = Date::fromReferenceSeconds(1);
+    b.setReviewedAt(Date::fromReferenceSeconds(1));
     EXPECT_NE(a, b);
 }
 
@@ -365,7 +366,7 @@ Transaction everyFieldSet() {
         true, Uuid::random(),
         std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, Date::fromReferenceSeconds(900)}}, "NZD",
         AppUsageMode::business, PaymentSource::card);
-    t.reviewedAt = Date::fromReferenceSeconds(1000);
+    t.setReviewedAt(Date::fromReferenceSeconds(1000));
     return t;
 }
 
@@ -396,23 +397,24 @@ TEST(TransactionDuplicate, KeepsWhatIsRecordedAgainAndDropsWhatBelongedToTheOrig
         {"currencyCode", true, copy.currencyCode == original.currencyCode},
         {"usageMode", true, copy.usageMode == original.usageMode},
         {"journalEntryId", false, copy.journalEntryId == original.journalEntryId},
-        {"reversalJournalEntryId", false, copy.reversalJournalEntryId == original.reversalJournalEntryId},
+        {"reversalJournalEntryId", false, copy.reversalJournalEntryId() == original.reversalJournalEntryId()},
         {"isDeleted", false, copy.isDeleted == original.isDeleted},
         {"documentAttachmentUrl", false, copy.documentAttachmentUrl == original.documentAttachmentUrl},
-        {"reviewedAt", false, copy.reviewedAt == original.reviewedAt},
-        {"previousAmount", false, copy.previousAmount == original.previousAmount},
-        {"originalAmount", false, copy.originalAmount == original.originalAmount},
-        {"editHistory", false, copy.editHistory == original.editHistory},
-        {"correctedFromTransactionId", false, copy.correctedFromTransactionId == original.correctedFromTransactionId},
+        {"reviewedAt", false, copy.reviewedAt() == original.reviewedAt()},
+        {"previousAmount", false, copy.previousAmount() == original.previousAmount()},
+        {"originalAmount", false, copy.originalAmount() == original.originalAmount()},
+        {"editHistory", false, copy.editHistory() == original.editHistory()},
+        {"correctedFromTransactionId", false,
+         copy.correctedFromTransactionId() == original.correctedFromTransactionId()},
         {"isCorrected", false, copy.isCorrected == original.isCorrected},
-        {"splitMembers", false, copy.splitMembers == original.splitMembers},
+        {"splitMembers", false, copy.splitMembers() == original.splitMembers()},
     };
     for (const Field& field : fields) EXPECT_EQ(field.sameNow, field.kept) << field.name;
 
     // What is dropped is gone, not merely different.
-    EXPECT_FALSE(copy.journalEntryId || copy.reversalJournalEntryId || copy.documentAttachmentUrl || copy.reviewedAt ||
-                 copy.previousAmount || copy.originalAmount || copy.editHistory || copy.correctedFromTransactionId ||
-                 copy.splitMembers);
+    EXPECT_FALSE(copy.journalEntryId || copy.reversalJournalEntryId() || copy.documentAttachmentUrl ||
+                 copy.reviewedAt() || copy.previousAmount() || copy.originalAmount() || copy.editHistory() ||
+                 copy.correctedFromTransactionId() || copy.splitMembers());
     EXPECT_FALSE(copy.isDeleted);
     EXPECT_FALSE(copy.isCorrected);
 }

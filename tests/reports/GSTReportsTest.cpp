@@ -35,7 +35,7 @@ protected:
         made.category = std::move(category);
         made.date = date == Date{} ? at(2025, 2, 12) : date;
         made.taxAmount = tax;
-        made.reviewedAt = at(2025, 2, 13);
+        made.setReviewedAt(at(2025, 2, 13));
         made.documentAttachmentUrl = "receipt.jpg";
         return made;
     }
@@ -233,7 +233,7 @@ TEST_F(GSTReportsTest, AttentionNotesAndCounts) {
     for (const Case& c : cases) {
         Transaction t = transaction(c.type, 50, c.gst, c.category);
         if (!c.receipt) t.documentAttachmentUrl.reset();
-        if (!c.reviewed) t.reviewedAt.reset();
+        if (!c.reviewed) t.setReviewedAt(std::nullopt);
         setTransactions({t});
         const GSTSummary s = summary();
         ASSERT_EQ(s.lines.size(), 1u);

@@ -420,8 +420,8 @@ protected:
             if (t.journalEntryId) {
                 ASSERT_TRUE(entries.contains(*t.journalEntryId)) << label;
             }
-            if (t.reversalJournalEntryId) {
-                ASSERT_TRUE(entries.contains(*t.reversalJournalEntryId)) << label;
+            if (t.reversalJournalEntryId()) {
+                ASSERT_TRUE(entries.contains(*t.reversalJournalEntryId())) << label;
             }
         }
         for (const auto& invoice : store->invoices()) {

@@ -83,28 +83,28 @@ TEST_F(BookkeepingTest, SetReviewedStampsEachListedEntryAndSkipsUnknownIds) {
     const Transaction second = entry("Ink", 30, TransactionType::expense, "Supplies", day(-2));
     Transaction untouched = entry("Rent", 900, TransactionType::expense, "Rent", day(-2));
     const Date reviewedBefore = day(-10);
-    untouched.reviewedAt = reviewedBefore;
+    untouched.setReviewedAt(reviewedBefore);
     hold({first, second, untouched});
     std::vector<StoreChange> changes;
     store->subscribe([&](StoreChange change) { changes.push_back(change); });
 
     clock->set(day(1));
     ASSERT_TRUE(TransactionOperations(*store).setReviewed(true, {second.id, Uuid::random(), first.id}));
-    EXPECT_EQ(stored(first.id).reviewedAt, clock->now());
-    EXPECT_EQ(stored(second.id).reviewedAt, clock->now());
-    EXPECT_EQ(stored(untouched.id).reviewedAt, reviewedBefore);
+    EXPECT_EQ(stored(first.id).reviewedAt(), clock->now());
+    EXPECT_EQ(stored(second.id).reviewedAt(), clock->now());
+    EXPECT_EQ(stored(untouched.id).reviewedAt(), reviewedBefore);
     EXPECT_NE(std::find(changes.begin(), changes.end(), StoreProperty::transactions), changes.end());
     EXPECT_TRUE(store->hasPendingSave());
     finishSaves();
     ASSERT_TRUE(storedSnapshot());
-    EXPECT_TRUE(storedSnapshot()->transactions[0].reviewedAt.has_value());
+    EXPECT_TRUE(storedSnapshot()->transactions[0].reviewedAt().has_value());
 
     ASSERT_TRUE(TransactionOperations(*store).setReviewed(false, {first.id}));
-    EXPECT_FALSE(stored(first.id).reviewedAt.has_value());
-    EXPECT_EQ(stored(second.id).reviewedAt, clock->now());
+    EXPECT_FALSE(stored(first.id).reviewedAt().has_value());
+    EXPECT_EQ(stored(second.id).reviewedAt(), clock->now());
     // No journal entry and no edit history for a review mark.
     EXPECT_TRUE(store->journalEntries().empty());
-    EXPECT_FALSE(stored(first.id).editHistory.has_value());
+    EXPECT_FALSE(stored(first.id).editHistory().has_value());
 }
 
 TEST_F(BookkeepingTest, SetReviewedSavesEvenWhenNothingWasNamed) {
@@ -125,7 +125,7 @@ TEST_F(BookkeepingTest, ReadOnlyBooksRefuseMarksAndReceipts) {
 
     EXPECT_EQ(TransactionOperations(*store).setReviewed(true, {paper.id}).error(), StoreRefusal::readOnly);
     EXPECT_EQ(TransactionOperations(*store).setReceipt(std::nullopt, paper.id).error(), StoreRefusal::readOnly);
-    EXPECT_FALSE(stored(paper.id).reviewedAt.has_value());
+    EXPECT_FALSE(stored(paper.id).reviewedAt().has_value());
     EXPECT_EQ(stored(paper.id).documentAttachmentUrl, "A.jpg");
     EXPECT_TRUE(folder.deleted.empty());
 }

@@ -287,7 +287,7 @@ TEST_F(TransactionsTest, DeleteReversesMarksAndFreesMatchedBankLines) {
     EXPECT_TRUE(deleted.isDeleted);
     ASSERT_EQ(store->journalEntries().size(), 2u);
     EXPECT_EQ(store->journalEntries()[0].memo, "Reversal for deleted transaction 'Coffee'");
-    EXPECT_EQ(deleted.reversalJournalEntryId, store->journalEntries()[0].id);
+    EXPECT_EQ(deleted.reversalJournalEntryId(), store->journalEntries()[0].id);
     EXPECT_EQ(store->reconciliationItems()[0].state, ReconciliationState::unmatched);
     EXPECT_FALSE(store->reconciliationItems()[0].matchedTransactionId.has_value());
     EXPECT_EQ(store->reconciliationItems()[0].matchExplanation, std::string("The matched entry was deleted"));

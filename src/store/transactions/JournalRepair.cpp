@@ -518,7 +518,7 @@ JournalRepair journalRepair(const AccountingStore& books) {
         log::warning(kAccountingStoreRepairArea,
                      "Transaction {} is marked deleted: its delete was recorded but not saved", t.id.text());
         t.isDeleted = true;
-        t.reversalJournalEntryId = reversal->id;
+        t.setReversalJournalEntryId(reversal->id);
         nowDeleted.push_back(t.id);
         change.transactions.replaced.push_back(std::move(t));
     }

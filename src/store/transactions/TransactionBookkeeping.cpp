@@ -21,8 +21,8 @@ StoreResult TransactionOperations::setReviewed(bool reviewed, const std::vector<
         const auto slot = store_.transactionSlot(id);
         if (!slot || !marked.insert(id).second) continue;
         Transaction transaction = store_.transactions().stored(*slot);
-        if (reviewed) transaction.reviewedAt = store_.clock().now();
-        else transaction.reviewedAt.reset();
+        if (reviewed) transaction.setReviewedAt(store_.clock().now());
+        else transaction.setReviewedAt(std::nullopt);
         change.transactions.replaced.push_back(std::move(transaction));
     }
     return store_.applyChange(std::move(change));

@@ -165,7 +165,7 @@ Result<BookChange, StoreRefusal> transactionDeletion(const AccountingStore& book
             auto reversal = AccountingLedger::tryMakeReversingJournalEntry(
                 *original, "Reversal for deleted transaction '" + transaction.title.str() + "'", correctionDate(books));
             if (!reversal) return makeFailure(StoreRefusal::invalidEntry);
-            transaction.reversalJournalEntryId = reversal->id;
+            transaction.setReversalJournalEntryId(reversal->id);
             change.journal.push_back(std::move(reversal).value());
         }
     }

@@ -25,15 +25,15 @@ protected:
 
 TEST_F(ActivityDetailModelTest, ShowsTheAmountInCentsTheCorrectionAndTheDetailsThatAreSet) {
     Transaction t = entry("Printer", 1234.5, TransactionType::expense, "Equipment", sydney(2));
-    t.previousAmount = 1200;
+    t.setPreviousAmount(1200);
     t.taxAmount = 4.5;
     t.isTaxDeductible = true;
     t.notes = "Ref: INV-7";
     t.source = TransactionSource::importCsv;
-    t.editHistory = std::vector<TransactionEditRecord>{
+    t.setEditHistory(std::vector<TransactionEditRecord>{
         {Uuid::random(), sydney(3), 1200, 1234.5, std::nullopt},
         {Uuid::random(), sydney(1), 1100, 1200, std::string("Typo")},
-    };
+    });
     const ActivityDetailModel detail(services, added(t));
     ASSERT_TRUE(detail.found());
     EXPECT_EQ(detail.amount(), "-$1234.50");
@@ -64,8 +64,8 @@ TEST_F(ActivityDetailModelTest, OptionalRowsStayAwayWhenTheirValueIsAbsentOrZero
     for (const Case& c : cases) {
         Transaction t = entry("Acme retainer", 50, TransactionType::income, "Client", sydney(10));
         t.taxAmount = c.tax;
-        t.previousAmount = c.previous;
-        t.editHistory = c.history;
+        t.setPreviousAmount(c.previous);
+        t.setEditHistory(c.history);
         t.notes = "";
         const ActivityDetailModel detail(services, added(t));
         EXPECT_EQ(detail.amount(), "+$50.00");
@@ -87,10 +87,10 @@ TEST_F(ActivityDetailModelTest, TheSplitButtonCountsWhoHasPaidBack) {
 
     for (const auto& [settled, text, all] : {std::tuple{2, "2/3 repaid", false}, std::tuple{3, "3/3 repaid", true}}) {
         Transaction split = entry("Dinner", 90, TransactionType::expense, "Meals", sydney(11));
-        split.splitMembers.emplace();
+        std::vector<BillSplitMember> members;
         for (int i = 0; i < 3; ++i)
-            split.splitMembers->emplace_back(Uuid::random(), "Friend " + std::to_string(i + 1), 22.5, i < settled,
-                                             std::nullopt);
+            members.emplace_back(Uuid::random(), "Friend " + std::to_string(i + 1), 22.5, i < settled, std::nullopt);
+        split.setSplitMembers(std::move(members));
         const ActivityDetailModel detail(services, added(split));
         EXPECT_EQ(detail.splitTitle(), "View / Edit Bill Split");
         EXPECT_EQ(detail.repaid(), text);
@@ -102,10 +102,10 @@ TEST_F(ActivityDetailModelTest, DuplicateRecordsACopyDatedNowWithoutWhatBelonged
     Transaction t = entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(2, 9, 3, 2021));
     t.source = TransactionSource::scan;
     t.documentAttachmentUrl = "receipt.jpg";
-    t.reviewedAt = sydney(3, 9, 3, 2021);
-    t.previousAmount = 40;
+    t.setReviewedAt(sydney(3, 9, 3, 2021));
+    t.setPreviousAmount(40);
     t.isCorrected = true;
-    t.splitMembers = std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, sydney(4, 9, 3, 2021)}};
+    t.setSplitMembers(std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, sydney(4, 9, 3, 2021)}});
     ActivityDetailModel detail(services, added(t));
     ASSERT_TRUE(detail.duplicate());
     processEvents();
@@ -113,7 +113,7 @@ TEST_F(ActivityDetailModelTest, DuplicateRecordsACopyDatedNowWithoutWhatBelonged
     EXPECT_NE(copy.id, t.id);
     EXPECT_EQ(copy.date, clock->now());
     EXPECT_EQ(copy.source, TransactionSource::scan) << "still a receipt scan, without the receipt";
-    EXPECT_FALSE(copy.documentAttachmentUrl || copy.reviewedAt || copy.previousAmount || copy.splitMembers);
+    EXPECT_FALSE(copy.documentAttachmentUrl || copy.reviewedAt() || copy.previousAmount() || copy.splitMembers());
     EXPECT_FALSE(copy.isCorrected);
     EXPECT_EQ(detail.problem(), "");
 }

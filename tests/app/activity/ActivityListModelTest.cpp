@@ -132,7 +132,7 @@ TEST_F(ActivityListModelTest, OnlyACorrectionBeyondATenthOfACentIsMarked) {
     for (const auto& [title, previous] :
          {std::pair{"Same", 50.0}, std::pair{"Tiny", 50.0009}, std::pair{"Corrected", 80.0}}) {
         Transaction t = entry(title, 50, TransactionType::expense, "Other", sydney(11));
-        t.previousAmount = previous;
+        t.setPreviousAmount(previous);
         add(t);
     }
     EXPECT_EQ(column("title"), (QStringList{"Corrected", "Tiny", "Same"}));

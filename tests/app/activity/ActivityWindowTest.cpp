@@ -140,8 +140,8 @@ TEST_F(ActivityWindowTest, FollowTheLinkFindAnEntrySplitCorrectAndDeleteItAndFin
     platformShot("bill-split");
     clickAnywhere("billSplitSave");
     ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
-    ASSERT_TRUE(stored("Officeworks")->splitMembers.has_value());
-    EXPECT_EQ(stored("Officeworks")->splitMembers->size(), 2u);
+    ASSERT_TRUE(stored("Officeworks")->splitMembers().has_value());
+    EXPECT_EQ(stored("Officeworks")->splitMembers()->size(), 2u);
     closeDetail();
     openRow("Officeworks");
     EXPECT_EQ(textAnywhere("activityDetailSplitTitle"), "View / Edit Bill Split");
@@ -241,7 +241,7 @@ TEST_F(ActivityWindowTest, TheKeyboardReachesSearchFiltersRowsAndEveryControlOfT
     key(Qt::Key_Space);
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
-    EXPECT_FALSE(stored("Officeworks")->splitMembers.has_value()) << "Escape keeps nothing, the tick neither";
+    EXPECT_FALSE(stored("Officeworks")->splitMembers().has_value()) << "Escape keeps nothing, the tick neither";
     EXPECT_NE(anywhere("activityDetailSheet"), nullptr) << "Escape closes the top sheet first";
     EXPECT_EQ(focusedName(), "activityDetailSplit");
 
@@ -251,8 +251,8 @@ TEST_F(ActivityWindowTest, TheKeyboardReachesSearchFiltersRowsAndEveryControlOfT
     settle();
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return anywhere("billSplitSheet") == nullptr; }));
-    ASSERT_TRUE(stored("Officeworks")->splitMembers.has_value());
-    EXPECT_EQ(stored("Officeworks")->splitMembers->front().name, "Friend 1");
+    ASSERT_TRUE(stored("Officeworks")->splitMembers().has_value());
+    EXPECT_EQ(stored("Officeworks")->splitMembers()->front().name, "Friend 1");
 
     // "More" with the keys: Delete asks first; Escape keeps the entry.
     EXPECT_EQ(focusedName(), "activityDetailSplit");

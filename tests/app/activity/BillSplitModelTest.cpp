@@ -98,8 +98,8 @@ TEST_F(BillSplitModelTest, TickingEveryFriendLeavesNothingOwedAndUntickingClears
 
 TEST_F(BillSplitModelTest, AStoredSplitOpensAsStoredAndCancellingLeavesItThere) {
     Transaction t = dinner(90);
-    t.splitMembers = std::vector<BillSplitMember>{{Uuid::random(), "Sam", 20, true, sydney(12)},
-                                                  {Uuid::random(), "Lee", 20, false, std::nullopt}};
+    t.setSplitMembers(std::vector<BillSplitMember>{{Uuid::random(), "Sam", 20, true, sydney(12)},
+                                                   {Uuid::random(), "Lee", 20, false, std::nullopt}});
     const QString key = added(t);
     {
         BillSplitModel split(services, key);
@@ -110,7 +110,7 @@ TEST_F(BillSplitModelTest, AStoredSplitOpensAsStoredAndCancellingLeavesItThere) 
         split.choose(4);
         split.toggle(1);
     }  // closed without saving
-    EXPECT_EQ(stored(t.id)->splitMembers, t.splitMembers);
+    EXPECT_EQ(stored(t.id)->splitMembers(), t.splitMembers());
 }
 
 TEST_F(BillSplitModelTest, SavingSetsOnlyTheSplitOnTheEntryAsTheBooksHoldItNow) {
@@ -129,14 +129,14 @@ TEST_F(BillSplitModelTest, SavingSetsOnlyTheSplitOnTheEntryAsTheBooksHoldItNow) 
     ASSERT_TRUE(split.save());
     processEvents();
     const Transaction* after = stored(t.id);
-    ASSERT_TRUE(after && after->splitMembers);
+    ASSERT_TRUE(after && after->splitMembers());
     EXPECT_EQ(after->title, "Team dinner");
     EXPECT_EQ(after->notes, "Friday");
     EXPECT_DOUBLE_EQ(after->amount, 60);
-    ASSERT_EQ(after->splitMembers->size(), 2u);
-    EXPECT_EQ(after->splitMembers->at(0).name, "Friend 1");
-    EXPECT_TRUE(after->splitMembers->at(0).isSettled);
-    EXPECT_DOUBLE_EQ(after->splitMembers->at(1).shareAmount, 20);
+    ASSERT_EQ(after->splitMembers()->size(), 2u);
+    EXPECT_EQ(after->splitMembers()->at(0).name, "Friend 1");
+    EXPECT_TRUE(after->splitMembers()->at(0).isSettled);
+    EXPECT_DOUBLE_EQ(after->splitMembers()->at(1).shareAmount, 20);
     EXPECT_EQ(split.problem(), "");
 }
 
@@ -147,7 +147,7 @@ TEST_F(BillSplitModelTest, ARefusedSaveKeepsTheSheetWithTheReasonAndTheBooksAsTh
     inClosedPeriod.choose(4);
     EXPECT_FALSE(inClosedPeriod.save());
     EXPECT_EQ(inClosedPeriod.problem(), "That date is in a closed period. Nothing was saved.");
-    EXPECT_FALSE(stored(locked.id)->splitMembers.has_value());
+    EXPECT_FALSE(stored(locked.id)->splitMembers().has_value());
     EXPECT_EQ(inClosedPeriod.ways(), 4) << "what was chosen stays on the sheet";
 }
 
@@ -159,7 +159,7 @@ TEST_F(BillSplitModelTest, SplittingAnEntryVoidedMeanwhileSavesNothing) {
     processEvents();
     EXPECT_FALSE(split.save());
     EXPECT_EQ(split.problem(), "This entry no longer exists. Nothing was saved.");
-    EXPECT_FALSE(stored(t.id)->splitMembers.has_value());
+    EXPECT_FALSE(stored(t.id)->splitMembers().has_value());
 }
 
 }  // namespace

@@ -309,7 +309,7 @@ TEST_F(CompactHomeTest, RecentShowsTheTwoNewestWithTheirDayAmountAndEdit) {
     add("Lunch", 45.60, TransactionType::expense, "Food", sydney(12));
     add("Oldest", 10, TransactionType::expense, "Food", sydney(1, 8));
     Transaction client = entry("Client", 1234, TransactionType::income, "Sales", sydney(13, 8));
-    client.previousAmount = 1234.0005;
+    client.setPreviousAmount(1234.0005);
     ASSERT_TRUE(TransactionOperations(store()).addTransaction(client));
     add("Earliest", 5, TransactionType::expense, "Food", sydney(3, 9, 11));
 
@@ -328,7 +328,7 @@ TEST_F(CompactHomeTest, RecentShowsTheTwoNewestWithTheirDayAmountAndEdit) {
 
 TEST_F(CompactHomeTest, AnEditedAmountShowsTheEarlierOneAndOlderDaysTheirDate) {
     Transaction edited = entry("Taxi", 45, TransactionType::expense, "Travel", sydney(10));
-    edited.previousAmount = 50;
+    edited.setPreviousAmount(50);
     ASSERT_TRUE(TransactionOperations(store()).addTransaction(edited));
     const QVariantList rows = home.recent();
     ASSERT_EQ(rows.size(), 1);

@@ -216,8 +216,8 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_EQ(stored("Paper"), nullptr);
     ASSERT_NE(stored("Officeworks"), nullptr);
     EXPECT_DOUBLE_EQ(stored("Officeworks")->amount, 50);
-    ASSERT_TRUE(stored("Officeworks")->splitMembers.has_value());
-    EXPECT_EQ(stored("Officeworks")->splitMembers->size(), 2u);
+    ASSERT_TRUE(stored("Officeworks")->splitMembers().has_value());
+    EXPECT_EQ(stored("Officeworks")->splitMembers()->size(), 2u);
 
     // "Ask Vorstel" brings the main window's chat forward, its drawer open.
     EXPECT_FALSE(app->root().shell()->showAI());
@@ -293,8 +293,8 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     ASSERT_EQ(store().activeTransactions().size(), 1u);
     ASSERT_NE(stored("Officeworks"), nullptr);
     EXPECT_DOUBLE_EQ(stored("Officeworks")->amount, 50);
-    ASSERT_TRUE(stored("Officeworks")->splitMembers.has_value());
-    EXPECT_EQ(stored("Officeworks")->splitMembers->size(), 2u);
+    ASSERT_TRUE(stored("Officeworks")->splitMembers().has_value());
+    EXPECT_EQ(stored("Officeworks")->splitMembers()->size(), 2u);
     ASSERT_NO_FATAL_FAILURE(openCompactView());
     click("tab_Activity");
     ASSERT_TRUE(waitUntil([this] { return texts("activityTitle") == QStringList{"Officeworks"}; }));

@@ -242,7 +242,7 @@ TEST_F(KeypadEntrySheetModelTest, ACorrectionRecordsAPriceCorrectionAndKeepsWhat
     t.source = TransactionSource::scan;
     t.paymentSource = PaymentSource::card;
     t.usageMode = AppUsageMode::business;
-    t.splitMembers = std::vector<BillSplitMember>{BillSplitMember(Uuid::random(), "Sam", 21, false, std::nullopt)};
+    t.setSplitMembers(std::vector<BillSplitMember>{BillSplitMember(Uuid::random(), "Sam", 21, false, std::nullopt)});
     const Transaction before = added(t);
     ASSERT_TRUE(before.journalEntryId.has_value());
 
@@ -250,7 +250,7 @@ TEST_F(KeypadEntrySheetModelTest, ACorrectionRecordsAPriceCorrectionAndKeepsWhat
     EXPECT_EQ(same->amountText(), "42.00");
     EXPECT_EQ(same->saveTitle(), "Save changes");
     ASSERT_TRUE(same->save());
-    EXPECT_FALSE(stored(t.id).editHistory.has_value()) << "42 to 42 adds nothing";
+    EXPECT_FALSE(stored(t.id).editHistory().has_value()) << "42 to 42 adds nothing";
     EXPECT_FALSE(stored(t.id).isCorrected);
 
     auto edit = editor(stored(t.id));
@@ -263,18 +263,18 @@ TEST_F(KeypadEntrySheetModelTest, ACorrectionRecordsAPriceCorrectionAndKeepsWhat
     ASSERT_TRUE(edit->save());
     const Transaction& after = stored(t.id);
     EXPECT_DOUBLE_EQ(after.amount, 45);
-    ASSERT_TRUE(after.editHistory.has_value());
-    ASSERT_EQ(after.editHistory->size(), 1u);
-    EXPECT_EQ(after.editHistory->front().reason, "Price correction");
-    EXPECT_DOUBLE_EQ(after.editHistory->front().previousAmount, 42);
-    EXPECT_DOUBLE_EQ(after.editHistory->front().newAmount, 45);
+    ASSERT_TRUE(after.editHistory().has_value());
+    ASSERT_EQ(after.editHistory()->size(), 1u);
+    EXPECT_EQ(after.editHistory()->front().reason, "Price correction");
+    EXPECT_DOUBLE_EQ(after.editHistory()->front().previousAmount, 42);
+    EXPECT_DOUBLE_EQ(after.editHistory()->front().newAmount, 45);
     EXPECT_TRUE(after.isCorrected);
-    EXPECT_EQ(after.previousAmount, 42.0);
-    EXPECT_EQ(after.originalAmount, 42.0);
+    EXPECT_EQ(after.previousAmount(), 42.0);
+    EXPECT_EQ(after.originalAmount(), 42.0);
     EXPECT_EQ(after.source, TransactionSource::scan);
     EXPECT_EQ(after.paymentSource, PaymentSource::card);
     EXPECT_EQ(after.usageMode, AppUsageMode::business);
-    EXPECT_EQ(after.splitMembers, before.splitMembers);
+    EXPECT_EQ(after.splitMembers(), before.splitMembers());
     EXPECT_TRUE(after.journalEntryId.has_value());
 }
 

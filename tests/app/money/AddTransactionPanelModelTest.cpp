@@ -255,7 +255,7 @@ TEST_F(AddTransactionPanelTest, ACorrectionKeepsWhatTheFormDoesNotShowAndReposts
     EXPECT_EQ(saved.id, stored.id);
     EXPECT_EQ(saved.source, TransactionSource::scan);
     EXPECT_EQ(saved.documentAttachmentUrl, "receipt-1.jpg");
-    EXPECT_TRUE(saved.reviewedAt.has_value());
+    EXPECT_TRUE(saved.reviewedAt().has_value());
     EXPECT_DOUBLE_EQ(saved.amount, 12.125);  // a correction is stored as typed
     EXPECT_EQ(saved.taxAmount, 0.0);
     EXPECT_FALSE(saved.taxRate.has_value());

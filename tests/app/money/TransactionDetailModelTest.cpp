@@ -168,7 +168,7 @@ TEST_F(TransactionDetailModelTest, DetailsOfEachKindOfEntry) {
         t.taxAmount = c.tax;
         t.taxInclusive = c.taxInclusive;
         t.source = c.source;
-        t.reviewedAt = c.reviewedAt;
+        t.setReviewedAt(c.reviewedAt);
         t.notes = c.notes;
         show(t);
         ASSERT_TRUE(model.found());
@@ -230,13 +230,13 @@ TEST_F(TransactionDetailModelTest, ReviewButtonMarksTheEntryNowAndReopensIt) {
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     model.toggleReviewed();
     processEvents();
-    ASSERT_TRUE(stored(id)->reviewedAt.has_value());
-    EXPECT_EQ(*stored(id)->reviewedAt, clock->now());
+    ASSERT_TRUE(stored(id)->reviewedAt().has_value());
+    EXPECT_EQ(*stored(id)->reviewedAt(), clock->now());
     EXPECT_EQ(model.reviewText(), "Reviewed 13 Dec 2025");
     EXPECT_EQ(model.reviewButtonText(), "Reopen for review");
     model.toggleReviewed();
     processEvents();
-    EXPECT_FALSE(stored(id)->reviewedAt.has_value());
+    EXPECT_FALSE(stored(id)->reviewedAt().has_value());
     EXPECT_EQ(model.reviewText(), "Needs review");
     EXPECT_EQ(model.reviewButtonText(), "Mark reviewed");
 }
@@ -307,13 +307,13 @@ TEST_F(TransactionDetailModelTest, DuplicateIsDatedNowWithItsOwnPostingAndTheDra
     Transaction t = entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(2));
     t.notes = "Printer paper";
     t.taxAmount = 4.14;
-    t.reviewedAt = sydney(3);
+    t.setReviewedAt(sydney(3));
     t.documentAttachmentUrl = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F.pdf";
-    t.splitMembers = std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, sydney(4)}};
-    t.previousAmount = 40;
-    t.originalAmount = 40;
+    t.setSplitMembers(std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 22.75, true, sydney(4)}});
+    t.setPreviousAmount(40);
+    t.setOriginalAmount(40);
     t.isCorrected = true;
-    t.editHistory = std::vector<TransactionEditRecord>{{Uuid::random(), sydney(3), 40, 45.5, "Price correction"}};
+    t.setEditHistory(std::vector<TransactionEditRecord>{{Uuid::random(), sydney(3), 40, 45.5, "Price correction"}});
     const Uuid id = show(t);
     const auto before = store().transactions().size();
     const auto originalPosting = stored(id)->journalEntryId;
@@ -328,10 +328,10 @@ TEST_F(TransactionDetailModelTest, DuplicateIsDatedNowWithItsOwnPostingAndTheDra
     EXPECT_EQ(copy.notes, t.notes);
     EXPECT_EQ(copy.taxAmount, t.taxAmount);
     // The review mark, the corrections and the friends' shares stay with the original.
-    EXPECT_FALSE(copy.reviewedAt.has_value());
-    EXPECT_FALSE(copy.splitMembers.has_value());
+    EXPECT_FALSE(copy.reviewedAt().has_value());
+    EXPECT_FALSE(copy.splitMembers().has_value());
     EXPECT_FALSE(copy.isCorrected);
-    EXPECT_FALSE(copy.previousAmount || copy.originalAmount || copy.editHistory);
+    EXPECT_FALSE(copy.previousAmount() || copy.originalAmount() || copy.editHistory());
     EXPECT_FALSE(copy.documentAttachmentUrl.has_value());
     ASSERT_TRUE(copy.journalEntryId.has_value());
     EXPECT_NE(copy.journalEntryId, originalPosting);
@@ -349,7 +349,7 @@ TEST_F(TransactionDetailModelTest, DuplicatingAVoidedEntryGivesALiveCopy) {
     const Transaction& copy = store().transactions().front();
     ASSERT_NE(copy.id, id);
     EXPECT_FALSE(copy.isDeleted);
-    EXPECT_FALSE(copy.reversalJournalEntryId.has_value());
+    EXPECT_FALSE(copy.reversalJournalEntryId().has_value());
     EXPECT_EQ(store().activeTransactions().size(), 1u);
 }
 

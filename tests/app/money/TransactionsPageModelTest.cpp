@@ -578,8 +578,8 @@ TEST_F(TransactionsPageModelTest, DuplicateAddsACopyDatedNowInTheCurrentMonth) {
     original.documentAttachmentUrl = "printer.jpg";
     original.notes = "office";
     original.taxAmount = 27.27;
-    original.reviewedAt = sydney(21, 9, 10);
-    original.splitMembers = std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 150, true, sydney(22, 9, 10)}};
+    original.setReviewedAt(sydney(21, 9, 10));
+    original.setSplitMembers(std::vector<BillSplitMember>{{Uuid::random(), "Friend 1", 150, true, sydney(22, 9, 10)}});
     ASSERT_TRUE(TransactionOperations(store()).addTransaction(original));
     processEvents();
     Transaction stored;
@@ -599,8 +599,8 @@ TEST_F(TransactionsPageModelTest, DuplicateAddsACopyDatedNowInTheCurrentMonth) {
     EXPECT_NE(copy.id, original.id);
     EXPECT_EQ(copy.date, clock->now());
     EXPECT_FALSE(copy.documentAttachmentUrl.has_value());
-    EXPECT_FALSE(copy.reviewedAt.has_value()) << "the copy has not been reviewed";
-    EXPECT_FALSE(copy.splitMembers.has_value()) << "the friends paid back the original, not the copy";
+    EXPECT_FALSE(copy.reviewedAt().has_value()) << "the copy has not been reviewed";
+    EXPECT_FALSE(copy.splitMembers().has_value()) << "the friends paid back the original, not the copy";
     ASSERT_TRUE(stored.journalEntryId.has_value());
     EXPECT_NE(copy.journalEntryId, stored.journalEntryId);
     EXPECT_EQ(copy.notes, stored.notes);
