@@ -75,7 +75,7 @@ public:
         if (found == byKey_.end()) return false;
         for (std::size_t i : found->second) {
             if (claimed_[i]) continue;
-            const std::string title = existing_[i].title.str();
+            const std::string_view title = existing_[i].title;
             if (!text::containsIgnoringCase(title, row.title) && !text::containsIgnoringCase(row.title, title))
                 continue;
             claimed_[i] = true;

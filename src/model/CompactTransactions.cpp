@@ -384,6 +384,13 @@ void CompactTransactions::sweep() {
     removed_.clear();
 }
 
+void CompactTransactions::take(const Transaction& transaction, CompactTransaction& record, std::size_t index) {
+    record = compact(transaction);
+    const std::int32_t month = monthKey(transaction.date);
+    count(record, month, +1);
+    if (keptByMonth()) byDate_.append(month, index);
+}
+
 void CompactTransactions::addNewest(const Transaction& transaction) {
     records_.push_back(compact(transaction));
     const std::int32_t month = monthKey(transaction.date);

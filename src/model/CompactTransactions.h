@@ -112,10 +112,8 @@ public:
         if constexpr (std::ranges::sized_range<const OldestFirst>)
             records.records_.reserve(std::ranges::size(transactions) * 9 / 8 + 1024);
         for (const Transaction& transaction : transactions) {
-            records.records_.push_back(records.compact(transaction));
-            const std::int32_t month = records.monthKey(transaction.date);
-            records.count(records.records_.back(), month, +1);
-            if (records.keptByMonth()) records.byDate_.append(month, records.records_.size() - 1);
+            records.records_.emplace_back();
+            records.take(transaction, records.records_.back(), records.records_.size() - 1);
         }
         records.byDate_.sortEveryGroup(records.dateKeys());
         return records;
@@ -139,11 +137,7 @@ public:
         part.monthOf_ = std::move(monthOf);
         std::size_t index = 0;
         for (const Transaction& transaction : transactions) {
-            CompactTransaction& record = into[index];
-            record = part.compact(transaction);
-            const std::int32_t month = part.monthKey(transaction.date);
-            part.count(record, month, +1);
-            if (part.keptByMonth()) part.byDate_.append(month, index);
+            part.take(transaction, into[index], index);
             ++index;
         }
         part.byDate_.sortEveryGroup([into](std::uint32_t at) { return RecordsByDate::sortKey(into[at].date); });
@@ -372,6 +366,10 @@ private:
     void sweep();
 
     CompactTransaction compact(const Transaction& transaction);
+    // One record of a list being built, oldest first: `transaction` compacted into `record`, which
+    // lies at `index`, counted in the sums and appended to the records by date (sorted once every
+    // record is in).
+    void take(const Transaction& transaction, CompactTransaction& record, std::size_t index);
     // The records' dates as the records by date sort them, by index.
     struct DateKeys {
         const CompactTransactions* records;
