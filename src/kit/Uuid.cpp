@@ -3,7 +3,9 @@
 #include <openssl/rand.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -43,6 +45,36 @@ Uuid Uuid::random() {
     ++block.next;
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    return Uuid(bytes);
+}
+
+// Version 7: the first 48 bits are Unix time in milliseconds and the next 12 (after the version)
+// count the identifiers made in that millisecond on this thread, so a thread's identifiers sort in
+// the order they were made even when the clock steps back or thousands are made in one
+// millisecond (the count running out moves on to the next millisecond). The last 62 bits stay
+// random. Written one after another into an index, they land beside each other, not all over it.
+Uuid Uuid::timeOrdered() {
+    thread_local std::uint64_t lastMilliseconds = 0;
+    thread_local std::uint16_t count = 0;
+    constexpr std::uint16_t kMostCounted = 0x0FFF;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    auto milliseconds = static_cast<std::uint64_t>(std::max<std::int64_t>(now.count(), 0));
+    if (milliseconds > lastMilliseconds) {
+        count = 0;
+    } else if (count < kMostCounted) {
+        milliseconds = lastMilliseconds;
+        ++count;
+    } else {
+        milliseconds = lastMilliseconds + 1;
+        count = 0;
+    }
+    lastMilliseconds = milliseconds;
+
+    Bytes bytes = random().bytes();
+    for (std::size_t i = 0; i < 6; ++i) bytes[i] = static_cast<std::uint8_t>(milliseconds >> (40 - 8 * i));
+    bytes[6] = static_cast<std::uint8_t>(0x70 | (count >> 8));  // version 7
+    bytes[7] = static_cast<std::uint8_t>(count & 0xFF);
     return Uuid(bytes);
 }
 

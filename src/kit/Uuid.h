@@ -1,5 +1,6 @@
 #pragma once
-// Uuid: a 128-bit identifier. New ones are random (version 4) from OpenSSL's generator.
+// Uuid: a 128-bit identifier. New ones are random (version 4) from OpenSSL's generator, or
+// time-ordered (version 7) where they are written one after another into an index.
 // Written in the standard hyphenated form with upper-case hex digits
 // ("E621E1F8-C36C-495A-93FC-0C247A3E6E5F"); read in either case.
 
@@ -25,6 +26,9 @@ public:
 
     // A new random version-4 identifier.
     static Uuid random();
+    // A new version-7 identifier: the time in milliseconds, a count, then random bits. Those made
+    // one after another on a thread sort in the order they were made.
+    static Uuid timeOrdered();
     // Reads the 36-character hyphenated form, hex digits in either case; nothing for anything else.
     static std::optional<Uuid> parse(std::string_view text);
 

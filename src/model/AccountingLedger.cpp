@@ -14,12 +14,12 @@ namespace {
 
 JournalPosting posting(const Account& account, BalanceDirection direction, double amount,
                        const std::string& currencyCode) {
-    return JournalPosting(Uuid::random(), account.id, account.name, direction, amount, currencyCode);
+    return JournalPosting(Uuid::timeOrdered(), account.id, account.name, direction, amount, currencyCode);
 }
 
 JournalEntry entry(std::optional<Uuid> transactionId, std::optional<Uuid> invoiceId, Date date, std::string memo,
                    std::vector<JournalPosting> postings) {
-    return JournalEntry(Uuid::random(), transactionId, invoiceId, date, std::move(memo), std::move(postings),
+    return JournalEntry(Uuid::timeOrdered(), transactionId, invoiceId, date, std::move(memo), std::move(postings),
                         std::nullopt, false);
 }
 
@@ -86,12 +86,13 @@ JournalEntry AccountingLedger::makeReversingJournalEntry(const JournalEntry& ori
     postings.reserve(original.postings.size());
     for (const auto& p : original.postings) {
         const auto opposite = p.direction == debit ? credit : debit;
-        postings.emplace_back(Uuid::random(), p.accountId(), p.accountName(), opposite, p.amount, p.currencyCode());
+        postings.emplace_back(Uuid::timeOrdered(), p.accountId(), p.accountName(), opposite, p.amount,
+                              p.currencyCode());
     }
     // The first eight characters of the upper-case id are its first group.
     std::string text =
         memo ? *memo : "Reversal of entry " + original.id.text().substr(0, 8) + " (" + original.memo.str() + ")";
-    return JournalEntry(Uuid::random(), original.transactionId, original.invoiceId, date, std::move(text),
+    return JournalEntry(Uuid::timeOrdered(), original.transactionId, original.invoiceId, date, std::move(text),
                         std::move(postings), original.id, true);
 }
 
@@ -150,8 +151,8 @@ JournalEntry AccountingLedger::makeInternalTransferJournalEntry(const std::strin
     const double a = roundMoney(amount);
     const Account& cash = CanonicalCOA::cash();
     std::vector<JournalPosting> postings{
-        JournalPosting(Uuid::random(), cash.id, cash.name + " (" + toAccountName + ")", debit, a, currencyCode),
-        JournalPosting(Uuid::random(), cash.id, cash.name + " (" + fromAccountName + ")", credit, a, currencyCode),
+        JournalPosting(Uuid::timeOrdered(), cash.id, cash.name + " (" + toAccountName + ")", debit, a, currencyCode),
+        JournalPosting(Uuid::timeOrdered(), cash.id, cash.name + " (" + fromAccountName + ")", credit, a, currencyCode),
     };
     // " ➔ ": a space, U+2794, a space.
     return entry(std::nullopt, std::nullopt, date, "Internal transfer: " + fromAccountName + " \u2794 " + toAccountName,
@@ -173,7 +174,8 @@ JournalEntry AccountingLedger::makeBillPostedJournalEntry(const Bill& bill, doub
     }
     std::vector<JournalPosting> postings;
     for (const auto& [id, sum] : byAccount)
-        postings.emplace_back(Uuid::random(), id, sum.name, debit, roundMoney(fromCents(sum.netCents)), currencyCode);
+        postings.emplace_back(Uuid::timeOrdered(), id, sum.name, debit, roundMoney(fromCents(sum.netCents)),
+                              currencyCode);
     const std::int64_t gst = bill.gstCents(rate);
     if (gst > 0) postings.push_back(posting(CanonicalCOA::taxReceivable(), debit, fromCents(gst), currencyCode));
     postings.push_back(

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,45 @@ TEST(Uuid, AForkedChildMakesOtherIdentifiersThanItsParent) {
     ASSERT_EQ(got, 16);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(Uuid(childBytes), Uuid::random());
+}
+
+// Made faster than one a microsecond, so thousands share a millisecond and the count runs out and
+// moves on: each id still sorts after the one before, by its bytes and by its text.
+TEST(Uuid, TimeOrderedIdsSortInTheOrderTheyWereMade) {
+    const auto millisecondsNow = [] {
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    };
+    const std::uint64_t before = millisecondsNow();
+    constexpr int kMade = 20000;
+    std::vector<Uuid> made;
+    made.reserve(kMade);
+    for (int i = 0; i < kMade; ++i) made.push_back(Uuid::timeOrdered());
+    const std::uint64_t after = millisecondsNow();
+
+    std::set<Uuid> distinct(made.begin(), made.end());
+    EXPECT_EQ(distinct.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const auto& bytes = made[i].bytes();
+        ASSERT_EQ(bytes[6] >> 4, 0x7) << made[i].text();
+        ASSERT_EQ(bytes[8] & 0xC0, 0x80) << made[i].text();
+        ASSERT_EQ(made[i].text()[14], '7');
+        ASSERT_EQ(Uuid::parse(made[i].text()), made[i]);
+        if (i > 0) {
+            ASSERT_LT(made[i - 1], made[i]) << "made " << i;
+            ASSERT_LT(made[i - 1].text(), made[i].text()) << "made " << i;
+        }
+    }
+    // The time is the clock's, except where a full count has moved it on: never before the first
+    // was asked for, and at most one millisecond a full count (4,096) past the last.
+    const auto millisecondsOf = [](const Uuid& id) {
+        std::uint64_t milliseconds = 0;
+        for (std::size_t i = 0; i < 6; ++i) milliseconds = (milliseconds << 8) | id.bytes()[i];
+        return milliseconds;
+    };
+    EXPECT_GE(millisecondsOf(made.front()), before);
+    EXPECT_LE(millisecondsOf(made.back()), after + kMade / 4096 + 1);
 }
 
 TEST(Uuid, TextIsHyphenatedUpperCaseAndReadsBack) {

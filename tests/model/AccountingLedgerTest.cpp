@@ -218,8 +218,22 @@ TEST(AccountingLedger, BuildersPostTheWorkedExamples) {
          {{"1010", D, 250, "Cash & Bank (Savings)"}, {"1010", C, 250, "Cash & Bank (Everyday)"}},
          "Internal transfer: Everyday \u2794 Savings"},
     };
+    // Entries and lines made one after another have ids in that order, so the journal's indexes
+    // take each new one beside the last.
+    std::optional<Uuid> lastEntryId;
+    std::optional<Uuid> lastLineId;
     for (const auto& c : cases) {
         const JournalEntry entry = c.build();
+        if (lastEntryId) {
+            EXPECT_LT(*lastEntryId, entry.id) << c.name;
+        }
+        lastEntryId = entry.id;
+        for (const auto& line : entry.postings) {
+            if (lastLineId) {
+                EXPECT_LT(*lastLineId, line.id) << c.name;
+            }
+            lastLineId = line.id;
+        }
         expectLines(entry, c.lines, c.name);
         expectCommonShape(entry, "AUD", c.name);
         EXPECT_EQ(entry.memo, c.memo) << c.name;
@@ -251,9 +265,9 @@ TEST(AccountingLedger, ReversalMirrorsEveryPosting) {
     EXPECT_EQ(reversal.transactionId, kTransactionId);
     EXPECT_FALSE(reversal.invoiceId.has_value());
     EXPECT_EQ(reversal.date, later);
-    EXPECT_NE(reversal.id, original.id);
+    EXPECT_LT(original.id, reversal.id);
     for (std::size_t i = 0; i < original.postings.size(); ++i)
-        EXPECT_NE(reversal.postings[i].id, original.postings[i].id);
+        EXPECT_LT(original.postings.back().id, reversal.postings[i].id);
 
     // The default memo names the first group of the upper-case id and the reversed memo.
     JournalEntry named(*Uuid::parse("6f9619ff-8b86-d011-b42d-00c04fc964ff"), std::nullopt, kInvoiceId, kDate,

@@ -36,12 +36,12 @@ auto refusal(ReceivablesError error) { return makeFailure(error); }
 
 JournalPosting posting(const Account& account, BalanceDirection direction, double amount,
                        const std::string& currencyCode) {
-    return JournalPosting(Uuid::random(), account.id, account.name, direction, roundMoney(amount), currencyCode);
+    return JournalPosting(Uuid::timeOrdered(), account.id, account.name, direction, roundMoney(amount), currencyCode);
 }
 
 JournalEntry newEntry(std::optional<Uuid> transactionId, std::optional<Uuid> invoiceId, Date date, std::string memo,
                       std::vector<JournalPosting> postings) {
-    return JournalEntry(Uuid::random(), transactionId, invoiceId, date, std::move(memo), std::move(postings),
+    return JournalEntry(Uuid::timeOrdered(), transactionId, invoiceId, date, std::move(memo), std::move(postings),
                         std::nullopt, false);
 }
 
