@@ -21,7 +21,10 @@
 #                 same postings (the store benchmarks' BM_TrialBalanceFloor, "n/a" where it has none)
 #   record        one transaction recorded on the main thread, the mean of twenty right after a
 #                 save; sync: the disk's floor under it, three pages appended to a file beside the
-#                 books and made durable (fdatasync), and the ratio of the two; steady: the mean of
+#                 books and made durable (fdatasync), and the ratio of the two; room: the same three
+#                 pages written over room synced beforehand, as a commit writes into the log's room
+#                 after a save, and the ratio to that (one of each floor is taken right before each
+#                 recording, so all three meet the disk as it is then); steady: the mean of
 #                 three hundred more, one after the other; in save: the slowest of those made every
 #                 few milliseconds while a save is written
 #   save          one snapshot write; check now: entries per second of the whole check a backup
@@ -159,7 +162,7 @@ for name in sorted(results):
 
 print()
 header = (f"  {'books':<24} {'open':>8} {'first scr.':>10} {'chain':>12} {'chain rest':>10} {'trial bal.':>11} {'floor':>9}"
-          f" {'ratio':>6} {'record':>9} {'sync':>8} {'ratio':>6} {'steady':>9} {'in save':>9} {'save':>9}"
+          f" {'ratio':>6} {'record':>9} {'sync':>8} {'ratio':>6} {'room':>8} {'ratio':>6} {'steady':>9} {'in save':>9} {'save':>9}"
           f" {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
 print(header)
 for name, n, _ in books:
@@ -176,11 +179,11 @@ for name, n, _ in books:
         floor_ms = in_ms(floor)
         floor_text, ratio_text = f"{floor_ms:.2f}ms", f"{tb / floor_ms:.1f}x"
     tool = f"{m['slowest_tool']} {float(m['slowest_tool_ms']):.2f}ms"
-    record, sync = float(m['record_ms']), float(m['sync_floor_ms'])
+    record, sync, room = float(m['record_ms']), float(m['sync_floor_ms']), float(m['sync_room_floor_ms'])
     chain = int(m['entries']) / max(float(m['chain_check_s']), 1e-6)
     print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['views_s']) * 1000:>8.1f}ms {chain:>10,.0f}/s {float(m['chain_rest_s']):>9.2f}s"
           f" {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
-          f" {record:>7.3f}ms {sync:>6.3f}ms {record / sync:>5.1f}x {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms {float(m['save_ms']):>7.0f}ms"
+          f" {record:>7.3f}ms {sync:>6.3f}ms {record / sync:>5.2f}x {room:>6.3f}ms {record / room:>5.2f}x {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms {float(m['save_ms']):>7.0f}ms"
           f" {float(m['check_now_per_s']):>10,.0f}/s"
           f" {tool:>34} {float(m['peak_rss_mb']):>6.0f}MB {int(m['file_bytes']) / 2**20:>6.0f}MB")
 PY

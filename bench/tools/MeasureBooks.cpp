@@ -8,9 +8,12 @@
 //                                           record_slowest_ms (three hundred more, one after the
 //                                           other), record_during_save_ms (the slowest of those
 //                                           made every few milliseconds while a save is written),
-//                                           save_ms (one snapshot write), sync_floor_ms (the disk's
-//                                           floor under one recording: three pages appended and
-//                                           made durable with fdatasync, the mean of fifty),
+//                                           save_ms (one snapshot write), sync_floor_ms and
+//                                           sync_room_floor_ms (the disk's floor under one
+//                                           recording: three pages appended to a file and made
+//                                           durable with fdatasync, or written over room synced
+//                                           beforehand; each the mean of twenty, one taken right
+//                                           before each of the twenty recordings),
 //                                           check_now_per_s
 //                                           (journal entries per second of the whole chain check
 //                                           through the file, on this thread), slowest_tool and
@@ -95,28 +98,60 @@ StructuredToolCall callFor(ToolName tool, const AccountingStore& store) {
     return call;
 }
 
-// The mean of fifty writes of three 4 KiB pages, each after the one before in a scratch file
-// beside the books (as a commit appends to the write-ahead log), each followed by fdatasync.
-double syncFloorMs(const std::filesystem::path& folder) {
-    const std::filesystem::path scratch = folder / "sync-floor.scratch";
-    const int file = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (file < 0) return std::numeric_limits<double>::quiet_NaN();
-    std::vector<char> pages(3 * 4096, 'x');
-    constexpr int kSyncs = 50;
-    double total = 0;
-    for (int i = 0; i < kSyncs; ++i) {
-        const auto offset = static_cast<off_t>(i) * static_cast<off_t>(pages.size());
-        total += millisecondsOf([&] {
-            if (::pwrite(file, pages.data(), pages.size(), offset) != static_cast<ssize_t>(pages.size()) ||
+// The disk's floor under one recording: three 4 KiB pages written and made durable with
+// fdatasync, in two scratch files beside the books. In one each write follows the last, so the file
+// grows with every sync, as the log does once a run of recordings outgrows its room; in the other
+// the writes go over room written and synced beforehand, as a commit's do into the log's room
+// after a save. Each is taken right before a recording, so both meet the disk as it is then.
+class SyncFloor {
+public:
+    explicit SyncFloor(const std::filesystem::path& folder)
+        : appendedPath_(folder / "sync-floor-appended.scratch"), roomPath_(folder / "sync-floor-room.scratch") {
+        appended_ = ::open(appendedPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        room_ = ::open(roomPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::vector<char> zeros(kRoomBytes, 0);
+        if (room_ >= 0 && (::pwrite(room_, zeros.data(), zeros.size(), 0) != static_cast<ssize_t>(zeros.size()) ||
+                           ::fdatasync(room_) != 0))
+            std::cerr << "[bench-measure] the scratch file's room was not written\n";
+    }
+    ~SyncFloor() {
+        for (const int file : {appended_, room_})
+            if (file >= 0) ::close(file);
+        std::error_code error;
+        std::filesystem::remove(appendedPath_, error);
+        std::filesystem::remove(roomPath_, error);
+    }
+    SyncFloor(const SyncFloor&) = delete;
+    SyncFloor& operator=(const SyncFloor&) = delete;
+
+    double appendedMs() { return syncMs(appended_, appendedAt_); }
+    double inRoomMs() {
+        if (roomAt_ + static_cast<off_t>(pages_.size()) > kRoomBytes) roomAt_ = 0;
+        return syncMs(room_, roomAt_);
+    }
+
+private:
+    static constexpr off_t kRoomBytes = 4 * 1024 * 1024;
+
+    double syncMs(int file, off_t& at) {
+        if (file < 0) return std::numeric_limits<double>::quiet_NaN();
+        const double ms = millisecondsOf([&] {
+            if (::pwrite(file, pages_.data(), pages_.size(), at) != static_cast<ssize_t>(pages_.size()) ||
                 ::fdatasync(file) != 0)
                 std::cerr << "[bench-measure] the scratch file was not written\n";
         });
+        at += static_cast<off_t>(pages_.size());
+        return ms;
     }
-    ::close(file);
-    std::error_code error;
-    std::filesystem::remove(scratch, error);
-    return total / kSyncs;
-}
+
+    std::filesystem::path appendedPath_;
+    std::filesystem::path roomPath_;
+    int appended_ = -1;
+    int room_ = -1;
+    off_t appendedAt_ = 0;
+    off_t roomAt_ = 0;
+    std::vector<char> pages_ = std::vector<char>(3 * 4096, 'x');
+};
 
 int measureFigures(const std::filesystem::path& folder) {
     OpenedBooks books(folder);
@@ -170,12 +205,21 @@ int measureFigures(const std::filesystem::path& folder) {
             if (!TransactionOperations(store).addTransaction(t)) std::cerr << "[bench-measure] recording was refused\n";
         });
     };
-    // The disk's floor beside it: what one recording must wait for at least, a few pages written
-    // after the last and made durable (fdatasync), as the log takes a commit.
-    std::cout << "sync_floor_ms=" << syncFloorMs(folder) << '\n';
+    // The disk's floors beside it, one of each taken right before each recording.
     constexpr int kRecorded = 20;
     double recordMs = 0;
-    for (int i = 0; i < kRecorded; ++i) recordMs += recordOne(i);
+    double appendedFloorMs = 0;
+    double roomFloorMs = 0;
+    {
+        SyncFloor floor(folder);
+        for (int i = 0; i < kRecorded; ++i) {
+            appendedFloorMs += floor.appendedMs();
+            roomFloorMs += floor.inRoomMs();
+            recordMs += recordOne(i);
+        }
+    }
+    std::cout << "sync_floor_ms=" << appendedFloorMs / kRecorded << "\nsync_room_floor_ms=" << roomFloorMs / kRecorded
+              << '\n';
     std::cout << "record_ms=" << recordMs / kRecorded << '\n';
     // Recording on and on, with no save between: thousands of log pages gather, which no recording
     // moves into the file (the next save does).
