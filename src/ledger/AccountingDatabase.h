@@ -447,6 +447,9 @@ private:
     };
     // The tip, taken (none is left behind), when it still holds for `key`.
     std::optional<ChainTip> takeChainTip(SqliteConnection& db, const LedgerKey& key);
+    // Inside a write that changes none of the journal's and chain's tables (a snapshot row, the
+    // log's room): the tip the last commit left holds after this write too, once it commits.
+    void keepChainTip(SqliteConnection& db);
     // The marked entries after the head that neither this process stored nor `confirmed` lists.
     WaitingEntries waitingEntries(SqliteConnection& db) const;
     bool storedHere(const std::string& id) const;

@@ -24,14 +24,19 @@ Result<void, LedgerStorageError> AccountingDatabase::recordProposalAudit(const L
             "The proposal " + proposal.id.text() +
                 " has a safe-to-spend change that is not a usable number of cents, so it was not recorded.",
             SQLITE_MISMATCH));
-    return write<void>([&](SqliteConnection& db) { LedgerRecords::insert(db, *row); });
+    return write<void>([&](SqliteConnection& db) {
+        keepChainTip(db);  // an audit row is no part of the chain
+        LedgerRecords::insert(db, *row);
+    });
 }
 
 Result<ProposalStatusChange, LedgerStorageError> AccountingDatabase::updateProposalStatus(const Uuid& proposalId,
                                                                                           ProposalStatus status,
                                                                                           Date decisionAt) {
-    return write<ProposalStatusChange>(
-        [&](SqliteConnection& db) { return decide(db, proposalId, status, decisionAt); });
+    return write<ProposalStatusChange>([&](SqliteConnection& db) {
+        keepChainTip(db);
+        return decide(db, proposalId, status, decisionAt);
+    });
 }
 
 ProposalStatusChange AccountingDatabase::decide(SqliteConnection& db, const Uuid& proposalId, ProposalStatus status,

@@ -254,6 +254,18 @@ std::optional<AccountingDatabase::ChainTip> AccountingDatabase::takeChainTip(Sql
     return tip;
 }
 
+void AccountingDatabase::keepChainTip(SqliteConnection& db) {
+    // This write is writes_; the tip holds only if the commit before it left it, and nobody else
+    // has committed since. Should this write roll back, the tip names a write that never
+    // committed and is not taken.
+    if (!chainTip_ || chainTip_->afterWrite != committedWrite_ || committedWrite_ + 1 != writes_ ||
+        chainTip_->dataVersion != dataVersion(db)) {
+        chainTip_.reset();
+        return;
+    }
+    chainTip_->afterWrite = writes_;
+}
+
 bool AccountingDatabase::headCopyKept() const {
     auto copy = chainHeadCopy();
     if (!copy) return false;

@@ -160,6 +160,7 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
             written.push_back(writeJournalEntry(rows, *entry));
         }
         if (!written.empty()) head = chainPending(db, written);
+        else keepChainTip(db);
 
         writeStateRow(db, pieces);
     });
@@ -202,7 +203,8 @@ void AccountingDatabase::checkpointLog() {
 
 void AccountingDatabase::keepLogRoom() {
     if (isInMemory() || requireWritable()) return;
-    auto kept = write<void>([](SqliteConnection& db) {
+    auto kept = write<void>([this](SqliteConnection& db) {
+        keepChainTip(db);
         // The writer's own handle on the log, open while its transaction is.
         sqlite3_file* log = nullptr;
         if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||

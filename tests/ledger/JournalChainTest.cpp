@@ -10,7 +10,9 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ namespace {
 using LedgerIntegrity::Check;
 using LedgerIntegrity::Problem;
 using testing::balancedEntry;
+using testing::fakeClock;
 using testing::journal;
 using testing::memoryBooks;
 using testing::runSql;
@@ -116,6 +119,76 @@ TEST(JournalChainTest, AChainStartedAgainBetweenTwoRecordingsIsExtendedFromWhere
         EXPECT_EQ(scalar(*books, "SELECT count(*) FROM journal_chain"), 4) << fromAnotherConnection;
         EXPECT_EQ(scalar(*books, "SELECT max(seq) FROM journal_chain"), 4) << fromAnotherConnection;
         EXPECT_EQ(books->verifyChain(), Check::clean()) << fromAnotherConnection;
+    }
+}
+
+// Each time the writer reads where the chain ends instead of carrying on from where its last
+// commit left it.
+int chainEndReads = 0;
+int countChainEndReads(unsigned, void*, void* statement, void*) {
+    const std::string_view sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    if (sql.find("FROM journal_chain ORDER BY seq DESC") != std::string_view::npos) ++chainEndReads;
+    return 0;
+}
+
+TEST(JournalChainTest, WritesOutsideTheChainBetweenTwoRecordingsLeaveTheNextToLinkOnFromItsLastEnd) {
+    // A save of the snapshot (with the log's room after it) and an audit row touch none of the
+    // chain's tables: the next recording links on from where the one before ended, without reading
+    // the chain's end again. A commit from another connection in between still sends it to the file.
+    struct Between {
+        const char* name;
+        std::function<void(AccountingDatabase&, const std::vector<JournalEntry>&)> run;
+    };
+    const std::vector<Between> cases{
+        {"a save",
+         [](AccountingDatabase& books, const std::vector<JournalEntry>& stored) {
+             ASSERT_TRUE(books.persistState("{}", journal(stored)).ok());
+         }},
+        {"an audit row",
+         [](AccountingDatabase& books, const std::vector<JournalEntry>&) {
+             LedgerMutationProposal proposal;
+             proposal.id = Uuid::random();
+             proposal.createdAt = Date::fromReferenceSeconds(786'000'000);
+             ASSERT_TRUE(books.recordProposalAudit(proposal).ok());
+             const auto decided = books.updateProposalStatus(proposal.id, ProposalStatus::rejected,
+                                                             Date::fromReferenceSeconds(786'000'100));
+             ASSERT_TRUE(decided.ok());
+             ASSERT_EQ(*decided, ProposalStatusChange::updated);
+         }},
+    };
+    for (const auto& between : cases) {
+        testing::TempFolder folder{"vorstel-chain-tip-kept"};
+        const auto file = folder.path() / "books.sqlite";
+        auto books = AccountingDatabase::openFile(file, fakeClock());
+        books->setChainHeadCopy(nullptr);
+        useKey(*books, chainKeyOf(1));
+        ASSERT_TRUE(books
+                        ->withWriter([](SqliteConnection& db) {
+                            sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, countChainEndReads, nullptr);
+                        })
+                        .ok());
+        chainEndReads = 0;
+        std::vector<JournalEntry> stored{balancedEntry(10)};
+        ASSERT_TRUE(books->saveJournalEntry(stored.back()).ok());
+        EXPECT_EQ(chainEndReads, 1) << between.name;  // the raw use of the writer above counts as a write
+
+        between.run(*books, stored);
+        stored.push_back(balancedEntry(20));
+        ASSERT_TRUE(books->saveJournalEntry(stored.back()).ok());
+        EXPECT_EQ(chainEndReads, 1) << between.name;
+
+        between.run(*books, stored);
+        SqliteConnection::openFile(file)->execute(
+            "INSERT INTO app_state_corrupt (payload, reason, quarantinedAt) VALUES (x'00', 'test', '2026-01-01')");
+        stored.push_back(balancedEntry(30));
+        ASSERT_TRUE(books->saveJournalEntry(stored.back()).ok());
+        EXPECT_EQ(chainEndReads, 2) << between.name;
+
+        EXPECT_EQ(scalar(*books, "SELECT max(seq) FROM journal_chain"), 3) << between.name;
+        EXPECT_EQ(texts(*books, "SELECT entryId FROM journal_chain ORDER BY seq"),
+                  (std::vector<std::string>{stored[0].id.text(), stored[1].id.text(), stored[2].id.text()}))
+            << between.name;
+        EXPECT_EQ(books->verifyChain(), Check::clean()) << between.name;
     }
 }
 
