@@ -188,11 +188,15 @@ int measureFigures(const std::filesystem::path& folder) {
     });
     std::cout << "check_now_per_s=" << static_cast<double>(store.journalEntries().size()) / (chainMs / 1000) << '\n';
 
-    const auto book = store.sharedBook();
-    std::cout << "save_ms=" << millisecondsOf([&] {
-        if (auto problem = AccountingStore::writeState(*books.database, book.encode(), *book.journalEntries))
-            std::cerr << "[bench-measure] " << *problem << '\n';
-    }) << '\n';
+    {
+        // The save's copy of the books goes once it is written, as the application's does, so
+        // the recordings after it change lists nobody else holds.
+        const auto book = store.sharedBook();
+        std::cout << "save_ms=" << millisecondsOf([&] {
+            if (auto problem = AccountingStore::writeState(*books.database, book.encode(), *book.journalEntries))
+                std::cerr << "[bench-measure] " << *problem << '\n';
+        }) << '\n';
+    }
 
     auto recordOne = [&](int i) {
         Transaction t;
