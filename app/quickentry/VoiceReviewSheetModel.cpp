@@ -137,10 +137,9 @@ QString VoiceReviewSheetModel::accountsText() const {
                                                                              entry_.date, 0, true, "AUD", std::nullopt);
     if (entry.postings.empty()) return {};
     if (isIncome())
-        return QStringLiteral("1010 Cash \u2190 ") + toQString(std::string(entry.postings.back().accountId())) + ' ' +
+        return QStringLiteral("1010 Cash \u2190 ") + toQString(entry.postings.back().accountId()) + ' ' +
                toQString(shown);
-    return QStringLiteral("1010 Cash \u2192 ") + toQString(std::string(entry.postings.front().accountId())) + ' ' +
-           toQString(shown);
+    return QStringLiteral("1010 Cash \u2192 ") + toQString(entry.postings.front().accountId()) + ' ' + toQString(shown);
 }
 
 QString VoiceReviewSheetModel::runwayText() const {

@@ -10,8 +10,8 @@
 // Thread-safety: as InternedText's.
 //
 // Layout of the joined text: the first text's length, the first text, the second's length, the
-// second text, then the third text to the end (three empty texts join into no text at all); each length in 7-bit groups, low group first, the
-// high bit set on every group but the last.
+// second text, then the third text to the end (three empty texts join into no text at all). Each
+// length is in 7-bit groups, low group first, the high bit set on every group but the last.
 
 #include "kit/InternedText.h"
 

@@ -57,9 +57,8 @@ public:
     constexpr std::optional<double> optional() const noexcept {
         return has_value() ? std::optional<double>(value_) : std::nullopt;
     }
-    constexpr operator std::optional<double>() const noexcept {
-        return optional();
-    }  // NOLINT(google-explicit-constructor)
+    // NOLINTNEXTLINE(google-explicit-constructor): reads as an optional
+    constexpr operator std::optional<double>() const noexcept { return optional(); }
 
     // As the optional compares: both without a value, or both with one and the numbers equal.
     friend constexpr bool operator==(const OptionalNumber& a, const OptionalNumber& b) noexcept {
