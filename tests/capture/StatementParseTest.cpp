@@ -271,8 +271,10 @@ TEST_F(StatementParseTest, BikramSambatDateOutsideTheTableIsSkippedWithTheSuppor
 }
 
 TEST_F(StatementParseTest, DuplicatesAgainstTheBooks) {
+    // The second title is too long to be kept in place in the record, so it is read from its block.
     const std::vector<Transaction> books{
-        recorded("Coffee Shop", 4.50, Type::expense, day(2025, 2, 3).addingSeconds(9 * 3600))};
+        recorded("Coffee Shop", 4.50, Type::expense, day(2025, 2, 3).addingSeconds(9 * 3600)),
+        recorded("Officeworks Bondi Junction", 12.30, Type::expense, day(2025, 2, 3))};
     struct Case {
         const char* line;
         bool duplicate;
@@ -284,6 +286,10 @@ TEST_F(StatementParseTest, DuplicatesAgainstTheBooks) {
         {"03/02/2025,COFFEE,+4.50", false},
         {"03/02/2025,COFFEE SHOP SYDNEY,-4.50", true},  // the recorded title is inside this one
         {"03/02/2025,TEA,-4.50", false},
+        {"03/02/2025,OFFICEWORKS BONDI JUNCTION NSW,-12.30", true},
+        {"03/02/2025,OFFICEWORKS,-12.30", true},  // this one is inside the recorded title
+        {"03/02/2025,OFFICEWORKS PARRAMATTA,-12.30", false},
+        {"03/02/2025,OFFICEWORKS BONDI BEACH,-12.30", false},  // only the title's first 15 bytes are in it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
