@@ -61,7 +61,9 @@ Item {
         standing: view.standing
         following: view.following
         window: view.Window.window
-        running: view.visible && view.Window.window !== null && view.Window.window.visible
+        // Ticks only while the window can be seen: minimised or hidden, it stops until shown.
+        running: view.visible && view.Window.window !== null && view.Window.visibility !== Window.Minimized &&
+                 view.Window.visibility !== Window.Hidden
         faceFrame: {
             // Kept up to date while shown: the face's box in window coordinates.
             void (view.width + view.height + view.x + view.y)

@@ -164,6 +164,22 @@ TEST_P(CompanionWindowTest, TheKeyboardReachesTheCharacterAndItsMenu) {
     ASSERT_TRUE(waitUntil([&] { return character("drawerCompanion") != nullptr; }));
 }
 
+// A minimised window shows no character: its 50 ms tick and its steps stop until the window is
+// shown again, as the walker's do.
+TEST_P(CompanionWindowTest, AMinimisedWindowStopsTheCharactersTick) {
+    ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
+    ASSERT_TRUE(waitUntil([&] { return character("sidebarCompanion") != nullptr; }));
+    QPointer<CompanionModel> sidebar = character("sidebarCompanion");
+    ASSERT_TRUE(waitUntil([&] { return sidebar && sidebar->running(); }));
+
+    window->showMinimized();
+    ASSERT_TRUE(waitUntil([&] { return window->visibility() == QWindow::Minimized; }));
+    EXPECT_TRUE(waitUntil([&] { return sidebar && !sidebar->running(); })) << "a minimised window does not tick";
+
+    window->showNormal();
+    EXPECT_TRUE(waitUntil([&] { return sidebar && sidebar->running(); }));
+}
+
 // Every delayed step belongs to its character: closing the drawer in the middle of the opening hop,
 // and hiding the sidebar's character in the middle of a tap's hop, leave nothing running that
 // writes into a character that is gone.
