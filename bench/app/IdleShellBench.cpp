@@ -25,6 +25,9 @@
 // cores 4-7 while the machine's load average was about 20), five runs:
 //   after_start                 core_pct 0.14-0.49   frames 0   frames_max 0
 //   drawer_opened_and_closed    core_pct 0.17-0.23   frames 0   frames_max 0
+// Since the sidebar's character came, which shows by default (two runs, on a 15-core machine):
+//   after_start                 core_pct 9.8-10.4    frames 25      frames_max 26-27
+//   drawer_opened_and_closed    core_pct 9.4-9.7     frames 24-25   frames_max 26
 // (A window asked to redraw every 100 ms counts 100 frames a watch here, at about 21 % of a core.)
 #include "app/GuiBenchmarks.h"
 #include "app/IdleWatch.h"
