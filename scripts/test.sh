@@ -16,8 +16,15 @@ stage "setup"
 # The fuzz targets are built and their seeds run in the sanitizer stage below, so not here.
 bash scripts/build.sh -DVORSTEL_BUILD_FUZZ=OFF
 stage "build"
-(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+# An entry that keeps a core busy takes two of CTest's slots and a share of the window's tests,
+# which mostly waits for the window, one (cmake/TestShards.cmake): two slots a core.
+rm -rf build/test-results
+(cd build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 600 --output-junit test-results/ctest.xml)
+tests_seconds=$((SECONDS - started))
 stage "tests"
+# The tests' time budget: the ten slowest cases, and a failure when the tests as a whole or one
+# case alone grew past what CI's two-core machine can hold (CONTRIBUTING.md, "CI's time").
+bash scripts/test-budget.sh build "$tests_seconds"
 
 # The readers of outside bytes again (the tests of kit, platform, ledger, capture, sync and
 # language, and every fuzz target's seeds), built with AddressSanitizer and

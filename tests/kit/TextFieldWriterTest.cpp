@@ -10,8 +10,8 @@
 namespace vorstel {
 namespace {
 
-struct Entry {
-    static constexpr std::string_view codingName = "Entry";
+struct WrittenEntry {
+    static constexpr std::string_view codingName = "WrittenEntry";
     std::string memo;
     double amount = 0;
     std::optional<Date> at;
@@ -29,7 +29,7 @@ struct Entry {
 struct Group {
     static constexpr std::string_view codingName = "Group";
     std::string name;
-    std::vector<Entry> entries;
+    std::vector<WrittenEntry> entries;
 
     template <class Fields>
     void coding(Fields& f) {
@@ -41,9 +41,9 @@ struct Group {
 struct Doc {
     static constexpr std::string_view codingName = "Doc";
     std::string title;
-    std::vector<Entry> entries;
+    std::vector<WrittenEntry> entries;
     std::vector<Group> groups;
-    std::optional<std::vector<Entry>> archived;
+    std::optional<std::vector<WrittenEntry>> archived;
     std::vector<std::int64_t> numbers;
     std::optional<Group> lead;
     std::vector<std::uint8_t> blob;
@@ -60,10 +60,10 @@ struct Doc {
     }
 };
 
-std::vector<Entry> entriesOf(std::size_t count) {
-    std::vector<Entry> entries;
+std::vector<WrittenEntry> entriesOf(std::size_t count) {
+    std::vector<WrittenEntry> entries;
     for (std::size_t i = 0; i < count; ++i) {
-        Entry entry{"memo " + std::to_string(i), static_cast<double>(i) * 0.25 - 3, std::nullopt, {}};
+        WrittenEntry entry{"memo " + std::to_string(i), static_cast<double>(i) * 0.25 - 3, std::nullopt, {}};
         if (i % 3 == 0) entry.at = Date{static_cast<double>(i) * 1.5};
         if (i % 5 == 0) entry.tags = {"a", "b"};
         entries.push_back(std::move(entry));
@@ -83,7 +83,7 @@ Doc nestedDoc() {
     doc.title = "Nested";
     doc.groups = {Group{"first", entriesOf(4)}, Group{"empty", {}}, Group{"second", entriesOf(2)}};
     doc.lead = Group{"lead", entriesOf(3)};
-    doc.archived = std::vector<Entry>{};
+    doc.archived = std::vector<WrittenEntry>{};
     return doc;
 }
 
@@ -95,7 +95,7 @@ Doc oddTextDoc() {
     doc.title = odd;
     for (std::size_t i = 0; i < doc.entries.size(); i += 37) doc.entries[i].memo = odd + std::to_string(i);
     doc.entries[2999].tags = {odd, ""};
-    doc.lead = Group{odd, {Entry{odd, 1e-7, Date{-1.5}, {odd}}}};
+    doc.lead = Group{odd, {WrittenEntry{odd, 1e-7, Date{-1.5}, {odd}}}};
     return doc;
 }
 
@@ -197,7 +197,7 @@ TEST(TextFieldWriter, FailsWithTheErrorOfTheWholeTree) {
 
 TEST(TextFieldWriter, WritesNewestFirstListsAndSharedPointersAsTheirValues) {
     const Doc doc = longDoc();
-    const NewestFirst<Entry> newest(doc.entries);  // taken newest first: reads in the vector's order
+    const NewestFirst<WrittenEntry> newest(doc.entries);  // taken newest first: reads in the vector's order
     const auto groups = std::make_shared<const std::vector<Group>>(nestedDoc().groups);
     const std::shared_ptr<const Group> none;
     json::Json expected(json::Json::value_t::object);

@@ -20,7 +20,7 @@ namespace {
 using LedgerIntegrity::ChainLink;
 using LedgerIntegrity::Problem;
 
-LedgerIntegrity::Key keyOf(std::uint8_t fill) {
+LedgerIntegrity::Key integrityKeyOf(std::uint8_t fill) {
     LedgerIntegrity::Key key;
     key.fill(fill);
     return key;
@@ -285,7 +285,7 @@ TEST(LedgerIntegrityTest, CraftedSeparatorsCannotShiftTextBetweenFields) {
 }
 
 TEST(LedgerIntegrityTest, LinkHashIsTheHmacOfPreviousAndCanonicalBytes) {
-    const auto key = keyOf(7);
+    const auto key = integrityKeyOf(7);
     const auto entry = entryAt(Date::fromUnixSeconds(100));
     const auto& previous = LedgerIntegrity::genesis();
     ASSERT_EQ(previous.size(), 32u);
@@ -293,11 +293,11 @@ TEST(LedgerIntegrityTest, LinkHashIsTheHmacOfPreviousAndCanonicalBytes) {
     message += LedgerIntegrity::canonical(entry);
     const auto expected = crypto::hmacSha256(key, crypto::bytesOf(message));
     EXPECT_EQ(LedgerIntegrity::hash(previous, entry, key), LedgerIntegrity::Hash(expected.begin(), expected.end()));
-    EXPECT_NE(LedgerIntegrity::hash(previous, entry, keyOf(8)), LedgerIntegrity::hash(previous, entry, key));
+    EXPECT_NE(LedgerIntegrity::hash(previous, entry, integrityKeyOf(8)), LedgerIntegrity::hash(previous, entry, key));
 }
 
 TEST(LedgerIntegrityTest, ChainLinksInOrderAndKeepsEntriesThatAlreadyHaveAHash) {
-    const auto key = keyOf(1);
+    const auto key = integrityKeyOf(1);
     auto chained = LedgerIntegrity::chain({entryAt(Date{}), entryAt(Date{}), entryAt(Date{})}, key);
     ASSERT_EQ(chained.size(), 3u);
     EXPECT_EQ(*chained[0].prevHash, LedgerIntegrity::genesis());
@@ -315,7 +315,7 @@ TEST(LedgerIntegrityTest, ChainLinksInOrderAndKeepsEntriesThatAlreadyHaveAHash) 
 }
 
 TEST(LedgerIntegrityTest, VerifyFindsEditsReorderingAndAnotherKey) {
-    const auto key = keyOf(1);
+    const auto key = integrityKeyOf(1);
     const auto chained = LedgerIntegrity::chain({entryAt(Date{}), entryAt(Date{}), entryAt(Date{})}, key);
 
     auto edited = chained;
@@ -327,7 +327,7 @@ TEST(LedgerIntegrityTest, VerifyFindsEditsReorderingAndAnotherKey) {
     EXPECT_EQ(LedgerIntegrity::verify(swapped, key),
               (std::vector<Problem>{Problem::brokenLink(chained[2].id), Problem::brokenLink(chained[1].id)}));
 
-    EXPECT_EQ(LedgerIntegrity::verify(chained, keyOf(2)),
+    EXPECT_EQ(LedgerIntegrity::verify(chained, integrityKeyOf(2)),
               (std::vector<Problem>{Problem::modified(chained[0].id), Problem::modified(chained[1].id),
                                     Problem::modified(chained[2].id)}));
 
@@ -351,7 +351,7 @@ protected:
             byId.emplace(stored.id.text(), stored);
         }
     }
-    LedgerIntegrity::Key key = keyOf(3);
+    LedgerIntegrity::Key key = integrityKeyOf(3);
     std::vector<JournalEntry> entries;
     std::vector<ChainLink> links;
     std::unordered_map<std::string, JournalEntry> byId;
@@ -422,7 +422,7 @@ TEST_F(StoredLinks, TheJournalAsAListIsLookedUpByExactIdText) {
 // entry holding its id (the first of them when an id repeats), exactly as the lookup by text does,
 // and links naming no entry are missing.
 TEST(LedgerIntegrityTest, ALongJournalAsAListIsLookedUpAsByIdText) {
-    const auto key = keyOf(6);
+    const auto key = integrityKeyOf(6);
     std::vector<JournalEntry> chained;
     for (std::uint32_t i = 0; i < 3000; ++i) {
         Uuid::Bytes bytes{};
@@ -474,7 +474,7 @@ TEST(LedgerIntegrityTest, ALongJournalAsAListIsLookedUpAsByIdText) {
 // Links checked in runs on several threads: ten links in runs of four, four and two. Every kind of
 // damage, at the edges of the runs and inside them, is reported exactly as one thread reports it.
 TEST(LedgerIntegrityTest, LinksCheckedInRunsReportWhatOneRunReports) {
-    const auto key = keyOf(4);
+    const auto key = integrityKeyOf(4);
     std::vector<JournalEntry> chained;
     for (int i = 0; i < 10; ++i)
         chained.push_back(entryAt(Date::fromUnixSeconds(i * 60.0), "Entry " + std::to_string(i)));
@@ -543,11 +543,11 @@ TEST(LedgerIntegrityTest, LinksCheckedInRunsReportWhatOneRunReports) {
 }
 
 TEST(LedgerIntegrityTest, KeyFingerprintTellsKeysApartWithoutRevealingThem) {
-    const auto a = LedgerIntegrity::keyFingerprint(keyOf(1));
+    const auto a = LedgerIntegrity::keyFingerprint(integrityKeyOf(1));
     EXPECT_EQ(a.size(), 32u);
-    EXPECT_EQ(a, LedgerIntegrity::keyFingerprint(keyOf(1)));
-    EXPECT_NE(a, LedgerIntegrity::keyFingerprint(keyOf(2)));
-    const auto key = keyOf(1);
+    EXPECT_EQ(a, LedgerIntegrity::keyFingerprint(integrityKeyOf(1)));
+    EXPECT_NE(a, LedgerIntegrity::keyFingerprint(integrityKeyOf(2)));
+    const auto key = integrityKeyOf(1);
     EXPECT_NE(a, LedgerIntegrity::Hash(key.begin(), key.end()));
 }
 

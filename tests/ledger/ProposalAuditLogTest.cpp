@@ -29,7 +29,7 @@ LedgerMutationProposal proposal(ProposedMutation mutation, double delta = -4.5) 
     return p;
 }
 
-ProposedMutation::AddTransaction coffee() {
+ProposedMutation::AddTransaction auditedCoffee() {
     ProposedMutation::AddTransaction add;
     add.title = "Coffee";
     add.amount = 4.5;
@@ -39,7 +39,7 @@ ProposedMutation::AddTransaction coffee() {
 }
 
 TEST(ProposalAuditLogTest, AVoiceAdditionBecomesAProposedRow) {
-    auto p = proposal(coffee());
+    auto p = proposal(auditedCoffee());
     p.rawUtterance = "coffee four fifty";
     auto row = makeProposalAuditRecord(p);
     ASSERT_TRUE(row.ok());
@@ -64,12 +64,12 @@ TEST(ProposalAuditLogTest, TypeOriginAndCentsFollowTheProposal) {
         std::int64_t cents;
     };
     const std::vector<Case> cases{
-        {coffee(), ProposalOrigin::voice, 0.125, "add_transaction", "voice", 13},
+        {auditedCoffee(), ProposalOrigin::voice, 0.125, "add_transaction", "voice", 13},
         {ProposedMutation::CorrectCategory{Uuid::random(), "Travel", true}, ProposalOrigin::conversationalAI, -0.125,
          "correct_category", "conversational_ai", -13},
         {ProposedMutation::AgentAction{"create_bill", {{"vendor", "Acme"}}, false}, ProposalOrigin::toolCall, 0,
          "agent_create_bill", "tool_call", 0},
-        {coffee(), ProposalOrigin::voice, 1.005, "add_transaction", "voice", 100},
+        {auditedCoffee(), ProposalOrigin::voice, 1.005, "add_transaction", "voice", 100},
     };
     for (const auto& c : cases) {
         auto p = proposal(c.mutation, c.delta);
@@ -84,7 +84,7 @@ TEST(ProposalAuditLogTest, TypeOriginAndCentsFollowTheProposal) {
 }
 
 TEST(ProposalAuditLogTest, AMutationThatCannotBeCodedIsStoredWithAnEmptyPayload) {
-    auto add = coffee();
+    auto add = auditedCoffee();
     add.amount = std::numeric_limits<double>::quiet_NaN();
     auto row = makeProposalAuditRecord(proposal(add));
     ASSERT_TRUE(row.ok());
@@ -93,7 +93,7 @@ TEST(ProposalAuditLogTest, AMutationThatCannotBeCodedIsStoredWithAnEmptyPayload)
 
 TEST(ProposalAuditLogTest, ADeltaWithoutCentsIsRefused) {
     for (double delta : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e300}) {
-        auto row = makeProposalAuditRecord(proposal(coffee(), delta));
+        auto row = makeProposalAuditRecord(proposal(auditedCoffee(), delta));
         ASSERT_FALSE(row.ok()) << delta;
         EXPECT_EQ(row.error(), ProposalAuditProblem::unusableDelta);
     }
@@ -134,7 +134,7 @@ TEST(ProposalAuditLogTest, RecordedProposalReadsBackAsItsRow) {
 
 TEST(ProposalAuditLogTest, ADecisionIsFinal) {
     auto books = testing::memoryBooks();
-    const auto p = proposal(coffee());
+    const auto p = proposal(auditedCoffee());
     ASSERT_TRUE(books->recordProposalAudit(p).ok());
     const Date confirmedAt = Date::fromUnixSeconds(1'765'000'100);
     EXPECT_EQ(books->updateProposalStatus(p.id, ProposalStatus::confirmed, confirmedAt).value(),
@@ -154,7 +154,7 @@ TEST(ProposalAuditLogTest, ADecisionIsFinal) {
     expected.decisionAt = confirmedAt;
     EXPECT_EQ(*row, expected);
 
-    const auto dismissed = proposal(coffee());
+    const auto dismissed = proposal(auditedCoffee());
     ASSERT_TRUE(books->recordProposalAudit(dismissed).ok());
     EXPECT_EQ(books->updateProposalStatus(dismissed.id, ProposalStatus::rejected, confirmedAt).value(),
               ProposalStatusChange::updated);
@@ -165,7 +165,7 @@ TEST(ProposalAuditLogTest, ADecisionIsFinal) {
 
 TEST(ProposalAuditLogTest, UpdatingAnUnknownIdChangesNothing) {
     auto books = testing::memoryBooks();
-    ASSERT_TRUE(books->recordProposalAudit(proposal(coffee())).ok());
+    ASSERT_TRUE(books->recordProposalAudit(proposal(auditedCoffee())).ok());
     EXPECT_EQ(books->updateProposalStatus(Uuid::random(), ProposalStatus::confirmed, Date{}).value(),
               ProposalStatusChange::unknownProposal);
     EXPECT_EQ(books->fetchProposalAudits().value().size(), 1u);
@@ -174,7 +174,7 @@ TEST(ProposalAuditLogTest, UpdatingAnUnknownIdChangesNothing) {
 
 TEST(ProposalAuditLogTest, RecordingTheSameProposalTwiceFailsAndKeepsTheFirstRow) {
     auto books = testing::memoryBooks();
-    auto p = proposal(coffee());
+    auto p = proposal(auditedCoffee());
     ASSERT_TRUE(books->recordProposalAudit(p).ok());
     auto again = p;
     again.explanation = "changed";
@@ -188,7 +188,7 @@ TEST(ProposalAuditLogTest, RecordingTheSameProposalTwiceFailsAndKeepsTheFirstRow
 
 TEST(ProposalAuditLogTest, ADeltaWithoutCentsIsNotRecorded) {
     auto books = testing::memoryBooks();
-    auto recorded = books->recordProposalAudit(proposal(coffee(), std::numeric_limits<double>::infinity()));
+    auto recorded = books->recordProposalAudit(proposal(auditedCoffee(), std::numeric_limits<double>::infinity()));
     ASSERT_FALSE(recorded.ok());
     EXPECT_TRUE(books->fetchProposalAudits().value().empty());
 }
@@ -197,7 +197,7 @@ TEST(ProposalAuditLogTest, NewestProposalComesFirst) {
     auto books = testing::memoryBooks();
     std::vector<LedgerMutationProposal> made;
     for (double offset : {10.0, 30.0, 20.0}) {
-        auto p = proposal(coffee());
+        auto p = proposal(auditedCoffee());
         p.createdAt = Date::fromUnixSeconds(1'765'000'000 + offset);
         ASSERT_TRUE(books->recordProposalAudit(p).ok());
         made.push_back(p);
@@ -212,7 +212,7 @@ TEST(ProposalAuditLogTest, NewestProposalComesFirst) {
 TEST(ProposalAuditLogTest, TheAuditWorksWhileTheBooksAreReadOnly) {
     auto books = testing::memoryBooks();
     books->setReadOnlyReason(std::string(AccountingDatabase::kIntegrityReadOnlyReason));
-    const auto p = proposal(coffee());
+    const auto p = proposal(auditedCoffee());
     ASSERT_TRUE(books->recordProposalAudit(p).ok());
     EXPECT_EQ(books->updateProposalStatus(p.id, ProposalStatus::rejected, Date{}).value(),
               ProposalStatusChange::updated);

@@ -28,9 +28,9 @@ using LedgerIntegrity::Problem;
 using testing::balancedEntry;
 using testing::posting;
 
-constexpr int kEntries = 5000;
+constexpr int kStoredEntries = 5000;
 
-LedgerKey testKey() {
+LedgerKey storedChainKey() {
     LedgerKey key;
     key.fill(0x5A);
     return key;
@@ -38,7 +38,7 @@ LedgerKey testKey() {
 
 std::shared_ptr<AccountingDatabase> openBooks(const fs::path& file) {
     auto books = AccountingDatabase::openFile(file, testing::fakeClock());
-    books->setLedgerKey([] { return std::optional<LedgerKey>(testKey()); });
+    books->setLedgerKey([] { return std::optional<LedgerKey>(storedChainKey()); });
     return books;
 }
 
@@ -46,8 +46,8 @@ std::shared_ptr<AccountingDatabase> openBooks(const fs::path& file) {
 // non-ASCII text, an entry with more lines than fit the short sort, and a reversal.
 std::vector<JournalEntry> journalEntries() {
     std::vector<JournalEntry> entries;
-    entries.reserve(kEntries);
-    for (int i = 0; i < kEntries; ++i) {
+    entries.reserve(kStoredEntries);
+    for (int i = 0; i < kStoredEntries; ++i) {
         const double amount = 10 + i % 97;
         if (i == 10) {
             entries.push_back(balancedEntry(amount, testing::sampleDate(),

@@ -18,14 +18,14 @@ using json::Json;
 
 std::int64_t centsOf(double amount) { return toCents(amount).value(); }
 
-const char* kInvoiceId = "0E9D7C7A-5F0B-4A43-8D5B-6A9E3C21F001";
+const char* kInvoiceRecordId = "0E9D7C7A-5F0B-4A43-8D5B-6A9E3C21F001";
 const char* kLineId = "0E9D7C7A-5F0B-4A43-8D5B-6A9E3C21F002";
 const char* kPaymentId = "0E9D7C7A-5F0B-4A43-8D5B-6A9E3C21F003";
 
 Json minimalInvoice(const char* status = "sent") {
-    return Json{{"id", kInvoiceId},  {"number", "INV-0007"},   {"clientName", "Acme Pty Ltd"},
-                {"item", "Website"}, {"total", 1100},          {"isTaxIncluded", true},
-                {"issueDate", 7e8},  {"dueDate", 7e8 + 1.2e6}, {"status", status}};
+    return Json{{"id", kInvoiceRecordId}, {"number", "INV-0007"},   {"clientName", "Acme Pty Ltd"},
+                {"item", "Website"},      {"total", 1100},          {"isTaxIncluded", true},
+                {"issueDate", 7e8},       {"dueDate", 7e8 + 1.2e6}, {"status", status}};
 }
 
 Json lineJson() { return Json{{"id", kLineId}, {"itemDescription", "Design"}, {"quantity", 2}, {"unitPrice", 150}}; }
@@ -51,7 +51,7 @@ TEST(Invoice, MissingPaidAmountIsTheTotalOnlyForAPaidInvoice) {
 TEST(Invoice, OlderInvoiceReadsWithItsFallbacks) {
     auto invoice = json::decode<Invoice>(minimalInvoice());
     ASSERT_TRUE(invoice.ok()) << invoice.error().description();
-    EXPECT_EQ(invoice->id.text(), kInvoiceId);
+    EXPECT_EQ(invoice->id.text(), kInvoiceRecordId);
     EXPECT_EQ(invoice->number, "INV-0007");
     EXPECT_TRUE(invoice->lineItems.empty());
     EXPECT_TRUE(invoice->payments.empty());
@@ -253,9 +253,9 @@ TEST(Invoice, OwedWhenSentWithAtLeastACentLeftToPay) {
 }
 
 TEST(Invoice, WritingLeavesAbsentOptionalsOutAndRoundTrips) {
-    Invoice invoice(*Uuid::parse(kInvoiceId), "INV-9", "Acme", std::nullopt, "Consulting", {}, 250, true, std::nullopt,
-                    Date::fromReferenceSeconds(7e8), Date::fromReferenceSeconds(7.01e8), InvoiceStatus::draft,
-                    std::nullopt, 0, {}, std::nullopt);
+    Invoice invoice(*Uuid::parse(kInvoiceRecordId), "INV-9", "Acme", std::nullopt, "Consulting", {}, 250, true,
+                    std::nullopt, Date::fromReferenceSeconds(7e8), Date::fromReferenceSeconds(7.01e8),
+                    InvoiceStatus::draft, std::nullopt, 0, {}, std::nullopt);
     auto written = json::encode(invoice);
     ASSERT_TRUE(written.ok());
     std::vector<std::string> keys;

@@ -15,8 +15,8 @@ namespace {
 
 using json::Json;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kOrderNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kOrderInfinity = std::numeric_limits<double>::infinity();
 
 const Uuid kFlourId = *Uuid::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 const Uuid kSugarId = *Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
@@ -102,17 +102,17 @@ TEST(PurchaseOrderTest, LineRoundsUnitCostButOrderKeepsLinesAsGiven) {
 }
 
 TEST(PurchaseOrderTest, MakeRefusesNumbersThatAreNotFinite) {
-    auto badLine = PurchaseOrderLineItem::make(Uuid::random(), kFlourId, "Flour", 2, 0, kNaN);
+    auto badLine = PurchaseOrderLineItem::make(Uuid::random(), kFlourId, "Flour", 2, 0, kOrderNaN);
     ASSERT_FALSE(badLine.ok());
     EXPECT_EQ(badLine.error(), (StockError{StockError::Kind::nonFiniteAmount, "unitCost"}));
 
-    auto badOrdered = PurchaseOrderLineItem::make(Uuid::random(), kFlourId, "Flour", kInfinity, 0, 1);
+    auto badOrdered = PurchaseOrderLineItem::make(Uuid::random(), kFlourId, "Flour", kOrderInfinity, 0, 1);
     ASSERT_FALSE(badOrdered.ok());
     EXPECT_EQ(description(badOrdered.error()), "quantityOrdered is not a finite quantity.");
 
     auto badOrder =
         PurchaseOrder::make(Uuid::random(), "PO-0002", std::nullopt, "Mill Co", PurchaseOrderStatus::draft, kOrdered,
-                            std::nullopt, {line(1, 0, 1), line(1, kNaN, 1)}, std::nullopt, std::nullopt);
+                            std::nullopt, {line(1, 0, 1), line(1, kOrderNaN, 1)}, std::nullopt, std::nullopt);
     ASSERT_FALSE(badOrder.ok());
     EXPECT_EQ(badOrder.error(), (StockError{StockError::Kind::nonFiniteQuantity, "lineItems[1].quantityReceived"}));
     EXPECT_EQ(description(badOrder.error()), "lineItems[1].quantityReceived is not a finite quantity.");
@@ -155,7 +155,7 @@ TEST(PurchaseOrderTest, Decoding) {
          .wrong = {{"status", "draft"},
                    {"status", "partiallyReceived"},
                    {"lineItems[0].itemId", "flour"},
-                   {"lineItems[0].quantityReceived", kNaN},
+                   {"lineItems[0].quantityReceived", kOrderNaN},
                    {"orderDate", "yesterday"}}});
 
     Json unrounded = valid;
@@ -232,7 +232,7 @@ TEST(StocktakeTest, Decoding) {
                              "items[0].itemName", "items[0].expectedQuantity", "items[0].countedQuantity",
                              "items[0].unitCost", "items[0].reason"},
                 .optional = {"notes"},
-                .wrong = {{"totalVarianceValue", kInfinity}, {"items", Json::object()}}});
+                .wrong = {{"totalVarianceValue", kOrderInfinity}, {"items", Json::object()}}});
 
     Json emptyReason = valid;
     emptyReason["items"][0]["reason"] = "";
@@ -242,12 +242,12 @@ TEST(StocktakeTest, Decoding) {
 }
 
 TEST(StocktakeTest, MakeRefusesNumbersThatAreNotFinite) {
-    auto badLine = StocktakeItemRecord::make(Uuid::random(), kFlourId, "Flour", 10, kNaN, 2.50, "Recount");
+    auto badLine = StocktakeItemRecord::make(Uuid::random(), kFlourId, "Flour", 10, kOrderNaN, 2.50, "Recount");
     ASSERT_FALSE(badLine.ok());
     EXPECT_EQ(badLine.error(), (StockError{StockError::Kind::nonFiniteQuantity, "countedQuantity"}));
 
     auto badStocktake =
-        StocktakeRecord::make(Uuid::random(), kOrdered, {count(1, 1, 1), count(1, 1, kInfinity)}, std::nullopt);
+        StocktakeRecord::make(Uuid::random(), kOrdered, {count(1, 1, 1), count(1, 1, kOrderInfinity)}, std::nullopt);
     ASSERT_FALSE(badStocktake.ok());
     EXPECT_EQ(description(badStocktake.error()), "items[1].unitCost is not a finite amount.");
 

@@ -22,9 +22,9 @@ using json::Json;
 
 std::int64_t amountCents(double amount) { return toCents(amount).value(); }
 
-Calendar sydney() { return Calendar::make("Australia/Sydney").value(); }
+Calendar receivablesCalendar() { return Calendar::make("Australia/Sydney").value(); }
 
-Date at(const Calendar& calendar, int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
+Date quoteDateAt(const Calendar& calendar, int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
     return calendar.date({y, m, d, h, mi, s}).value();
 }
 
@@ -117,8 +117,8 @@ TEST(CreditNote, APrepaymentWithoutInvoiceWritesNoInvoiceKeyAndReadsBackEqual) {
 // ---- Quotes -----------------------------------------------------------------------------------
 
 TEST(Quote, ExpiresAtTheFirstMidnightAfterValidUntilInTheUsersCalendar) {
-    const Calendar calendar = sydney();
-    const Date now = at(calendar, 2024, 3, 10, 9, 30);
+    const Calendar calendar = receivablesCalendar();
+    const Date now = quoteDateAt(calendar, 2024, 3, 10, 9, 30);
     struct Case {
         const char* name;
         Quote::Status status;
@@ -126,14 +126,14 @@ TEST(Quote, ExpiresAtTheFirstMidnightAfterValidUntilInTheUsersCalendar) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"sent, yesterday 23:59", Quote::Status::sent, at(calendar, 2024, 3, 9, 23, 59), true},
-        {"draft, yesterday 23:59", Quote::Status::draft, at(calendar, 2024, 3, 9, 23, 59), true},
-        {"sent, today 00:00", Quote::Status::sent, at(calendar, 2024, 3, 10), false},
-        {"sent, earlier today", Quote::Status::sent, at(calendar, 2024, 3, 10, 8), false},
-        {"sent, tomorrow", Quote::Status::sent, at(calendar, 2024, 3, 11), false},
-        {"accepted a year ago", Quote::Status::accepted, at(calendar, 2023, 3, 10), false},
-        {"declined a year ago", Quote::Status::declined, at(calendar, 2023, 3, 10), false},
-        {"converted a year ago", Quote::Status::converted, at(calendar, 2023, 3, 10), false},
+        {"sent, yesterday 23:59", Quote::Status::sent, quoteDateAt(calendar, 2024, 3, 9, 23, 59), true},
+        {"draft, yesterday 23:59", Quote::Status::draft, quoteDateAt(calendar, 2024, 3, 9, 23, 59), true},
+        {"sent, today 00:00", Quote::Status::sent, quoteDateAt(calendar, 2024, 3, 10), false},
+        {"sent, earlier today", Quote::Status::sent, quoteDateAt(calendar, 2024, 3, 10, 8), false},
+        {"sent, tomorrow", Quote::Status::sent, quoteDateAt(calendar, 2024, 3, 11), false},
+        {"accepted a year ago", Quote::Status::accepted, quoteDateAt(calendar, 2023, 3, 10), false},
+        {"declined a year ago", Quote::Status::declined, quoteDateAt(calendar, 2023, 3, 10), false},
+        {"converted a year ago", Quote::Status::converted, quoteDateAt(calendar, 2023, 3, 10), false},
     };
     for (const auto& c : cases) {
         Quote quote;
@@ -144,7 +144,7 @@ TEST(Quote, ExpiresAtTheFirstMidnightAfterValidUntilInTheUsersCalendar) {
     // The day boundary is the user's: in UTC that same moment is still 9 March, so the quote stands.
     Quote quote;
     quote.status = Quote::Status::sent;
-    quote.validUntil = at(calendar, 2024, 3, 9, 23, 59);
+    quote.validUntil = quoteDateAt(calendar, 2024, 3, 9, 23, 59);
     EXPECT_FALSE(quote.isExpired(now, Calendar::utc()));
 }
 
@@ -227,7 +227,7 @@ TEST(Quote, WritesOptionalsOnlyWhenPresentAndRoundTrips) {
 // ---- Recurring invoices -----------------------------------------------------------------------
 
 TEST(RecurringInvoice, StepMovesOneIntervalInTheUsersCalendar) {
-    const Calendar calendar = sydney();
+    const Calendar calendar = receivablesCalendar();
     using Every = RecurringInvoice::Every;
     struct Case {
         const char* name;
@@ -260,7 +260,7 @@ TEST(RecurringInvoice, StepMovesOneIntervalInTheUsersCalendar) {
     // Calendar days, not 86,400-second blocks: the week that springs forward is an hour short.
     RecurringInvoice weekly;
     weekly.every = Every::weekly;
-    const Date monday = at(calendar, 2024, 9, 30, 10);
+    const Date monday = quoteDateAt(calendar, 2024, 9, 30, 10);
     EXPECT_EQ(weekly.step(monday, calendar).secondsSince(monday), 604'800 - 3'600);
 }
 

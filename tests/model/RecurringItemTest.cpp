@@ -24,7 +24,7 @@ struct Day {
 
 std::ostream& operator<<(std::ostream& out, const Day& d) { return out << d.year << '-' << d.month << '-' << d.day; }
 
-Calendar sydney() { return Calendar::make("Australia/Sydney").value(); }
+Calendar recurringCalendar() { return Calendar::make("Australia/Sydney").value(); }
 
 Date at(const Calendar& calendar, Day d, int hour = 0, int minute = 0) {
     return calendar.date({d.year, d.month, d.day, hour, minute, 0}).value();
@@ -233,7 +233,7 @@ TEST(RecurringItem, OccurrencesFollowTheScheduleRules) {
          {2025, 2, 5},
          {}},
     };
-    const Calendar calendar = sydney();
+    const Calendar calendar = recurringCalendar();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<Date> due;
@@ -245,7 +245,7 @@ TEST(RecurringItem, OccurrencesFollowTheScheduleRules) {
 }
 
 TEST(RecurringItem, WindowEndsAreWholeDays) {
-    const Calendar calendar = sydney();
+    const Calendar calendar = recurringCalendar();
     const auto monthly = item("Monthly", 10);
     // The same day in either order of time is a one-day window.
     EXPECT_EQ(
@@ -262,7 +262,7 @@ TEST(RecurringItem, WindowEndsAreWholeDays) {
 TEST(RecurringItem, DaysAreReadInTheCallersTimeZone) {
     // 14:00 UTC on 9 February is already 10 February in Sydney.
     const Calendar utc = Calendar::utc();
-    const Calendar calendar = sydney();
+    const Calendar calendar = recurringCalendar();
     const Date moment = at(utc, {2025, 2, 9}, 14);
     const auto monthly = item("Monthly", 10);
     EXPECT_EQ(days(monthly.occurrences(moment, moment, calendar), calendar), (std::vector<Day>{{2025, 2, 10}}));
@@ -289,7 +289,7 @@ TEST(RecurringItem, StepsStayOnTheStartOfTheDayWhereMidnightIsSkipped) {
 TEST(RecurringItem, DayOfMonthOutsideTheMonthIsReadAsTheNearestValidDay) {
     // A stored 0 must not place the item on the last day of the previous month, nor 40 beyond the
     // month's end.
-    const Calendar calendar = sydney();
+    const Calendar calendar = recurringCalendar();
     const Date from = at(calendar, {2025, 2, 1});
     const Date to = at(calendar, {2025, 2, 28});
     EXPECT_EQ(days(item("Monthly", 0).occurrences(from, to, calendar), calendar), (std::vector<Day>{{2025, 2, 1}}));
@@ -308,7 +308,7 @@ TEST(RecurringItem, DayOfMonthOutsideTheMonthIsReadAsTheNearestValidDay) {
 }
 
 TEST(RecurringItem, NextOccurrencePlacesByDayOfMonthOnly) {
-    const Calendar calendar = sydney();
+    const Calendar calendar = recurringCalendar();
     const struct {
         const char* name;
         const char* frequency;
@@ -335,7 +335,7 @@ TEST(RecurringItem, NextOccurrencePlacesByDayOfMonthOnly) {
 }
 
 TEST(RecurringItem, TotalDueIsTheAmountTimesTheOccurrencesInCents) {
-    const Calendar calendar = sydney();
+    const Calendar calendar = recurringCalendar();
     const Date from = at(calendar, {2025, 1, 1});
     const Date to = at(calendar, {2025, 4, 30});
     EXPECT_EQ(toCents(item("Monthly", 31, std::nullopt, 19.99).totalDue(from, to, calendar)).value(), 7996);
@@ -384,7 +384,7 @@ TEST(RecurringItem, RepeatFrequencyReadsTheExactStoredText) {
 }
 
 TEST(RecurringItem, ScheduleDisplayShowsTheNextDateAndTheStoredFrequency) {
-    const Calendar calendar = sydney();
+    const Calendar calendar = recurringCalendar();
     const Date now = at(calendar, {2025, 1, 10}, 10);
     const struct {
         const char* name;

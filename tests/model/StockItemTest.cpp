@@ -16,8 +16,8 @@ namespace {
 
 using json::Json;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kStockNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kStockInfinity = std::numeric_limits<double>::infinity();
 
 const Uuid kItemId = *Uuid::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 const Uuid kSupplierId = *Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
@@ -120,7 +120,7 @@ TEST(StockItemTest, MakeRefusesNumbersThatAreNotFinite) {
     };
     const std::vector<Case> cases{
         {"price",
-         kNaN,
+         kStockNaN,
          1,
          1,
          1,
@@ -129,7 +129,7 @@ TEST(StockItemTest, MakeRefusesNumbersThatAreNotFinite) {
          "salesPrice is not a finite amount."},
         {"cost",
          1,
-         -kInfinity,
+         -kStockInfinity,
          1,
          1,
          1,
@@ -138,7 +138,7 @@ TEST(StockItemTest, MakeRefusesNumbersThatAreNotFinite) {
         {"on hand",
          1,
          1,
-         kInfinity,
+         kStockInfinity,
          1,
          1,
          {StockError::Kind::nonFiniteQuantity, "quantityOnHand"},
@@ -147,7 +147,7 @@ TEST(StockItemTest, MakeRefusesNumbersThatAreNotFinite) {
          1,
          1,
          1,
-         kNaN,
+         kStockNaN,
          1,
          {StockError::Kind::nonFiniteQuantity, "reorderPoint"},
          "reorderPoint is not a finite quantity."},
@@ -156,7 +156,7 @@ TEST(StockItemTest, MakeRefusesNumbersThatAreNotFinite) {
          1,
          1,
          1,
-         kNaN,
+         kStockNaN,
          {StockError::Kind::nonFiniteQuantity, "targetStockLevel"},
          "targetStockLevel is not a finite quantity."},
     };
@@ -224,13 +224,13 @@ TEST(StockItemTest, DecodingFailures) {
                 .wrong = {{"quantityOnHand", "12"},
                           {"id", "flour-1"},
                           {"preferredSupplierId", "mill"},
-                          {"purchaseCost", kNaN},
-                          {"targetStockLevel", kInfinity}}});
+                          {"purchaseCost", kStockNaN},
+                          {"targetStockLevel", kStockInfinity}}});
 }
 
 TEST(StockItemTest, EncodingRefusesNumbersThatAreNotFinite) {
     StockItem broken = item(1, 1, 1, 1);
-    broken.quantityOnHand = kNaN;
+    broken.quantityOnHand = kStockNaN;
     auto encoded = json::encode(broken);
     ASSERT_FALSE(encoded.ok());
     EXPECT_EQ(encoded.error().path, "StockItem.quantityOnHand");
@@ -274,11 +274,11 @@ TEST(StockMovementTest, ValueChangeIsTheSameWhicheverWayStockMoves) {
 
 TEST(StockMovementTest, MakeRefusesNumbersThatAreNotFinite) {
     auto badQuantity = StockMovement::make(Uuid::random(), kItemId, "Flour", StockMovementType::saleDelivery,
-                                           -kInfinity, 2.50, kCreated, std::nullopt, std::nullopt, std::nullopt);
+                                           -kStockInfinity, 2.50, kCreated, std::nullopt, std::nullopt, std::nullopt);
     ASSERT_FALSE(badQuantity.ok());
     EXPECT_EQ(badQuantity.error(), (StockError{StockError::Kind::nonFiniteQuantity, "quantityDelta"}));
 
-    auto badCost = StockMovement::make(Uuid::random(), kItemId, "Flour", StockMovementType::saleDelivery, -3, kNaN,
+    auto badCost = StockMovement::make(Uuid::random(), kItemId, "Flour", StockMovementType::saleDelivery, -3, kStockNaN,
                                        kCreated, std::nullopt, std::nullopt, std::nullopt);
     ASSERT_FALSE(badCost.ok());
     EXPECT_EQ(description(badCost.error()), "unitCost is not a finite amount.");

@@ -26,13 +26,13 @@ using testing::TempFolder;
 
 Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
-mode_t modeOf(const fs::path& path) {
+mode_t secretFileModeOf(const fs::path& path) {
     struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
 }
 
-std::set<std::string> namesIn(const fs::path& folder) {
+std::set<std::string> secretNamesIn(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
@@ -140,11 +140,11 @@ TEST_F(FileSecretStoreTest, KeepsSecretsPrivateAndAcrossReopens) {
 
     FileSecretStore reopened(secrets());
     EXPECT_EQ(mustRead(reopened, "com.vorstel.local-security", "master.mk1"), bytesOf("k1"));
-    EXPECT_EQ(modeOf(secrets()), 0700u);
+    EXPECT_EQ(secretFileModeOf(secrets()), 0700u);
     auto file = reopened.fileFor("com.vorstel.local-security");
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->parent_path(), secrets());
-    EXPECT_EQ(modeOf(*file), 0600u);
+    EXPECT_EQ(secretFileModeOf(*file), 0600u);
     EXPECT_EQ(nlohmann::json::parse(*readFile(*file)), (nlohmann::json{{"master.mk1", "azE="}}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(FileSecretStoreTest, TightensAFolderOthersCouldRead) {
     fs::create_directories(secrets());
     ::chmod(secrets().c_str(), 0755);
     ASSERT_TRUE(FileSecretStore(secrets()).write("svc", "a", bytesOf("x")).ok());
-    EXPECT_EQ(modeOf(secrets()), 0700u);
+    EXPECT_EQ(secretFileModeOf(secrets()), 0700u);
 }
 
 TEST_F(FileSecretStoreTest, NoServiceNameReachesOutsideTheFolder) {
@@ -166,9 +166,9 @@ TEST_F(FileSecretStoreTest, NoServiceNameReachesOutsideTheFolder) {
         ASSERT_TRUE(store.write(service, "account", bytesOf("secret of " + service)).ok()) << service;
     }
     // Nothing beside the folder, and inside it one plain, visible file per service.
-    EXPECT_EQ(namesIn(folder_.path()), std::set<std::string>{"Vorstel"});
-    EXPECT_EQ(namesIn(folder_.path() / "Vorstel"), std::set<std::string>{"Secrets"});
-    auto names = namesIn(secrets());
+    EXPECT_EQ(secretNamesIn(folder_.path()), std::set<std::string>{"Vorstel"});
+    EXPECT_EQ(secretNamesIn(folder_.path() / "Vorstel"), std::set<std::string>{"Secrets"});
+    auto names = secretNamesIn(secrets());
     EXPECT_EQ(names.size(), services.size()) << "no two services share a file";
     for (const auto& name : names) {
         EXPECT_NE(name.front(), '.') << name;
@@ -228,7 +228,7 @@ TEST_F(FileSecretStoreTest, AFailedOrCrashedWriteKeepsTheOldSecret) {
     writer->setFaultHook(nullptr);
     ASSERT_TRUE(store.write("svc", "master.mk1", bytesOf("new-key")).ok());
     EXPECT_EQ(mustRead(store, "svc", "master.mk1"), bytesOf("new-key"));
-    EXPECT_EQ(namesIn(secrets()).size(), 1u) << "the crash's temporary file is swept up";
+    EXPECT_EQ(secretNamesIn(secrets()).size(), 1u) << "the crash's temporary file is swept up";
 }
 
 TEST_F(FileSecretStoreTest, AnUnreadableFileIsReportedAndNeverReplaced) {

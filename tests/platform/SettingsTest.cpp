@@ -30,7 +30,7 @@ using testing::TempFolder;
 
 using testing::LogCapture;
 
-std::string fileContent(const fs::path& path) {
+std::string settingsFileContent(const fs::path& path) {
     auto content = readFile(path);
     return content.ok() ? *content : "<unreadable: " + content.error().message + ">";
 }
@@ -318,7 +318,7 @@ TEST_F(FileSettingsTest, WritesTaggedValuesPrivately) {
     ASSERT_EQ(::stat(nested.parent_path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
-    EXPECT_EQ(json::parse(fileContent(nested)),
+    EXPECT_EQ(json::parse(settingsFileContent(nested)),
               json::parse(R"({"version":1,"values":{"vorstel_x":{"kind":"bool","value":true},
                                                     "blob":{"kind":"data","value":"3q0="}}})"));
 }
@@ -338,7 +338,7 @@ TEST_P(CorruptSettingsFile, IsMovedAsideAndReported) {
     auto settings = open();
     EXPECT_EQ(settings->loadOutcome(), FileSettings::LoadOutcome::movedAside);
     EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json.corrupt-20261214-091500"});
-    EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
+    EXPECT_EQ(settingsFileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
 
     auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u);
@@ -349,7 +349,7 @@ TEST_P(CorruptSettingsFile, IsMovedAsideAndReported) {
     EXPECT_FALSE(settings->contains("k"));
     ASSERT_TRUE(settings->setText("k", "fresh"));
     EXPECT_EQ(open()->textValue("k"), "fresh");
-    EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
+    EXPECT_EQ(settingsFileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), content);
 }
 
 const CorruptCase kCorruptCases[] = {
@@ -380,8 +380,8 @@ TEST_F(FileSettingsTest, ASecondCorruptFileInTheSameSecondDoesNotReplaceTheFirst
     open();
     ASSERT_TRUE(writeFileAtomically(file(), "second bad").ok());
     EXPECT_EQ(open()->loadOutcome(), FileSettings::LoadOutcome::movedAside);
-    EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), "first bad");
-    EXPECT_EQ(fileContent(folder_.path() / "settings.json.corrupt-20261214-091500-2"), "second bad");
+    EXPECT_EQ(settingsFileContent(folder_.path() / "settings.json.corrupt-20261214-091500"), "first bad");
+    EXPECT_EQ(settingsFileContent(folder_.path() / "settings.json.corrupt-20261214-091500-2"), "second bad");
 }
 
 TEST_F(FileSettingsTest, AFileThatCannotBeReadIsNeverOverwritten) {
@@ -395,7 +395,7 @@ TEST_F(FileSettingsTest, AFileThatCannotBeReadIsNeverOverwritten) {
         {"a folder where the file should be", [&] { fs::create_directory(file()); },
          [&] { EXPECT_TRUE(fs::is_directory(file())); }},
         {"a file from a newer version", [&] { ASSERT_TRUE(writeFileAtomically(file(), newer).ok()); },
-         [&] { EXPECT_EQ(fileContent(file()), newer); }},
+         [&] { EXPECT_EQ(settingsFileContent(file()), newer); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -532,7 +532,7 @@ TEST_P(ReadOnlyCorruptSettingsFile, IsLeftExactlyAsItIsAndReadsAsEmpty) {
     EXPECT_TRUE(settings->keys().empty());
     EXPECT_FALSE(settings->setText("k", "fresh"));
     EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
-    EXPECT_EQ(fileContent(file()), content);
+    EXPECT_EQ(settingsFileContent(file()), content);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
@@ -541,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ReadOnlyCorruptSettingsFile, ::testing::ValuesI
 
 TEST_F(FileSettingsTest, ReadOnlyReadsAGoodFileAndRefusesEveryChangeWithoutWriting) {
     ASSERT_TRUE(open()->setText("name", "Kestrel"));
-    const std::string before = fileContent(file());
+    const std::string before = settingsFileContent(file());
     LogCapture log;
 
     auto settings = FileSettings::openReadOnly(file());
@@ -552,7 +552,7 @@ TEST_F(FileSettingsTest, ReadOnlyReadsAGoodFileAndRefusesEveryChangeWithoutWriti
     EXPECT_FALSE(settings->remove("name"));
     EXPECT_FALSE(settings->apply({SettingChange{"other", SettingValue{true}}}));
     EXPECT_EQ(settings->textValue("name"), "Kestrel");
-    EXPECT_EQ(fileContent(file()), before);
+    EXPECT_EQ(settingsFileContent(file()), before);
     EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
 }
 
@@ -585,7 +585,7 @@ TEST_F(FileSettingsTest, ReadOnlyLeavesNewerOversizedAndMissingFilesAlone) {
         EXPECT_EQ(settings->contains("k"), c.outcome == FileSettings::LoadOutcome::loaded);
         EXPECT_FALSE(settings->setBool("k", false));
         if (c.content) {
-            EXPECT_EQ(fileContent(file()), *c.content);
+            EXPECT_EQ(settingsFileContent(file()), *c.content);
             EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
         } else {
             EXPECT_TRUE(fs::is_empty(folder_.path()));

@@ -45,12 +45,12 @@ TEST_F(CompactSettingsBackupTest, TheBackupGoesIntoTheChosenFileOwnerOnly) {
 
 TEST_F(CompactSettingsBackupTest, APlaceThatCannotBeWrittenIsNamedWithTheReason) {
     ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
-    const fs::path blocked = "/sys/Vorstel.vorstel";
+    const fs::path blocked = unwritablePlace("Vorstel.vorstel");
     ASSERT_NO_FATAL_FAILURE(exportBackupTo(blocked));
     ASSERT_EQ(reported.count(), 1);
     EXPECT_EQ(reported[0][0], "Backup failed");
     EXPECT_EQ(reported[0][1].toString().toStdString(),
-              "Couldn't save to /sys/Vorstel.vorstel: Permission denied. Your books are unchanged.");
+              "Couldn't save to " + blocked.string() + ": Not a directory. Your books are unchanged.");
     EXPECT_EQ(store().transactions().size(), 1u);
 }
 

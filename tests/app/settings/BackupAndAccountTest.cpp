@@ -102,9 +102,9 @@ TEST_F(BackupAndAccountTest, ABackupThatCannotBeMadeSaysSoUntilOneIsSaved) {
 
     // A place that cannot be written says why and leaves the line as it was.
     LocalKeyStore::configureShared(secrets);
-    ASSERT_NO_FATAL_FAILURE(exportBackupTo("/sys/Vorstel.vorstel"));
+    ASSERT_NO_FATAL_FAILURE(exportBackupTo(unwritablePlace("Vorstel.vorstel")));
     EXPECT_EQ(page.alertTitle(), "Backup failed");
-    EXPECT_EQ(page.alertMessage(), "Couldn't save to that location: Permission denied");
+    EXPECT_EQ(page.alertMessage(), "Couldn't save to that location: Not a directory");
     EXPECT_EQ(page.backupValue(), "Backup failed \u2014 action required");
 
     ASSERT_NO_FATAL_FAILURE(exportBackupTo(file));
@@ -135,10 +135,10 @@ TEST_F(BackupAndAccountTest, AllDataTwiceIntoOneFolderReplacesTheFilesAndReceipt
     EXPECT_EQ(page.alertTitle(), "Export saved");
     EXPECT_EQ(filesIn(folder / "receipts"), 3);
 
-    ASSERT_NO_FATAL_FAILURE(exportDataTo("/sys/kernel"));
+    ASSERT_NO_FATAL_FAILURE(exportDataTo(unwritablePlace("Exports")));
     EXPECT_EQ(page.alertTitle(), "Export failed");
     EXPECT_EQ(page.alertMessage().toStdString(),
-              "Couldn't write to that location: Permission denied. Your books are unchanged.");
+              "Couldn't write to that location: Not a directory. Your books are unchanged.");
 }
 
 TEST_F(BackupAndAccountTest, BooksWithoutReceiptsMakeNoReceiptsFolder) {

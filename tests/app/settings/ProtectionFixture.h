@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <filesystem>
+#include <fstream>
+
 namespace vorstel::testing {
 
 class ProtectionFixture : public ::testing::Test {
@@ -43,6 +46,14 @@ protected:
     AccountingStore& store() { return session->store(); }
     std::filesystem::path scratch(const char* name) const {
         return std::filesystem::path(folder.path().toStdString()) / name;
+    }
+    // A place nobody can write, root included: a path through a regular file fails with "Not a
+    // directory" wherever the test runs (a machine's own folders, such as /sys, may be writable in
+    // a container or a chroot).
+    std::filesystem::path unwritablePlace(const char* name) const {
+        const std::filesystem::path file = scratch("a-file");
+        if (!std::filesystem::exists(file)) std::ofstream(file) << "not a folder";
+        return file / name;
     }
 
     void addExpense(std::string title, std::optional<std::string> receipt = std::nullopt) {
