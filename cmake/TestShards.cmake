@@ -64,9 +64,9 @@ function(vorstel_give_tests_their_slots)
   endforeach()
 endfunction()
 
-# A test program's sources compile in the test programs' larger batches, in the `test_batches`
-# pool (CMakeLists.txt).
+# A test program's sources compile in the larger batches, in the `large_batches` pool
+# (CMakeLists.txt).
 function(vorstel_test_program_batches target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${VORSTEL_TEST_UNITY_BATCH_SIZE}
-                                             JOB_POOL_COMPILE test_batches)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${VORSTEL_LARGE_UNITY_BATCH_SIZE}
+                                             JOB_POOL_COMPILE large_batches)
 endfunction()

@@ -18,8 +18,8 @@ cd "$(dirname "$0")/.."
 
 build="${1:-build}"
 stage_seconds="${2:-}"
-budget="${VORSTEL_TESTS_BUDGET:-2400}"
-case_budget="${VORSTEL_TEST_CASE_BUDGET:-90}"
+budget="${VORSTEL_TESTS_BUDGET:-3000}"
+case_budget="${VORSTEL_TEST_CASE_BUDGET:-60}"
 results="$build/test-results"
 
 if [ ! -f "$results/ctest.xml" ]; then

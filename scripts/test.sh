@@ -19,12 +19,19 @@ stage "build"
 # An entry that keeps a core busy takes two of CTest's slots and a share of the window's tests,
 # which mostly waits for the window, one (cmake/TestShards.cmake): two slots a core.
 rm -rf build/test-results
-(cd build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 600 --output-junit test-results/ctest.xml)
+tests_status=0
+(cd build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 600 --output-junit test-results/ctest.xml) ||
+  tests_status=$?
 tests_seconds=$((SECONDS - started))
 stage "tests"
 # The tests' time budget: the ten slowest cases, and a failure when the tests as a whole or one
-# case alone grew past what CI's two-core machine can hold (CONTRIBUTING.md, "CI's time").
-bash scripts/test-budget.sh build "$tests_seconds"
+# case alone grew past what CI's two-core machine can hold (CONTRIBUTING.md, "CI's time"). It is
+# printed after a failing run too, since a test that timed out is often the slow one.
+bash scripts/test-budget.sh build "$tests_seconds" || tests_status=1
+if [ "$tests_status" -ne 0 ]; then
+  echo "[test] the tests failed (see above)" >&2
+  exit "$tests_status"
+fi
 
 # The readers of outside bytes again (the tests of kit, platform, ledger, capture, sync and
 # language, and every fuzz target's seeds), built with AddressSanitizer and

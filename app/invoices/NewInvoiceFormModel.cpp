@@ -23,7 +23,7 @@ bool holds(const std::optional<std::string>& field, const std::string& query) {
     return field && text::lowercased(*field).find(query) != std::string::npos;
 }
 
-bool teamOnly(const Person& p) { return p.roles.size() == 1 && p.roles.front() == PersonRole::team; }
+bool onlyOnTheTeam(const Person& p) { return p.roles.size() == 1 && p.roles.front() == PersonRole::team; }
 
 std::optional<double> amountOf(const QString& text) { return numbertext::readAmount(text.toStdString()); }
 
@@ -105,7 +105,7 @@ void NewInvoiceFormModel::refreshRecipients() {
         const std::string query = text::lowercased(text::trimmed(search_.toStdString()));
         for (const Person& p : services_->store().people()) {
             if (query.empty()) {
-                if (teamOnly(p)) continue;
+                if (onlyOnTheTeam(p)) continue;
             } else if (text::lowercased(p.displayName).find(query) == std::string::npos &&
                        !holds(p.businessName, query) && !holds(p.email, query) && !holds(p.phone, query)) {
                 continue;
