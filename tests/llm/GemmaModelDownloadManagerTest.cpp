@@ -115,7 +115,9 @@ protected:
         });
         serve("/gated-wrong", [this](httplib::Response& r) {
             gate.wait();
-            r.set_content(body + "x", "application/octet-stream");
+            std::string altered = body;
+            altered.back() ^= 0x01;
+            r.set_content(altered, "application/octet-stream");
         });
         serve("/redirect", [](httplib::Response& r) { r.set_redirect("http://127.0.0.1:1/models/tiny.gguf"); });
         server.start();
@@ -240,6 +242,14 @@ TEST_F(GemmaModelDownloadManagerTest, DownloadsVerifiesAndInstallsThenStartDoesN
     main.runPending();
     EXPECT_EQ(requests.load(), 1);
     EXPECT_TRUE(manager->isReady());
+
+    // The next start of the program finds the file and fetches nothing.
+    manager.reset();
+    auto again = make(descriptor());
+    EXPECT_EQ(again->state(), GemmaModelState::ready(installed().string()));
+    again->start();
+    main.runPending();
+    EXPECT_EQ(requests.load(), 1);
 }
 
 TEST_F(GemmaModelDownloadManagerTest, TheTransferHashAndInstallationNeedNothingFromTheMainThread) {
@@ -262,10 +272,12 @@ TEST_F(GemmaModelDownloadManagerTest, ProgressWithoutALengthIsMeasuredAgainstThe
         std::int64_t expectedBytes;
         double largest;
     };
+    // Only the file of the expected size (or of any size, when none is expected) is installed.
     const std::int64_t size = static_cast<std::int64_t>(body.size());
     const Case cases[] = {
         {"twice the real size shows half", size * 2, 0.5},
         {"less than the real size stops at one", size * 3 / 4, 1.0},
+        {"the real size ends at one", size, 1.0},
         {"no expected size shows nothing", 0, 0.0},
     };
     for (const auto& c : cases) {
@@ -276,7 +288,9 @@ TEST_F(GemmaModelDownloadManagerTest, ProgressWithoutALengthIsMeasuredAgainstThe
         auto manager = make(file);
         manager->start();
         ASSERT_TRUE(settles(*manager)) << c.name;
-        EXPECT_TRUE(manager->isReady()) << c.name << ": " << manager->state().message;
+        if (c.expectedBytes == 0 || c.expectedBytes == size)
+            EXPECT_TRUE(manager->isReady()) << c.name << ": " << manager->state().message;
+        else EXPECT_EQ(manager->state(), GemmaModelState::failed(std::string(Manager::kWrongSizeMessage))) << c.name;
         EXPECT_EQ(largestProgress(), c.largest) << c.name;
     }
 }
@@ -295,7 +309,6 @@ TEST_F(GemmaModelDownloadManagerTest, OnlyAFileMatchingItsDigestIsInstalledAndAF
     }();
     const Case cases[] = {
         {"a digest in capitals is the same digest", "/gated", upper, std::nullopt},
-        {"no digest is never installed", "/gated", "", std::string(Manager::kUnverifiableMessage)},
         {"wrong bytes are discarded", "/gated-wrong", digestOf(body), std::string(Manager::kChecksumMismatchMessage)},
     };
     for (const auto& c : cases) {
@@ -331,14 +344,18 @@ TEST_F(GemmaModelDownloadManagerTest, BadRepliesAndHostsFailWithASentenceAndInst
         std::string sentenceHas;
         bool fetches;
     };
-    const std::int64_t quarter = static_cast<std::int64_t>(body.size()) / 4;
+    const std::int64_t size = static_cast<std::int64_t>(body.size());
+    const std::int64_t quarter = size / 4;
     const Case cases[] = {
         {"an error status", server.url("/missing"), 0, "HTTP status 404", true},
         {"a redirect to a plain address", server.url("/redirect"), 0, "redirect", true},
         {"a longer body than twice the expected size, with a length", server.url("/models"), quarter,
          std::string(Manager::kTooLargeMessage), true},
         {"the same without a length", server.url("/stream"), quarter, std::string(Manager::kTooLargeMessage), true},
-        {"no host", "", 0, std::string(Manager::kNoHostMessage), false},
+        {"a body one byte shorter than the model", server.url("/models"), size + 1,
+         std::string(Manager::kWrongSizeMessage), true},
+        {"a body one byte longer than the model", server.url("/stream"), size - 1,
+         std::string(Manager::kWrongSizeMessage), true},
         {"a host that is not https", "http://example.com/models", 0, std::string(Manager::kHostNotSecureMessage),
          false},
         {"a file address as host", "file:///tmp", 0, std::string(Manager::kHostNotSecureMessage), false},
@@ -360,6 +377,65 @@ TEST_F(GemmaModelDownloadManagerTest, BadRepliesAndHostsFailWithASentenceAndInst
         EXPECT_EQ(requests.load() - before, c.fetches ? 1 : 0);
         EXPECT_FALSE(fs::exists(installed()));
         EXPECT_FALSE(fs::exists(staging()));
+    }
+}
+
+// A transfer that counts what was asked of it and fetches nothing.
+class CountingHttp final : public HttpClient {
+public:
+    Result<HttpResponse, HttpError> send(const HttpRequest&) override {
+        ++asked;
+        return makeFailure(HttpError{HttpErrorKind::transferFailed, "not here"});
+    }
+    Result<DownloadReply, HttpError> download(const DownloadRequest&, int, const DownloadProgress&) override {
+        ++asked;
+        return makeFailure(HttpError{HttpErrorKind::transferFailed, "not here"});
+    }
+    std::atomic<int> asked{0};
+};
+
+TEST_F(GemmaModelDownloadManagerTest, AFileWithoutADigestIsRefusedBeforeAnyByteIsFetched) {
+    CountingHttp counting;
+    GemmaModelDescriptor tiny = descriptor();
+    tiny.sha256.clear();
+    for (const GemmaModelDescriptor& file :
+         {tiny, GemmaModelDescriptor::gemma4E2B, GemmaModelDescriptor::qwen35_4B, GemmaModelDescriptor::qwen35_9B}) {
+        SCOPED_TRACE(file.fileName);
+        if (!file.sha256.empty()) {
+            // A digest filled in later must be one the check can meet.
+            EXPECT_EQ(file.sha256.size(), 64u);
+            EXPECT_EQ(file.sha256.find_first_not_of("0123456789abcdef"), std::string::npos);
+            continue;
+        }
+        Manager manager(file, Manager::Services{.mainQueue = main,
+                                                .http = counting,
+                                                .settings = settings,
+                                                .modelsFolder = models,
+                                                .redetectTier = {},
+                                                .allowLoopbackHttp = false,
+                                                .openStagingFile = {}});
+        manager.start();
+        EXPECT_EQ(manager.state(), GemmaModelState::failed(std::string(Manager::kUnverifiableMessage)));
+        runFor(50ms);
+        EXPECT_EQ(manager.state().kind, Kind::failed);
+        EXPECT_EQ(counting.asked.load(), 0);
+        EXPECT_FALSE(fs::exists(models / (file.fileName + ".part")));
+    }
+}
+
+TEST_F(GemmaModelDownloadManagerTest, TheHostIsTheSettingOrTheOneTheFilesBelongTo) {
+    auto manager = make(descriptor());
+    EXPECT_EQ(manager->host(), "https://huggingface.co") << "nothing set";
+    const struct {
+        const char* setting;
+        const char* host;
+    } table[] = {{"", "https://huggingface.co"},
+                 {"   ", "https://huggingface.co"},
+                 {" https://models.example/ ", "https://models.example"},
+                 {"https://models.example//", "https://models.example"}};
+    for (const auto& row : table) {
+        settings.setText(Manager::kHostKey, row.setting);
+        EXPECT_EQ(manager->host(), row.host) << "'" << row.setting << "'";
     }
 }
 
