@@ -6,6 +6,7 @@
 #include "platform/Crypto.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
+#include "support/TlsLoopbackServer.h"
 #if VORSTEL_HAVE_LLAMA
 #include "support/TinyModelFile.h"
 #endif
@@ -595,6 +596,99 @@ TEST(GemmaModelSha256Test, DigestsTheWholeFileAcrossPieces) {
     auto stopped = Manager::sha256Hex(temp.path() / "file", [] { return true; });
     ASSERT_FALSE(stopped.ok());
     EXPECT_EQ(stopped.error().kind, ModelFileError::Kind::stopped);
+}
+
+}  // namespace
+}  // namespace vorstel
+
+namespace vorstel {
+namespace {
+
+// The whole way a person's download goes, over HTTPS as from the real host: no plain-http allowance,
+// the certificate checked, progress, a cancel, the size and digest checked, the file in place, and
+// the next start of the program finding it.
+TEST(GemmaModelDownloadOverHttpsTest, DownloadsOverHttpsCancelsAndIsFoundOnTheNextStart) {
+    testing::TempFolder temp;
+    const fs::path models = temp.path() / "VorstelModels";
+    fs::create_directories(temp.path() / "tls");
+    testing::TlsLoopbackServer server(temp.path() / "tls");
+    ASSERT_NO_FATAL_FAILURE(server.make());
+    const std::string body = modelBytes();
+    std::atomic<int> requests{0};
+    std::atomic<bool> slow{true};
+    server.server->Get("/files/tiny.gguf", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_content_provider(body.size(), "application/octet-stream",
+                                      [&](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (slow) std::this_thread::sleep_for(20ms);
+                                          const size_t piece = std::min<size_t>(16'384, body.size() - offset);
+                                          return sink.write(body.data() + offset, piece);
+                                      });
+    });
+    ASSERT_NO_FATAL_FAILURE(server.start());
+
+    ManualMainQueue main;
+    InMemorySettings settings;
+    settings.setText(Manager::kHostKey, server.base() + "/files/");
+    CurlHttpClient trusting(CurlHttpClient::Options{}, server.caFile().string());
+    GemmaModelDescriptor tiny{"Tiny", "tiny.gguf", "/tiny.gguf", digestOf(body),
+                              static_cast<std::int64_t>(body.size())};
+    std::vector<GemmaModelState> seen;
+    auto make = [&](HttpClient& http) {
+        auto manager = std::make_unique<Manager>(tiny, Manager::Services{.mainQueue = main,
+                                                                         .http = http,
+                                                                         .settings = settings,
+                                                                         .modelsFolder = models,
+                                                                         .redetectTier = {},
+                                                                         .allowLoopbackHttp = false,
+                                                                         .openStagingFile = {}});
+        manager->subscribe([&](const GemmaModelState& state) { seen.push_back(state); });
+        return manager;
+    };
+    auto runUntil = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end) {
+            main.runPending();
+            if (done()) return true;
+            main.waitForPosts(20ms);
+        }
+        return false;
+    };
+
+    // A client that does not trust the certificate gets nothing.
+    {
+        CurlHttpClient untrusting;
+        auto manager = make(untrusting);
+        manager->start();
+        ASSERT_TRUE(runUntil([&] { return manager->state().kind == Kind::failed; }));
+        EXPECT_FALSE(fs::exists(models / "tiny.gguf"));
+        EXPECT_FALSE(fs::exists(models / "tiny.gguf.part"));
+    }
+
+    auto manager = make(trusting);
+    manager->start();
+    ASSERT_TRUE(runUntil([&] { return manager->state().progress > 0; })) << manager->state().message;
+    manager->cancel();
+    EXPECT_EQ(manager->state(), GemmaModelState::notDownloaded());
+    main.runPending();
+    EXPECT_FALSE(fs::exists(models / "tiny.gguf"));
+
+    slow = false;
+    seen.clear();
+    manager->start();
+    ASSERT_TRUE(runUntil([&] { return manager->isReady() || manager->state().kind == Kind::failed; }));
+    ASSERT_TRUE(manager->isReady()) << manager->state().message;
+    EXPECT_EQ(readAll(models / "tiny.gguf"), body);
+    EXPECT_FALSE(fs::exists(models / "tiny.gguf.part"));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), GemmaModelState::verifying()), seen.end());
+
+    manager.reset();
+    const int fetched = requests.load();
+    auto next = make(trusting);
+    EXPECT_EQ(next->state(), GemmaModelState::ready((models / "tiny.gguf").string()));
+    next->start();
+    main.runPending();
+    EXPECT_EQ(requests.load(), fetched);
 }
 
 }  // namespace
