@@ -5,8 +5,8 @@
 //   displayName    the name shown to the person
 //   fileName       the file's name in the models folder (and the last segment of its address)
 //   url            the file's address on the model-file host, as a path at a pinned revision of
-//                  the publisher's repository (the segment before the file name is that revision);
-//                  the downloader puts the host it is configured with in front
+//                  the publisher's repository (the segment before the file name is that revision)
+//                  on huggingface.co; the downloader puts the host it is configured with in front
 //   sha256         the expected SHA-256 of the whole file, 64 lowercase hexadecimal characters;
 //                  empty when this build has no digest for the file
 //   expectedBytes  the file's size, used only to show progress when the host announces no length
@@ -41,9 +41,10 @@ struct GemmaModelDescriptor {
     static GemmaModelDescriptor qwenForThisMachine(const MachineFacts& machine);
 };
 
-// The digests are not pinned yet: the files' host cannot be reached from where this build was made,
-// so nothing has a digest to compare against until they are filled in, and a file is checked by its
-// size alone (ModelFileCheck).
+// The digests are not pinned yet: the host did not serve these files at their revisions where this
+// build was made, so there was no digest of the host's to copy. Until one is filled in, the download
+// manager refuses the file before fetching any of it, and a file put in the models folder by hand is
+// checked by its size alone (ModelFileCheck).
 inline const GemmaModelDescriptor GemmaModelDescriptor::gemma4E2B{
     "Gemma 4 E2B (LiteRT)", "gemma-4-E2B-it.litertlm",
     "/litert-community/gemma-4-E2B-it-litert-lm/resolve/b3ca0d2f076785a8f4b2219ddbd2bdb99954eae1/"

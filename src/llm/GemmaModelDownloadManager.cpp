@@ -113,7 +113,11 @@ Outcome transferOnWorker(const TransferPlan& plan, const std::stop_token& stop,
     reportProgress(fractionOf(reply->bytesWritten, lastAnnounced, plan.descriptor.expectedBytes));
     reportVerifying();
 
-    if (plan.descriptor.sha256.empty()) return failedWith(std::string(GemmaModelDownloadManager::kUnverifiableMessage));
+    if (plan.descriptor.expectedBytes > 0 && reply->bytesWritten != plan.descriptor.expectedBytes) {
+        log::warning(kGemmaModelDownloadManagerArea, "{} arrived with {} bytes, not the {} expected",
+                     plan.descriptor.fileName, reply->bytesWritten, plan.descriptor.expectedBytes);
+        return failedWith(std::string(GemmaModelDownloadManager::kWrongSizeMessage));
+    }
     const std::function<bool()> stopped = [&stop] { return stop.stop_requested(); };
     auto digest = GemmaModelDownloadManager::sha256Hex(staging, stopped);
     if (!digest.ok()) {
@@ -161,6 +165,12 @@ std::optional<fs::path> GemmaModelDownloadManager::modelURL() const {
     return installedModelURL(*services_.modelsFolder, descriptor_);
 }
 
+std::string GemmaModelDownloadManager::host() const {
+    std::string host = text::trimmed(services_.settings.textValue(kHostKey).value_or(""));
+    while (host.ends_with('/')) host.pop_back();
+    return host.empty() ? std::string(kDefaultHost) : host;
+}
+
 void GemmaModelDownloadManager::setState(GemmaModelState next) {
     if (next == state_) return;
     const bool wasReady = state_.isReady();
@@ -197,11 +207,13 @@ void GemmaModelDownloadManager::start() {
         setState(GemmaModelState::failed(std::string(kNoFolderMessage)));
         return;
     }
-    std::string host = text::trimmed(services_.settings.textValue(kHostKey).value_or(""));
-    if (host.empty()) {
-        setState(GemmaModelState::failed(std::string(kNoHostMessage)));
+    if (descriptor_.sha256.empty()) {
+        log::warning(kGemmaModelDownloadManagerArea, "Not downloading {}: this build has no digest to check it against",
+                     descriptor_.fileName);
+        setState(GemmaModelState::failed(std::string(kUnverifiableMessage)));
         return;
     }
+    const std::string host = this->host();
     const bool secure = text::lowercased(host.substr(0, 8)) == "https://";
     if (!secure && !(services_.allowLoopbackHttp && isLoopbackHttp(host))) {
         log::warning(kGemmaModelDownloadManagerArea, "Refusing the model-file host {}: only https addresses are used",
@@ -209,7 +221,6 @@ void GemmaModelDownloadManager::start() {
         setState(GemmaModelState::failed(std::string(kHostNotSecureMessage)));
         return;
     }
-    while (host.ends_with('/')) host.pop_back();
 
     currentTransfer_ = ++lastTransfer_;
     stop_ = std::stop_source();

@@ -8,16 +8,19 @@
 // downloads install it there. The static functions need no manager.
 //
 // A download, from start() on:
-// - The address is the model-file host (the setting kHostKey, an https:// base address, empty until
-//   someone sets it) followed by the descriptor's url path. No host, or one that is not https://,
-//   ends at once in `failed` with one sentence; nothing is fetched.
+// - A descriptor without a digest is refused at once, in `failed` with kUnverifiableMessage: the
+//   file could never be checked, so not one byte of it is fetched.
+// - The address is the model-file host (the setting kHostKey, an https:// base address; kDefaultHost
+//   while the setting is absent or blank) followed by the descriptor's url path. A host that is not
+//   https:// ends at once in `failed` with one sentence; nothing is fetched.
 // - The body is written to "<fileName>.part" beside the installed file, on the manager's own worker
 //   queue. Progress is the bytes written over the announced length, or over expectedBytes when the
 //   host announces none, and never above 1. A body longer than twice expectedBytes cannot be the file
 //   and is stopped. An HTTP status other than 2xx fails with a sentence naming it.
-// - Then `verifying`: the .part file is hashed on the worker in 1 MiB pieces and compared with the
-//   descriptor's digest, ignoring letter case. A descriptor without a digest is never installed. A
-//   file that matches is synced and renamed over the installed file and the folder synced, so the old
+// - Then `verifying`: a file whose size is not the descriptor's expectedBytes (when it gives one) is
+//   discarded with kWrongSizeMessage without being hashed, since the model's check before loading
+//   would refuse it anyway; otherwise the .part file is hashed on the worker in 1 MiB pieces and
+//   compared with the descriptor's digest, ignoring letter case. A file that matches is synced and renamed over the installed file and the folder synced, so the old
 //   model keeps working until the new one replaces it whole; `ready(path)` follows. Any failure
 //   removes the .part file and leaves the installed file as it was.
 // - Nothing resumes: a transfer does not outlive the manager, and a .part file left by an earlier run
@@ -68,14 +71,16 @@ class GemmaModelDownloadManager {
 public:
     // The model-file host: an https:// base address, without a path of its own.
     static constexpr std::string_view kHostKey = "vorstel_model_file_host";
+    // The host the descriptors' paths belong to, used while kHostKey is absent or blank.
+    static constexpr std::string_view kDefaultHost = "https://huggingface.co";
     static constexpr std::string_view kStagingSuffix = ".part";
 
     static constexpr std::string_view kChecksumMismatchMessage =
         "The downloaded model didn't match its checksum and was discarded.";
     static constexpr std::string_view kUnverifiableMessage =
         "This build has no checksum for the model, so it can't be verified. Not installing it.";
-    static constexpr std::string_view kNoHostMessage =
-        "No address is set for downloading model files, so nothing was downloaded.";
+    static constexpr std::string_view kWrongSizeMessage =
+        "The download wasn't the size of the model, so it was discarded.";
     static constexpr std::string_view kHostNotSecureMessage =
         "The address for downloading model files must start with https://, so nothing was downloaded.";
     static constexpr std::string_view kTooLargeMessage =
@@ -114,6 +119,9 @@ public:
     // The models folder and the installed file's place; none when the books are kept in memory.
     const std::optional<std::filesystem::path>& modelDirectory() const { return services_.modelsFolder; }
     std::optional<std::filesystem::path> modelURL() const;
+    // The model-file host downloads come from: the setting, trimmed and without a trailing '/', or
+    // kDefaultHost while it is absent or blank. Read anew on every call.
+    std::string host() const;
 
     void start();
     void cancel();

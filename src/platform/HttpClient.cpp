@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace vorstel {
 namespace {
@@ -139,6 +140,10 @@ CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
 CurlHttpClient::CurlHttpClient(Options options) : options_(options) { initialiseCurlOnce(); }
 
+CurlHttpClient::CurlHttpClient(Options options, std::string caFile) : options_(options), caFile_(std::move(caFile)) {
+    initialiseCurlOnce();
+}
+
 Result<HttpResponse, HttpError> CurlHttpClient::send(const HttpRequest& request) {
     if (request.method != "GET" && request.method != "POST" && request.method != "PUT" && request.method != "DELETE")
         return makeFailure(HttpError{HttpErrorKind::invalidRequest, "unsupported method " + request.method});
@@ -175,6 +180,7 @@ Result<HttpResponse, HttpError> CurlHttpClient::send(const HttpRequest& request)
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile_.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile_.c_str());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // safe on worker threads
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout.count()));
@@ -239,6 +245,7 @@ Result<DownloadReply, HttpError> CurlHttpClient::download(const DownloadRequest&
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile_.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile_.c_str());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);

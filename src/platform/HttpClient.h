@@ -114,6 +114,8 @@ public:
 
     CurlHttpClient();
     explicit CurlHttpClient(Options options);
+    // Tests: trusts only the certificates in the PEM file `caFile`, in place of the system's.
+    CurlHttpClient(Options options, std::string caFile);
 
     Result<HttpResponse, HttpError> send(const HttpRequest& request) override;
     Result<DownloadReply, HttpError> download(const DownloadRequest& request, int fd,
@@ -121,6 +123,7 @@ public:
 
 private:
     Options options_;
+    std::string caFile_;  // empty: the system's certificates
 };
 
 }  // namespace vorstel

@@ -6,6 +6,7 @@
 #include "platform/Crypto.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
+#include "support/TlsLoopbackServer.h"
 #if VORSTEL_HAVE_LLAMA
 #include "support/TinyModelFile.h"
 #endif
@@ -115,7 +116,9 @@ protected:
         });
         serve("/gated-wrong", [this](httplib::Response& r) {
             gate.wait();
-            r.set_content(body + "x", "application/octet-stream");
+            std::string altered = body;
+            altered.back() ^= 0x01;
+            r.set_content(altered, "application/octet-stream");
         });
         serve("/redirect", [](httplib::Response& r) { r.set_redirect("http://127.0.0.1:1/models/tiny.gguf"); });
         server.start();
@@ -240,6 +243,14 @@ TEST_F(GemmaModelDownloadManagerTest, DownloadsVerifiesAndInstallsThenStartDoesN
     main.runPending();
     EXPECT_EQ(requests.load(), 1);
     EXPECT_TRUE(manager->isReady());
+
+    // The next start of the program finds the file and fetches nothing.
+    manager.reset();
+    auto again = make(descriptor());
+    EXPECT_EQ(again->state(), GemmaModelState::ready(installed().string()));
+    again->start();
+    main.runPending();
+    EXPECT_EQ(requests.load(), 1);
 }
 
 TEST_F(GemmaModelDownloadManagerTest, TheTransferHashAndInstallationNeedNothingFromTheMainThread) {
@@ -262,10 +273,12 @@ TEST_F(GemmaModelDownloadManagerTest, ProgressWithoutALengthIsMeasuredAgainstThe
         std::int64_t expectedBytes;
         double largest;
     };
+    // Only the file of the expected size (or of any size, when none is expected) is installed.
     const std::int64_t size = static_cast<std::int64_t>(body.size());
     const Case cases[] = {
         {"twice the real size shows half", size * 2, 0.5},
         {"less than the real size stops at one", size * 3 / 4, 1.0},
+        {"the real size ends at one", size, 1.0},
         {"no expected size shows nothing", 0, 0.0},
     };
     for (const auto& c : cases) {
@@ -276,7 +289,9 @@ TEST_F(GemmaModelDownloadManagerTest, ProgressWithoutALengthIsMeasuredAgainstThe
         auto manager = make(file);
         manager->start();
         ASSERT_TRUE(settles(*manager)) << c.name;
-        EXPECT_TRUE(manager->isReady()) << c.name << ": " << manager->state().message;
+        if (c.expectedBytes == 0 || c.expectedBytes == size)
+            EXPECT_TRUE(manager->isReady()) << c.name << ": " << manager->state().message;
+        else EXPECT_EQ(manager->state(), GemmaModelState::failed(std::string(Manager::kWrongSizeMessage))) << c.name;
         EXPECT_EQ(largestProgress(), c.largest) << c.name;
     }
 }
@@ -295,7 +310,6 @@ TEST_F(GemmaModelDownloadManagerTest, OnlyAFileMatchingItsDigestIsInstalledAndAF
     }();
     const Case cases[] = {
         {"a digest in capitals is the same digest", "/gated", upper, std::nullopt},
-        {"no digest is never installed", "/gated", "", std::string(Manager::kUnverifiableMessage)},
         {"wrong bytes are discarded", "/gated-wrong", digestOf(body), std::string(Manager::kChecksumMismatchMessage)},
     };
     for (const auto& c : cases) {
@@ -331,14 +345,18 @@ TEST_F(GemmaModelDownloadManagerTest, BadRepliesAndHostsFailWithASentenceAndInst
         std::string sentenceHas;
         bool fetches;
     };
-    const std::int64_t quarter = static_cast<std::int64_t>(body.size()) / 4;
+    const std::int64_t size = static_cast<std::int64_t>(body.size());
+    const std::int64_t quarter = size / 4;
     const Case cases[] = {
         {"an error status", server.url("/missing"), 0, "HTTP status 404", true},
         {"a redirect to a plain address", server.url("/redirect"), 0, "redirect", true},
         {"a longer body than twice the expected size, with a length", server.url("/models"), quarter,
          std::string(Manager::kTooLargeMessage), true},
         {"the same without a length", server.url("/stream"), quarter, std::string(Manager::kTooLargeMessage), true},
-        {"no host", "", 0, std::string(Manager::kNoHostMessage), false},
+        {"a body one byte shorter than the model", server.url("/models"), size + 1,
+         std::string(Manager::kWrongSizeMessage), true},
+        {"a body one byte longer than the model", server.url("/stream"), size - 1,
+         std::string(Manager::kWrongSizeMessage), true},
         {"a host that is not https", "http://example.com/models", 0, std::string(Manager::kHostNotSecureMessage),
          false},
         {"a file address as host", "file:///tmp", 0, std::string(Manager::kHostNotSecureMessage), false},
@@ -360,6 +378,65 @@ TEST_F(GemmaModelDownloadManagerTest, BadRepliesAndHostsFailWithASentenceAndInst
         EXPECT_EQ(requests.load() - before, c.fetches ? 1 : 0);
         EXPECT_FALSE(fs::exists(installed()));
         EXPECT_FALSE(fs::exists(staging()));
+    }
+}
+
+// A transfer that counts what was asked of it and fetches nothing.
+class CountingHttp final : public HttpClient {
+public:
+    Result<HttpResponse, HttpError> send(const HttpRequest&) override {
+        ++asked;
+        return makeFailure(HttpError{HttpErrorKind::transferFailed, "not here"});
+    }
+    Result<DownloadReply, HttpError> download(const DownloadRequest&, int, const DownloadProgress&) override {
+        ++asked;
+        return makeFailure(HttpError{HttpErrorKind::transferFailed, "not here"});
+    }
+    std::atomic<int> asked{0};
+};
+
+TEST_F(GemmaModelDownloadManagerTest, AFileWithoutADigestIsRefusedBeforeAnyByteIsFetched) {
+    CountingHttp counting;
+    GemmaModelDescriptor tiny = descriptor();
+    tiny.sha256.clear();
+    for (const GemmaModelDescriptor& file :
+         {tiny, GemmaModelDescriptor::gemma4E2B, GemmaModelDescriptor::qwen35_4B, GemmaModelDescriptor::qwen35_9B}) {
+        SCOPED_TRACE(file.fileName);
+        if (!file.sha256.empty()) {
+            // A digest filled in later must be one the check can meet.
+            EXPECT_EQ(file.sha256.size(), 64u);
+            EXPECT_EQ(file.sha256.find_first_not_of("0123456789abcdef"), std::string::npos);
+            continue;
+        }
+        Manager manager(file, Manager::Services{.mainQueue = main,
+                                                .http = counting,
+                                                .settings = settings,
+                                                .modelsFolder = models,
+                                                .redetectTier = {},
+                                                .allowLoopbackHttp = false,
+                                                .openStagingFile = {}});
+        manager.start();
+        EXPECT_EQ(manager.state(), GemmaModelState::failed(std::string(Manager::kUnverifiableMessage)));
+        runFor(50ms);
+        EXPECT_EQ(manager.state().kind, Kind::failed);
+        EXPECT_EQ(counting.asked.load(), 0);
+        EXPECT_FALSE(fs::exists(models / (file.fileName + ".part")));
+    }
+}
+
+TEST_F(GemmaModelDownloadManagerTest, TheHostIsTheSettingOrTheOneTheFilesBelongTo) {
+    auto manager = make(descriptor());
+    EXPECT_EQ(manager->host(), "https://huggingface.co") << "nothing set";
+    const struct {
+        const char* setting;
+        const char* host;
+    } table[] = {{"", "https://huggingface.co"},
+                 {"   ", "https://huggingface.co"},
+                 {" https://models.example/ ", "https://models.example"},
+                 {"https://models.example//", "https://models.example"}};
+    for (const auto& row : table) {
+        settings.setText(Manager::kHostKey, row.setting);
+        EXPECT_EQ(manager->host(), row.host) << "'" << row.setting << "'";
     }
 }
 
@@ -519,6 +596,99 @@ TEST(GemmaModelSha256Test, DigestsTheWholeFileAcrossPieces) {
     auto stopped = Manager::sha256Hex(temp.path() / "file", [] { return true; });
     ASSERT_FALSE(stopped.ok());
     EXPECT_EQ(stopped.error().kind, ModelFileError::Kind::stopped);
+}
+
+}  // namespace
+}  // namespace vorstel
+
+namespace vorstel {
+namespace {
+
+// The whole way a person's download goes, over HTTPS as from the real host: no plain-http allowance,
+// the certificate checked, progress, a cancel, the size and digest checked, the file in place, and
+// the next start of the program finding it.
+TEST(GemmaModelDownloadOverHttpsTest, DownloadsOverHttpsCancelsAndIsFoundOnTheNextStart) {
+    testing::TempFolder temp;
+    const fs::path models = temp.path() / "VorstelModels";
+    fs::create_directories(temp.path() / "tls");
+    testing::TlsLoopbackServer server(temp.path() / "tls");
+    ASSERT_NO_FATAL_FAILURE(server.make());
+    const std::string body = modelBytes();
+    std::atomic<int> requests{0};
+    std::atomic<bool> slow{true};
+    server.server->Get("/files/tiny.gguf", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_content_provider(body.size(), "application/octet-stream",
+                                      [&](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (slow) std::this_thread::sleep_for(20ms);
+                                          const size_t piece = std::min<size_t>(16'384, body.size() - offset);
+                                          return sink.write(body.data() + offset, piece);
+                                      });
+    });
+    ASSERT_NO_FATAL_FAILURE(server.start());
+
+    ManualMainQueue main;
+    InMemorySettings settings;
+    settings.setText(Manager::kHostKey, server.base() + "/files/");
+    CurlHttpClient trusting(CurlHttpClient::Options{}, server.caFile().string());
+    GemmaModelDescriptor tiny{"Tiny", "tiny.gguf", "/tiny.gguf", digestOf(body),
+                              static_cast<std::int64_t>(body.size())};
+    std::vector<GemmaModelState> seen;
+    auto make = [&](HttpClient& http) {
+        auto manager = std::make_unique<Manager>(tiny, Manager::Services{.mainQueue = main,
+                                                                         .http = http,
+                                                                         .settings = settings,
+                                                                         .modelsFolder = models,
+                                                                         .redetectTier = {},
+                                                                         .allowLoopbackHttp = false,
+                                                                         .openStagingFile = {}});
+        manager->subscribe([&](const GemmaModelState& state) { seen.push_back(state); });
+        return manager;
+    };
+    auto runUntil = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end) {
+            main.runPending();
+            if (done()) return true;
+            main.waitForPosts(20ms);
+        }
+        return false;
+    };
+
+    // A client that does not trust the certificate gets nothing.
+    {
+        CurlHttpClient untrusting;
+        auto manager = make(untrusting);
+        manager->start();
+        ASSERT_TRUE(runUntil([&] { return manager->state().kind == Kind::failed; }));
+        EXPECT_FALSE(fs::exists(models / "tiny.gguf"));
+        EXPECT_FALSE(fs::exists(models / "tiny.gguf.part"));
+    }
+
+    auto manager = make(trusting);
+    manager->start();
+    ASSERT_TRUE(runUntil([&] { return manager->state().progress > 0; })) << manager->state().message;
+    manager->cancel();
+    EXPECT_EQ(manager->state(), GemmaModelState::notDownloaded());
+    main.runPending();
+    EXPECT_FALSE(fs::exists(models / "tiny.gguf"));
+
+    slow = false;
+    seen.clear();
+    manager->start();
+    ASSERT_TRUE(runUntil([&] { return manager->isReady() || manager->state().kind == Kind::failed; }));
+    ASSERT_TRUE(manager->isReady()) << manager->state().message;
+    EXPECT_EQ(readAll(models / "tiny.gguf"), body);
+    EXPECT_FALSE(fs::exists(models / "tiny.gguf.part"));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), GemmaModelState::verifying()), seen.end());
+
+    manager.reset();
+    const int fetched = requests.load();
+    auto next = make(trusting);
+    EXPECT_EQ(next->state(), GemmaModelState::ready((models / "tiny.gguf").string()));
+    next->start();
+    main.runPending();
+    EXPECT_EQ(requests.load(), fetched);
 }
 
 }  // namespace

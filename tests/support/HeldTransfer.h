@@ -18,6 +18,7 @@ public:
         return makeFailure(HttpError{HttpErrorKind::transferFailed, "no network here"});
     }
     Result<DownloadReply, HttpError> download(const DownloadRequest&, int, const DownloadProgress& progress) override {
+        ++downloads;
         while (!finish) {
             if (!progress(written, 1000)) return makeFailure(HttpError{HttpErrorKind::cancelled, "stopped"});
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -26,6 +27,7 @@ public:
     }
     std::atomic<std::int64_t> written{0};
     std::atomic<bool> finish{false};
+    std::atomic<int> downloads{0};  // transfers begun
 };
 
 }  // namespace vorstel::testing

@@ -43,17 +43,19 @@ protected:
         made.confirmedAt = at;
         return made;
     }
-    // A model file of the test's own, whose transfer the test moves along.
+    // A model file of the test's own (the 9B file with a digest), whose transfer the test moves along.
     std::unique_ptr<GemmaModelDownloadManager> modelFile() {
         settings().setText(GemmaModelDownloadManager::kHostKey, "https://models.example");
+        GemmaModelDescriptor file = GemmaModelDescriptor::qwen35_9B;
+        file.sha256 = std::string(64, 'a');
         return std::make_unique<GemmaModelDownloadManager>(
-            GemmaModelDescriptor::qwen35_9B, GemmaModelDownloadManager::Services{.mainQueue = modelQueue,
-                                                                                 .http = transfer,
-                                                                                 .settings = settings(),
-                                                                                 .modelsFolder = models.path(),
-                                                                                 .redetectTier = [] {},
-                                                                                 .allowLoopbackHttp = false,
-                                                                                 .openStagingFile = {}});
+            file, GemmaModelDownloadManager::Services{.mainQueue = modelQueue,
+                                                      .http = transfer,
+                                                      .settings = settings(),
+                                                      .modelsFolder = models.path(),
+                                                      .redetectTier = [] {},
+                                                      .allowLoopbackHttp = false,
+                                                      .openStagingFile = {}});
     }
     OnDeviceModel runtime(bool supported) {
         return OnDeviceModel{.isSupported = [supported] { return supported; },
@@ -274,10 +276,10 @@ TEST_F(CompactSettingsModelTest, TheModelRowFollowsTheDownloadAndTryAgainStartsA
     transfer.written = 999;
     ASSERT_TRUE(runModelQueueUntil([&] { return page.modelProgress() > 0.99; }));
     EXPECT_EQ(page.modelProgressText(), "Downloading 99%");
-    transfer.finish = true;  // the file arrives, is checked and fails its check
+    transfer.finish = true;  // the transfer ends with nothing written, and its check refuses it
     ASSERT_TRUE(runModelQueueUntil([&] { return page.modelState() == "failed"; }));
     EXPECT_EQ(states, QStringList({"downloading", "verifying", "failed"}));
-    EXPECT_EQ(page.modelFailure(), QString::fromUtf8(GemmaModelDownloadManager::kUnverifiableMessage.data()));
+    EXPECT_EQ(page.modelFailure(), QString::fromUtf8(GemmaModelDownloadManager::kWrongSizeMessage.data()));
 
     // "Try again" starts from 0; "Cancel" goes back to the download button.
     transfer.finish = false;

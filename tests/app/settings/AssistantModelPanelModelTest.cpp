@@ -19,6 +19,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The 9B file as a build with its digest would have it.
+GemmaModelDescriptor withDigest(GemmaModelDescriptor file = GemmaModelDescriptor::qwen35_9B) {
+    file.sha256 = std::string(64, 'a');
+    return file;
+}
+
 class AssistantModelPanelModelTest : public ::testing::Test {
 protected:
     ~AssistantModelPanelModelTest() override { transfer.finish = true; }
@@ -72,7 +78,7 @@ TEST_F(AssistantModelPanelModelTest, SizesAndPercentages) {
 
 TEST_F(AssistantModelPanelModelTest, FollowsTheDownloadThroughItsStates) {
     settings.setText(GemmaModelDownloadManager::kHostKey, "https://models.example");
-    auto file = manager();
+    auto file = manager(withDigest());
     AssistantModelPanelModel panel(*file, runtime(), nullptr);
     AssistantModelPanelModel banner(*file, runtime(), nullptr);
     EXPECT_EQ(panel.title(), "Qwen3.5 9B");
@@ -93,16 +99,17 @@ TEST_F(AssistantModelPanelModelTest, FollowsTheDownloadThroughItsStates) {
     ASSERT_TRUE(runUntil([&] { return panel.progress() == 1.0; }));
     EXPECT_EQ(panel.progressText(), "Downloading 100%");
 
-    transfer.finish = true;  // the file arrives, is checked and fails its check
+    transfer.finish = true;  // the transfer ends with nothing written: the check refuses it
     ASSERT_TRUE(runUntil([&] { return panel.section() == "failed"; }));
     EXPECT_TRUE(sections.contains("verifying"));
-    EXPECT_EQ(panel.failure(), QString::fromUtf8(GemmaModelDownloadManager::kUnverifiableMessage.data()));
+    EXPECT_EQ(panel.failure(), QString::fromUtf8(GemmaModelDownloadManager::kWrongSizeMessage.data()));
+    EXPECT_EQ(banner.failure(), panel.failure());
     EXPECT_TRUE(banner.bannerShown());
 }
 
 TEST_F(AssistantModelPanelModelTest, CancelGoesBackToTheDownloadButton) {
     settings.setText(GemmaModelDownloadManager::kHostKey, "https://models.example");
-    auto file = manager();
+    auto file = manager(withDigest());
     AssistantModelPanelModel panel(*file, runtime(), nullptr);
     panel.start();
     EXPECT_EQ(panel.section(), "downloading");
@@ -113,15 +120,32 @@ TEST_F(AssistantModelPanelModelTest, CancelGoesBackToTheDownloadButton) {
 }
 
 TEST_F(AssistantModelPanelModelTest, AFailureSaysWhyAndTryAgainStartsAgain) {
-    auto file = manager();  // no host set
+    settings.setText(GemmaModelDownloadManager::kHostKey, "http://models.example");
+    auto file = manager(withDigest());
     AssistantModelPanelModel panel(*file, runtime(), nullptr);
     panel.start();
     ASSERT_TRUE(runUntil([&] { return panel.section() == "failed"; }));
-    EXPECT_EQ(panel.failure(), QString::fromUtf8(GemmaModelDownloadManager::kNoHostMessage.data()));
+    EXPECT_EQ(panel.failure(), QString::fromUtf8(GemmaModelDownloadManager::kHostNotSecureMessage.data()));
     settings.setText(GemmaModelDownloadManager::kHostKey, "https://models.example");
     panel.start();
     EXPECT_EQ(panel.section(), "downloading");
     EXPECT_EQ(panel.progressText(), "Downloading 0%");
+}
+
+TEST_F(AssistantModelPanelModelTest, AFileThisBuildCannotCheckSaysSoInPanelAndBannerWithoutDownloading) {
+    auto file = manager(GemmaModelDescriptor::qwen35_9B);
+    ASSERT_TRUE(file->descriptor().sha256.empty());
+    AssistantModelPanelModel panel(*file, runtime(), nullptr);
+    AssistantModelPanelModel banner(*file, runtime(), nullptr);
+    banner.start();
+    const QString why = QString::fromUtf8(GemmaModelDownloadManager::kUnverifiableMessage.data());
+    EXPECT_EQ(panel.section(), "failed");
+    EXPECT_EQ(panel.failure(), why);
+    EXPECT_EQ(banner.failure(), why);
+    panel.start();  // "Try again" refuses the same way
+    main.runPending();
+    EXPECT_EQ(panel.failure(), why);
+    EXPECT_EQ(transfer.downloads.load(), 0);
 }
 
 TEST_F(AssistantModelPanelModelTest, RemoveDeletesUnloadsAndClearsThePreference) {

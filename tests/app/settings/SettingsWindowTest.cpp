@@ -116,11 +116,20 @@ TEST_P(SettingsWindowTest, EveryPanelAsANewPersonUsesIt) {
     }
     EXPECT_FALSE(shown("backupTip"));
 
-    // The model panel, downloading from an address that never answers.
+    // The model panel, downloading from an address that never answers; a file this build has no
+    // digest for is refused at once, saying why, and nothing is fetched.
     app->session()->settings().setText(GemmaModelDownloadManager::kHostKey, "https://192.0.2.1");
     openRow("rowAssistantModel");
     click("modelDownloadButton");
-    EXPECT_TRUE(waitUntil([this] { return shown("modelProgressText") || shown("modelFailure"); }));
+    if (app->session()->qwenModelFile().descriptor().sha256.empty()) {
+        ASSERT_TRUE(waitUntil([this] { return shown("modelFailure"); }));
+        EXPECT_EQ(item("modelFailure")->property("text").toString(),
+                  QString::fromUtf8(GemmaModelDownloadManager::kUnverifiableMessage.data()));
+        EXPECT_TRUE(shown("modelRetryButton"));
+        EXPECT_FALSE(shown("modelProgressText"));
+    } else {
+        EXPECT_TRUE(waitUntil([this] { return shown("modelProgressText") || shown("modelFailure"); }));
+    }
     expectDrawerWhole("model panel");
     shot("model");
     if (shown("modelCancelButton")) click("modelCancelButton");
