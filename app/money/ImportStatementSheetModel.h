@@ -173,6 +173,8 @@ private:
     // The financial accounts not archived, in the books' order: the picker's choices.
     std::vector<const FinancialAccount*> usableAccounts() const;
     const FinancialAccount* chosenAccount() const;
+    // Tells the import which account the statement is of.
+    void tellAccount();
     // Loads the file handed over, once, while nothing is loaded.
     void loadHandedFile();
     // The name of the account the last import's bank lines went to; empty when they went to none.
