@@ -318,7 +318,9 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
         std::vector<std::string_view>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData)));
     const bool card = cardAccount_.value_or(cardWords);
     AmountSigns signs;
-    if (amountOnly) signs = marks.signs(cardWords || card);
+    // Which way a column's marks go is read from the file itself: a card account's file may be
+    // signed either way.
+    if (amountOnly) signs = marks.signs(cardWords);
     // An amount column beside a running balance: the balance gives the directions of a column
     // without signs, and settles the doubts of words against a column's marks.
     const auto byBalance = directionsByBalance ? directionsFromBalance(figures, firstData)
