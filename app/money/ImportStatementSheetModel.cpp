@@ -1,6 +1,7 @@
 #include "money/ImportStatementSheetModel.h"
 
 #include "controls/QtText.h"
+#include "engines/TaxEngine.h"
 #include "store/transactions/EntryCategories.h"
 
 #include <QColor>
@@ -75,6 +76,14 @@ void ImportStatementSheetModel::start() {
 }
 
 // ---- What the sheet shows ------------------------------------------------------------------------
+
+QString ImportStatementSheetModel::emptyMessage() const {
+    const QString message =
+        QStringLiteral("CSV or PDF from any bank, a scan or photo of a printed statement, or pasted text.");
+    if (!services_ || TaxEngine::currentSystem(services_->store().currentBusiness().country) != CountryTaxSystem::nepal)
+        return message;
+    return message + QStringLiteral(" Nepali (BS) dates are converted.");
+}
 
 QString ImportStatementSheetModel::state() const {
     if (!import_) return QStringLiteral("empty");

@@ -59,7 +59,7 @@ public:
     std::optional<bool> hasReceipt(std::string_view fileName) const override;
 
     static constexpr std::string_view kPictureExtension = "jpg";
-    static constexpr std::string_view kGivenNamesFile = "given-names.tsv";
+    static constexpr std::string_view kGivenNamesFile = ".given-names.tsv";
 
 private:
     // The folder, made when missing; nothing when it cannot be made.
