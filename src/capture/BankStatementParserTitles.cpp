@@ -107,6 +107,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string capitaliseWord(std::string_view word) {
     if (word.empty()) return {};
+    // Most words of a statement are ASCII: no Unicode case mapping is needed for them.
+    if (std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out = statementtext::asciiLowercased(word);
+        if (out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+        return out;
+    }
     std::int32_t i = 0;
     UChar32 first = 0;
     U8_NEXT(reinterpret_cast<const std::uint8_t*>(word.data()), i,
@@ -314,7 +320,9 @@ std::string BankStatementParser::sanitizeMerchantName(std::string_view text) {
             (looksLikeMaskedNumber(lower[i + 1]) || looksLikeReference(words[i + 1])))
             continue;
         if (looksLikeReference(word)) continue;
-        if (isOneOf(text::lowercased(word), kPlaceWords)) continue;
+        // Place words are ASCII: the word's ASCII lower case is enough to know one.
+        if (isOneOf(word == words[i] ? lowerWord : std::string_view(statementtext::asciiLowercased(word)), kPlaceWords))
+            continue;
         kept.push_back(word);
     }
 
