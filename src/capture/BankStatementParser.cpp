@@ -9,6 +9,7 @@
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <unordered_map>
 
@@ -47,6 +48,23 @@ struct RowAmount {
     bool wordingDisagrees = false;        // unmarked in a marked file, and its words say the other way
 };
 
+// Whether `words` stand in `line` as whole words (ASCII letters in either case): "Sq" in
+// "SQ *BLUE GUM", not "Bp" in "BPAY".
+bool namesWholeWords(std::string_view line, std::string_view words) {
+    if (words.empty() || words.size() > line.size()) return false;
+    const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const std::string lowerLine = statementtext::asciiLowercased(line);
+    const std::string lowerWords = statementtext::asciiLowercased(words);
+    for (std::size_t at = lowerLine.find(lowerWords); at != std::string::npos;
+         at = lowerLine.find(lowerWords, at + 1)) {
+        const std::size_t end = at + lowerWords.size();
+        if ((at == 0 || !isWordCharacter(lowerLine[at - 1])) &&
+            (end == lowerLine.size() || !isWordCharacter(lowerLine[end])))
+            return true;
+    }
+    return false;
+}
+
 // Existing entries grouped by direction, whole cents and day, in store order, so a statement row
 // finds its possible duplicates without walking the books.
 class DuplicateIndex {
@@ -79,7 +97,7 @@ public:
             // An entry imported before titles were cleaned up as they are now still names words of
             // the line.
             if (!text::containsIgnoringCase(title, row.title) && !text::containsIgnoringCase(row.title, title) &&
-                (title.empty() || !text::containsIgnoringCase(row.rawLine, title)))
+                !namesWholeWords(row.rawLine, title))
                 continue;
             claimed_[i] = true;
             return true;

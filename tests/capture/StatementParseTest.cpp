@@ -319,6 +319,30 @@ TEST_F(StatementParseTest, EachRecordedEntryAnswersOneStatementLine) {
     EXPECT_TRUE(twice.transactions[1].isDuplicate);
 }
 
+// Entries imported before titles kept whole names carry the old titles ("Sq", a name cut at four
+// words); the same statement read again must still find them.
+TEST_F(StatementParseTest, EntriesWithTitlesOfAnOlderReadingAreStillDuplicates) {
+    const Date on = day(2025, 2, 3);
+    struct Case {
+        const char* recorded;
+        const char* line;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"Sq", "SQ *BLUE GUM COFFEE NEWTOWN NSW", true},
+        {"Visa Debit Purchase Card", "VISA DEBIT PURCHASE CARD 1234 Cathryn Isaac", true},
+        {"Tommy Kerry Prakash Louis", "Tommy Kerry Prakash Louis Werner", true},
+        {"Urch", "VISA DEBIT PURCHASE CARD 1234 Cathryn Isaac", false},  // inside a word of the line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Transaction> books{recorded(c.recorded, 4.80, Type::expense, on)};
+        const auto result = parse(std::string("Date,Description,Amount\n03/02/2025,") + c.line + ",-4.80\n", books);
+        ASSERT_EQ(result.transactions.size(), 1u);
+        EXPECT_EQ(result.transactions[0].isDuplicate, c.duplicate) << result.transactions[0].title;
+    }
+}
+
 TEST_F(StatementParseTest, RefundsNameWhatTheyRefund) {
     auto& categories = harness.categories;
     categories.add("Bookshop Refund", Type::income, "Refund", true);
