@@ -41,8 +41,8 @@ public:
                                        const NewestFirstView<Transaction>&) override {
         const auto found = table_.find(text::lowercased(text::trimmed(text)));
         if (found != table_.end()) return found->second;
-        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
-                                                : CategorySuggestion{"Sales", false};
+        return type == TransactionType::expense ? CategorySuggestion{"Other", true, false}
+                                                : CategorySuggestion{"Sales", false, false};
     }
     void add(const std::string& title, const std::string& category) {
         table_[text::lowercased(title)] = CategorySuggestion{category, true};

@@ -17,7 +17,7 @@ namespace vorstel {
 BillDetailModel::BillDetailModel(QObject* parent)
     : QObject(parent),
       lines_({"description", "quantity", "amount"}),
-      attachments_({"name", "previewing", "previewShown", "previewUrl"}),
+      attachments_({"name", "title", "previewing", "previewShown", "previewUrl"}),
       payments_({"paymentId", "date", "amount", "reversed"}) {}
 
 BillDetailModel::BillDetailModel(ScreenServices& services, ShellModel* shell, const QString& billId, QObject* parent)
@@ -151,11 +151,17 @@ void BillDetailModel::rebuildAttachments() {
             const bool open = previewing_.contains(name);
             const std::optional<QUrl> file = open ? storedFile(name) : std::nullopt;
             rows.push_back({{"name", name},
+                            {"title", givenName(name)},
                             {"previewing", open},
                             {"previewShown", file.has_value()},
                             {"previewUrl", file.value_or(QUrl())}});
         }
     attachments_.setRows(std::move(rows));
+}
+
+QString BillDetailModel::givenName(const QString& name) const {
+    ReceiptStorageService* receipts = services_ ? services_->receipts() : nullptr;
+    return receipts ? QString::fromStdString(receipts->givenName(name.toStdString())) : name;
 }
 
 std::optional<QUrl> BillDetailModel::storedFile(const QString& name) const {

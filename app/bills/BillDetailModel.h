@@ -126,6 +126,8 @@ public:
 
     // The stored file of that name, while it is in the receipts folder.
     std::optional<QUrl> storedFile(const QString& name) const;
+    // The name the file was given when attached; the stored name when none is known.
+    QString givenName(const QString& name) const;
 
     Q_INVOKABLE void close();
     Q_INVOKABLE void post();

@@ -589,6 +589,14 @@ void BillFormModel::fill(const BillSuggestion& suggestion) {
                       ? QStringLiteral("Attached. Nothing could be read from it; fill the bill in yourself.")
                       : QStringLiteral("Filled from your file: ") + filled.join(QStringLiteral(", ")) +
                             QStringLiteral(". Check everything before saving.");
+    if (suggestion.figuresNote) attachNote_ += QLatin1Char(' ') + QString::fromStdString(*suggestion.figuresNote);
+    // Told now, not only when the bill is created.
+    if (!supplier_.trimmed().isEmpty() && !number_.isEmpty()) {
+        Bill probe(number_.toStdString(), supplier_.trimmed().toStdString(), issue_, due_, {}, BillLifecycle::draft);
+        probe.id = billId_;
+        if (const std::optional<Bill> match = BookFigures(services_->store()).possibleDuplicate(probe))
+            attachNote_ += QLatin1Char(' ') + BillTexts::duplicate(*match);
+    }
     changed();
 }
 

@@ -5,6 +5,7 @@
 #include "capture/LearnedCategorySuggester.h"
 #include "capture/ReceiptTextParser.h"
 #include "engines/TaxEngine.h"
+#include "figures/BookFigures.h"
 #include "shell/ScreenServices.h"
 #include "store/BillMessages.h"
 #include "store/bills/BillOperations.h"
@@ -26,6 +27,9 @@ public:
     }
     void attachToBill(const Uuid& billId, const std::string& filename) override {
         BillOperations(store_).attachToBill(billId, filename);
+    }
+    std::optional<Bill> possibleDuplicate(const Bill& bill) const override {
+        return BookFigures(store_).possibleDuplicate(bill);
     }
 
 private:
@@ -79,7 +83,7 @@ BillSuggestion DocumentBillReader::suggest(const std::string& text) {
 void DocumentBillReader::importPDF(const std::filesystem::path& file, Imported done) {
     ReceiptStorageService* receipts = services_ ? services_->receipts() : nullptr;
     if (!receipts) {
-        done(0, 0);
+        done(0, 0, {});
         return;
     }
     auto parts = std::make_shared<ImportParts>(*services_);
@@ -87,7 +91,7 @@ void DocumentBillReader::importPDF(const std::filesystem::path& file, Imported d
                                              services_->calendar()};
     BillBatch::importPDF(services_->recognition(), file, destination, {}, {},
                          [alive = alive_, parts, done = std::move(done)](BillBatchResult result) {
-                             if (*alive) done(result.made, result.unread);
+                             if (*alive) done(result.made, result.unread, std::move(result.notes));
                          });
 }
 

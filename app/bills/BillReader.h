@@ -29,7 +29,8 @@ class ScreenServices;
 class BillReader {
 public:
     using TextRead = std::function<void(std::optional<std::string> text)>;
-    using Imported = std::function<void(int made, int unread)>;
+    // `notes`: a sentence for each draft to look at before it is created.
+    using Imported = std::function<void(int made, int unread, std::vector<std::string> notes)>;
 
     virtual ~BillReader() = default;
     virtual void readText(const std::filesystem::path& file, TextRead done) = 0;

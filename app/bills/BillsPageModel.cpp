@@ -326,22 +326,28 @@ void BillsPageModel::importFiles(const QList<QUrl>& files) {
     if (!services_ || importing_) return;
     importing_ = true;
     emit importChanged();
-    importFrom(files, 0, 0, 0);
+    importFrom(files, 0, 0, 0, {});
 }
 
-void BillsPageModel::importFrom(const QList<QUrl>& files, qsizetype at, int made, int unread) {
+void BillsPageModel::importFrom(const QList<QUrl>& files, qsizetype at, int made, int unread,
+                                std::vector<std::string> notes) {
     while (at < files.size() && !files[at].isLocalFile()) ++at;
     if (at == files.size()) {
         importing_ = false;
         importNote_ = importSentence(made, unread);
+        for (const std::string& note : notes) importNote_ += QLatin1Char(' ') + QString::fromStdString(note);
         emit importChanged();
         return;
     }
     if (!reader_ && !ownReader_) ownReader_ = std::make_unique<DocumentBillReader>(*services_);
     BillReader& reader = reader_ ? *reader_ : *ownReader_;
     reader.importPDF(files[at].toLocalFile().toStdString(),
-                     [self = QPointer<BillsPageModel>(this), files, at, made, unread](int madeHere, int unreadHere) {
-                         if (self) self->importFrom(files, at + 1, made + madeHere, unread + unreadHere);
+                     [self = QPointer<BillsPageModel>(this), files, at, made, unread, notes](
+                         int madeHere, int unreadHere, std::vector<std::string> notesHere) {
+                         std::vector<std::string> all = notes;
+                         all.insert(all.end(), notesHere.begin(), notesHere.end());
+                         if (self)
+                             self->importFrom(files, at + 1, made + madeHere, unread + unreadHere, std::move(all));
                      });
 }
 

@@ -46,6 +46,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QtQml/qqmlregistration.h>
@@ -204,7 +205,7 @@ private:
     void showFailure(const BillStoreError& error, const Bill& bill);
     void setRowError(const QString& sentence);
     // Imports files[at] and then the rest, carrying the counts so far.
-    void importFrom(const QList<QUrl>& files, qsizetype at, int made, int unread);
+    void importFrom(const QList<QUrl>& files, qsizetype at, int made, int unread, std::vector<std::string> notes);
 
     QPointer<ScreenServices> services_;
     QPointer<ShellModel> shell_;

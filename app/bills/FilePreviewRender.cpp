@@ -23,13 +23,13 @@ int pdfPageCount(const QString& path) {
 QImage pdfPage(const QString& path, int index, int width) {
     auto document = PdfDocument::open(std::filesystem::path(path.toStdString()));
     if (!document) return {};
-    const std::optional<PageImage> page = document.value().renderPage(index, width);
-    if (!page || page->isEmpty()) return {};
-    QImage image(page->width, page->height, QImage::Format_Grayscale8);
+    const std::optional<PageImage> page = document.value().renderPageInColour(index, width);
+    if (!page || page->isEmpty() || page->bytesPerPixel != 4) return {};
+    QImage image(page->width, page->height, QImage::Format_ARGB32);
     if (image.isNull()) return {};
+    const auto row = static_cast<std::size_t>(page->width) * 4;
     for (int y = 0; y < page->height; ++y)
-        std::memcpy(image.scanLine(y), page->pixels.data() + static_cast<std::size_t>(y) * page->width,
-                    static_cast<std::size_t>(page->width));
+        std::memcpy(image.scanLine(y), page->pixels.data() + static_cast<std::size_t>(y) * row, row);
     return image;
 }
 

@@ -4,7 +4,7 @@
 // picture); any other file is tried as a picture.
 //
 // - `pdfPageCount`: the pages of a PDF; 0 when it does not open.
-// - `pdfPage`: one page drawn `width` pixels wide (grey); a null image for a missing page, a
+// - `pdfPage`: one page drawn `width` pixels wide, in colour; a null image for a missing page, a
 //   page whose picture would pass the readers' size limits, or a failure.
 // - `picture`: the picture scaled down to fit `box` (never up: the view scales it to the frame),
 //   read with QImageReader under kAllocationLimitMB; a null image for a file that is no picture

@@ -16,6 +16,7 @@
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorstel {
 
@@ -293,6 +294,14 @@ bool KeypadEntrySheetModel::save() {
     entry.isTaxDeductible = type_ == TransactionType::expense && deductible_;
     entry.notes = note.empty() ? std::nullopt : std::optional<std::string>(note);
     entry.documentAttachmentUrl = receiptRemoved_ ? std::nullopt : receipt_;
+    // The GST a scanned receipt states is the entry's, while its amount is the receipt's total.
+    if (scannedGst_ && type_ == TransactionType::expense && scannedGst_->second == entry.amount &&
+        scannedGst_->first < entry.amount) {
+        entry.taxAmount = scannedGst_->first;
+        entry.taxInclusive = true;
+        if (entry.amount - scannedGst_->first > 0)
+            entry.taxRate = std::round(scannedGst_->first / (entry.amount - scannedGst_->first) * 10000.0) / 10000.0;
+    }
 
     if (!editing()) return saveNew(entry);
     const auto stored = storedRecord();
@@ -378,6 +387,9 @@ void KeypadEntrySheetModel::applyScan(const ParsedDocument& document) {
     if (document.category && !document.category->empty()) selectedCategory_ = toQString(*document.category);
     if (document.date) date_ = *document.date;
     if (type_ == TransactionType::expense) deductible_ = document.isTaxDeductible;
+    scannedGst_.reset();
+    if (document.gstAmount && document.amount && *document.gstAmount > 0)
+        scannedGst_ = std::pair(*document.gstAmount, *document.amount);
     edited();
 }
 
@@ -389,6 +401,7 @@ void KeypadEntrySheetModel::applyScan(const QVariantMap& result) {
     if (result.value("category").isValid()) document.category = result.value("category").toString().toStdString();
     if (result.value("date").isValid()) document.date = toDate(result.value("date").toDateTime());
     document.isTaxDeductible = result.value("deductible").toBool();
+    if (result.value("gst").isValid()) document.gstAmount = result.value("gst").toDouble();
     applyScan(document);
 }
 

@@ -47,6 +47,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -206,6 +207,7 @@ private:
     Date date_;
     RepeatFrequency frequency_ = RepeatFrequency::oneTime;
     bool deductible_ = true;
+    std::optional<std::pair<double, double>> scannedGst_;  // a scanned receipt's GST, beside its total
     QString description_;
     QString note_;
     bool showNoteField_ = false;

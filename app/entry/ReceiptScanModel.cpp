@@ -97,6 +97,7 @@ QVariantMap ReceiptScanModel::resultOf(const ParsedDocument& document) {
     if (document.category) result.insert(QStringLiteral("category"), toQString(*document.category));
     if (document.date) result.insert(QStringLiteral("date"), toDateTime(*document.date));
     result.insert(QStringLiteral("deductible"), document.isTaxDeductible);
+    if (document.gstAmount) result.insert(QStringLiteral("gst"), *document.gstAmount);
     return result;
 }
 

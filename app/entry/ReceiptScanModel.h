@@ -58,7 +58,7 @@ public:
     Q_INVOKABLE void choose();
     // Reads one file; ignored while a reading runs.
     Q_INVOKABLE void read(const QUrl& file);
-    // What a parsed document hands the sheet (QVariantMap keys: amount, merchant, category, date,
+    // What a parsed document hands the sheet (QVariantMap keys: amount, merchant, category, date, gst,
     // deductible; absent values left out).
     static QVariantMap resultOf(const ParsedDocument& document);
 

@@ -1,6 +1,7 @@
 #include "money/ImportStatementSheetModel.h"
 
 #include "controls/QtText.h"
+#include "engines/TaxEngine.h"
 #include "store/transactions/EntryCategories.h"
 
 #include <QColor>
@@ -70,10 +71,19 @@ void ImportStatementSheetModel::start() {
         StatementImport::Services{services_->store(), services_->settings(), services_->clock(), *parser_,
                                   services_->language(), &services_->recognition(), services_->localeId()});
     import_->setOnChange([this] { refresh(); });
+    tellAccount();
     loadHandedFile();
 }
 
 // ---- What the sheet shows ------------------------------------------------------------------------
+
+QString ImportStatementSheetModel::emptyMessage() const {
+    const QString message =
+        QStringLiteral("CSV or PDF from any bank, a scan or photo of a printed statement, or pasted text.");
+    if (!services_ || TaxEngine::currentSystem(services_->store().currentBusiness().country) != CountryTaxSystem::nepal)
+        return message;
+    return message + QStringLiteral(" Nepali (BS) dates are converted.");
+}
 
 QString ImportStatementSheetModel::state() const {
     if (!import_) return QStringLiteral("empty");
@@ -163,7 +173,16 @@ QStringList ImportStatementSheetModel::accounts() const {
 void ImportStatementSheetModel::setAccountIndex(int index) {
     if (index == accountIndex_ || index < 0) return;
     accountIndex_ = index;
+    tellAccount();
     emit changed();
+}
+
+void ImportStatementSheetModel::tellAccount() {
+    if (!import_) return;
+    const FinancialAccount* account = chosenAccount();
+    // A card's money in reads as its repayments and refunds: the rows may change.
+    import_->setAccount(account ? std::optional<Uuid>(account->id) : std::nullopt);
+    if (import_->result()) refresh();
 }
 
 const FinancialAccount* ImportStatementSheetModel::chosenAccount() const {
@@ -376,7 +395,7 @@ void ImportStatementSheetModel::importAll() {
 
     const FinancialAccount* account = chosenAccount();
     const auto outcome = import_->importAll(account ? std::optional<Uuid>(account->id) : std::nullopt);
-    const int imported = outcome.created + outcome.linked;
+    const int imported = outcome.created + outcome.linked + outcome.transfers;
     if (imported > 0) {
         importedText_ = importSheetCounted(imported, "transaction", "transactions") + QStringLiteral(" imported");
         const QString name = importedAccountName();

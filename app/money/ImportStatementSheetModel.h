@@ -59,6 +59,9 @@ class ImportStatementSheetModel : public QObject {
     Q_PROPERTY(bool canReadPaste READ canReadPaste NOTIFY pasteTextChanged)
     Q_PROPERTY(QString undoTitle READ undoTitle NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
+    // What the sheet reads, said before anything is chosen; Nepali dates are named only for books
+    // kept in Nepal.
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY servicesChanged)
 
     // The review.
     Q_PROPERTY(QString sourceName READ sourceName NOTIFY changed)
@@ -112,6 +115,7 @@ public:
     bool canReadPaste() const { return !pasteText_.trimmed().isEmpty(); }
     QString undoTitle() const;
     QString notice() const { return notice_; }
+    QString emptyMessage() const;
 
     QString sourceName() const;
     QString foundText() const;
@@ -173,6 +177,8 @@ private:
     // The financial accounts not archived, in the books' order: the picker's choices.
     std::vector<const FinancialAccount*> usableAccounts() const;
     const FinancialAccount* chosenAccount() const;
+    // Tells the import which account the statement is of.
+    void tellAccount();
     // Loads the file handed over, once, while nothing is loaded.
     void loadHandedFile();
     // The name of the account the last import's bank lines went to; empty when they went to none.

@@ -9,6 +9,7 @@
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <unordered_map>
 
@@ -47,6 +48,23 @@ struct RowAmount {
     bool wordingDisagrees = false;        // unmarked in a marked file, and its words say the other way
 };
 
+// Whether `words` stand in `line` as whole words (ASCII letters in either case): "Sq" in
+// "SQ *BLUE GUM", not "Bp" in "BPAY".
+bool namesWholeWords(std::string_view line, std::string_view words) {
+    if (words.empty() || words.size() > line.size()) return false;
+    const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const std::string lowerLine = statementtext::asciiLowercased(line);
+    const std::string lowerWords = statementtext::asciiLowercased(words);
+    for (std::size_t at = lowerLine.find(lowerWords); at != std::string::npos;
+         at = lowerLine.find(lowerWords, at + 1)) {
+        const std::size_t end = at + lowerWords.size();
+        if ((at == 0 || !isWordCharacter(lowerLine[at - 1])) &&
+            (end == lowerLine.size() || !isWordCharacter(lowerLine[end])))
+            return true;
+    }
+    return false;
+}
+
 // Existing entries grouped by direction, whole cents and day, in store order, so a statement row
 // finds its possible duplicates without walking the books.
 class DuplicateIndex {
@@ -76,7 +94,10 @@ public:
         for (std::size_t i : found->second) {
             if (claimed_[i]) continue;
             const std::string_view title = existing_[i].title;
-            if (!text::containsIgnoringCase(title, row.title) && !text::containsIgnoringCase(row.title, title))
+            // An entry imported before titles were cleaned up as they are now still names words of
+            // the line.
+            if (!text::containsIgnoringCase(title, row.title) && !text::containsIgnoringCase(row.title, title) &&
+                !namesWholeWords(row.rawLine, title))
                 continue;
             claimed_[i] = true;
             return true;
@@ -311,10 +332,13 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     result.dateOrder = dateOrder.value_or(inference.order);
     result.dateOrderAmbiguous = dateOrder ? false : inference.ambiguous;
 
+    const bool cardWords = looksLikeCardStatement(
+        std::vector<std::string_view>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData)));
+    const bool card = cardAccount_.value_or(cardWords);
     AmountSigns signs;
-    if (amountOnly)
-        signs = marks.signs(looksLikeCardStatement(
-            std::vector<std::string_view>(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(firstData))));
+    // Which way a column's marks go is read from the file itself: a card account's file may be
+    // signed either way.
+    if (amountOnly) signs = marks.signs(cardWords);
     // An amount column beside a running balance: the balance gives the directions of a column
     // without signs, and settles the doubts of words against a column's marks.
     const auto byBalance = directionsByBalance ? directionsFromBalance(figures, firstData)
@@ -427,24 +451,14 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             entry.reviewReason =
                 std::string(amount.type == TransactionType::income ? kReadsLikeMoneyOutNote : kReadsLikeMoneyInNote);
         }
-        if (looksLikeOwnTransfer(description, accountNames)) {
+        const MoneyWording wording = moneyWording(description, entry.type, card);
+        if (looksLikeOwnTransfer(description, accountNames) || wording == MoneyWording::repayment) {
+            // Money between the person's own accounts is neither income nor spending.
             entry.needsReview = true;
             entry.reviewReason = std::string(kOwnTransferReason);
-        }
-
-        const CategorySuggestion suggestion = categories_.suggestCategory(entry.title, entry.type, existing);
-        entry.category = suggestion.category;
-        entry.isTaxDeductible = suggestion.isDeductible;
-        if (entry.type == TransactionType::expense && entry.category == "Other" && !entry.needsReview) {
-            entry.needsReview = true;
-            entry.reviewReason = std::string(kUnknownCategoryReason);
-        }
-        if (entry.type == TransactionType::income && entry.category == "Refund") {
-            // What was refunded: ask again for the title without the refund words, as money out.
-            const std::string refunded = refundWords().replaceAll(entry.title, "");
-            const CategorySuggestion original =
-                categories_.suggestCategory(refunded, TransactionType::expense, existing);
-            if (original.category != "Other") entry.category = "Refund: " + original.category;
+            entry.category = std::string(kTransferCategory);
+        } else {
+            placeByCategory(entry, wording, card, existing);
         }
         entry.amount = roundMoney(amount.size);
         result.transactions.push_back(std::move(entry));
@@ -469,6 +483,44 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     result.check = wholeFileCheck(lines, result.transactions, printedTotals, balances, entryLines);
     flagBrokenBalances(result);
     return result;
+}
+
+void BankStatementParser::placeByCategory(ParsedBankTransaction& entry, MoneyWording wording, bool card,
+                                          const NewestFirstView<Transaction>& existing) {
+    const CategorySuggestion suggestion = categories_.suggestCategory(entry.title, entry.type, existing);
+    entry.category = suggestion.category;
+    entry.isTaxDeductible = suggestion.isDeductible;
+    if (entry.type == TransactionType::expense) {
+        if (entry.category == "Other" && !entry.needsReview) {
+            entry.needsReview = true;
+            entry.reviewReason = std::string(kUnknownCategoryReason);
+        }
+        return;
+    }
+    // Money in on a card is money back for something bought on it; elsewhere the words or the
+    // category memory say a refund.
+    if (wording == MoneyWording::refund || entry.category == "Refund" || card) {
+        // What was refunded: ask again for the title without the refund words, as money out.
+        const std::string refunded = refundWords().replaceAll(entry.title, "");
+        const CategorySuggestion original = categories_.suggestCategory(refunded, TransactionType::expense, existing);
+        const bool known = original.category != "Other";
+        entry.category = "Refund: " + (known ? original.category : std::string("Other"));
+        if (!known && !entry.needsReview) {
+            entry.needsReview = true;
+            entry.reviewReason = std::string(kRefundCategoryReason);
+        }
+        return;
+    }
+    if (!suggestion.matched) {
+        if (wording == MoneyWording::interest) {
+            entry.category = "Interest";
+            return;
+        }
+        if (!entry.needsReview) {
+            entry.needsReview = true;
+            entry.reviewReason = std::string(kUnplacedMoneyInReason);
+        }
+    }
 }
 
 void BankStatementParser::markDuplicates(std::vector<ParsedBankTransaction>& entries,

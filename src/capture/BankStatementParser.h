@@ -114,6 +114,14 @@ public:
     static constexpr std::string_view kOwnTransferReason =
         "Looks like a transfer between your own accounts, not income or spending";
     static constexpr std::string_view kUnknownCategoryReason = "Couldn't tell the category. Pick one.";
+    static constexpr std::string_view kUnplacedMoneyInReason =
+        "Couldn't tell what this money in is: a sale, a refund or money from another of your accounts. Pick a "
+        "category.";
+    static constexpr std::string_view kRefundCategoryReason =
+        "Looks like money back for something bought. Pick the category it refunds.";
+    // The category of a row read as money between the person's own accounts: imported as a
+    // transfer, never as income or spending.
+    static constexpr std::string_view kTransferCategory = "Transfer";
     static constexpr std::string_view kDirectionFromNextBalanceNote =
         "Money in or out was worked out from the balance after it. Check it.";
     static constexpr std::string_view kAmountFromBalancesNote = "The amount was rebuilt from the balances. Check it.";
@@ -140,6 +148,9 @@ public:
     // The books' country as the business names it ("United States", "Australia", ...): where a
     // statement's dates leave the day order open, its banks' order counts, not the person's locale.
     void setBooksCountry(std::string_view country) { monthFirstRegion_ = country == "United States"; }
+    // Whether the statement is of a credit card account: money in on a card is its repayment or a
+    // refund, never a sale. Unset, the statement's own words above its rows decide.
+    void setCardAccount(std::optional<bool> card) { cardAccount_ = card; }
     BankStatementParser(const BankStatementParser&) = delete;
     BankStatementParser& operator=(const BankStatementParser&) = delete;
 
@@ -251,9 +262,17 @@ public:
     static bool looksLikeCardStatement(const std::vector<std::string_view>& lines);
     // Money in or out from the words of a description; nothing when both or neither kind is named.
     static std::optional<TransactionType> directionFromWording(std::string_view text);
-    // A short merchant name for a bank description: payment-channel prefix, references and place
-    // words dropped, at most four words, each capitalised.
+    // The payee or merchant a bank description names, each word capitalised: a payment-channel
+    // prefix and the card-type and channel words in front of the name (with the card numbers,
+    // dates and times among them) taken off; a payment processor before a star gives way to the
+    // merchant after it, any other star ends the name; references, masked card numbers, dates,
+    // times and place words dropped wherever they stand; the rest of the name kept whole.
     static std::string sanitizeMerchantName(std::string_view text);
+    // What a row's words say its money is beyond in or out: a repayment of a card from another of
+    // the person's accounts ("PAYMENT RECEIVED, THANK YOU", "AUTOPAY", and on a card account any
+    // payment in; money out that pays a card), money back for something bought, or interest.
+    enum class MoneyWording { none, repayment, refund, interest };
+    static MoneyWording moneyWording(std::string_view text, TransactionType type, bool card);
     // A transfer between the person's own accounts, by its wording or by an account name (of four
     // or more characters) beside a transfer word.
     static bool looksLikeOwnTransfer(std::string_view text, const std::vector<std::string>& accountNames);
@@ -330,12 +349,17 @@ private:
     bool isDateCell(std::string_view cell);
     // True when the first word, or the first three words of a line of four or more, read as a date.
     bool startsWithDate(const std::vector<std::string_view>& words);
+    // The category of a row that is not a transfer, from the category memory: a refund's is the
+    // category it refunds ("Refund: Meals"); a row whose category could not be told is flagged.
+    void placeByCategory(ParsedBankTransaction& entry, MoneyWording wording, bool card,
+                         const NewestFirstView<Transaction>& existing);
     void markDuplicates(std::vector<ParsedBankTransaction>& entries,
                         const NewestFirstView<Transaction>& existing) const;
 
     CategorySuggester& categories_;
     Calendar calendar_;
     bool monthFirstRegion_ = false;
+    std::optional<bool> cardAccount_;
     std::unique_ptr<NamedDateFormatters> namedFormatters_;  // built on first use
 };
 

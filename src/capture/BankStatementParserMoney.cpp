@@ -32,41 +32,6 @@ constexpr std::array<std::string_view, 18> kMoneyOutWords{
     "payment to",  "purchase",   "fee",  "withdrawal", "atm", "pos ", "eftpos", "direct debit", "bpay", "transfer to",
     "qr merchant", "connectips", "bill", "charge",     "dr-", " dr ", "debit",  "subscription"};
 
-// Payment channels banks put in front of the merchant; at most one is taken off.
-constexpr std::array<std::string_view, 29> kChannelPrefixes{"fonepay qr - ",
-                                                            "fonepay direct - ",
-                                                            "fonepay merchant - ",
-                                                            "connectips - ",
-                                                            "connect ips - ",
-                                                            "esewa load - ",
-                                                            "khalti load - ",
-                                                            "nabil smart - ",
-                                                            "global smart - ",
-                                                            "nic asia mobank - ",
-                                                            "atm cash wdl - ",
-                                                            "ips transfer - ",
-                                                            "qr merchant payment - ",
-                                                            "b2b payment - ",
-                                                            "fund transfer - ",
-                                                            "mobank - ",
-                                                            "visa debit purchase - ",
-                                                            "pos purchase - ",
-                                                            "eftpos debit - ",
-                                                            "direct debit - ",
-                                                            "direct credit - ",
-                                                            "osko payment - ",
-                                                            "transfer to ",
-                                                            "transfer from ",
-                                                            "card purchase - ",
-                                                            "aus post - ",
-                                                            "payment to ",
-                                                            "payment from ",
-                                                            "bpay to "};
-
-// States, countries and towns' codes that trail merchant names.
-constexpr std::array<std::string_view, 16> kPlaceWords{"nsw", "vic", "qld", "wa", "sa",  "tas", "act", "nt",
-                                                       "au",  "aus", "usa", "us", "ktm", "pkr", "np",  "npl"};
-
 constexpr std::array<std::string_view, 6> kOwnTransferPhrases{
     "internal transfer", "own account", "transfer to savings", "transfer from savings", "to own", "self transfer"};
 
@@ -156,69 +121,6 @@ std::optional<double> plainFigure(std::string_view text) {
     auto value = numbertext::parseDecimal(text);
     if (!value || !holdsAsCents(*value)) return std::nullopt;
     return value;
-}
-
-std::string capitaliseWord(std::string_view word) {
-    if (word.empty()) return {};
-    std::int32_t i = 0;
-    UChar32 first = 0;
-    U8_NEXT(reinterpret_cast<const std::uint8_t*>(word.data()), i,
-            static_cast<std::int32_t>(std::min<std::size_t>(word.size(), 4)), first);
-    if (first < 0) return text::lowercased(word);
-    std::string out;
-    const UChar32 title = u_totitle(first);
-    char buffer[4];
-    std::int32_t length = 0;
-    UBool error = false;
-    U8_APPEND(reinterpret_cast<std::uint8_t*>(buffer), length, 4, title, error);
-    if (error) return text::lowercased(word);
-    out.append(buffer, static_cast<std::size_t>(length));
-    out += text::lowercased(word.substr(static_cast<std::size_t>(i)));
-    return out;
-}
-
-// Each word's first letter upper case, the rest lower case; words are separated by white space.
-std::string capitalised(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-        out += capitaliseWord(text.substr(start, end - start));
-        while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) out.push_back(text[end++]);
-        start = end;
-    }
-    return out;
-}
-
-// The words of a description: split at blanks and tabs, empty pieces dropped.
-std::vector<std::string_view> wordsOf(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-        if (end > start) words.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
-
-// A reference number rather than a name: more than three characters, half or more of them digits
-// of any script.
-bool looksLikeReference(std::string_view word) {
-    const std::size_t length = statementtext::characterCount(word);
-    if (length <= 3) return false;
-    std::size_t digits = 0;
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(word.size());) {
-        UChar32 c = 0;
-        U8_NEXT(reinterpret_cast<const std::uint8_t*>(word.data()), i, static_cast<std::int32_t>(word.size()), c);
-        if (c < 0) continue;
-        const auto type = u_charType(c);
-        if (type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER) ++digits;
-    }
-    return digits * 2 >= length;
 }
 
 }  // namespace
@@ -362,42 +264,6 @@ std::optional<TransactionType> BankStatementParser::directionFromWording(std::st
     const bool out = containsAny(lower, kMoneyOutWords);
     if (in == out) return std::nullopt;
     return in ? TransactionType::income : TransactionType::expense;
-}
-
-std::string BankStatementParser::sanitizeMerchantName(std::string_view text) {
-    std::string cleaned;
-    cleaned.reserve(text.size());
-    for (char c : text)
-        if (c != '"' && c != '\'') cleaned.push_back(c);
-    cleaned = text::trimmed(cleaned);
-
-    const std::string lower = statementtext::asciiLowercased(cleaned);
-    for (auto prefix : kChannelPrefixes) {
-        if (startsWith(lower, prefix)) {
-            cleaned.erase(0, prefix.size());
-            break;
-        }
-    }
-
-    std::vector<std::string_view> kept;
-    for (auto word : wordsOf(cleaned)) {
-        if (const auto star = word.find('*'); star != std::string_view::npos) {
-            if (star > 0) kept.push_back(word.substr(0, star));
-            break;
-        }
-        if (looksLikeReference(word)) continue;
-        const std::string lowerWord = text::lowercased(word);
-        if (std::find(kPlaceWords.begin(), kPlaceWords.end(), lowerWord) != kPlaceWords.end()) continue;
-        kept.push_back(word);
-        if (kept.size() == 4) break;
-    }
-
-    std::string joined;
-    for (auto word : kept) {
-        if (!joined.empty()) joined.push_back(' ');
-        joined += word;
-    }
-    return capitalised(joined.empty() ? std::string_view(cleaned) : std::string_view(joined));
 }
 
 bool BankStatementParser::looksLikeOwnTransfer(std::string_view text, const std::vector<std::string>& accountNames) {

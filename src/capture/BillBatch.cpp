@@ -79,7 +79,14 @@ BillBatch::Prepared BillBatch::prepare(const std::filesystem::path& file, const 
         auto copier = PdfPageCopier::open(file);
         if (copier) prepared.folder = ScratchFolder::make("bill-batch");
         for (const auto& range : ranges) {
-            PreparedBill bill{range, billText(prepared.reading.pages, range), std::nullopt};
+            PreparedBill bill{range, billText(prepared.reading.pages, range), std::nullopt, {}};
+            // Listed as the file it came from and its pages: "bills (pages 2-3).pdf".
+            const std::string stem = file.stem().string();
+            bill.givenName = ranges.size() == 1 ? file.filename().string()
+                             : range.end - range.start == 1
+                                 ? stem + " (page " + std::to_string(range.start + 1) + ").pdf"
+                                 : stem + " (pages " + std::to_string(range.start + 1) + "\u2013" +
+                                       std::to_string(range.end) + ").pdf";
             if (copier && prepared.folder) {
                 const auto copy = prepared.folder->path() / (Uuid::random().text() + ".pdf");
                 if (copier->writePages(range.start, range.end, copy)) bill.pagesFile = copy;
@@ -109,6 +116,13 @@ BillBatchResult BillBatch::save(const Prepared& prepared, Destination destinatio
         const Bill draft(suggestion.number.value_or(""), suggestion.supplier.value_or(std::string(kUnknownSupplier)),
                          issued, destination.calendar.addingDays(issued, kDaysToPay), {std::move(line)},
                          BillLifecycle::draft);
+        const std::string named =
+            (draft.number.empty() ? std::string("A bill") : "Bill " + draft.number) + " from " + draft.supplier;
+        if (const auto match = destination.drafts.possibleDuplicate(draft))
+            result.notes.push_back(named + " may repeat bill " +
+                                   (match->number.empty() ? std::string("(no number)") : match->number) +
+                                   " you already have. Check it before you create it.");
+        if (suggestion.figuresNote) result.notes.push_back(named + ": " + *suggestion.figuresNote);
 
         const auto saved = destination.drafts.saveBillDraft(draft);
         if (!saved) {
@@ -117,7 +131,8 @@ BillBatchResult BillBatch::save(const Prepared& prepared, Destination destinatio
         }
         ++result.made;
         if (!bill.pagesFile) continue;
-        if (const auto stored = destination.receipts.saveReceiptFile(*bill.pagesFile, Uuid::random()))
+        if (const auto stored = destination.receipts.saveReceiptFile(
+                *bill.pagesFile, Uuid::random(), bill.givenName.empty() ? std::nullopt : std::optional(bill.givenName)))
             destination.drafts.attachToBill(saved->id, *stored);
     }
     return result;

@@ -61,6 +61,9 @@ struct BillBatchResult {
     std::optional<DocumentReadError> error;
     bool pageLimitReached = false;
     bool cancelled = false;
+    // One sentence for each draft to look at before it is created: its figures do not add up, or
+    // it may repeat a bill already in the books.
+    std::vector<std::string> notes;
 
     std::optional<std::string> notice() const;
 };
@@ -79,6 +82,7 @@ public:
         BillPageRange range;
         std::string text;
         std::optional<std::filesystem::path> pagesFile;  // the copy of its pages
+        std::string givenName;                           // what its attachment is listed as
     };
     struct Prepared {
         PdfPagesReading reading;

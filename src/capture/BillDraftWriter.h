@@ -9,6 +9,7 @@
 #include "kit/Uuid.h"
 #include "model/Bill.h"
 
+#include <optional>
 #include <string>
 
 namespace vorstel {
@@ -26,6 +27,10 @@ public:
     // Appends `filename` (a name the receipt store returned) to the attachments of the bill with
     // that id and saves the books; does nothing when no bill has that id.
     virtual void attachToBill(const Uuid& billId, const std::string& filename) = 0;
+
+    // A stored bill that `bill` may repeat (the same supplier and number, or the same supplier,
+    // day and total, as a posted bill), or nothing.
+    virtual std::optional<Bill> possibleDuplicate(const Bill& bill) const = 0;
 };
 
 }  // namespace vorstel

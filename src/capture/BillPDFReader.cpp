@@ -1,13 +1,17 @@
 #include "capture/BillPDFReader.h"
 
+#include "kit/NumberText.h"
+
 #include "capture/PictureDecoder.h"
 #include "capture/TableReading.h"
 #include "kit/Log.h"
+#include "kit/NumberText.h"
 #include "kit/Regex.h"
 #include "kit/Text.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <exception>
 
 namespace vorstel {
@@ -114,7 +118,18 @@ std::optional<std::string> BillPDFReader::invoiceNumber(std::string_view text) {
 
 BillSuggestion BillPDFReader::suggest(std::string_view text, ReceiptTextParser& parser) {
     const ParsedDocument parsed = parser.parseDocumentText(text, TransactionType::expense, {});
-    return BillSuggestion{parsed.merchantOrPayer, invoiceNumber(text), parsed.date, parsed.amount, parsed.gstAmount};
+    BillSuggestion suggestion{parsed.merchantOrPayer, invoiceNumber(text), parsed.date, parsed.amount,
+                              parsed.gstAmount,       parsed.netAmount,    std::nullopt};
+    if (suggestion.total && suggestion.gst && suggestion.net) {
+        const auto cents = [](double value) { return std::llround(value * 100.0); };
+        if (cents(*suggestion.net) + cents(*suggestion.gst) != cents(*suggestion.total))
+            suggestion.figuresNote = "The bill's figures don't add up: subtotal " +
+                                     numbertext::fixed(*suggestion.net, 2) + " and GST " +
+                                     numbertext::fixed(*suggestion.gst, 2) + " make " +
+                                     numbertext::fixed(*suggestion.net + *suggestion.gst, 2) + ", but its total is " +
+                                     numbertext::fixed(*suggestion.total, 2) + ". Check them before saving.";
+    }
+    return suggestion;
 }
 
 int BillPDFReader::statementScore(std::string_view text, BankStatementParser& parser) {

@@ -32,8 +32,8 @@ class UnknownMerchantCategories final : public CategorySuggester {
 public:
     CategorySuggestion suggestCategory(std::string_view, TransactionType type,
                                        const NewestFirstView<Transaction>&) override {
-        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
-                                                : CategorySuggestion{"Sales", false};
+        return type == TransactionType::expense ? CategorySuggestion{"Other", true, false}
+                                                : CategorySuggestion{"Sales", false, false};
     }
 };
 

@@ -20,6 +20,9 @@ struct PageImage {
     int height = 0;
     int dotsPerInch = 0;               // 0 when the source does not say
     std::vector<std::uint8_t> pixels;  // width × height bytes, top row first; 0 black, 255 white
+    // 1 for the grey pictures above; 4 for a page drawn in colour to be shown (its pixels are then
+    // width × height × 4 bytes, as 32-bit ARGB words), which text recognition never takes.
+    int bytesPerPixel = 1;
 
     bool isEmpty() const { return width <= 0 || height <= 0; }
 

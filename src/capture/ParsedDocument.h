@@ -34,6 +34,7 @@ struct ParsedDocument {
     std::optional<std::string> category;         // absent only when the text had no lines
     bool isTaxDeductible = false;
     std::optional<double> gstAmount;  // the GST, tax or VAT printed; money out only
+    std::optional<double> netAmount;  // a subtotal or total without GST printed beside the total
     OCRConfidence confidence = OCRConfidence::low;
     std::string rawText;  // the text as given
 

@@ -136,6 +136,14 @@ std::vector<PdfTextRun> PdfDocument::textRuns(int index) const {
 }
 
 std::optional<PageImage> PdfDocument::renderPage(int index, int width) const {
+    return renderPageAs(index, width, false);
+}
+
+std::optional<PageImage> PdfDocument::renderPageInColour(int index, int width) const {
+    return renderPageAs(index, width, true);
+}
+
+std::optional<PageImage> PdfDocument::renderPageAs(int index, int width, bool colour) const {
     if (index < 0 || index >= pageCount() || width <= 0) return std::nullopt;
     std::unique_ptr<poppler::page> page(document_->create_page(index));
     if (!page) return std::nullopt;
@@ -160,7 +168,9 @@ std::optional<PageImage> PdfDocument::renderPage(int index, int width) const {
     }
 
     poppler::page_renderer renderer;
-    renderer.set_image_format(poppler::image::format_gray8);
+    const auto format = colour ? poppler::image::format_argb32 : poppler::image::format_gray8;
+    const std::size_t bytesPerPixel = colour ? 4 : 1;
+    renderer.set_image_format(format);
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
     const double dotsPerInch = 72.0 * scale;
@@ -168,19 +178,20 @@ std::optional<PageImage> PdfDocument::renderPage(int index, int width) const {
     // whatever the rounding of the page's size in points.
     poppler::image drawn = renderer.render_page(page.get(), dotsPerInch, dotsPerInch, 0, 0,
                                                 static_cast<int>(pictureWidth), static_cast<int>(pictureHeight));
-    if (!drawn.is_valid() || drawn.format() != poppler::image::format_gray8) return std::nullopt;
+    if (!drawn.is_valid() || drawn.format() != format) return std::nullopt;
     if (!PageImage::fitsLimits(drawn.width(), drawn.height())) return std::nullopt;
 
     PageImage image;
     image.width = drawn.width();
     image.height = drawn.height();
     image.dotsPerInch = static_cast<int>(std::lround(dotsPerInch));
-    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    image.bytesPerPixel = static_cast<int>(bytesPerPixel);
+    const std::size_t row = static_cast<std::size_t>(image.width) * bytesPerPixel;
+    image.pixels.resize(row * static_cast<std::size_t>(image.height));
     const char* rows = drawn.const_data();
     const auto stride = static_cast<std::size_t>(drawn.bytes_per_row());
     for (int y = 0; y < image.height; ++y)
-        std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * image.width, rows + y * stride,
-                    static_cast<std::size_t>(image.width));
+        std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * row, rows + y * stride, row);
     return image;
 }
 

@@ -69,9 +69,13 @@ public:
     // The page drawn `width` pixels wide (a page at most one point wide is drawn at its own size);
     // nothing for a missing page, a picture past the limits or a failure to draw.
     std::optional<PageImage> renderPage(int index, int width) const;
+    // The same drawn in colour, for showing: four bytes a pixel (blue, green, red, alpha in memory,
+    // as 32-bit ARGB words on this machine), never handed to text recognition.
+    std::optional<PageImage> renderPageInColour(int index, int width) const;
 
 private:
     explicit PdfDocument(std::unique_ptr<poppler::document> document);
+    std::optional<PageImage> renderPageAs(int index, int width, bool colour) const;
     std::unique_ptr<poppler::document> document_;
 };
 

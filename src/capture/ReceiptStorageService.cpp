@@ -58,7 +58,8 @@ std::optional<std::string> ReceiptStorageService::saveReceiptData(std::string_vi
     return name;
 }
 
-std::optional<std::string> ReceiptStorageService::saveReceiptFile(const std::filesystem::path& from, const Uuid& id) {
+std::optional<std::string> ReceiptStorageService::saveReceiptFile(const std::filesystem::path& from, const Uuid& id,
+                                                                  std::optional<std::string> givenName) {
     const auto extension = acceptedExtension(from);
     if (!extension) return std::nullopt;
     const std::string name = id.text() + "." + *extension;
@@ -76,7 +77,34 @@ std::optional<std::string> ReceiptStorageService::saveReceiptFile(const std::fil
                    error ? error.message() : "the file was not copied");
         return std::nullopt;
     }
+    // Tabs and line breaks would break the index's lines.
+    std::string given = givenName.value_or(from.filename().string());
+    std::replace_if(
+        given.begin(), given.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    if (!text::isBlank(given)) {
+        std::string index = readFile(*folder / kGivenNamesFile).valueOr(std::string());
+        if (!index.empty() && index.back() != '\n') index.push_back('\n');
+        index += name + "\t" + given + "\n";
+        if (!writeFileAtomically(*folder / kGivenNamesFile, index))
+            log::warning(kReceiptStorageServiceArea, "the name {} was given could not be kept", name);
+    }
     return name;
+}
+
+std::string ReceiptStorageService::givenName(std::string_view filename) const {
+    const std::string stored = std::filesystem::path(std::string(filename)).filename().string();
+    const auto index = readFile(folder_ / kGivenNamesFile);
+    if (!index) return std::string(filename);
+    std::string_view rest = index.value();
+    std::optional<std::string> found;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string_view::npos && line.substr(0, tab) == stored) found = std::string(line.substr(tab + 1));
+    }
+    return found.value_or(std::string(filename));
 }
 
 std::optional<std::string> ReceiptStorageService::loadReceiptData(std::string_view filename) const {
@@ -101,9 +129,30 @@ bool ReceiptStorageService::deleteReceipt(std::string_view filename) const {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(*path, error))) return true;
     std::filesystem::remove(*path, error);
-    if (!error) return true;
+    if (!error) {
+        forgetGivenName(path->filename().string());
+        return true;
+    }
     log::error(kReceiptStorageServiceArea, "Failed to delete receipt: {}", error.message());
     return false;
+}
+
+void ReceiptStorageService::forgetGivenName(const std::string& stored) const {
+    const std::filesystem::path indexFile = folder_ / kGivenNamesFile;
+    const auto index = readFile(indexFile);
+    if (!index) return;
+    std::string kept;
+    std::string_view rest = index.value();
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (line.empty() || line.substr(0, line.find('\t')) == stored) continue;
+        kept.append(line).push_back('\n');
+    }
+    std::error_code error;
+    if (kept.empty()) std::filesystem::remove(indexFile, error);
+    else if (kept.size() != index.value().size()) (void)writeFileAtomically(indexFile, kept);
 }
 
 bool ReceiptStorageService::restoreReceipt(std::string_view name, std::string_view data) {

@@ -9,6 +9,11 @@
 // record may hold an old path), and a name that reduces to nothing, "." or ".." names no file.
 // Nothing here can reach outside the folder.
 //
+// The name a copied file was given (its own file name, "Invoice CT-88123.pdf") is kept beside the
+// files in kGivenNamesFile, one "stored name<TAB>given name" line each, so screens can list a file
+// as the person knows it; the stored file keeps its safe name. A missing or unreadable index only
+// means the stored names are shown.
+//
 // The folder is made (with its parents) by the first operation that needs it; a failure to make
 // it makes that operation fail in its own step. Operations are synchronous and never throw.
 //
@@ -35,7 +40,11 @@ public:
     // Copies a pdf, jpg, jpeg or png file (extension in any case) to "<id>.<lower-case extension>".
     // Any other kind gives nothing at once. A copy that fails (a file of that name is already
     // there, for one) logs "Failed to save receipt file: …" and gives nothing.
-    std::optional<std::string> saveReceiptFile(const std::filesystem::path& from, const Uuid& id);
+    // The name it was given is `from`'s file name, or `givenName` when one is passed.
+    std::optional<std::string> saveReceiptFile(const std::filesystem::path& from, const Uuid& id,
+                                               std::optional<std::string> givenName = std::nullopt);
+    // The name the stored file was given when it was copied in; the stored name when none is known.
+    std::string givenName(std::string_view filename) const;
     // The whole file; nothing when it cannot be read.
     std::optional<std::string> loadReceiptData(std::string_view filename) const;
     // Where the file is, only while a file of that name is in the folder.
@@ -50,12 +59,15 @@ public:
     std::optional<bool> hasReceipt(std::string_view fileName) const override;
 
     static constexpr std::string_view kPictureExtension = "jpg";
+    static constexpr std::string_view kGivenNamesFile = ".given-names.tsv";
 
 private:
     // The folder, made when missing; nothing when it cannot be made.
     std::optional<std::filesystem::path> receiptsDirectory() const;
     // folder/last component of `filename`; nothing when the name names no file or there is no folder.
     std::optional<std::filesystem::path> locate(std::string_view filename) const;
+    // Drops the stored name from the given-names index (the index goes with its last name).
+    void forgetGivenName(const std::string& stored) const;
 
     std::filesystem::path folder_;
 };

@@ -68,6 +68,34 @@ const Regex& keywordTotalPattern() {
     return regex;
 }
 
+// A stated total with its figure, by how surely it is the sum to pay: the figure due first, then a
+// total, then a paid or tendered amount. Subtotals and totals without GST are the net.
+const Regex& totalLinePattern() {
+    static const Regex regex =
+        Regex::make(
+            R"(\b(sub[\s-]?total|total\s*\(?\s*(?:ex|excl|excluding)\.?\s*(?:gst|tax|vat)\s*\)?|total\s+due|amount\s+due|balance\s+due|amount\s+payable|total\s+payable|total\s*\(?\s*(?:inc|incl|including)\.?\s*(?:gst|tax|vat)\s*\)?|grand\s+total|invoice\s+total|total)(?![a-z])\s*[:\$]*\s*(?:aud|usd|nzd|gbp|\$|£)?\s*(\d+(?:,\d{3})*(?:\.\d{2})))",
+            {.caseInsensitive = true})
+            .value();
+    return regex;
+}
+
+enum class TotalKind { net, total, due };
+
+TotalKind totalKind(std::string_view label) {
+    const std::string lower = text::lowercased(label);
+    if (lower.starts_with("sub") || lower.find(" ex") != std::string::npos || lower.find("(ex") != std::string::npos)
+        return TotalKind::net;
+    if (lower.find("due") != std::string::npos || lower.find("payable") != std::string::npos) return TotalKind::due;
+    return TotalKind::total;
+}
+
+// "Total inc GST 363.00": a total, not the GST in it.
+const Regex& totalWithTaxPattern() {
+    static const Regex regex =
+        Regex::make(R"(total\s*\(?\s*(?:inc|incl|including)\.?\s*(?:gst|tax|vat))", {.caseInsensitive = true}).value();
+    return regex;
+}
+
 const Regex& dollarPattern() {
     static const Regex regex = Regex::make(R"(\$\s*(\d+(?:,\d{3})*(?:\.\d{2})?))").value();
     return regex;
@@ -80,8 +108,9 @@ const Regex& plainFigurePattern() {
 
 const Regex& gstPattern() {
     static const Regex regex =
-        Regex::make(R"((?:gst|tax|vat)\s*[:\$]*\s*(?:aud|usd|\$)?\s*(\d+(?:,\d{3})*(?:\.\d{2})))",
-                    {.caseInsensitive = true})
+        Regex::make(
+            R"((?:gst|tax|vat)(?:\s*(?:incl\.?|included|includes|of|amount|total|\(?\s*\d{1,2}(?:\.\d+)?\s*%\s*\)?))*\s*[:\$]*\s*(?:aud|usd|nzd|gbp|\$|£)?\s*(\d+(?:,\d{3})*(?:\.\d{2})))",
+            {.caseInsensitive = true})
             .value();
     return regex;
 }
@@ -207,6 +236,7 @@ std::optional<std::string> merchantLine(const std::vector<std::string>& lines) {
 struct AmountReading {
     std::optional<double> amount;
     OCRConfidence confidence = OCRConfidence::low;
+    std::optional<double> net;  // a subtotal or total without GST printed beside the total
 };
 
 // The largest figure of `pattern` on any line that is at most `ceiling`; nothing when none is above 0.
@@ -223,23 +253,38 @@ std::optional<double> largestFigure(const std::vector<std::string>& lines, const
 }
 
 AmountReading readAmount(const std::vector<std::string>& lines) {
-    // The bottom-most keyword total wins: totals are printed below subtotals.
+    // A stated total: the amount due over any other total, the bottom-most of a kind (totals are
+    // printed below subtotals); a subtotal is never the total.
+    std::optional<double> stated[3];
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        for (const auto& match : totalLinePattern().allMatches(*line)) {
+            const auto value = figure(match.group(2).value_or(""));
+            if (!value || *value <= 0 || *value > ReceiptTextParser::kMaxTotal) continue;
+            auto& kept = stated[static_cast<int>(totalKind(match.group(1).value_or("")))];
+            if (!kept) kept = roundMoney(*value);
+        }
+    }
+    if (stated[static_cast<int>(TotalKind::due)])
+        return {*stated[static_cast<int>(TotalKind::due)], OCRConfidence::high, stated[0]};
+    if (stated[static_cast<int>(TotalKind::total)])
+        return {*stated[static_cast<int>(TotalKind::total)], OCRConfidence::high, stated[0]};
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         const auto match = keywordTotalPattern().firstMatch(*line);
         if (!match) continue;
         const auto value = figure(match->group(1).value_or(""));
         if (value && *value > 0 && *value <= ReceiptTextParser::kMaxTotal)
-            return {roundMoney(*value), OCRConfidence::high};
+            return {roundMoney(*value), OCRConfidence::high, stated[0]};
     }
     if (const auto dollars = largestFigure(lines, dollarPattern(), ReceiptTextParser::kMaxTotal))
-        return {roundMoney(*dollars), OCRConfidence::medium};
+        return {roundMoney(*dollars), OCRConfidence::medium, stated[0]};
     if (const auto plain = largestFigure(lines, plainFigurePattern(), ReceiptTextParser::kMaxPlainFigure))
-        return {roundMoney(*plain), OCRConfidence::medium};
+        return {roundMoney(*plain), OCRConfidence::medium, stated[0]};
     return {};
 }
 
 std::optional<double> readGst(const std::vector<std::string>& lines) {
     for (const auto& line : lines) {
+        if (totalWithTaxPattern().firstMatch(line)) continue;
         const auto match = gstPattern().firstMatch(line);
         if (!match) continue;
         const auto value = figure(match->group(1).value_or(""));
@@ -312,6 +357,7 @@ ParsedDocument ReceiptTextParser::parseDocumentText(std::string_view text, Trans
     const AmountReading amount = readAmount(lines);
     document.amount = amount.amount;
     document.confidence = amount.confidence;
+    document.netAmount = amount.net;
 
     if (context == TransactionType::expense) document.gstAmount = readGst(lines);
 

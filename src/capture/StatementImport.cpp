@@ -119,11 +119,54 @@ void StatementImport::reparse() {
     for (const FinancialAccount& account : services_.store.financialAccounts()) accountNames.push_back(account.name);
     // The statement comes from a bank where the books are kept.
     services_.parser.setBooksCountry(services_.store.currentBusiness().country);
+    services_.parser.setCardAccount(isCardAccount());
     result_ = services_.parser.parse(*sourceText_, services_.store.activeTransactions(), accountNames,
                                      dateOrderOverride_, columnsOverride_);
+    settleTransfers();
     rowsChanged();
     if (result_->columns.isUsable()) return;
     if (!columnsOverride_ && !mapperGaveUp_ && !isMapping_) askModelForColumns();
+}
+
+std::optional<bool> StatementImport::isCardAccount() const {
+    if (!account_) return std::nullopt;
+    for (const FinancialAccount& account : services_.store.financialAccounts())
+        if (account.id == *account_) return account.accountType == FinancialAccountType::creditCard;
+    return std::nullopt;
+}
+
+bool StatementImport::hasOtherAccount() const {
+    const auto& accounts = services_.store.financialAccounts();
+    return std::count_if(accounts.begin(), accounts.end(), [](const auto& a) { return !a.archivedAt; }) >= 2;
+}
+
+void StatementImport::settleTransfers() {
+    if (!result_ || hasOtherAccount()) return;
+    for (ParsedBankTransaction& row : result_->transactions) {
+        if (row.category != BankStatementParser::kTransferCategory || fixed_.contains(row.id)) continue;
+        row.category = row.type == TransactionType::income ? "Owner Contribution" : "Owner Draw";
+        row.isTaxDeductible = false;
+    }
+}
+
+void StatementImport::setAccount(std::optional<Uuid> account) {
+    const std::optional<bool> before = isCardAccount();
+    account_ = account;
+    if (!result_ || !sourceText_ || isCardAccount() == before) return;
+    // The same text read with the same choices gives the same rows in the same order: only what
+    // the account's kind decides changes.
+    const std::vector<ParsedBankTransaction> old = std::move(result_->transactions);
+    reparse();
+    auto& now = result_->transactions;
+    if (now.size() != old.size()) {
+        fixed_.clear();
+        return;
+    }
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (fixed_.contains(old[i].id)) now[i] = old[i];
+        else now[i].id = old[i].id;
+    }
+    rowsChanged();
 }
 
 ColumnTrouble StatementImport::columnTrouble() const {
@@ -351,7 +394,8 @@ StatementBanner StatementImport::columnsBanner() const {
     switch (columnTrouble()) {
         case ColumnTrouble::notSplit:
             banner.text =
-                "Couldn't split the lines into columns. Export the statement as CSV from your bank and try again.";
+                "Couldn't tell which columns hold the date and amount. Try the CSV export from your bank's "
+                "website instead of a screenshot.";
             break;
         case ColumnTrouble::noDates:
             banner.text = "No date column found: no column holds dates Vorstel can read.";
@@ -439,6 +483,7 @@ void StatementImport::saveRow(ParsedBankTransaction row) {
     row.needsReview = false;
     row.reviewReason.reset();
     row.isDuplicate = at->isDuplicate;  // the parser's mark stays
+    fixed_.insert(row.id);
     *at = std::move(row);
     rowsChanged();
 }
@@ -454,15 +499,26 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
         return pair != pairs.end() && !keepSeparate_.contains(row.id) ? &pair->second : nullptr;
     };
 
+    // Money between the person's own accounts is a bank line of its own, no entry.
+    const bool transfers = hasOtherAccount();
+    const auto isTransfer = [&](const ParsedBankTransaction& row) {
+        return transfers && row.category == BankStatementParser::kTransferCategory && linkedTo(row) == nullptr;
+    };
+
     // The new entries first, all in one go; then a bank line for each row, in statement order.
     std::vector<Transaction> entries;
     for (const ParsedBankTransaction& row : rowsToImport) {
-        if (linkedTo(row) != nullptr) continue;
+        if (linkedTo(row) != nullptr || isTransfer(row)) continue;
         Transaction entry(Uuid::random(), row.title, roundMoney(row.amount), row.type, row.category, row.date);
         entry.isTaxDeductible = row.isTaxDeductible;
         entry.notes = "Imported from " + sourceName_;
         entry.source = TransactionSource::importCsv;
         entry.taxInclusive = true;
+        if (row.category == BankStatementParser::kTransferCategory) {
+            // No other account to have come from or gone to: the owner's own money.
+            entry.category = row.type == TransactionType::income ? "Owner Contribution" : "Owner Draw";
+            entry.isTaxDeductible = false;
+        }
         entries.push_back(std::move(entry));
     }
     const std::vector<StoreResult> added = TransactionOperations(store).addTransactions(entries);
@@ -470,9 +526,21 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
     ImportOutcome outcome;
     std::vector<Uuid> created;
     std::vector<Uuid> lines;
+    std::vector<Uuid> transferLines;
     std::map<StoreRefusal, int> refusals;
     std::size_t next = 0;  // the row's place among `entries`
     for (const ParsedBankTransaction& row : rowsToImport) {
+        if (isTransfer(row)) {
+            auto line = BankingOperations(store).recordTransferLine(row.date, row.title, row.amount, row.type, account);
+            if (!line) {
+                ++refusals[line.error()];
+                continue;
+            }
+            lines.push_back(line.value());
+            transferLines.push_back(line.value());
+            ++outcome.transfers;
+            continue;
+        }
         const Transaction* existing = linkedTo(row);
         Uuid matched;
         if (existing != nullptr) {
@@ -498,7 +566,9 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
         if (existing != nullptr) ++outcome.linked;
     }
 
-    StatementImportBatch batch{created, services_.clock.now(), sourceName_, lines, store.currentBusiness().id};
+    StatementImportBatch batch{
+        created, services_.clock.now(),      sourceName_,
+        lines,   store.currentBusiness().id, transferLines.empty() ? std::nullopt : std::optional(transferLines)};
     if (auto encoded = json::encode(batch)) services_.settings.setText(kLastImportKey, encoded.value().dump());
 
     for (const auto& [refusal, count] : refusals) {
@@ -522,9 +592,10 @@ std::optional<StatementImportBatch> StatementImport::lastImport(const Settings& 
 
 std::optional<std::string> StatementImport::undoTitle() const {
     const auto batch = lastImport();
-    if (!batch || batch->ids.empty()) return std::nullopt;
+    const std::size_t transfers = batch ? batch->transferIds.value_or(std::vector<Uuid>{}).size() : 0;
+    if (!batch || batch->ids.size() + transfers == 0) return std::nullopt;
     if (batch->businessId && *batch->businessId != services_.store.currentBusiness().id) return std::nullopt;
-    return "Undo last import: " + std::to_string(batch->ids.size()) + " from " + batch->source + ", " +
+    return "Undo last import: " + std::to_string(batch->ids.size() + transfers) + " from " + batch->source + ", " +
            formatRelativeNamed(batch->date, services_.clock.now(), services_.localeId,
                                services_.store.calendar().timeZoneId());
 }
@@ -570,6 +641,7 @@ StatementImport::UndoOutcome StatementImport::undoLastImport() {
     }
     batch->ids = kept;
     batch->itemIds = keptLines;
+    if (outcome.problem.empty()) batch->transferIds.reset();  // their lines went
     if (auto encoded = json::encode(*batch)) services_.settings.setText(kLastImportKey, encoded.value().dump());
     outcome.kept = static_cast<int>(kept.size());
     for (const auto& [refusal, count] : refusals) {

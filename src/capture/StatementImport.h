@@ -18,8 +18,14 @@
 //   is on; `candidates` pairs each eligible row with at most one existing entry (earlier rows win,
 //   rows kept separate still hold theirs), worked out once until the rows, the filter or the books
 //   change; the banners, counts and sentences of the review.
-// - Import: each eligible row is linked to its candidate (a confirmed bank line, no new entry) or
-//   recorded as a new entry with a matched bank line, on the chosen account. A row the books refuse
+// - The statement's account (`setAccount`): on a credit card, money in is the card's repayment or
+//   money back for something bought, never a sale (BankStatementParser::setCardAccount). A row read
+//   as money between the person's own accounts (category "Transfer") stays one while the books
+//   hold another account it can have come from or gone to; otherwise it is owner money ("Owner
+//   Contribution" in, "Owner Draw" out).
+// - Import: each eligible row is linked to its candidate (a confirmed bank line, no new entry),
+//   recorded as a transfer (a bank line in the `transfer` state, no entry), or recorded as a new
+//   entry with a matched bank line, on the chosen account. A row the books refuse
 //   gets no bank line and is not in the record; `importAll` says which rows were not imported and
 //   why. The record of the last import (setting kLastImportKey, JSON with dates as seconds since
 //   2001) names its business; `undoLastImport` deletes its entries, removes the bank lines of the
@@ -67,6 +73,9 @@ struct StatementImportBatch {
     std::string source;
     std::optional<std::vector<Uuid>> itemIds;  // bank lines it added, linked and created rows alike
     std::optional<Uuid> businessId;            // the business whose books it changed
+    // Bank lines of rows it took as money between the person's own accounts (no entry stands for
+    // them); among `itemIds` too. Absent in records of imports that made none.
+    std::optional<std::vector<Uuid>> transferIds;
 
     template <class Fields>
     void coding(Fields& f) {
@@ -75,6 +84,7 @@ struct StatementImportBatch {
         f.required("source", source);
         f.optional("itemIds", itemIds);
         f.optional("businessId", businessId);
+        f.optional("transferIds", transferIds);
     }
     bool operator==(const StatementImportBatch&) const = default;
 };
@@ -154,6 +164,10 @@ public:
     // "Column 3", with the first sample row's cell beside it ("Date: 03/05/2026").
     std::vector<std::string> columnLabels() const;
 
+    // The account the statement is of; none: the books' first. When its kind (card or not) changes,
+    // the rows are read again; rows fixed by hand stay as fixed, and every row keeps its id.
+    void setAccount(std::optional<Uuid> account);
+
     // ---- Review ----------------------------------------------------------------------------------
     const std::vector<ParsedBankTransaction>& rows() const;
     std::vector<ParsedBankTransaction> eligible() const;
@@ -197,6 +211,7 @@ public:
         int created = 0;
         int linked = 0;
         int refused = 0;
+        int transfers = 0;  // rows recorded as money between the person's own accounts
         // Says which rows were not imported and why; empty when every row was.
         std::string problem;
     };
@@ -216,6 +231,12 @@ public:
 
 private:
     void askModelForColumns();
+    // Whether the statement's account is a card; none while no account is known.
+    std::optional<bool> isCardAccount() const;
+    // Whether a transfer row can have another of the person's accounts on its other side.
+    bool hasOtherAccount() const;
+    // Transfer rows with no other account become owner money.
+    void settleTransfers();
     // The banner of columns not found: why, and the button to choose them when a map could help.
     StatementBanner columnsBanner() const;
     // The sheet, while it is alive and still on `generation`; null once it moved on or went.
@@ -244,6 +265,8 @@ private:
     std::optional<std::string> errorMessage_;
     bool filterDuplicates_ = true;
     std::set<Uuid> keepSeparate_;
+    std::optional<Uuid> account_;
+    std::set<Uuid> fixed_;  // rows saved from the fix-row editor
 
     std::uint64_t generation_ = 0;
     std::stop_source workStop_;               // the reading or mapping of the current generation

@@ -9,6 +9,9 @@ namespace vorstel {
 struct CategorySuggestion {
     std::string category;
     bool isDeductible = false;
+    // False for the answer given when nothing matched the title ("Other" for money out, "Sales" for
+    // money in), which says nothing about it.
+    bool matched = true;
 
     bool operator==(const CategorySuggestion&) const = default;
 };

@@ -385,8 +385,8 @@ CategorySuggestion LearningMemoryEngine::suggestCategory(std::string_view title,
     // 5. The merchant memory.
     if (auto match = merchants_.findBestMatch(t)) return {match->category, match->isTaxDeductible};
 
-    return type == TransactionType::expense ? CategorySuggestion{std::string(kOther), true}
-                                            : CategorySuggestion{"Sales", false};
+    return type == TransactionType::expense ? CategorySuggestion{std::string(kOther), true, false}
+                                            : CategorySuggestion{"Sales", false, false};
 }
 
 std::vector<std::string> LearningMemoryEngine::topMerchantNames(std::size_t limit) const {

@@ -47,7 +47,7 @@ protected:
         BillBatch::Prepared prepared;
         prepared.reading.pages = texts;
         for (int i = 0; i < static_cast<int>(texts.size()); ++i)
-            prepared.bills.push_back({{i, i + 1}, texts[static_cast<std::size_t>(i)], std::nullopt});
+            prepared.bills.push_back({{i, i + 1}, texts[static_cast<std::size_t>(i)], std::nullopt, {}});
         return prepared;
     }
 
@@ -82,12 +82,13 @@ TEST_F(BillBatchTest, EachBillBecomesADraftWithExactlyItsOwnPages) {
         double total;
         int pages;
         const char* day;
+        const char* givenName;
     };
     // The list keeps the newest first.
     const Expected expected[] = {
-        {"Seaside Hardware", "A3", 20.00, 1, "2024-06-10"},
-        {"Coastal Paints", "A2", 55.00, 2, "2024-03-05"},
-        {"Harbour Timber Co", "A1", 110.00, 1, "2024-03-04"},
+        {"Seaside Hardware", "A3", 20.00, 1, "2024-06-10", "batch (page 4).pdf"},
+        {"Coastal Paints", "A2", 55.00, 2, "2024-03-05", "batch (pages 2\u20133).pdf"},
+        {"Harbour Timber Co", "A1", 110.00, 1, "2024-03-04", "batch (page 1).pdf"},
     };
     for (std::size_t i = 0; i < 3; ++i) {
         const Bill& bill = drafts.bills[i];
@@ -103,6 +104,8 @@ TEST_F(BillBatchTest, EachBillBecomesADraftWithExactlyItsOwnPages) {
         EXPECT_EQ(bill.lines[0].tax, BillTax::gstInclusive);
 
         ASSERT_EQ(bill.attachmentNames.size(), 1u);
+        EXPECT_EQ(receipts.givenName(bill.attachmentNames[0]), expected[i].givenName)
+            << "listed as the file it came from; stored as " << bill.attachmentNames[0];
         const auto stored = receipts.getReceiptURL(bill.attachmentNames[0]);
         ASSERT_TRUE(stored.has_value());
         auto copy = PdfDocument::open(*stored);
@@ -112,6 +115,32 @@ TEST_F(BillBatchTest, EachBillBecomesADraftWithExactlyItsOwnPages) {
     }
     const auto a2 = PdfDocument::open(*receipts.getReceiptURL(drafts.bills[1].attachmentNames[0]));
     EXPECT_NE(a2->pageText(1)->find("Page 2 of 2"), std::string::npos) << "the continuation page stays with A2";
+}
+
+TEST_F(BillBatchTest, ADraftsTotalIsWhatIsDueAndARepeatOrFiguresThatDoNotAddUpAreNoted) {
+    Bill stored("CT-88123", "Coastal Traders", day(2024, 2, 1), day(2024, 2, 15),
+                {BillLine("Timber", 1, 200, 0, std::string(), BillTax::gstInclusive)}, BillLifecycle::posted);
+    drafts.bills.push_back(stored);
+    const auto result = BillBatch::save(
+        preparedFromTexts({"Coastal Traders\nTax Invoice\nInvoice No: CT-88123\nDate: 04/03/2024\n"
+                           "Subtotal $330.00\nGST $33.00\nTotal due $363.00",
+                           "Harbour Timber Co\nInvoice No: HT-7\nSubtotal 100.00\nGST 10.00\nTotal due 120.00"}),
+        destination());
+    EXPECT_EQ(result.made, 2);
+    ASSERT_EQ(drafts.bills.size(), 3u);
+    const Bill& coastal = drafts.bills[1];
+    EXPECT_EQ(coastal.number, "CT-88123");
+    const auto figures = coastal.checkedCents(0.1);
+    ASSERT_TRUE(figures);
+    EXPECT_EQ(figures->total, 36300);
+    EXPECT_EQ(figures->gst, 3300);
+    EXPECT_EQ(figures->net, 33000);
+    EXPECT_EQ(result.notes,
+              (std::vector<std::string>{
+                  "Bill CT-88123 from Coastal Traders may repeat bill CT-88123 you already have. Check it before you "
+                  "create it.",
+                  "Bill HT-7 from Harbour Timber Co: The bill's figures don't add up: subtotal 100.00 and GST 10.00 "
+                  "make 110.00, but its total is 120.00. Check them before saving."}));
 }
 
 TEST_F(BillBatchTest, PageCopiesLiveInAPrivateFolderUntilTheImportEnds) {

@@ -4,6 +4,7 @@
 // and a way to wait for a worker's completion on a manual main queue.
 #include "capture/BillDraftWriter.h"
 #include "capture/TextRecognizer.h"
+#include "kit/Calendar.h"
 #include "platform/MainQueue.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,11 @@ public:
     void attachToBill(const Uuid& billId, const std::string& filename) override {
         for (auto& bill : bills)
             if (bill.id == billId) bill.attachmentNames.push_back(filename);
+    }
+
+    std::optional<Bill> possibleDuplicate(const Bill& bill) const override {
+        if (const Bill* match = findPossibleDuplicate(bill, bills, 0.1, Calendar::utc())) return *match;
+        return std::nullopt;
     }
 
     int refuseNext = 0;

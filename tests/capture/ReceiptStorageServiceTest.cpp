@@ -61,6 +61,24 @@ TEST_F(ReceiptStorageServiceTest, CopiesAcceptedKindsUnderTheIdentifierAndLowerC
     }
 }
 
+// The bill drawer listed "5862E30C-DF…1536779.pdf" for the file the person attached as an invoice.
+TEST_F(ReceiptStorageServiceTest, AFileKeepsTheNameItWasGivenBesideItsSafeName) {
+    const auto stored = service.saveReceiptFile(source("Invoice CT-88123.pdf", "%PDF"), id);
+    ASSERT_EQ(stored, "E621E1F8-C36C-495A-93FC-0C247A3E6E5F.pdf");
+    EXPECT_EQ(service.givenName(*stored), "Invoice CT-88123.pdf");
+    const Uuid other = Uuid::random();
+    const auto named = service.saveReceiptFile(source("scan.png", "png"), other, "Bills\tMarch.png");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(service.givenName(*named), "Bills March.png") << "a tab would break the index";
+    EXPECT_EQ(service.givenName("0000.pdf"), "0000.pdf") << "a name it never gave stays as it is";
+
+    EXPECT_TRUE(service.deleteReceipt(*stored));
+    EXPECT_EQ(service.givenName(*stored), *stored);
+    EXPECT_EQ(service.givenName(*named), "Bills March.png");
+    EXPECT_TRUE(service.deleteReceipt(*named));
+    EXPECT_TRUE(fs::is_empty(receipts())) << "the index goes with its last file";
+}
+
 TEST_F(ReceiptStorageServiceTest, SecondCopyUnderTheSameIdentifierFailsAndKeepsTheFirst) {
     ASSERT_TRUE(service.saveReceiptFile(source("a.pdf", "first"), id));
     LogCapture log;

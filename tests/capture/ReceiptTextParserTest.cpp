@@ -28,7 +28,8 @@ TEST_F(ReceiptTextParserTest, FindsTheTotalAndHowSurely) {
     const Case cases[] = {
         {"the bottom-most keyword total", "Joe's Cafe\nSubtotal 40.00\nGST 4.00\nTotal 44.00", 44.00,
          OCRConfidence::high},
-        {"a subtotal printed last wins", "Joe's Cafe\nTotal 44.00\nSubtotal 40.00", 40.00, OCRConfidence::high},
+        {"a subtotal printed last is not the total", "Joe's Cafe\nTotal 44.00\nSubtotal 40.00", 44.00,
+         OCRConfidence::high},
         {"a balance of 0 is passed over", "Joe's Cafe\nTOTAL 44.00\nBalance 0.00", 44.00, OCRConfidence::high},
         {"currency and thousands", "Joe's Cafe\nTotal: AUD 1,234.50", 1234.50, OCRConfidence::high},
         {"a keyword total past the ceiling", "Joe's Cafe\nTotal 120.00\nTotal 12,000,000.00", 120.00,
@@ -44,6 +45,38 @@ TEST_F(ReceiptTextParserTest, FindsTheTotalAndHowSurely) {
         EXPECT_EQ(parsed.amount, c.amount);
         EXPECT_EQ(parsed.confidence, c.confidence);
         EXPECT_EQ(parsed.merchantOrPayer, "Joe's Cafe");
+    }
+}
+
+// A bill read "Subtotal $330.00 / GST $33.00 / Total due $363.00" as a total of $330.00.
+TEST_F(ReceiptTextParserTest, TheAmountDueIsTheTotalTheSubtotalTheNetAndTheGstLineTheGst) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::optional<double> total;
+        std::optional<double> gst;
+        std::optional<double> net;
+    };
+    const Case cases[] = {
+        {"total due under a subtotal", "Coastal Traders\nSubtotal $330.00\nGST $33.00\nTotal due $363.00", 363.00,
+         33.00, 330.00},
+        {"amount due above the lines", "Coastal Traders\nAmount due: $363.00\nSub-total 330.00\nGST 33.00", 363.00,
+         33.00, 330.00},
+        {"total inc GST is no GST line", "Coastal Traders\nTotal (ex GST) 330.00\nTotal inc GST 363.00\nGST 33.00",
+         363.00, 33.00, 330.00},
+        {"balance due over a total paid so far", "Coastal Traders\nTotal 500.00\nPaid 200.00\nBalance due 300.00",
+         300.00, std::nullopt, std::nullopt},
+        {"a receipt's Incl. GST line", "Blue Wren Cafe\nFlat white 4.90\nTotal $42.90\nIncl. GST $3.90", 42.90, 3.90,
+         std::nullopt},
+        {"GST of and a rate", "Blue Wren Cafe\nTOTAL 42.90\nGST (10%) 3.90", 42.90, 3.90, std::nullopt},
+        {"a tax line", "Sagebrush Books\nSubtotal 21.50\nTax 1.90\nTotal 23.40", 23.40, 1.90, 21.50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = receipt(c.text);
+        EXPECT_EQ(parsed.amount, c.total);
+        EXPECT_EQ(parsed.gstAmount, c.gst);
+        EXPECT_EQ(parsed.netAmount, c.net);
     }
 }
 

@@ -22,7 +22,10 @@ namespace {
 // Books in UTC at 2026-05-09; statements dated early May 2026 in day/month order.
 class StatementImportTest : public testing::StoreFixture {
 protected:
-    StatementImportTest() : store(makeStore(false)) { categories.add("Coffee", TransactionType::expense, "Meals"); }
+    StatementImportTest() : store(makeStore(false)) {
+        categories.add("Coffee", TransactionType::expense, "Meals");
+        categories.add("Client", TransactionType::income, "Client");
+    }
 
     static Date day(int d) { return Calendar::utc().date({2026, 5, d}).value(); }
 
@@ -356,9 +359,11 @@ TEST_F(StatementImportTest, TheColumnsBannerSaysWhatIsMissingAndOnlyAMappableLay
         {"03/05/2026 POS\t-4.50\tCoffee\n04/05/2026 POS\t-3.00\tTea\n", ColumnTrouble::unmapped,
          "No date or amount column found. Choose which columns hold the date and the amount."},
         {"03/05/2026\n04/05/2026\n", ColumnTrouble::notSplit,
-         "Couldn't split the lines into columns. Export the statement as CSV from your bank and try again."},
+         "Couldn't tell which columns hold the date and amount. Try the CSV export from your bank's website "
+         "instead of a screenshot."},
         {"Coffee at the corner\nTea with friends\n", ColumnTrouble::notSplit,
-         "Couldn't split the lines into columns. Export the statement as CSV from your bank and try again."},
+         "Couldn't tell which columns hold the date and amount. Try the CSV export from your bank's website "
+         "instead of a screenshot."},
         {"Coffee\t4.50\tcard\nTea\t3.00\tcard\n", ColumnTrouble::noDates,
          "No date column found: no column holds dates Vorstel can read."},
         {"03/05/2026\tCoffee\tcard\n04/05/2026\tTea\tcard\n", ColumnTrouble::noAmounts,

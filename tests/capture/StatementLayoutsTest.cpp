@@ -128,7 +128,10 @@ TEST_F(StatementLayoutsTest, EveryLayoutReadsToTheCentOrIsRefusedOrAsked) {
         for (const ParsedBankTransaction& row : rows) {
             (row.type == TransactionType::income ? moneyIn : moneyOut) += row.amount;
             // A category nobody taught this test is no doubt about the reading.
-            if (row.needsReview && row.reviewReason != BankStatementParser::kUnknownCategoryReason) ++flagged;
+            const bool categoryOnly = row.reviewReason == BankStatementParser::kUnknownCategoryReason ||
+                                      row.reviewReason == BankStatementParser::kUnplacedMoneyInReason ||
+                                      row.reviewReason == BankStatementParser::kRefundCategoryReason;
+            if (row.needsReview && !categoryOnly) ++flagged;
             if (!first || row.date < *first) first = row.date;
             if (!last || *last < row.date) last = row.date;
         }

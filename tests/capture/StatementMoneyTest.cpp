@@ -101,7 +101,7 @@ TEST(StatementMoneyTest, MerchantNames) {
     };
     const Case cases[] = {
         {"FONEPAY QR - Hill Fresh Supermarket", "Hill Fresh Supermarket"},
-        {"SQ *COFFEE CO SYDNEY NSW", "Sq"},
+        {"SQ *COFFEE CO SYDNEY NSW", "Coffee Co Sydney"},  // the processor gives way to its merchant
         {"BOOKSHOP*ONLINE", "Bookshop"},
         {"GREENGROCER 1234 SYDNEY NSW AU 12345", "Greengrocer Sydney"},
         {"5STAR 2041", "5star"},
@@ -109,7 +109,7 @@ TEST(StatementMoneyTest, MerchantNames) {
         {"\"O'Brien's Cafe\"", "Obriens Cafe"},
         {"123456", "123456"},
         {"Transfer to Everyday Saver", "Everyday Saver"},
-        {"ONE TWO THREE FOUR FIVE", "One Two Three Four"},
+        {"ONE TWO THREE FOUR FIVE", "One Two Three Four Five"},
         {"Café Lumière  Paris", "Café Lumière Paris"},
         {"१२३४५ किराना पसल", "किराना पसल"},  // a reference of Devanagari digits is dropped too
         {"", ""},

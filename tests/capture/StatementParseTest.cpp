@@ -67,6 +67,7 @@ TEST_F(StatementParseTest, HeaderBelowTheTwentiethRowIsNotAHeader) {
 }
 
 TEST_F(StatementParseTest, SignedAndUnsignedFiles) {
+    harness.categories.add("Salary Acme Pty", Type::income, "Salary");
     const std::string unsignedFile =
         "Date,Description,Amount\n03/02/2025,SALARY ACME PTY,3000.00\n03/02/2025,Visa 1234,12.00\n";
     const auto plain = parse(unsignedFile);
@@ -80,13 +81,16 @@ TEST_F(StatementParseTest, SignedAndUnsignedFiles) {
     const auto withSigns = parse(unsignedFile + "04/02/2025,COFFEE,-5.00\n");
     ASSERT_EQ(withSigns.transactions.size(), 3u);
     EXPECT_EQ(withSigns.transactions[1].type, Type::income);
-    EXPECT_EQ(withSigns.transactions[1].reviewReason, std::nullopt);
+    EXPECT_EQ(withSigns.transactions[1].reviewReason, BankStatementParser::kUnplacedMoneyInReason)
+        << "no doubt of its sign, only of what the money is";
 }
 
 TEST_F(StatementParseTest, MarksOnSomeRowsDoNotFlipTheOthersAndWordsOnlyFlag) {
     const std::optional<std::string> none;
     const std::string out(BankStatementParser::kReadsLikeMoneyOutNote);
     const std::string in(BankStatementParser::kReadsLikeMoneyInNote);
+    const std::string unplaced(BankStatementParser::kUnplacedMoneyInReason);
+    const std::string transfer(BankStatementParser::kOwnTransferReason);
     struct Case {
         const char* name;
         std::string text;
@@ -98,17 +102,17 @@ TEST_F(StatementParseTest, MarksOnSomeRowsDoNotFlipTheOthersAndWordsOnlyFlag) {
          "Date,Description,Amount\n02/05/2024,VISA DEBIT PURCHASE KOALA HARDWARE,-54.90\n"
          "06/05/2024,VISA DEBIT PURCHASE KOALA HARDWARE,9.97\n07/05/2024,Galah Grocer,12.00\n",
          {Type::expense, Type::income, Type::income},
-         {out, none}},
+         {out, unplaced}},
         {"plus on payments only: unmarked rows are money out, whatever their words",
          "Date,Description,Amount\n02/05/2024,Gumnut Books,45.20\n06/05/2024,PAYMENT - THANK YOU,\"+1,234.56\"\n"
          "08/05/2024,Salary refund,30.00\n",
          {Type::expense, Type::income, Type::expense},
-         {none, in}},
+         {transfer, in}},
         {"a card statement whose few minus rows are its payments",
          "Credit Card Statement\nDate,Description,Amount\n02/05/2024,Gumnut Books,45.20\n"
          "04/05/2024,Blue Wren Cafe,12.80\n06/05/2024,Thank you,-500.00\n",
          {Type::expense, Type::expense, Type::income},
-         {none}},
+         {transfer}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +161,7 @@ TEST_F(StatementParseTest, UnsignedAmountsTakeTheirDirectionFromTheRunningBalanc
 }
 
 TEST_F(StatementParseTest, TotalsLinesAndTheRunningBalanceAreCheckedAndBreakingRowsFlagged) {
+    harness.categories.add("Currawong Design", Type::income, "Client");
     const auto result = parse(
         "Date,Description,Debit,Credit,Balance\n"
         "01/06/2024,Opening balance,,,\"1,500.00\"\n"
@@ -314,6 +319,30 @@ TEST_F(StatementParseTest, EachRecordedEntryAnswersOneStatementLine) {
     EXPECT_TRUE(twice.transactions[1].isDuplicate);
 }
 
+// Entries imported before titles kept whole names carry the old titles ("Sq", a name cut at four
+// words); the same statement read again must still find them.
+TEST_F(StatementParseTest, EntriesWithTitlesOfAnOlderReadingAreStillDuplicates) {
+    const Date on = day(2025, 2, 3);
+    struct Case {
+        const char* recorded;
+        const char* line;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"Sq", "SQ *BLUE GUM COFFEE NEWTOWN NSW", true},
+        {"Visa Debit Purchase Card", "VISA DEBIT PURCHASE CARD 1234 Cathryn Isaac", true},
+        {"Tommy Kerry Prakash Louis", "Tommy Kerry Prakash Louis Werner", true},
+        {"Urch", "VISA DEBIT PURCHASE CARD 1234 Cathryn Isaac", false},  // inside a word of the line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<Transaction> books{recorded(c.recorded, 4.80, Type::expense, on)};
+        const auto result = parse(std::string("Date,Description,Amount\n03/02/2025,") + c.line + ",-4.80\n", books);
+        ASSERT_EQ(result.transactions.size(), 1u);
+        EXPECT_EQ(result.transactions[0].isDuplicate, c.duplicate) << result.transactions[0].title;
+    }
+}
+
 TEST_F(StatementParseTest, RefundsNameWhatTheyRefund) {
     auto& categories = harness.categories;
     categories.add("Bookshop Refund", Type::income, "Refund", true);
@@ -325,7 +354,8 @@ TEST_F(StatementParseTest, RefundsNameWhatTheyRefund) {
     EXPECT_EQ(result.transactions[0].category, "Refund: Shopping");
     EXPECT_TRUE(result.transactions[0].isTaxDeductible) << "the flag of the first answer stays";
     EXPECT_EQ(result.transactions[0].title, "Bookshop Refund");
-    EXPECT_EQ(result.transactions[1].category, "Refund") << "an \"Other\" answer leaves it a plain refund";
+    EXPECT_EQ(result.transactions[1].category, "Refund: Other") << "money back all the same, never income";
+    EXPECT_EQ(result.transactions[1].reviewReason, BankStatementParser::kRefundCategoryReason);
     ASSERT_GE(categories.questions.size(), 2u);
     EXPECT_EQ(categories.questions[1], (TableCategorySuggester::Question{"Bookshop ", Type::expense, 0}));
 }

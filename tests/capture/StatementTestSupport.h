@@ -36,8 +36,8 @@ public:
         questions.push_back({std::string(text), type, history.size()});
         const auto found = table_.find({text::lowercased(text::trimmed(text)), type});
         if (found != table_.end()) return found->second;
-        return type == TransactionType::expense ? CategorySuggestion{"Other", true}
-                                                : CategorySuggestion{"Sales", false};
+        return type == TransactionType::expense ? CategorySuggestion{"Other", true, false}
+                                                : CategorySuggestion{"Sales", false, false};
     }
 
     std::vector<Question> questions;

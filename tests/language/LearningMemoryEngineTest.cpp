@@ -193,7 +193,7 @@ TEST_F(LearningMemoryTest, SuggestsACategoryForATitle) {
         {"gas bill before gas", {}, "Gas bill March", TransactionType::expense, {"Utilities", true}},
         {"apple.com/bill before apple", {}, "APPLE.COM/BILL 123", TransactionType::expense, {"Subscriptions", true}},
         {"unmatched income", {}, "Mystery deposit", TransactionType::income, {"Sales", false}},
-        {"unmatched expense", {}, "Mystery charge", TransactionType::expense, {"Other", true}},
+        {"unmatched expense", {}, "Mystery charge", TransactionType::expense, {"Other", true, false}},
         {"learnt merchant before keywords",
          [](LearningMemoryEngine& m) { m.learnCorrection("uber", "Client Travel", std::nullopt); },
          "uber trip",
@@ -268,7 +268,8 @@ TEST_F(LearningMemoryTest, EarlierTransactionsSuggestLongestTitleFirst) {
               (CategorySuggestion{"Fees", false}))
         << "plain substring search";
     EXPECT_EQ(memory->suggestCategory("Nothing here", TransactionType::expense, history),
-              (CategorySuggestion{"Other", true}));
+              (CategorySuggestion{"Other", true, false}))
+        << "an answer that says nothing of the title";
 }
 
 TEST_F(LearningMemoryTest, TopMerchantsByUse) {

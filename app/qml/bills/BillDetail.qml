@@ -328,6 +328,7 @@ Item {
                     delegate: ColumnLayout {
                         id: fileEntry
                         required property string name
+                        required property string title
                         required property bool previewing
                         required property bool previewShown
                         required property url previewUrl
@@ -343,7 +344,7 @@ Item {
                                 Layout.minimumWidth: 0
                                 implicitHeight: 28
                                 focusRadius: 6
-                                Accessible.name: "Open " + fileEntry.name
+                                Accessible.name: "Open " + fileEntry.title
                                 onClicked: detail.openFile(fileEntry.name)
                                 contentItem: RowLayout {
                                     spacing: 6
@@ -356,7 +357,7 @@ Item {
                                         objectName: "billFileNameText"
                                         Layout.fillWidth: true
                                         Layout.minimumWidth: 0
-                                        text: fileEntry.name
+                                        text: fileEntry.title
                                         font: Theme.fontCaption
                                         color: Theme.textPrimary
                                         elide: Text.ElideMiddle

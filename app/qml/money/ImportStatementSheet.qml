@@ -195,7 +195,7 @@ Item {
                         Layout.rightMargin: 32
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
-                        text: "CSV or PDF from any bank, a scan or photo of a printed statement, or pasted text. Nepali (BS) dates are converted."
+                        text: rules.emptyMessage
                         font: Theme.fontBody
                         color: Theme.textSecondary
                     }

@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view kLinkedByHand = "Linked to an entry you had already recorded";
 constexpr std::string_view kUnmatchedByYou = "Unmatched by you";
 constexpr std::string_view kCreatedFromLine = "Created from this statement line";
+constexpr std::string_view kOwnTransferLine = "Money moved between your own accounts";
 
 // Why an account's balance cannot be kept: not a number, or beyond whole cents. A balance may be
 // below 0 (an overdrawn or card account).
@@ -164,6 +165,22 @@ StoreResult BankingOperations::unmatchBankLine(const Uuid& transactionId) {
 Result<Uuid, StoreRefusal> BankingOperations::recordBankLine(Date date, std::string text, double amount,
                                                              TransactionType type, const Uuid& linkedTo, bool existing,
                                                              std::optional<Uuid> statementAccount) {
+    return recordLine(date, std::move(text), amount, type,
+                      existing ? ReconciliationState::manuallyConfirmed : ReconciliationState::matched, linkedTo,
+                      existing ? kLinkedByHand : kCreatedFromLine, statementAccount);
+}
+
+Result<Uuid, StoreRefusal> BankingOperations::recordTransferLine(Date date, std::string text, double amount,
+                                                                 TransactionType type,
+                                                                 std::optional<Uuid> statementAccount) {
+    return recordLine(date, std::move(text), amount, type, ReconciliationState::transfer, std::nullopt,
+                      kOwnTransferLine, statementAccount);
+}
+
+Result<Uuid, StoreRefusal> BankingOperations::recordLine(Date date, std::string text, double amount,
+                                                         TransactionType type, ReconciliationState state,
+                                                         std::optional<Uuid> linkedTo, std::string_view explanation,
+                                                         std::optional<Uuid> statementAccount) {
     if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
     const AccountingStore& books = store_;
     // A number that is not finite would make every later snapshot write fail. The amount is the
@@ -186,10 +203,10 @@ Result<Uuid, StoreRefusal> BankingOperations::recordBankLine(Date date, std::str
     line.descriptionText = std::move(text);
     line.amount = roundMoney(amount);
     line.direction = type;
-    line.state = existing ? ReconciliationState::manuallyConfirmed : ReconciliationState::matched;
+    line.state = state;
     line.matchedTransactionId = linkedTo;
     line.matchConfidence = 1.0;
-    line.matchExplanation = std::string(existing ? kLinkedByHand : kCreatedFromLine);
+    line.matchExplanation = std::string(explanation);
     const Uuid id = line.id;
     BookChange change;
     change.reconciliationItems.putLast.push_back(std::move(line));

@@ -42,10 +42,19 @@ public:
     Result<Uuid, StoreRefusal> recordBankLine(Date date, std::string text, double amount, TransactionType type,
                                               const Uuid& linkedTo, bool existing,
                                               std::optional<Uuid> statementAccount = std::nullopt);
+    // Appends a line for a statement row that moved money between the person's own accounts: no
+    // entry stands for it, and its state is `transfer`. Refused as recordBankLine refuses.
+    Result<Uuid, StoreRefusal> recordTransferLine(Date date, std::string text, double amount, TransactionType type,
+                                                  std::optional<Uuid> statementAccount = std::nullopt);
     // Removes the lines with these ids, keeping the order of the rest; saves unless `ids` is empty.
     StoreResult removeBankLines(const std::vector<Uuid>& ids);
 
 private:
+    // A line of a statement row in `state`, matched to `linkedTo` when given.
+    Result<Uuid, StoreRefusal> recordLine(Date date, std::string text, double amount, TransactionType type,
+                                          ReconciliationState state, std::optional<Uuid> linkedTo,
+                                          std::string_view explanation, std::optional<Uuid> statementAccount);
+
     AccountingStore& store_;
 };
 

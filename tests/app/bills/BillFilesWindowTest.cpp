@@ -114,9 +114,13 @@ TEST_F(BillFilesWindowTest, AFileReadBackIntoTheFormIsKeptWithItsBill) {
     ASSERT_NE(onlyBill(), nullptr);
     EXPECT_EQ(onlyBill()->attachmentNames, std::vector<std::string>{stored});
     EXPECT_TRUE(std::filesystem::exists(receipts() / stored));
-    // The drawer lists the file.
+    // The drawer lists the file by the name it was given, and draws its page when asked.
     click("billRow");
     ASSERT_TRUE(waitUntil([this] { return shown("billFileName"); }));
+    EXPECT_EQ(text("billFileNameText"), "Bill.PDF") << "stored as " << stored;
+    click("billFilePreview");
+    ASSERT_TRUE(waitUntil([this] { return shown("filePreviewPage"); })) << logText();
+    platformShot("bill-drawer-preview");
 }
 
 TEST_F(BillFilesWindowTest, ImportedDraftsAreKeptAndThePageStaysUsableWhileImporting) {

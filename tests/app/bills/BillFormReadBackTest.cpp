@@ -2,6 +2,7 @@
 // the notes from the start of a reading to its end, what a suggestion fills and what it leaves,
 // and readings made stale by a later file or by the form's end.
 #include "bills/BillFormModel.h"
+#include "bills/BillTexts.h"
 
 #include "BillsAppFixture.h"
 #include "HeldReaders.h"
@@ -50,6 +51,31 @@ TEST_F(BillFormReadBackTest, AFullReadingFillsAFreshFormAndSaysSo) {
     EXPECT_EQ(line(*model, "price"), "123.45");
     EXPECT_EQ(line(*model, "tax"), "GST inclusive");
     EXPECT_EQ(model->totalText(), "$123.45");
+}
+
+// A bill with the supplier and number of a stored one was filled in without a word, and figures
+// that did not add up were taken as they came.
+TEST_F(BillFormReadBackTest, ARepeatOfAStoredBillAndFiguresThatDoNotAddUpAreSaidBeforeSaving) {
+    postedBill("CT-88123", "Coastal Traders", 2);
+    auto model = form();
+    model->attachFile(picked("Bill.PDF"));
+    BillSuggestion suggestion;
+    suggestion.supplier = "Coastal Traders";
+    suggestion.number = "CT-88123";
+    suggestion.total = 360;
+    suggestion.gst = 33;
+    suggestion.net = 330;
+    suggestion.figuresNote =
+        "The bill's figures don't add up: subtotal 330.00 and GST 33.00 make 363.00, but its "
+        "total is 360.00. Check them before saving.";
+    reader.suggestion = suggestion;
+    reader.finish("Coastal Traders Invoice # CT-88123");
+    EXPECT_EQ(model->attachNote(),
+              "Filled from your file: supplier, bill number, total. Check everything before saving. The bill's "
+              "figures don't add up: subtotal 330.00 and GST 33.00 make 363.00, but its total is 360.00. Check them "
+              "before saving. " +
+                  BillTexts::duplicate(*storedBill(store().bills().front().id)));
+    EXPECT_TRUE(model->attachNote().contains("Matches bill CT-88123 from Coastal Traders"));
 }
 
 TEST_F(BillFormReadBackTest, WhatWasTypedIsKeptAndNotNamed) {

@@ -3,6 +3,9 @@
 // file, a picture past the size limits and a page past them draw nothing, without a crash.
 #include "bills/FilePreviewRender.h"
 
+#include "support/PlainPdf.h"
+
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -87,6 +90,21 @@ protected:
     }
     QTemporaryDir folder;
 };
+
+// The preview drew a supplier's red logo and blue table as grey.
+TEST_F(FilePreviewRenderTest, APdfPageIsDrawnInItsColours) {
+    PlainPdf pdf;
+    pdf.addPage("<< >>", "1 0 0 rg 0 100 100 100 re f 0 0 1 rg 100 100 100 100 re f", 200, 200);
+    const QString path = folder.filePath(QStringLiteral("logo.pdf"));
+    pdf.write(path.toStdString());
+    const QImage drawn = FilePreviewRender::pdfPage(path, 0, 200);
+    ASSERT_FALSE(drawn.isNull());
+    ASSERT_EQ(drawn.size(), QSize(200, 200));
+    EXPECT_FALSE(drawn.isGrayscale());
+    EXPECT_EQ(drawn.pixelColor(50, 50), QColor(255, 0, 0)) << "the red square, top left";
+    EXPECT_EQ(drawn.pixelColor(150, 50), QColor(0, 0, 255)) << "the blue one beside it";
+    EXPECT_EQ(drawn.pixelColor(50, 150), QColor(255, 255, 255)) << "the paper below";
+}
 
 TEST_F(FilePreviewRenderTest, APdfByItsExtensionInAnyCaseDrawsEveryPage) {
     for (const char* name : {"a.pdf", "b.PDF", "c.Pdf"}) EXPECT_TRUE(FilePreviewRender::isPdf(name)) << name;

@@ -23,7 +23,7 @@ public:
         texts.push_back(text);
         return suggestion;
     }
-    void importPDF(const std::filesystem::path&, Imported done) override { done(0, 0); }
+    void importPDF(const std::filesystem::path&, Imported done) override { done(0, 0, {}); }
     // Ends the oldest reading still running.
     void finish(std::optional<std::string> text) {
         TextRead done = std::move(pending.front());
@@ -46,10 +46,10 @@ public:
         pending.push_back(std::move(done));
     }
     // Ends the oldest import still running.
-    void finish(int made, int unread) {
+    void finish(int made, int unread, std::vector<std::string> notes = {}) {
         Imported done = std::move(pending.front());
         pending.pop_front();
-        done(made, unread);
+        done(made, unread, std::move(notes));
     }
 
     std::vector<std::filesystem::path> files;

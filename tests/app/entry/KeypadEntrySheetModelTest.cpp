@@ -383,6 +383,32 @@ TEST_F(KeypadEntrySheetModelTest, AScanFillsAmountNoteCategoryDateAndDeductibili
     EXPECT_EQ(nothing->dateLabel(), "Today");
 }
 
+// A photographed receipt's GST line was read and then dropped: the entry carried no GST.
+TEST_F(KeypadEntrySheetModelTest, AScannedReceiptsGstIsTheEntrysWhileItsTotalStands) {
+    QVariantMap scanned{{"amount", 42.90}, {"merchant", "Blue Wren Cafe"}, {"gst", 3.90}, {"deductible", true}};
+    auto form = sheet();
+    form->applyScan(scanned);
+    ASSERT_TRUE(form->save());
+    ASSERT_EQ(store().transactions().size(), 1u);
+    const Transaction& saved = store().transactions().front();
+    EXPECT_EQ(saved.amount, 42.90);
+    ASSERT_TRUE(saved.taxAmount.has_value());
+    EXPECT_EQ(*saved.taxAmount, 3.90);
+    EXPECT_TRUE(saved.taxInclusive);
+
+    // A total changed by hand no longer carries the receipt's GST.
+    auto changed = sheet();
+    changed->applyScan(scanned);
+    changed->setAmountText("50.00");
+    ASSERT_TRUE(changed->save());
+    ASSERT_EQ(store().transactions().size(), 2u);
+    for (const Transaction& t : store().transactions()) {
+        if (t.amount == 50) {
+            EXPECT_FALSE(t.taxAmount.has_value());
+        }
+    }
+}
+
 // A file the scan cannot decode (not a picture, whatever its name) says so and fills nothing.
 TEST_F(KeypadEntrySheetModelTest, AnUndecodableFileSaysSoAndHandsNothingOver) {
     TempFolder folder;

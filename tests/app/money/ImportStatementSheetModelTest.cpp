@@ -4,6 +4,7 @@
 #include "app/AppFixture.h"
 
 #include "controls/QtText.h"
+#include "figures/BookFigures.h"
 #include "money/ImportStatementSheetModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/StoreBridge.h"
@@ -279,6 +280,35 @@ TEST_F(ImportStatementSheetModelTest, AnImportThatBringsNothingInSaysSoAndWhy) {
               "1 row was not imported: its date is on or before the books' lock date. 1 row was left out as "
               "already in your books. 1 line of the statement couldn't be read.");
     EXPECT_EQ(sheet->importedText(), "");
+}
+
+// A card export imported onto the card: its repayment was suggested as "Sales" and booked as
+// revenue, and so was a merchant's refund.
+TEST_F(ImportStatementSheetModelTest, OnTheCardAccountItsRepaymentIsATransferAndMoneyBackARefund) {
+    account("Everyday");
+    FinancialAccount card(Uuid::random(), "Visa Card", "Bank", FinancialAccountType::creditCard, "4417", 0, "AUD",
+                          false);
+    ASSERT_TRUE(BankingOperations(store()).addFinancialAccount(card));
+    auto sheet = makeSheet();
+    paste(*sheet,
+          "Date,Amount,Description\n02/12/2025,-54.90,KOALA HARDWARE SYDNEY\n"
+          "03/12/2025,\"+5,781.77\",\"PAYMENT RECEIVED, THANK YOU\"\n05/12/2025,+9.23,KOALA HARDWARE SYDNEY\n");
+    ASSERT_EQ(sheet->rows()->count(), 3);
+    EXPECT_EQ(column(sheet->rows(), "category").at(2), "Sales") << "on a bank account, flagged for a look";
+    EXPECT_EQ(column(sheet->rows(), "check").at(2), "true");
+
+    sheet->setAccountIndex(int(sheet->accounts().indexOf("Visa Card")));
+    const QStringList categories = column(sheet->rows(), "category");
+    EXPECT_EQ(categories.at(1), "Transfer");
+    EXPECT_TRUE(categories.at(2).startsWith("Refund: ")) << categories.at(2).toStdString();
+    sheet->importAll();
+    EXPECT_EQ(sheet->importProblem(), "");
+    EXPECT_EQ(sheet->importedText(), "3 transactions imported into Visa Card account");
+    EXPECT_EQ(BookFigures(store()).totals().operatingIncome, 0) << "no revenue from a card's money in";
+    const auto& lines = store().reconciliationItems();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.state == ReconciliationState::transfer; }),
+              1);
 }
 
 TEST_F(ImportStatementSheetModelTest, WhatWentInIsCountedWithTheAccountItWentTo) {

@@ -81,8 +81,8 @@ TEST_F(ImportStatementWindowTest, APastedStatementIsReviewedFixedImportedAndUndo
     EXPECT_EQ(textAnywhere("importSheetTitle"), "Bank Import");
     EXPECT_EQ(textAnywhere("importEmptyTitle"), "Import Bank Statement");
     EXPECT_EQ(textAnywhere("importEmptyMessage"),
-              "CSV or PDF from any bank, a scan or photo of a printed statement, or pasted text. Nepali (BS) dates "
-              "are converted.");
+              "CSV or PDF from any bank, a scan or photo of a printed statement, or pasted text.")
+        << "Nepali dates are named to Nepali books only";
     EXPECT_EQ(anywhere("undoImportButton"), nullptr);
 
     pasteStatement();
