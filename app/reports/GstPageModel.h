@@ -64,9 +64,21 @@ class GstPageModel : public QObject {
     // The tabs by label: the return's is "BAS", "VAT return" or "Sales tax return".
     Q_PROPERTY(QStringList tabs READ tabs NOTIFY changed)
     Q_PROPERTY(QString returnTab READ returnTab NOTIFY changed)
-    // The page's words for the book's tax system: title, subtitle, prepare, collectedLabel,
+    // The page's words for the book's tax system (words()): title, subtitle, prepare, collectedLabel,
     // creditsLabel, caption, checklistHeading, returnNote, taxColumn, historyPayable, historyNote, historyFiled.
-    Q_PROPERTY(QVariantMap words READ words NOTIFY changed)
+    // Each of words(), for the page.
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
+    Q_PROPERTY(QString pageSubtitle READ pageSubtitle NOTIFY changed)
+    Q_PROPERTY(QString prepareText READ prepareText NOTIFY changed)
+    Q_PROPERTY(QString collectedLabel READ collectedLabel NOTIFY changed)
+    Q_PROPERTY(QString creditsLabel READ creditsLabel NOTIFY changed)
+    Q_PROPERTY(QString caption READ caption NOTIFY changed)
+    Q_PROPERTY(QString checklistHeading READ checklistHeading NOTIFY changed)
+    Q_PROPERTY(QString returnNote READ returnNote NOTIFY changed)
+    Q_PROPERTY(QString taxColumn READ taxColumn NOTIFY changed)
+    Q_PROPERTY(QString historyPayable READ historyPayable NOTIFY changed)
+    Q_PROPERTY(QString historyNote READ historyNote NOTIFY changed)
+    Q_PROPERTY(QString historyFiled READ historyFiled NOTIFY changed)
     Q_PROPERTY(QString tab READ tabText WRITE setTabText NOTIFY changed)
     // The quarters offered, by label ("Oct–Dec 2025"), newest first.
     Q_PROPERTY(QStringList periods READ periods NOTIFY changed)
@@ -104,6 +116,18 @@ public:
     QStringList tabs() const;
     QString returnTab() const;
     QVariantMap words() const;
+    QString pageTitle() const { return words().value(QStringLiteral("title")).toString(); }
+    QString pageSubtitle() const { return words().value(QStringLiteral("subtitle")).toString(); }
+    QString prepareText() const { return words().value(QStringLiteral("prepare")).toString(); }
+    QString collectedLabel() const { return words().value(QStringLiteral("collectedLabel")).toString(); }
+    QString creditsLabel() const { return words().value(QStringLiteral("creditsLabel")).toString(); }
+    QString caption() const { return words().value(QStringLiteral("caption")).toString(); }
+    QString checklistHeading() const { return words().value(QStringLiteral("checklistHeading")).toString(); }
+    QString returnNote() const { return words().value(QStringLiteral("returnNote")).toString(); }
+    QString taxColumn() const { return words().value(QStringLiteral("taxColumn")).toString(); }
+    QString historyPayable() const { return words().value(QStringLiteral("historyPayable")).toString(); }
+    QString historyNote() const { return words().value(QStringLiteral("historyNote")).toString(); }
+    QString historyFiled() const { return words().value(QStringLiteral("historyFiled")).toString(); }
     const TaxReturn& taxReturn() const { return return_; }
     GstTab tab() const { return tab_; }
     QString tabText() const;

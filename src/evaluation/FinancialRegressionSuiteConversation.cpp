@@ -97,11 +97,11 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateQuestionRoutes() {
     EvaluationTally tally;
 
     // A month of trading with tax on it, and a merchant paid once and refunded once.
-    Transaction sale(Uuid::random(), "Design job", 1100, TransactionType::income, "Sales", now.addingSeconds(-86'400));
+    // Dated now, so the entries lie in the current quarter whatever day the suite runs on.
+    Transaction sale(Uuid::random(), "Design job", 1100, TransactionType::income, "Sales", now);
     sale.taxAmount = 100;
     static_cast<void>(TransactionOperations(*store).addTransaction(sale));
-    Transaction stationery(Uuid::random(), "Stationery", 44, TransactionType::expense, "Office & Supplies",
-                           now.addingSeconds(-2 * 86'400));
+    Transaction stationery(Uuid::random(), "Stationery", 44, TransactionType::expense, "Office & Supplies", now);
     stationery.taxAmount = 4;
     static_cast<void>(TransactionOperations(*store).addTransaction(stationery));
     addEntry(*store, "Uber trip", 30, TransactionType::expense, "Travel", now.addingSeconds(-3 * 86'400));

@@ -48,13 +48,13 @@ Rectangle {
                     spacing: 4
                     Text {
                         objectName: "gstTitle"
-                        text: rules.words.title ?? ""
+                        text: rules.pageTitle
                         font: Theme.fontTitleLarge
                         color: Theme.textPrimary
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: rules.words.subtitle ?? ""
+                        text: rules.pageSubtitle
                         font: Theme.fontBody
                         color: Theme.textSecondary
                         wrapMode: Text.WordWrap
@@ -64,7 +64,7 @@ Rectangle {
                     objectName: "prepareBasButton"
                     Layout.alignment: Qt.AlignTop
                     large: true
-                    text: rules.words.prepare ?? ""
+                    text: rules.prepareText
                     onClicked: rules.prepareBas()
                 }
             }
@@ -138,8 +138,8 @@ Rectangle {
                     spacing: 32
                     Repeater {
                         model: [
-                            { name: "gstCollected", label: rules.words.collectedLabel ?? "", value: rules.collected },
-                            { name: "gstCredits", label: rules.words.creditsLabel ?? "", value: rules.credits },
+                            { name: "gstCollected", label: rules.collectedLabel, value: rules.collected },
+                            { name: "gstCredits", label: rules.creditsLabel, value: rules.credits },
                             { name: "gstNet", label: rules.netTitle, value: rules.netAmount }
                         ]
                         delegate: ColumnLayout {
@@ -165,13 +165,13 @@ Rectangle {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: rules.words.caption ?? ""
+                    text: rules.caption
                     font: Theme.fontCaption
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
                 }
                 Text {
-                    text: rules.words.checklistHeading ?? ""
+                    text: rules.checklistHeading
                     font: Theme.fontHeadline
                     color: Theme.textPrimary
                 }
@@ -273,7 +273,7 @@ Rectangle {
                 Text {
                     Layout.fillWidth: true
                     objectName: "gstReturnNote"
-                    text: rules.words.returnNote ?? ""
+                    text: rules.returnNote
                     font: Theme.fontCaption
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
@@ -323,7 +323,7 @@ Rectangle {
                             Basic.Label { Layout.preferredWidth: 130; text: "Source" }
                             Basic.Label { Layout.preferredWidth: 80; text: "Type" }
                             Basic.Label { Layout.preferredWidth: 110; horizontalAlignment: Text.AlignRight; text: "Amount" }
-                            Basic.Label { Layout.preferredWidth: 90; horizontalAlignment: Text.AlignRight; text: rules.words.taxColumn ?? "" }
+                            Basic.Label { Layout.preferredWidth: 90; horizontalAlignment: Text.AlignRight; text: rules.taxColumn }
                             Basic.Label { Layout.preferredWidth: 110; Layout.leftMargin: 12; text: "Status" }
                         }
                     }
@@ -412,13 +412,13 @@ Rectangle {
                         spacing: 0
                         Basic.Label { Layout.fillWidth: true; text: "Period" }
                         Basic.Label { Layout.preferredWidth: 120; text: "Status" }
-                        Basic.Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: rules.words.historyPayable ?? "" }
-                        Basic.Label { Layout.preferredWidth: 110; Layout.leftMargin: 12; text: rules.words.historyFiled ?? "" }
+                        Basic.Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: rules.historyPayable }
+                        Basic.Label { Layout.preferredWidth: 110; Layout.leftMargin: 12; text: rules.historyFiled }
                     }
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: rules.words.historyNote ?? ""
+                    text: rules.historyNote
                     font: Theme.fontCaption
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
