@@ -45,8 +45,8 @@ void ActivityDetailModel::read() {
                 {"reason", QString::fromStdString(record.reason.value_or("Price correction"))},
                 {"when", QString::fromStdString(formatDate(record.timestamp, FormatStyle::mediumStyle,
                                                            services_->localeId(), zone, FormatStyle::shortStyle))},
-                {"from", activitytext::cents(record.previousAmount)},
-                {"to", activitytext::cents(record.newAmount)},
+                {"from", activitytext::cents(record.previousAmount, sign())},
+                {"to", activitytext::cents(record.newAmount, sign())},
             });
         }
     }
@@ -55,13 +55,13 @@ void ActivityDetailModel::read() {
 }
 
 QString ActivityDetailModel::amount() const {
-    return shown_ ? activitytext::detailAmount(shown_->amount, shown_->type) : QString();
+    return shown_ ? activitytext::detailAmount(shown_->amount, shown_->type, sign()) : QString();
 }
 
 bool ActivityDetailModel::edited() const { return shown_ && activitytext::isEdited(*shown_); }
 
 QString ActivityDetailModel::previous() const {
-    return edited() ? activitytext::detailAmount(*shown_->previousAmount(), shown_->type) : QString();
+    return edited() ? activitytext::detailAmount(*shown_->previousAmount(), shown_->type, sign()) : QString();
 }
 
 QString ActivityDetailModel::title() const { return shown_ ? toQString(shown_->title) : QString(); }
@@ -76,7 +76,7 @@ QString ActivityDetailModel::category() const { return shown_ ? toQString(shown_
 
 QString ActivityDetailModel::gst() const {
     if (!shown_ || !shown_->taxAmount || !(*shown_->taxAmount > 0)) return {};
-    return QStringLiteral("Includes GST ") + activitytext::cents(*shown_->taxAmount);
+    return QStringLiteral("Includes GST ") + activitytext::cents(*shown_->taxAmount, sign());
 }
 
 QString ActivityDetailModel::source() const { return shown_ ? activitytext::sourceLabel(shown_->source) : QString(); }
@@ -130,6 +130,10 @@ void ActivityDetailModel::setProblem(const QString& problem) {
     if (problem_ == problem) return;
     problem_ = problem;
     emit problemChanged();
+}
+
+std::string ActivityDetailModel::sign() const {
+    return activitytext::moneySign(services_ ? &services_->store() : nullptr);
 }
 
 }  // namespace vorstel

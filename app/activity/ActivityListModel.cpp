@@ -124,6 +124,7 @@ void ActivityListModel::refresh() {
         std::stable_sort(shown_.begin(), shown_.end(),
                          [](const Transaction& a, const Transaction& b) { return a.date > b.date; });
 
+        const std::string sign = store.moneySign();
         const Date today = calendar.startOfDay(services_->clock().now());
         const Date yesterday = calendar.startOfDay(calendar.addingDays(today, -1));
         for (std::size_t i = 0; i < shown_.size(); ++i) {
@@ -147,17 +148,19 @@ void ActivityListModel::refresh() {
                 {"title", toQString(t.title)},
                 {"detail", detail},
                 {"receipt", t.documentAttachmentUrl.has_value()},
-                {"amount", activitytext::rowAmount(t.amount, t.type, locale)},
-                {"previous",
-                 activitytext::isEdited(t) ? activitytext::rowAmount(*t.previousAmount(), t.type, locale) : QString()},
+                {"amount", activitytext::rowAmount(t.amount, t.type, locale, sign)},
+                {"previous", activitytext::isEdited(t)
+                                 ? activitytext::rowAmount(*t.previousAmount(), t.type, locale, sign)
+                                 : QString()},
             });
         }
         const PeriodFigures figures(store);
         const AccountingTimeScope window = scope_.value_or(AccountingTimeScope::month);
-        summary_ = QStringLiteral("Money in ") +
-                   QString::fromStdString(moneytext::grouped(figures.incomeFor(window), locale, "$", 0)) +
-                   QStringLiteral(" \u00B7 Money out ") +
-                   QString::fromStdString(moneytext::grouped(figures.expensesFor(window), locale, "$", 0));
+        summary_ =
+            QStringLiteral("Money in ") +
+            QString::fromStdString(moneytext::grouped(figures.incomeFor(window), locale, store.moneySign(), 0)) +
+            QStringLiteral(" \u00B7 Money out ") +
+            QString::fromStdString(moneytext::grouped(figures.expensesFor(window), locale, store.moneySign(), 0));
     }
     rows_->setRows(std::move(rows));
     emit listChanged();

@@ -7,17 +7,19 @@
 
 namespace vorstel::activitytext {
 
-QString rowAmount(double amount, TransactionType type, const std::string& localeId) {
+QString rowAmount(double amount, TransactionType type, const std::string& localeId, std::string_view sign) {
     const char* direction = type == TransactionType::income ? "+" : "-";
-    return QString::fromStdString(direction + moneytext::grouped(std::fabs(amount), localeId, "$", 0));
+    return QString::fromStdString(direction + moneytext::grouped(std::fabs(amount), localeId, sign, 0));
 }
 
-QString detailAmount(double amount, TransactionType type) {
+QString detailAmount(double amount, TransactionType type, std::string_view sign) {
     const char* direction = type == TransactionType::income ? "+" : "-";
-    return QString::fromStdString(direction + moneytext::cents(std::fabs(amount), "$"));
+    return QString::fromStdString(direction + moneytext::cents(std::fabs(amount), sign));
 }
 
-QString cents(double amount) { return QString::fromStdString(moneytext::cents(amount, "$")); }
+QString cents(double amount, std::string_view sign) { return QString::fromStdString(moneytext::cents(amount, sign)); }
+
+std::string moneySign(const AccountingStore* store) { return store ? store->moneySign() : std::string("$"); }
 
 bool isEdited(const Transaction& transaction) {
     return transaction.previousAmount() && std::fabs(*transaction.previousAmount() - transaction.amount) > 0.001;

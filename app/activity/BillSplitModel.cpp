@@ -48,7 +48,7 @@ void BillSplitModel::publish() {
         rows.push_back(QVariantMap{
             {"row", int(i)},
             {"name", QString::fromStdString(split_[i].name)},
-            {"share", activitytext::cents(split_[i].shareAmount)},
+            {"share", activitytext::cents(split_[i].shareAmount, sign())},
             {"paid", split_[i].isSettled},
         });
     }
@@ -60,7 +60,7 @@ QString BillSplitModel::title() const { return opened_ ? toQString(opened_->titl
 
 QString BillSplitModel::category() const { return opened_ ? toQString(opened_->category) : QString(); }
 
-QString BillSplitModel::amount() const { return opened_ ? activitytext::cents(opened_->amount) : QString(); }
+QString BillSplitModel::amount() const { return opened_ ? activitytext::cents(opened_->amount, sign()) : QString(); }
 
 double BillSplitModel::myShareAmount() const {
     if (!opened_) return 0;
@@ -76,9 +76,9 @@ double BillSplitModel::owedAmount() const {
     return roundMoney(owed);
 }
 
-QString BillSplitModel::myShare() const { return activitytext::cents(myShareAmount()); }
+QString BillSplitModel::myShare() const { return activitytext::cents(myShareAmount(), sign()); }
 
-QString BillSplitModel::owed() const { return activitytext::cents(owedAmount()); }
+QString BillSplitModel::owed() const { return activitytext::cents(owedAmount(), sign()); }
 
 void BillSplitModel::choose(int ways) {
     if (!opened_ || ways < 2 || ways > 5) return;
@@ -124,5 +124,7 @@ void BillSplitModel::setProblem(const QString& problem) {
     problem_ = problem;
     emit problemChanged();
 }
+
+std::string BillSplitModel::sign() const { return activitytext::moneySign(services_ ? &services_->store() : nullptr); }
 
 }  // namespace vorstel

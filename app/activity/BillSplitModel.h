@@ -79,6 +79,8 @@ signals:
     void problemChanged();
 
 private:
+    // The book's money sign, "$" before the books are given.
+    std::string sign() const;
     void read();
     void publish();
     void setProblem(const QString& problem);

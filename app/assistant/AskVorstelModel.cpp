@@ -337,6 +337,7 @@ std::optional<ProposalSummary> AskVorstelModel::summaryOf(const AskVorstelMessag
     const AccountingStore& store = services_->store();
     ProposalSummary::Context context{.localeId = services_->localeId(),
                                      .timeZoneId = services_->calendar().timeZoneId(),
+                                     .moneySign = store.moneySign(),
                                      .entryTitle = [&store](const Uuid& id) -> std::optional<std::string> {
                                          for (const auto& transaction : store.transactions())
                                              if (transaction.id == id) return transaction.title.str();
@@ -434,7 +435,8 @@ QVariantMap AskVorstelModel::evidence() const {
             {"title", q(item.title)},
             {"detail", q(formatDate(item.date, FormatStyle::mediumStyle, locale, zone) + " \u00B7 " + item.category +
                          " \u00B7 " + item.source)},
-            {"amount", q(ProposalSummary::signedDollars(item.amount))},
+            {"amount",
+             q(ProposalSummary::signedDollars(item.amount, services_ ? services_->store().moneySign() : "$"))},
             {"divider", i + 1 < evidence_->items.size()},
         });
     }
@@ -705,7 +707,8 @@ QVariantMap AskVorstelModel::row(const AskVorstelMessage& message, bool ownsKeys
                 line = q("Not recorded \u00B7 " + summary->title);
             } else {
                 outcome = QStringLiteral("confirmed");
-                line = q(ProposalSummary::receipt(*summary, proposal));
+                line = q(ProposalSummary::receipt(*summary, proposal,
+                                                  services_ ? services_->store().moneySign() : std::string("$")));
             }
         }
         row["cardTitle"] = q(summary->title);

@@ -100,7 +100,7 @@ std::optional<std::string> shownValue(const std::string& key, const std::string&
                                       const ProposalSummary::Context& context) {
     if (Uuid::parse(value)) return std::nullopt;
     if (among(kMoneyKeys, key))
-        if (auto number = wholeNumber(value)) return ProposalSummary::dollars(*number);
+        if (auto number = wholeNumber(value)) return ProposalSummary::dollars(*number, context.moneySign);
     if (among(kDateKeys, key) && value.find('T') != std::string::npos)
         if (auto moment = parseIso8601(value))
             return formatDateSkeleton(*moment, "EEEdMMMy", context.localeId, context.timeZoneId);
@@ -150,16 +150,18 @@ ProposalSummary agentSummary(const LedgerMutationProposal& proposal, const Propo
         if (!named && !proposal.merchantOrCounterparty.empty())
             summary.rows.insert(summary.rows.begin(), {"Who", proposal.merchantOrCounterparty});
         if (!priced && proposal.amount > 0)
-            summary.rows.emplace_back("Amount", ProposalSummary::dollars(proposal.amount));
+            summary.rows.emplace_back("Amount", ProposalSummary::dollars(proposal.amount, context.moneySign));
     }
     return summary;
 }
 
 }  // namespace
 
-std::string ProposalSummary::signedDollars(double amount) { return moneytext::signedCents(amount); }
+std::string ProposalSummary::signedDollars(double amount, std::string_view sign) {
+    return moneytext::signedCents(amount, sign);
+}
 
-std::string ProposalSummary::dollars(double amount) { return moneytext::cents(amount); }
+std::string ProposalSummary::dollars(double amount, std::string_view sign) { return moneytext::cents(amount, sign); }
 
 ProposalSummary ProposalSummary::of(const LedgerMutationProposal& proposal, const Context& context) {
     const ProposedMutation& mutation = proposal.mutation;
@@ -177,20 +179,22 @@ ProposalSummary ProposalSummary::of(const LedgerMutationProposal& proposal, cons
                                .replacesText = false,
                                .done = "Category changed"};
     }
-    return ProposalSummary{.title = "Review entry",
-                           .confirm = "Record it",
-                           .rows = {{"Amount", dollars(proposal.amount)},
-                                    {"Who", proposal.merchantOrCounterparty},
-                                    {"Safe to spend", ProposalSummary::signedDollars(proposal.safeToSpendDelta)}},
-                           .destructive = false,
-                           .replacesText = false,
-                           .done = "Recorded"};
+    return ProposalSummary{
+        .title = "Review entry",
+        .confirm = "Record it",
+        .rows = {{"Amount", dollars(proposal.amount, context.moneySign)},
+                 {"Who", proposal.merchantOrCounterparty},
+                 {"Safe to spend", ProposalSummary::signedDollars(proposal.safeToSpendDelta, context.moneySign)}},
+        .destructive = false,
+        .replacesText = false,
+        .done = "Recorded"};
 }
 
-std::string ProposalSummary::receipt(const ProposalSummary& summary, const LedgerMutationProposal& proposal) {
+std::string ProposalSummary::receipt(const ProposalSummary& summary, const LedgerMutationProposal& proposal,
+                                     std::string_view sign) {
     std::string text = summary.done.empty() ? summary.title : summary.done;
     if (!proposal.merchantOrCounterparty.empty()) text += " \u00B7 " + proposal.merchantOrCounterparty;
-    if (proposal.amount > 0) text += " \u00B7 " + dollars(proposal.amount);
+    if (proposal.amount > 0) text += " \u00B7 " + dollars(proposal.amount, sign);
     return text;
 }
 

@@ -13,7 +13,7 @@
 // - A new entry: "Review entry" / "Record it" with Amount, Who and Safe to spend.
 // - A category correction: "Change category" / "Save changes" with Entry (the entry's title as the
 //   books hold it), New category and Remember for this merchant.
-// Money is the cards' form, moneytext::cents ("$1200.00", "-$12.00").
+// Money is the cards' form, moneytext::cents in the book's money sign ("$1200.00", "-£12.00").
 //
 // The receipt of a confirmed card says what was done, then the counterparty (when there is one)
 // and the amount (when above 0), joined with " · ": an entry reads "Recorded · Cafe Luna · $12.50",
@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,17 +50,19 @@ struct ProposalSummary {
     struct Context {
         std::string localeId = "en_AU";
         std::string timeZoneId = "UTC";
+        std::string moneySign = "$";  // the book's (AccountingStore::moneySign)
         // The title of the entry a category correction changes; none when it is not in the books.
         std::function<std::optional<std::string>(const Uuid&)> entryTitle;
     };
 
     static ProposalSummary of(const LedgerMutationProposal& proposal, const Context& context);
     // "Pay bill · Harbour Print · $89.50".
-    static std::string receipt(const ProposalSummary& summary, const LedgerMutationProposal& proposal);
-    // moneytext::cents: "$" and the amount with two decimals, no grouping: "$1200.00", "-$12.00".
-    static std::string dollars(double amount);
+    static std::string receipt(const ProposalSummary& summary, const LedgerMutationProposal& proposal,
+                               std::string_view sign = "$");
+    // moneytext::cents: the sign and the amount with two decimals, no grouping: "$1200.00", "-$12.00".
+    static std::string dollars(double amount, std::string_view sign = "$");
     // moneytext::signedCents: "+$12.50" or "-$12.50": a change, always with its sign.
-    static std::string signedDollars(double amount);
+    static std::string signedDollars(double amount, std::string_view sign = "$");
 };
 
 }  // namespace vorstel

@@ -7,12 +7,21 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportRange.h"
 
+#include "engines/TaxEngine.h"
+
+#include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace vorstel {
 namespace {
 
 QString raw(std::string_view view) { return QString::fromUtf8(view.data(), qsizetype(view.size())); }
+
+QString sentenceStart(std::string text) {
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return QString::fromStdString(text);
+}
 
 }  // namespace
 
@@ -35,16 +44,67 @@ void GstPageModel::setServices(ScreenServices* services) {
 
 QStringList GstPageModel::tabs() const {
     QStringList names;
-    for (const auto& c : allCases<GstTab>()) names << raw(c.raw);
+    for (const auto& c : allCases<GstTab>()) names << (c.value == GstTab::bas ? returnTab() : raw(c.raw));
     return names;
 }
 
-QString GstPageModel::tabText() const { return raw(rawValue(tab_)); }
+QString GstPageModel::returnTab() const { return sentenceStart(return_.returnName); }
+
+QVariantMap GstPageModel::words() const {
+    const CountryTaxSystem system = return_.system;
+    const QString tax = QString::fromStdString(return_.tax);
+    const QString form = QString::fromStdString(return_.returnName);
+    const bool australia = system == CountryTaxSystem::australia;
+    QString caption, note, history;
+    if (australia) {
+        caption = QStringLiteral(
+            "GST component only, before any other BAS obligations. Estimate from recorded transactions.");
+        note = QStringLiteral(
+            "Simpler BAS labels. Vorstel does not lodge with the ATO: export this, lodge through your usual channel, "
+            "then record the outcome.");
+        history = QStringLiteral("Lodged BAS records will appear here once lodgement tracking is added.");
+    } else {
+        caption = system == CountryTaxSystem::unitedStates
+                      ? QStringLiteral(
+                            "Sales tax collected only: tax paid on purchases is part of their cost. "
+                            "Estimate from recorded transactions.")
+                      : tax + QStringLiteral(
+                                  " only, before anything else the return asks. Estimate from recorded "
+                                  "transactions.");
+        const QString authority = raw(taxAuthority(system));
+        note = QStringLiteral(
+                   "Vorstel does not file with %1: export this, file through your usual channel, then "
+                   "record the outcome.")
+                   .arg(authority.isEmpty() ? QStringLiteral("your state") : authority);
+        history = QStringLiteral("Filed %1 records will appear here once filing tracking is added.").arg(form);
+    }
+    return {{"title", raw(taxPageTitle(system))},
+            {"subtitle", QStringLiteral("See what you owe, fix anything wrong, prepare your %1.").arg(form)},
+            {"prepare", QStringLiteral("Prepare %1").arg(form)},
+            {"collectedLabel", QString::fromStdString(return_.collectedLabel)},
+            {"creditsLabel", QString::fromStdString(return_.paidLabel)},
+            {"caption", caption},
+            {"checklistHeading", QStringLiteral("Before you prepare your %1").arg(form)},
+            {"returnNote", note},
+            {"taxColumn", tax},
+            {"historyPayable", tax + QStringLiteral(" payable")},
+            {"historyNote", history},
+            {"historyFiled", australia ? QStringLiteral("Lodged") : QStringLiteral("Filed")}};
+}
+
+QString GstPageModel::tabText() const { return tab_ == GstTab::bas ? returnTab() : raw(rawValue(tab_)); }
 
 void GstPageModel::setTabText(const QString& tab) {
-    const auto chosen = enumFromRaw<GstTab>(tab.toStdString());
+    const auto chosen =
+        tab == returnTab() ? std::optional<GstTab>(GstTab::bas) : enumFromRaw<GstTab>(tab.toStdString());
     if (!chosen || *chosen == tab_) return;
     tab_ = *chosen;
+    emit changed();
+}
+
+void GstPageModel::prepareBas() {
+    if (tab_ == GstTab::bas) return;
+    tab_ = GstTab::bas;
     emit changed();
 }
 
@@ -79,21 +139,26 @@ QString GstPageModel::status() const {
 
 QString GstPageModel::due() const {
     if (!services_) return {};
-    return QStringLiteral("Due ") + QString::fromStdString(reportDayText(period_.dueDate(services_->calendar()),
-                                                                         services_->calendar(), services_->localeId()));
+    const Date due = period_.dueDate(services_->calendar(), return_.system);
+    return QStringLiteral("Due ") +
+           QString::fromStdString(reportDayText(due, services_->calendar(), services_->localeId()));
 }
 
 QString GstPageModel::collected() const {
-    return services_ ? ReportFormat::gstMoney(summary_.gstOnSales, services_->localeId()) : QString();
+    return services_
+               ? ReportFormat::gstMoney(summary_.gstOnSales, services_->localeId(), services_->store().moneySign())
+               : QString();
 }
 QString GstPageModel::credits() const {
-    return services_ ? ReportFormat::gstMoney(summary_.gstOnPurchases, services_->localeId()) : QString();
+    return services_
+               ? ReportFormat::gstMoney(summary_.gstOnPurchases, services_->localeId(), services_->store().moneySign())
+               : QString();
 }
-QString GstPageModel::netTitle() const {
-    return summary_.net() >= 0 ? QStringLiteral("Estimated GST payable") : QStringLiteral("Estimated GST refund");
-}
+QString GstPageModel::netTitle() const { return QString::fromStdString(return_.netTitle()); }
 QString GstPageModel::netAmount() const {
-    return services_ ? ReportFormat::gstMoney(std::fabs(summary_.net()), services_->localeId()) : QString();
+    return services_
+               ? ReportFormat::gstMoney(std::fabs(return_.net), services_->localeId(), services_->store().moneySign())
+               : QString();
 }
 
 void GstPageModel::openCheck(int row) {
@@ -134,18 +199,22 @@ void GstPageModel::refresh() {
     }
     const std::string& locale = services_->localeId();
     summary_ = ReportEngine(services_->store(), locale).gstSummary(period_);
-    const auto money = [&](double amount) { return ReportFormat::gstMoney(amount, locale); };
+    const CountryTaxSystem system = TaxEngine::currentSystem(services_->store().currentBusiness().country);
+    return_ = TaxReturn::of(summary_, system);
+    const std::string sign = services_->store().moneySign();
+    const auto money = [&](double amount) { return ReportFormat::gstMoney(amount, locale, sign); };
+    const QString tax = QString::fromStdString(return_.tax);
 
     std::vector<QVariantMap> checks;
-    const auto counted = [&](const char* title, int count) {
-        checks.push_back({{"title", QString::fromLatin1(title)},
+    const auto counted = [&](const QString& title, int count) {
+        checks.push_back({{"title", title},
                           {"badge", count == 0 ? QStringLiteral("Done") : QStringLiteral("%1 to review").arg(count)},
                           {"state", count == 0 ? QStringLiteral("done") : QStringLiteral("warn")},
                           {"opens", count > 0}});
     };
-    counted("Uncategorised transactions", summary_.uncategorised);
-    counted("Expenses with GST but no receipt", summary_.missingReceipts);
-    counted("Expenses not yet reviewed", summary_.needsReview);
+    counted(QStringLiteral("Uncategorised transactions"), summary_.uncategorised);
+    counted(QStringLiteral("Expenses with %1 but no receipt").arg(tax), summary_.missingReceipts);
+    counted(QStringLiteral("Expenses not yet reviewed"), summary_.needsReview);
     for (const char* title : {"Bank accounts reconciled", "Prior-period adjustments"})
         checks.push_back({{"title", QString::fromLatin1(title)},
                           {"badge", QStringLiteral("Not tracked yet")},
@@ -153,16 +222,12 @@ void GstPageModel::refresh() {
                           {"opens", false}});
     checkRows_.setRows(std::move(checks));
 
-    const double net = summary_.net();
-    basRows_.setRows({
-        {{"label", "G1"}, {"meaning", "Total sales"}, {"value", money(summary_.g1)}},
-        {{"label", "1A"}, {"meaning", "GST on sales"}, {"value", money(summary_.gstOnSales)}},
-        {{"label", "1B"}, {"meaning", "GST on purchases"}, {"value", money(summary_.gstOnPurchases)}},
-        {{"label", "Net"},
-         {"meaning",
-          net >= 0 ? QStringLiteral("GST payable (1A \u2212 1B)") : QStringLiteral("GST refundable (1A \u2212 1B)")},
-         {"value", money(net)}},
-    });
+    std::vector<QVariantMap> rows;
+    for (const TaxReturnRow& row : return_.rows)
+        rows.push_back({{"label", QString::fromStdString(row.label)},
+                        {"meaning", QString::fromStdString(row.meaning)},
+                        {"value", money(row.value)}});
+    basRows_.setRows(std::move(rows));
 
     const DateFormatter day = DateFormatter::skeleton("dMMM", locale, services_->calendar().timeZoneId());
     std::vector<QVariantMap> shown;
@@ -191,32 +256,47 @@ void GstPageModel::refresh() {
     const Business& business = services_->store().currentBusiness();
     const QString abn =
         business.abn && !business.abn->empty() ? QString::fromStdString(*business.abn) : QStringLiteral("Not set");
+    const char* codes = "GST and No GST. GST-free, input-taxed, imports and mixed-use are not supported yet.";
+    if (system == CountryTaxSystem::unitedKingdom)
+        codes = "VAT and No VAT. Zero-rated, exempt, reverse-charge and partly exempt supplies are not supported yet.";
+    else if (system == CountryTaxSystem::nepal)
+        codes = "VAT and No VAT. Exempt and zero-rated supplies are not supported yet.";
+    else if (system == CountryTaxSystem::unitedStates)
+        codes = "Sales tax and no sales tax. Rates per jurisdiction and exemption certificates are not supported yet.";
     settingRows_.setRows({
-        {{"label", "ABN"}, {"value", abn}},
-        {{"label", "GST rate"}, {"value", QStringLiteral("%1%").arg(std::lround(services_->store().billRate() * 100))}},
+        {{"label", raw(businessIdentifierLabel(system))}, {"value", abn}},
+        {{"label", tax + QStringLiteral(" rate")},
+         {"value", QStringLiteral("%1%").arg(std::lround(services_->store().billRate() * 100))}},
         {{"label", "Reporting basis"}, {"value", "Accrual (estimate)"}},
         {{"label", "Filing frequency"}, {"value", "Quarterly"}},
-        {{"label", "Tax codes"},
-         {"value", "GST and No GST. GST-free, input-taxed, imports and mixed-use are not supported yet."}},
+        {{"label", "Tax codes"}, {"value", codes}},
     });
     emit changed();
 }
 
 std::string GstPageModel::basCsv() const {
     std::string text = "Period," + periodLabel().toStdString() + "\n";
-    text += "G1 Total sales," + ReportFormat::basNumber(summary_.g1) + "\n";
-    text += "1A GST on sales," + ReportFormat::basNumber(summary_.gstOnSales) + "\n";
-    text += "1B GST on purchases," + ReportFormat::basNumber(summary_.gstOnPurchases) + "\n";
-    text += "Net GST," + ReportFormat::basNumber(summary_.net()) + "\n";
+    for (const TaxReturnRow& row : return_.rows) {
+        // The net keeps its short name ("Net GST"); the meanings hold no commas.
+        const std::string title = row.label == "Net" ? "Net " + return_.tax : row.label + " " + row.meaning;
+        text += title + "," + ReportFormat::basNumber(row.value) + "\n";
+    }
     return text;
 }
 
-QString GstPageModel::basFileName() const { return QStringLiteral("BAS ") + periodLabel() + QStringLiteral(".csv"); }
+QString GstPageModel::basFileName() const {
+    return QString::fromStdString(return_.returnName) + QStringLiteral(" ") + periodLabel() + QStringLiteral(".csv");
+}
 
 void GstPageModel::exportBas() {
     if (!services_) return;
-    services_->files().chooseSaveFile(this, {FileKind::exports, QStringLiteral("Export BAS summary"), {}, {}},
-                                      basFileName(), [this](const QUrl& file) { writeBas(file); });
+    services_->files().chooseSaveFile(
+        this,
+        {FileKind::exports,
+         QStringLiteral("Export %1 summary").arg(QString::fromStdString(return_.returnName)),
+         {},
+         {}},
+        basFileName(), [this](const QUrl& file) { writeBas(file); });
 }
 
 void GstPageModel::writeBas(const QUrl& file) {

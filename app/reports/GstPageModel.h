@@ -1,9 +1,12 @@
 #pragma once
-// GstPageModel: the GST & Tax page for one quarter. Every figure comes from the report engine's
-// GST summary of the chosen quarter; the page adds the net and its wording, the quarter's status
-// and due date, the checklist, the BAS rows, the lines filtered and searched, and the tax settings.
-// The quarters offered are the eight most recent, the current one first; the chosen one stays
-// chosen while the page lives, even after it ends. The BAS export is five lines of "label,value".
+// GstPageModel: the tax page for one quarter ("GST & Tax" in Australia, "VAT & Tax" in the United
+// Kingdom and Nepal, "Sales Tax" in the United States). Every figure comes from the report engine's
+// GST summary of the chosen quarter, laid out as the book's tax return (TaxReturn); the page adds
+// the net and its wording, the quarter's status and due date, the checklist, the return's rows, the
+// lines filtered and searched, and the tax settings, all in the words of the book's tax system and
+// with amounts in the book's money sign. The quarters offered are the eight most recent, the
+// current one first; the chosen one stays chosen while the page lives, even after it ends. The
+// return's export is one "label,value" line for the period and one for each row of the return.
 //
 // Thread-safety: GUI thread only.
 
@@ -11,6 +14,7 @@
 #include "kit/EnumRaw.h"
 #include "reports/GSTPeriod.h"
 #include "reports/GSTSummary.h"
+#include "reports/TaxReturn.h"
 #endif
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
@@ -57,7 +61,24 @@ class GstPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vorstel::ScreenServices* services READ services WRITE setServices NOTIFY changed)
-    Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
+    // The tabs by label: the return's is "BAS", "VAT return" or "Sales tax return".
+    Q_PROPERTY(QStringList tabs READ tabs NOTIFY changed)
+    Q_PROPERTY(QString returnTab READ returnTab NOTIFY changed)
+    // The page's words for the book's tax system (words()): title, subtitle, prepare, collectedLabel,
+    // creditsLabel, caption, checklistHeading, returnNote, taxColumn, historyPayable, historyNote, historyFiled.
+    // Each of words(), for the page.
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
+    Q_PROPERTY(QString pageSubtitle READ pageSubtitle NOTIFY changed)
+    Q_PROPERTY(QString prepareText READ prepareText NOTIFY changed)
+    Q_PROPERTY(QString collectedLabel READ collectedLabel NOTIFY changed)
+    Q_PROPERTY(QString creditsLabel READ creditsLabel NOTIFY changed)
+    Q_PROPERTY(QString caption READ caption NOTIFY changed)
+    Q_PROPERTY(QString checklistHeading READ checklistHeading NOTIFY changed)
+    Q_PROPERTY(QString returnNote READ returnNote NOTIFY changed)
+    Q_PROPERTY(QString taxColumn READ taxColumn NOTIFY changed)
+    Q_PROPERTY(QString historyPayable READ historyPayable NOTIFY changed)
+    Q_PROPERTY(QString historyNote READ historyNote NOTIFY changed)
+    Q_PROPERTY(QString historyFiled READ historyFiled NOTIFY changed)
     Q_PROPERTY(QString tab READ tabText WRITE setTabText NOTIFY changed)
     // The quarters offered, by label ("Oct–Dec 2025"), newest first.
     Q_PROPERTY(QStringList periods READ periods NOTIFY changed)
@@ -93,11 +114,27 @@ public:
     void setServices(ScreenServices* services);
 
     QStringList tabs() const;
+    QString returnTab() const;
+    QVariantMap words() const;
+    QString pageTitle() const { return words().value(QStringLiteral("title")).toString(); }
+    QString pageSubtitle() const { return words().value(QStringLiteral("subtitle")).toString(); }
+    QString prepareText() const { return words().value(QStringLiteral("prepare")).toString(); }
+    QString collectedLabel() const { return words().value(QStringLiteral("collectedLabel")).toString(); }
+    QString creditsLabel() const { return words().value(QStringLiteral("creditsLabel")).toString(); }
+    QString caption() const { return words().value(QStringLiteral("caption")).toString(); }
+    QString checklistHeading() const { return words().value(QStringLiteral("checklistHeading")).toString(); }
+    QString returnNote() const { return words().value(QStringLiteral("returnNote")).toString(); }
+    QString taxColumn() const { return words().value(QStringLiteral("taxColumn")).toString(); }
+    QString historyPayable() const { return words().value(QStringLiteral("historyPayable")).toString(); }
+    QString historyNote() const { return words().value(QStringLiteral("historyNote")).toString(); }
+    QString historyFiled() const { return words().value(QStringLiteral("historyFiled")).toString(); }
+    const TaxReturn& taxReturn() const { return return_; }
     GstTab tab() const { return tab_; }
     QString tabText() const;
+    // A tab by its label.
     void setTabText(const QString& tab);
-    // "Prepare BAS".
-    Q_INVOKABLE void prepareBas() { setTabText(QStringLiteral("BAS")); }
+    // "Prepare BAS": opens the return's tab.
+    Q_INVOKABLE void prepareBas();
 
     QStringList periods() const;
     QString periodLabel() const;
@@ -125,9 +162,9 @@ public:
     QString resultsText() const;
     RowListModel* settingRows() { return &settingRows_; }
 
-    // The BAS file's text: five lines.
+    // The return's file: the period, then one line per row of the return.
     std::string basCsv() const;
-    // "BAS Oct–Dec 2025.csv".
+    // "BAS Oct–Dec 2025.csv", "VAT return Oct–Dec 2025.csv".
     QString basFileName() const;
     // Asks where to save the BAS summary.
     Q_INVOKABLE void exportBas();
@@ -149,6 +186,7 @@ private:
     GstFilter filter_ = GstFilter::all;
     QString search_;
     GSTSummary summary_;
+    TaxReturn return_;
     int shownLines_ = 0;
     QString error_;
     RowListModel checkRows_{{"title", "badge", "state", "opens"}};

@@ -30,7 +30,8 @@ void ReportDrillModel::refresh() {
         drill_ ? ReportEngine(services_.store(), services_.localeId()).resolve(*drill_) : std::vector<LedgerLine>{};
     double sum = 0;
     for (const LedgerLine& line : lines_) sum += line.amount;
-    total_ = ReportFormat::money(roundMoney(sum), services_.localeId());
+    const std::string sign = services_.store().moneySign();
+    total_ = ReportFormat::money(roundMoney(sum), services_.localeId(), sign);
     const DateFormatter day = DateFormatter::skeleton("dMMM", services_.localeId(), services_.calendar().timeZoneId());
     std::vector<QVariantMap> rows;
     rows.reserve(lines_.size());
@@ -38,7 +39,7 @@ void ReportDrillModel::refresh() {
         rows.push_back({{"lineId", QString::fromStdString(line.id.text())},
                         {"day", QString::fromStdString(day.format(line.date))},
                         {"memo", QString::fromStdString(line.memo)},
-                        {"amount", ReportFormat::money(line.amount, services_.localeId())},
+                        {"amount", ReportFormat::money(line.amount, services_.localeId(), sign)},
                         {"opens", line.transactionId.has_value()}});
     }
     lineRows_.setRows(std::move(rows));

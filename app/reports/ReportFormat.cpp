@@ -10,18 +10,18 @@
 
 namespace vorstel {
 
-QString ReportFormat::gstMoney(double amount, const std::string& localeId) {
+QString ReportFormat::gstMoney(double amount, const std::string& localeId, std::string_view sign) {
     const double rounded = roundMoney(amount);
     const double magnitude = std::fabs(rounded);
     const bool hasCents = std::llround(magnitude * 100) % 100 != 0;
-    std::string text = moneytext::grouped(magnitude, localeId, "$", hasCents ? 2 : 0);
+    std::string text = moneytext::grouped(magnitude, localeId, sign, hasCents ? 2 : 0);
     if (rounded < 0) text.insert(0, "-");
     return QString::fromStdString(text);
 }
 
-QString ReportFormat::money(double amount, const std::string& localeId) {
+QString ReportFormat::money(double amount, const std::string& localeId, std::string_view sign) {
     if (roundMoney(amount) == 0) return QStringLiteral("\u2013");
-    return gstMoney(amount, localeId);
+    return gstMoney(amount, localeId, sign);
 }
 
 QString ReportFormat::changePercent(double change, double base) {

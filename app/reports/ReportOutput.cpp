@@ -38,8 +38,9 @@ std::string ReportOutput::csv(const ReportData& data, const ReportTexts& texts) 
 }
 
 std::optional<ReportPdfLayout> ReportOutput::layout(const ReportData& data, const ReportTexts& texts) {
-    const std::string localeId = texts.localeId;
-    const auto money = [&localeId](double amount) { return ReportFormat::money(amount, localeId).toStdString(); };
+    const auto money = [&texts](double amount) {
+        return ReportFormat::money(amount, texts.localeId, texts.moneySign).toStdString();
+    };
     return reportPdfLayout(ReportTextMetrics(), texts.businessName, data.title, texts.subtitle, data.warning,
                            data.columnTitles(texts.calendar, texts.localeId), data.exportRows(money));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // ReportOutput: a report shown on screen as files and on paper. The CSV is reportCsv over the
 // report's title, its summary sentence, its column titles and its rows with "%.2f" amounts; the
-// PDF is the report layout (A4, bundled font) with the screens' amounts ("–" for 0), the business
+// PDF is the report layout (A4, bundled font) with the screens' amounts in the book's money sign
+// ("–" for 0), the business
 // name and the report's warning. Files are written atomically, so a failed write leaves nothing
 // half-written and any file already there as it was; the failure is said in one sentence naming
 // the path. Printing paints the same layout on the printer the print dialog gives, each page
@@ -32,6 +33,7 @@ struct ReportTexts {
     std::string subtitle;  // the page's summary sentence
     Calendar calendar;
     std::string localeId;
+    std::string moneySign = "$";  // the book's (AccountingStore::moneySign)
 };
 
 class ReportOutput {

@@ -258,6 +258,7 @@ QString ReportPageModel::content() const {
 
 void ReportPageModel::buildTable() {
     const std::string& locale = services_.localeId();
+    const std::string sign = services_.store().moneySign();
     const std::vector<std::string> titles = data_.columnTitles(services_.calendar(), locale);
     const bool custom = data_.columns.has_value();
     const bool comparing = !custom && data_.ranges.size() >= 2;
@@ -274,7 +275,7 @@ void ReportPageModel::buildTable() {
         QVariantList cells;
         if (row.kind != ReportRowKind::section) {
             const auto cellFigure = [&](const ReportCell& cell, int width) {
-                return figure(ReportFormat::money(cell.value, locale), cell.value != 0 && cell.drill.has_value(),
+                return figure(ReportFormat::money(cell.value, locale, sign), cell.value != 0 && cell.drill.has_value(),
                               width);
             };
             if (custom) {
@@ -287,7 +288,7 @@ void ReportPageModel::buildTable() {
                     const double b = row.cells[1].value;
                     const double change = roundMoney(a - b);
                     cells.push_back(cellFigure(row.cells[1], 190));
-                    cells.push_back(figure(ReportFormat::money(change, locale), false, 110, true));
+                    cells.push_back(figure(ReportFormat::money(change, locale, sign), false, 110, true));
                     cells.push_back(figure(ReportFormat::changePercent(change, b), false, 80, true));
                 }
             }
@@ -369,7 +370,7 @@ bool ReportPageModel::save() {
 
 ReportTexts ReportPageModel::texts() const {
     return {services_.store().currentBusiness().name, summary_.toStdString(), services_.calendar(),
-            services_.localeId()};
+            services_.localeId(), services_.store().moneySign()};
 }
 
 void ReportPageModel::exportPdf() {

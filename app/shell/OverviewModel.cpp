@@ -2,6 +2,7 @@
 
 #include "controls/QtText.h"
 #include "design/SmartIconResolver.h"
+#include "engines/TaxEngine.h"
 #include "figures/BookFigures.h"
 #include "figures/MonthFigures.h"
 #include "figures/PeriodFigures.h"
@@ -34,8 +35,8 @@ QString iconName(const Transaction& t) {
 // Profits arrive rounded to cents, so "no profit" is anything under half a cent.
 bool isZero(double amount) { return std::fabs(amount) < 0.005; }
 
-QVariantMap card(const char* title, const char* icon, const QString& value) {
-    return {{"title", QString::fromUtf8(title)}, {"icon", QString::fromUtf8(icon)}, {"value", value}};
+QVariantMap card(const QString& title, const char* icon, const QString& value) {
+    return {{"title", title}, {"icon", QString::fromUtf8(icon)}, {"value", value}};
 }
 
 }  // namespace
@@ -70,13 +71,21 @@ void OverviewModel::refreshPeriodFigures() {
     const AccountingTimeScope scope = scopeNamed(scope_);
     const std::string sign = store.moneySign();
     netProfit_ = moneyText(PeriodFigures(store).profitFor(scope), localeId_, sign);
+    // The period figures are money as it moved, tax included; the reports' revenue is what was
+    // invoiced before tax. Each card says its basis, and the reserve the period it covers.
+    const std::string_view tax = taxWord(TaxEngine::currentSystem(store.currentBusiness().country));
+    const QString included = QStringLiteral(", incl. ") + QString::fromUtf8(tax.data(), qsizetype(tax.size()));
     cards_.setRows({
-        card("Cash in bank", "banknote",
+        card(QStringLiteral("Cash in bank"), "banknote",
              moneyText(BookFigures(store).currentBusinessCashPosition().cash, localeId_, sign)),
-        card("Owed to you", "tray.and.arrow.down", moneyText(PeriodFigures(store).totalMoneyOwed(), localeId_, sign)),
-        card("Revenue", "arrow.up.right", moneyText(PeriodFigures(store).incomeFor(scope), localeId_, sign)),
-        card("Expenses", "arrow.down.right", moneyText(PeriodFigures(store).expensesFor(scope), localeId_, sign)),
-        card("Tax reserve", "percent", moneyText(BookFigures(store).taxReserved(), localeId_, sign)),
+        card(QStringLiteral("Owed to you"), "tray.and.arrow.down",
+             moneyText(PeriodFigures(store).totalMoneyOwed(), localeId_, sign)),
+        card(QStringLiteral("Revenue received") + included, "arrow.up.right",
+             moneyText(PeriodFigures(store).incomeFor(scope), localeId_, sign)),
+        card(QStringLiteral("Expenses paid") + included, "arrow.down.right",
+             moneyText(PeriodFigures(store).expensesFor(scope), localeId_, sign)),
+        card(QStringLiteral("Tax reserve, all time"), "percent",
+             moneyText(BookFigures(store).taxReserved(), localeId_, sign)),
     });
 }
 

@@ -60,7 +60,8 @@ public:
     void setScope(const QString& scope);
     QString netProfitCaption() const;
     QString netProfit() const { return netProfit_; }
-    // title, icon, value: Cash in bank, Owed to you, Revenue, Expenses, Tax reserve.
+    // title, icon, value: Cash in bank, Owed to you, Revenue received and Expenses paid (with the
+    // book's tax included: ", incl. GST"), Tax reserve, all time.
     RowListModel* cards() { return &cards_; }
     // Oldest month first. label ("Dec"), profit (number), amount (text; empty for exactly 0),
     // share (profit ÷ the largest absolute profit of the six, -1…1; 0 when all are 0).

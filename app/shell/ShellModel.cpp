@@ -1,5 +1,6 @@
 #include "shell/ShellModel.h"
 
+#include "engines/TaxEngine.h"
 #include "model/DesktopPage.h"
 #include "shell/AgentRequestPoll.h"
 
@@ -32,10 +33,14 @@ ShellModel::ShellModel(StoreBridge& bridge, Settings& settings, AppIntentCoordin
       bridge_(bridge),
       settings_(settings),
       coordinator_(coordinator),
-      sidebarRows_({"kind", "title", "icon", "selected"}) {
+      sidebarRows_({"kind", "title", "label", "icon", "selected"}) {
     collapsed_ = settings_.boolValue(kCollapsedKey).value_or(false);
     refreshSidebar();
     connect(&bridge_, &StoreBridge::changed, this, &ShellModel::storeStateChanged);
+    // The tax page's entry is named in the words of the book's tax system.
+    connect(&bridge_, &StoreBridge::changed, this, [this] {
+        if (taxPageLabel() != taxLabel_) refreshSidebar();
+    });
     // The coordinator tells a new observer the current requests at once, so a page asked for while
     // the shell was not on screen is shown now.
     coordinatorToken_ = coordinator_.subscribe([this](AppIntentCoordinator::Request request) {
@@ -121,21 +126,36 @@ QString ShellModel::sidebarToggleHelp() const {
     return collapsed_ ? QStringLiteral("Open sidebar  Ctrl+Shift+S") : QStringLiteral("Close sidebar  Ctrl+Shift+S");
 }
 
+QString ShellModel::taxPageLabel() const {
+    const std::string_view label = taxPageTitle(TaxEngine::currentSystem(bridge_.store().currentBusiness().country));
+    return QString::fromUtf8(label.data(), qsizetype(label.size()));
+}
+
 void ShellModel::refreshSidebar() {
     std::vector<QVariantMap> rows;
-    const auto row = [this](const QString& title) {
+    taxLabel_ = taxPageLabel();
+    const QString taxPage = QString::fromUtf8(rawValue(DesktopPage::gst).data());
+    const auto row = [this, &taxPage](const QString& title) {
         return QVariantMap{{"kind", "row"},
                            {"title", title},
+                           {"label", title == taxPage ? taxLabel_ : title},
                            {"icon", iconFor(title)},
                            {"selected", rowSelected(title)}};
     };
     rows.push_back(row("Overview"));
     for (const auto& [group, titles] : groups()) {
         if (collapsed_)
-            rows.push_back({{"kind", "divider"}, {"title", QString()}, {"icon", QString()}, {"selected", false}});
+            rows.push_back({{"kind", "divider"},
+                            {"title", QString()},
+                            {"label", QString()},
+                            {"icon", QString()},
+                            {"selected", false}});
         else
-            rows.push_back(
-                {{"kind", "group"}, {"title", QString::fromUtf8(group)}, {"icon", QString()}, {"selected", false}});
+            rows.push_back({{"kind", "group"},
+                            {"title", QString::fromUtf8(group)},
+                            {"label", QString::fromUtf8(group)},
+                            {"icon", QString()},
+                            {"selected", false}});
         for (const QString& title : titles) rows.push_back(row(title));
     }
     sidebarRows_.setRows(std::move(rows));

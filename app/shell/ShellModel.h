@@ -139,7 +139,8 @@ public:
     Q_INVOKABLE void toggleCollapsed() { setCollapsed(!collapsed_); }
     int sidebarWidth() const { return collapsed_ ? kCollapsedSidebarWidth : kSidebarWidth; }
     QString sidebarToggleHelp() const;
-    // kind ("group", "divider" or "row"), title, icon, selected.
+    // kind ("group", "divider" or "row"), title (the page), label (what the row shows: the tax
+    // page's in the words of the book's tax system, "VAT & Tax"), icon, selected.
     RowListModel* sidebarRows() { return &sidebarRows_; }
 
     QString businessName() const;
@@ -246,6 +247,7 @@ signals:
 private:
     std::optional<Banner> banner() const;
     void refreshSidebar();
+    QString taxPageLabel() const;
     void takePageRequest();
     void switchWorkbench(bool open, const QString& tab);
 
@@ -276,6 +278,7 @@ private:
     QString selectedBill_;
     QString drill_;
     RowListModel sidebarRows_;
+    QString taxLabel_;
 };
 
 }  // namespace vorstel

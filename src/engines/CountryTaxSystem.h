@@ -75,6 +75,48 @@ constexpr std::string_view businessIdentifierLabel(CountryTaxSystem system) {
     return {};
 }
 
+// The tax in a sentence ("GST", "VAT", "sales tax"); `taxName` is its title-case form.
+constexpr std::string_view taxWord(CountryTaxSystem system) {
+    return system == CountryTaxSystem::unitedStates ? "sales tax" : taxName(system);
+}
+
+// The page and sidebar entry of the tax return.
+constexpr std::string_view taxPageTitle(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::australia: return "GST & Tax";
+        case CountryTaxSystem::nepal: return "VAT & Tax";
+        case CountryTaxSystem::unitedKingdom: return "VAT & Tax";
+        case CountryTaxSystem::unitedStates: return "Sales Tax";
+    }
+    return {};
+}
+
+// The return a quarter's figures are lodged on, and who receives it ("" where it depends on the
+// state: the United States has no national sales tax).
+constexpr std::string_view taxReturnName(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::australia: return "BAS";
+        case CountryTaxSystem::nepal: return "VAT return";
+        case CountryTaxSystem::unitedKingdom: return "VAT return";
+        case CountryTaxSystem::unitedStates: return "sales tax return";
+    }
+    return {};
+}
+
+constexpr std::string_view taxAuthority(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::australia: return "ATO";
+        case CountryTaxSystem::nepal: return "IRD";
+        case CountryTaxSystem::unitedKingdom: return "HMRC";
+        case CountryTaxSystem::unitedStates: return "";
+    }
+    return {};
+}
+
+// Whether tax paid on purchases is credited against tax collected on sales. A sales tax paid on
+// purchases is part of their cost: the United States credits none of it.
+constexpr bool creditsTaxOnPurchases(CountryTaxSystem system) { return system != CountryTaxSystem::unitedStates; }
+
 // True where the user must supply the rate themselves (the system whose default is 0).
 constexpr bool requiresCustomRate(CountryTaxSystem system) { return system == CountryTaxSystem::unitedStates; }
 

@@ -33,6 +33,7 @@ EvaluationReport FinancialRegressionSuite::runFullEvaluation() {
     metrics.push_back(evaluateSafeToSpendInvariants());
     metrics.push_back(evaluateEquitySeparation());
     metrics.push_back(evaluateSemanticToolSelection());
+    metrics.push_back(evaluateQuestionRoutes());
     metrics.push_back(evaluateSimulationZeroMutation());
     metrics.push_back(evaluateAmbiguityHandling());
     metrics.push_back(evaluateBusinessMemoryRetention());

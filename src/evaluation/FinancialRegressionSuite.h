@@ -83,6 +83,8 @@ private:
     EvaluationMetricResult evaluateCloudAuthSecurity();
     // FinancialRegressionSuiteConversation.cpp
     EvaluationMetricResult evaluateSemanticToolSelection();
+    // Runway, the quarter's tax owed and a merchant's total reach their own calculations.
+    EvaluationMetricResult evaluateQuestionRoutes();
     EvaluationMetricResult evaluateSimulationZeroMutation();
     EvaluationMetricResult evaluateAmbiguityHandling();
     EvaluationMetricResult evaluateBusinessMemoryRetention();

@@ -91,6 +91,41 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateSemanticToolSelection()
     return tally.finish("Semantic Tool Selection & Grounding", 3);
 }
 
+EvaluationMetricResult FinancialRegressionSuite::evaluateQuestionRoutes() {
+    const Date now = services_.clock.now();
+    auto store = makeStore();
+    EvaluationTally tally;
+
+    // A month of trading with tax on it, and a merchant paid once and refunded once.
+    // Dated now, so the entries lie in the current quarter whatever day the suite runs on.
+    Transaction sale(Uuid::random(), "Design job", 1100, TransactionType::income, "Sales", now);
+    sale.taxAmount = 100;
+    static_cast<void>(TransactionOperations(*store).addTransaction(sale));
+    Transaction stationery(Uuid::random(), "Stationery", 44, TransactionType::expense, "Office & Supplies", now);
+    stationery.taxAmount = 4;
+    static_cast<void>(TransactionOperations(*store).addTransaction(stationery));
+    addEntry(*store, "Uber trip", 30, TransactionType::expense, "Travel", now.addingSeconds(-3 * 86'400));
+    addEntry(*store, "Uber refund", 10, TransactionType::income, "Refund: Travel", now.addingSeconds(-4 * 86'400));
+
+    for (const char* question :
+         {"How long will my cash last?", "What's my runway?", "How many months can I keep going?"})
+        tally.check(calls(ask(question, *store), "getRunway"),
+                    std::string("PASS: '") + question + "' reached getRunway",
+                    std::string("FAIL: '") + question + "' did not reach getRunway");
+    // GST of 100 collected less 4 paid: 96 to pay, with its calculation, not the income-tax reserve.
+    const AgentExecutionResult quarter = ask("How much tax do I owe this qtr?", *store);
+    tally.check(says(quarter, "$96.00 to pay") && says(quarter, "$100.00 collected \u2212 $4.00 paid = $96.00") &&
+                    !says(quarter, "Tax Reserve"),
+                "PASS: Tax owed this quarter answered with the quarter's GST and its calculation",
+                "FAIL: Tax owed this quarter was not the quarter's GST");
+    // Every entry listed counts: 30 paid less 10 back.
+    const AgentExecutionResult merchant = ask("How much have I spent with Uber?", *store);
+    tally.check(says(merchant, "**Total Spent**: $20.00 across 2 transactions"),
+                "PASS: Merchant total counts every transaction it lists",
+                "FAIL: Merchant total left out a listed transaction");
+    return tally.finish("Question Routes & Their Figures", 5);
+}
+
 EvaluationMetricResult FinancialRegressionSuite::evaluateSimulationZeroMutation() {
     auto store = makeStore();
     EvaluationTally tally;

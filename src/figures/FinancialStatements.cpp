@@ -1,6 +1,7 @@
 #include "figures/FinancialStatements.h"
 
 #include "kit/Text.h"
+#include "model/ChartOfAccounts.h"
 #include "model/Transaction.h"
 
 #include <array>
@@ -20,7 +21,10 @@ bool isOneOf(const std::string& lowered, const std::array<std::string_view, N>& 
 
 bool isSalesRevenueCategory(std::string_view category) {
     static constexpr std::array<std::string_view, 3> sales{"sales", "products", "coffee sales"};
-    return isOneOf(text::lowercased(category), sales);
+    if (isOneOf(text::lowercased(category), sales)) return true;
+    // As the journal books it: money from clients is sales, never "other income".
+    const Account& account = CanonicalCOA::mapCategoryToRevenueAccount(category);
+    return account.id == CanonicalCOA::salesRevenue().id || account.id == CanonicalCOA::clientRevenue().id;
 }
 
 bool isCostOfGoodsCategory(std::string_view category) {

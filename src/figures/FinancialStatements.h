@@ -22,8 +22,9 @@ namespace vorstel {
 
 struct Transaction;
 
-// The category texts the profit and loss statement reads as sales ("sales", "products", "coffee
-// sales") and as cost of goods sold ("coffee beans", "ingredients", "cogs", "cost of goods sold"):
+// The category texts the profit and loss statement reads as sales: "sales", "products", "coffee
+// sales", and every category the journal books to a sales or client-services revenue account
+// ("Client", the category of an invoice's payment; "Consulting"). As cost of goods sold ("coffee beans", "ingredients", "cogs", "cost of goods sold"):
 // the whole category, compared in lower case.
 bool isSalesRevenueCategory(std::string_view category);
 bool isCostOfGoodsCategory(std::string_view category);

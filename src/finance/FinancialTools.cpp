@@ -16,7 +16,7 @@ namespace vorstel {
 FinancialTools::FinancialTools(AccountingStore& store, Environment environment)
     : store_(store), env_(std::move(environment)) {}
 
-std::string FinancialTools::dollars(double amount) { return moneytext::whole(amount); }
+std::string FinancialTools::dollars(double amount) const { return moneytext::whole(amount, store_.moneySign()); }
 
 AccountingDatabase* FinancialTools::auditLog() const {
     if (env_.auditLog) return env_.auditLog.get();

@@ -153,8 +153,8 @@ public:
 
 private:
     Date now() const { return env_.clock.now(); }
-    // moneytext::whole: the money text of composed sentences and lines.
-    static std::string dollars(double amount);
+    // moneytext::whole in the book's money sign: the money text of composed sentences and lines.
+    std::string dollars(double amount) const;
     // Cash from the recorded transactions (and a confirmed opening balance), for books whose
     // accounts are all archived, from the whole-book totals.
     CashPosition ledgerCashPosition(const BookFigures::Totals& totals) const;

@@ -3,7 +3,7 @@
 // returns them. Pure formatting of a calculation's record: nothing here reads the books, the
 // clock or the locale; the only figure worked out here is the yearly total of recurring costs.
 //
-// Formats, whatever the book's currency:
+// Formats, with the book's money sign `sign` (AccountingStore::moneySign: "$", "£", "Rs "):
 // - money in texts: the assistant's sentence form, moneytext::whole ("$" and the amount written
 //   "%.0f", halves to the even neighbour, no grouping; a negative amount as "-$120", one that
 //   rounds to zero as "$0"); a deduction is written as the negative amount ("Bills: -$120");
@@ -56,7 +56,7 @@ inline constexpr std::size_t kListedInvoices = 5;
 inline constexpr std::size_t kListedMatches = 5;
 
 // The sentence form, moneytext::whole: "$1234", "-$120".
-std::string dollars(double amount);
+std::string dollars(double amount, std::string_view sign = "$");
 // "%.2f" of the amount.
 std::string cents(double amount);
 // The shown text of a cash figure's provenance ("Reconciled Business Bank Accounts", ...).
@@ -67,32 +67,35 @@ int occurrencesPerYear(const RecurringItem& item);
 // The yearly cost of the items, each by its own frequency.
 double yearlyTotal(const std::vector<RecurringItem>& items);
 
-ToolAnswer safeToSpend(const SafeToSpendBreakdown& breakdown, std::int64_t horizonDays);
+ToolAnswer safeToSpend(const SafeToSpendBreakdown& breakdown, std::int64_t horizonDays, std::string_view sign);
 // The lines the safe-to-spend figure is worked out from: the cash (under `cashLabel`), each
 // deduction as a negative amount (tax reserve, bills over the breakdown's horizon, safety buffer),
 // then the figure itself.
-std::vector<CalculationLine> safeToSpendLines(const SafeToSpendBreakdown& breakdown, std::string_view cashLabel);
+std::vector<CalculationLine> safeToSpendLines(const SafeToSpendBreakdown& breakdown, std::string_view cashLabel,
+                                              std::string_view sign);
 // The line of the cash figure (under `cashLabel`), with where it comes from as its note.
-std::vector<CalculationLine> currentCashLines(const BusinessCashPositionResult& cash, std::string_view cashLabel);
+std::vector<CalculationLine> currentCashLines(const BusinessCashPositionResult& cash, std::string_view cashLabel,
+                                              std::string_view sign);
 // The lines of the tax reserve: the taxable profit, the deductibles, the rate and the reserve.
-std::vector<CalculationLine> taxReserveLines(const TaxReserveResult& reserve);
-ToolAnswer currentCash(const BusinessCashPositionResult& cash);
-ToolAnswer taxReserve(const TaxReserveResult& reserve);
+std::vector<CalculationLine> taxReserveLines(const TaxReserveResult& reserve, std::string_view sign);
+ToolAnswer currentCash(const BusinessCashPositionResult& cash, std::string_view sign);
+ToolAnswer taxReserve(const TaxReserveResult& reserve, std::string_view sign);
 // What `count` commitments due within `days` (the horizon the executor asked for) come to.
-ToolAnswer upcomingBills(double total, std::int64_t count, std::int64_t days);
-ToolAnswer moneyOwed(const MoneyOwedResult& owed);
-ToolAnswer revenue(double amount, std::string_view period);
-ToolAnswer expenses(double amount, std::string_view period);
-ToolAnswer spendingComparison(const PeriodComparisonResult& comparison);
-ToolAnswer largestExpenseChanges(const std::vector<ExpenseCategoryDriver>& drivers);
-ToolAnswer largestExpenses(const std::vector<Transaction>& expenses);
+ToolAnswer upcomingBills(double total, std::int64_t count, std::int64_t days, std::string_view sign);
+ToolAnswer moneyOwed(const MoneyOwedResult& owed, std::string_view sign);
+ToolAnswer revenue(double amount, std::string_view period, std::string_view sign);
+ToolAnswer expenses(double amount, std::string_view period, std::string_view sign);
+ToolAnswer spendingComparison(const PeriodComparisonResult& comparison, std::string_view sign);
+ToolAnswer largestExpenseChanges(const std::vector<ExpenseCategoryDriver>& drivers, std::string_view sign);
+ToolAnswer largestExpenses(const std::vector<Transaction>& expenses, std::string_view sign);
 ToolAnswer recurringSubscriptions(const std::vector<RecurringItem>& items,
-                                  const std::vector<CalculationLine>& costReview);
+                                  const std::vector<CalculationLine>& costReview, std::string_view sign);
 // `count` matches of which `newest` are the first (newest first).
-ToolAnswer transactionSearch(const std::vector<const Transaction*>& newest, std::size_t count, std::string_view query);
+ToolAnswer transactionSearch(const std::vector<const Transaction*>& newest, std::size_t count, std::string_view query,
+                             std::string_view sign);
 // `merchant` as the call gave it (untrimmed), not the proposal's cleaned title.
 ToolAnswer addTransactionProposal(const LedgerMutationProposal& proposal, TransactionType type, double amount,
-                                  std::string_view merchant);
+                                  std::string_view merchant, std::string_view sign);
 ToolAnswer categoryCorrectionProposal(const LedgerMutationProposal& proposal, const Uuid& transactionId,
                                       std::string_view newCategory);
 ToolAnswer simulation(const SimulationResult& result);

@@ -134,9 +134,10 @@ ToolExecutionResult ToolExecutor::safeToSpend(const ToolArguments& arguments) co
         !store_.currentBusiness().openingBalance.has_value() && store_.recurringItems().empty())
         return emptyResult(tool, "No cash balance, transactions, or bills are recorded yet.");
     const SafeToSpendBreakdown breakdown = tools_.getSafeToSpend(horizon);
-    ToolAnswer answer = toolanswer::safeToSpend(breakdown, horizon);
-    ResultSnapshot shown = snapshot(tool, std::nullopt, answer.outputText,
-                                    toolanswer::safeToSpendLines(breakdown, BookFigures(store_).cashLabel()));
+    ToolAnswer answer = toolanswer::safeToSpend(breakdown, horizon, store_.moneySign());
+    ResultSnapshot shown =
+        snapshot(tool, std::nullopt, answer.outputText,
+                 toolanswer::safeToSpendLines(breakdown, BookFigures(store_).cashLabel(), store_.moneySign()));
     return answerResult(tool, std::move(answer), std::move(shown));
 }
 
@@ -146,9 +147,10 @@ ToolExecutionResult ToolExecutor::currentCash() const {
         !store_.currentBusiness().openingBalance.has_value())
         return emptyResult(tool, "No cash balance or transactions are recorded yet.");
     const BusinessCashPositionResult cash = tools_.getCurrentCash();
-    ToolAnswer answer = toolanswer::currentCash(cash);
-    ResultSnapshot shown = snapshot(tool, std::nullopt, answer.outputText,
-                                    toolanswer::currentCashLines(cash, BookFigures(store_).cashLabel()));
+    ToolAnswer answer = toolanswer::currentCash(cash, store_.moneySign());
+    ResultSnapshot shown =
+        snapshot(tool, std::nullopt, answer.outputText,
+                 toolanswer::currentCashLines(cash, BookFigures(store_).cashLabel(), store_.moneySign()));
     return answerResult(tool, std::move(answer), std::move(shown));
 }
 
@@ -157,8 +159,9 @@ ToolExecutionResult ToolExecutor::taxReserve() const {
     if (!hasActiveTransactions())
         return emptyResult(tool, "No transactions are recorded yet, so there is no tax position to calculate.");
     const TaxReserveResult reserve = tools_.getTaxReserve();
-    ToolAnswer answer = toolanswer::taxReserve(reserve);
-    ResultSnapshot shown = snapshot(tool, std::nullopt, answer.outputText, toolanswer::taxReserveLines(reserve));
+    ToolAnswer answer = toolanswer::taxReserve(reserve, store_.moneySign());
+    ResultSnapshot shown =
+        snapshot(tool, std::nullopt, answer.outputText, toolanswer::taxReserveLines(reserve, store_.moneySign()));
     return answerResult(tool, std::move(answer), std::move(shown));
 }
 
@@ -173,7 +176,7 @@ ToolExecutionResult ToolExecutor::upcomingBills(const ToolArguments& arguments) 
         if (store_.recurringItems().empty()) return emptyResult(tool, "No recurring bills are recorded yet.");
         return emptyResult(tool, "No recorded bills are due in the next " + std::to_string(days) + " days.");
     }
-    return answerResult(tool, toolanswer::upcomingBills(due.total, due.count, days));
+    return answerResult(tool, toolanswer::upcomingBills(due.total, due.count, days, store_.moneySign()));
 }
 
 ToolExecutionResult ToolExecutor::moneyOwed() const {
@@ -184,7 +187,7 @@ ToolExecutionResult ToolExecutor::moneyOwed() const {
         if (store_.invoices().empty()) return emptyResult(tool, "No invoices are recorded yet.");
         return emptyResult(tool, "No unpaid invoices are recorded.");
     }
-    return answerResult(tool, toolanswer::moneyOwed(owed));
+    return answerResult(tool, toolanswer::moneyOwed(owed, store_.moneySign()));
 }
 
 // ---- Period figures, comparisons and lists ----------------------------------------------------
@@ -206,7 +209,8 @@ ToolExecutionResult ToolExecutor::periodFigure(ToolName tool, const ToolArgument
             period == Schemas::kThisYear ? AccountingTimeScope::year : AccountingTimeScope::month;
         figure = isRevenue ? PeriodFigures(store_).incomeFor(scope) : PeriodFigures(store_).expensesFor(scope);
     }
-    return answerResult(tool, isRevenue ? toolanswer::revenue(figure, period) : toolanswer::expenses(figure, period));
+    return answerResult(tool, isRevenue ? toolanswer::revenue(figure, period, store_.moneySign())
+                                        : toolanswer::expenses(figure, period, store_.moneySign()));
 }
 
 ToolExecutionResult ToolExecutor::spendingComparison() const {
@@ -215,7 +219,7 @@ ToolExecutionResult ToolExecutor::spendingComparison() const {
         return emptyResult(tool, "No transactions are recorded yet, so there is nothing to compare.");
     const PeriodComparisonResult comparison =
         tools_.compareSpending(AccountingTimeScope::month, AccountingTimeScope::month);
-    return answerResult(tool, toolanswer::spendingComparison(comparison));
+    return answerResult(tool, toolanswer::spendingComparison(comparison, store_.moneySign()));
 }
 
 ToolExecutionResult ToolExecutor::largestExpenseChanges() const {
@@ -225,7 +229,7 @@ ToolExecutionResult ToolExecutor::largestExpenseChanges() const {
         if (hasActiveTransactions()) return emptyResult(tool, "No expense changes were found for this period.");
         return emptyResult(tool, "No expense transactions are recorded yet.");
     }
-    return answerResult(tool, toolanswer::largestExpenseChanges(drivers));
+    return answerResult(tool, toolanswer::largestExpenseChanges(drivers, store_.moneySign()));
 }
 
 ToolExecutionResult ToolExecutor::largestExpenses(const ToolArguments& arguments) const {
@@ -234,14 +238,14 @@ ToolExecutionResult ToolExecutor::largestExpenses(const ToolArguments& arguments
     const int limit = wholeOr(arguments, "limit", kDefaultExpenseLimit);
     const std::vector<Transaction> expenses = tools_.getLargestExpenses(AccountingTimeScope::month, std::max(limit, 0));
     if (expenses.empty()) return emptyResult(tool, "No expense transactions were found for this period.");
-    return answerResult(tool, toolanswer::largestExpenses(expenses));
+    return answerResult(tool, toolanswer::largestExpenses(expenses, store_.moneySign()));
 }
 
 ToolExecutionResult ToolExecutor::recurringSubscriptions() const {
     const auto tool = ToolName::getRecurringSubscriptions;
     const std::vector<RecurringItem> items = tools_.getRecurringSubscriptions();
     std::vector<CalculationLine> review = tools_.getRecurringCostReview();
-    ToolAnswer answer = toolanswer::recurringSubscriptions(items, review);
+    ToolAnswer answer = toolanswer::recurringSubscriptions(items, review, store_.moneySign());
     ResultSnapshot shown = snapshot(tool, std::nullopt, answer.outputText, std::move(review));
     return answerResult(tool, std::move(answer), std::move(shown));
 }
@@ -257,7 +261,7 @@ ToolExecutionResult ToolExecutor::transactionSearch(const ToolArguments& argumen
         if (hasActiveTransactions()) return emptyResult(tool, "No transactions matched \"" + query + "\".");
         return emptyResult(tool, "No transactions are recorded yet.");
     }
-    return answerResult(tool, toolanswer::transactionSearch(found.newest, found.count, query));
+    return answerResult(tool, toolanswer::transactionSearch(found.newest, found.count, query, store_.moneySign()));
 }
 
 // ---- Proposals ----------------------------------------------------------------------------------
@@ -282,7 +286,7 @@ ToolExecutionResult ToolExecutor::addTransaction(const ToolArguments& arguments)
     LedgerMutationProposal proposal = tools_.proposeAddTransaction(merchant, amount, type, category, date, std::nullopt,
                                                                    std::string("Recorded via tool call"), std::nullopt,
                                                                    ProposalOrigin::toolCall, utterance);
-    ToolAnswer answer = toolanswer::addTransactionProposal(proposal, type, amount, merchant);
+    ToolAnswer answer = toolanswer::addTransactionProposal(proposal, type, amount, merchant, store_.moneySign());
     return proposalResult(tool, std::move(answer), std::move(proposal));
 }
 

@@ -38,6 +38,14 @@ bool classifiersNamesSalesTax(std::string_view normalized) {
 
 }  // namespace
 
+bool QuestionClassifiers::isRunwayQuery(std::string_view normalized) {
+    if (containsWord(normalized, "runway")) return true;
+    const bool howLong = text::containsAny(normalized, {"how long", "how many months", "how many weeks"});
+    return howLong && text::containsAny(normalized, {"cash last", "money last", "funds last", "savings last", "it last",
+                                                     "last me", "keep going", "survive", "run out", "hold out",
+                                                     "stay afloat", "keep the lights on"});
+}
+
 bool QuestionClassifiers::isCurrentCashQuery(std::string_view normalized) {
     return text::containsAny(
         normalized, {"my cash", "cash balance", "cash on hand", "cash do i have", "cash have i got", "bank balance",
@@ -54,11 +62,16 @@ bool QuestionClassifiers::isMoneyOwedQuery(std::string_view normalized) {
 }
 
 bool QuestionClassifiers::isSalesTaxPositionQuery(std::string_view query, std::string_view normalized) {
-    if (!classifiersNamesSalesTax(normalized)) return false;
+    // "how much tax do i owe this qtr": tax owed for a quarter is the quarter's sales tax.
+    const bool quarterTax = containsWord(normalized, "tax") &&
+                            (containsWord(normalized, "quarter") || containsWord(normalized, "qtr")) &&
+                            text::containsAny(normalized, {"owe", "owing", "pay", "due", "how much", "payable"});
+    if (!quarterTax && !classifiersNamesSalesTax(normalized)) return false;
     if (text::containsAny(normalized, {"reserve", "set aside", "set-aside"})) return false;
     if (isExpenseAdviceQuery(normalized) || isMutatingTransactionQuery(query, normalized)) return false;
-    for (std::string_view word : {"owe", "owed", "owing", "refund", "due", "quarter", "return", "pay", "payable", "net",
-                                  "liability", "position", "collected", "bas"})
+    if (quarterTax) return true;
+    for (std::string_view word : {"owe", "owed", "owing", "refund", "due", "quarter", "qtr", "return", "pay", "payable",
+                                  "net", "liability", "position", "collected", "bas"})
         if (containsWord(normalized, word)) return true;
     return text::containsAny(normalized, {"how much", "what do i", "what's my", "whats my", "what is my"});
 }

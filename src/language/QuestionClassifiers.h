@@ -6,6 +6,8 @@
 //
 //   cash tightness    "broke", "tight", "made money but", "where did the cash go", ...
 //   safe to spend     "safe to spend", "safely spend", "how much can i spend", "spendable", ...
+//   runway            the word "runway", or "how long" / "how many months" with "cash last", "keep going",
+//                     "run out", "survive", ... ("how long will my cash last"); asked before the cash
 //   cash              "my cash", "cash balance", "cash on hand", "cash do i have", "bank balance",
 //                     "money in the bank", "money do i have", ...
 //   money owed        the whole words "owe", "owes", "owed", "owing", or "unpaid invoice",
@@ -14,7 +16,8 @@
 //                     customers owe)
 //   sales tax owed    the word "gst", "vat" or "bas", or "sales tax", with a word asking for the
 //                     position ("owe", "owing", "refund", "how much", "due", "quarter", "return",
-//                     "pay", "net", ...); never about a reserve or set-aside (the tax reserve's),
+//                     "pay", "net", ...), or the word "tax" with "quarter" or "qtr" and what is owed
+//                     ("how much tax do i owe this qtr"); never about a reserve or set-aside (the tax reserve's),
 //                     never a typed entry ("paid 110 incl gst") nor advice on what can be claimed
 //   search            "did we already", "did i pay", "find transaction", "search for", ...
 //   typed entry       no question words ("why", "how much", "what if", "did we", ...), an entry
@@ -40,6 +43,7 @@ namespace vorstel {
 struct QuestionClassifiers {
     static bool isCashTightnessQuery(std::string_view normalized);
     static bool isSafeToSpendQuery(std::string_view normalized);
+    static bool isRunwayQuery(std::string_view normalized);
     static bool isCurrentCashQuery(std::string_view normalized);
     static bool isMoneyOwedQuery(std::string_view normalized);
     // `query` is the question as typed, for the typed-entry test.

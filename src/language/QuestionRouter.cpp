@@ -42,9 +42,10 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
         (context->lastResultID || context->lastRequestType || context->lastMetric || context->lastCategory ||
          context->lastMerchant))
         return handleFollowUpWhy(tools, store);
-    if (deps_.turnTests.isScenarioQuestion(normalized)) return scenarioAnswer(trimmed, normalized, tools);
+    if (deps_.turnTests.isScenarioQuestion(normalized)) return scenarioAnswer(trimmed, normalized, tools, store);
     if (QuestionClassifiers::isCashTightnessQuery(normalized)) return handleCashTightnessDiagnostics(tools, store);
     if (QuestionClassifiers::isSafeToSpendQuery(normalized)) return handleSafeToSpendQuery(store);
+    if (QuestionClassifiers::isRunwayQuery(normalized)) return handleRunway(tools, store);
     if (QuestionClassifiers::isCurrentCashQuery(normalized)) return handleCurrentCash(tools, store);
     if (!BookFigures(store).isPersonalMode() && QuestionClassifiers::isSalesTaxPositionQuery(trimmed, normalized))
         return handleSalesTaxPosition(normalized, store);
@@ -63,7 +64,7 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
     if (auto category = deps_.interpreter.detectCategoryInQuery(normalized))
         return handleCategorySpendQuery(*category, store);
     if (text::containsAny(normalized, {"subscription", "recurring", "fixed cost"}))
-        return handleSubscriptionsQuery(tools);
+        return handleSubscriptionsQuery(tools, store);
     if (text::containsAny(normalized, {"stock", "reorder", "inventory", "running low"})) return handleStockQuery(store);
     if (text::containsAny(normalized, {"books good", "close month", "month review", "books look"}))
         return handleBooksHealthCheck(store);
@@ -84,7 +85,8 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
 }
 
 AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, std::string_view normalized,
-                                                    const FinancialTools& tools) const {
+                                                    const FinancialTools& tools, const AccountingStore& store) const {
+    const std::string sign = store.moneySign();
     const bool moneyIn = text::containsAny(normalized, {"invoice gets paid", "client pays", "receive", "get paid"});
     const auto amount = LanguageService::extractSpokenAmount(trimmed);
     if (!amount || !(*amount > 0))
@@ -95,8 +97,8 @@ AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, st
                                std::nullopt, std::nullopt);
     AgentExecutionResult result = routeranswer::make(
         "✦ **Scenario Simulation** (In-Memory Projection):\n\n" + simulation.explanation +
-            "\n\n• **Current Safe to Spend**: " + toolanswer::dollars(simulation.originalSafeToSpend) +
-            "\n• **Projected Safe to Spend**: " + toolanswer::dollars(simulation.simulatedSafeToSpend),
+            "\n\n• **Current Safe to Spend**: " + moneytext::whole(simulation.originalSafeToSpend, sign) +
+            "\n• **Projected Safe to Spend**: " + moneytext::whole(simulation.simulatedSafeToSpend, sign),
         AgentOperationKind::hypothetical, 0.98);
     result.toolCallsMade = {"simulateScenario"};
     result.isSimulated = true;
@@ -106,6 +108,7 @@ AgentExecutionResult QuestionRouter::scenarioAnswer(std::string_view trimmed, st
 
 AgentExecutionResult QuestionRouter::handleMutatingTransaction(std::string_view query, FinancialTools& tools,
                                                                const AccountingStore& store) const {
+    const std::string sign = store.moneySign();
     const std::string lower = text::lowercased(query);
     // An opening that says money went out wins over a word such as "received" later on, and "made"
     // counts only as a word ("homemade jam" is bought).
@@ -135,13 +138,13 @@ AgentExecutionResult QuestionRouter::handleMutatingTransaction(std::string_view 
     const double delta = proposal.safeToSpendDelta;
     AgentExecutionResult result = routeranswer::make(
         "✦ **Proposed " + std::string(isIncome ? "Income" : "Expense") + "** (Awaiting Confirmation):\n\n" +
-            "• **Amount**: " + moneytext::cents(amount) + "\n• **Merchant/Payer**: " + payee +
+            "• **Amount**: " + moneytext::cents(amount, sign) + "\n• **Merchant/Payer**: " + payee +
             "\n• **Category**: " + category + "\n• **Accounts**: " + proposal.sourceAccount + " → " +
-            proposal.destinationAccount + "\n• **Runway Impact**: " + moneytext::signedCents(delta) +
+            proposal.destinationAccount + "\n• **Runway Impact**: " + moneytext::signedCents(delta, sign) +
             " Safe to Spend\n• **Date**: " + formatDate(date) + "\n\n*Click below to review and confirm this entry.*",
         AgentOperationKind::mutatingProposal, parsed->isConfidenceLow ? 0.8 : 0.98);
     result.toolCallsMade = {"proposeAddTransaction"};
-    result.actionLabel = "Review & Confirm " + moneytext::cents(amount);
+    result.actionLabel = "Review & Confirm " + moneytext::cents(amount, sign);
     result.actionTarget = "proposal:" + proposal.id.text();
     result.proposal = std::move(proposal);
     return result;
@@ -166,11 +169,12 @@ AgentExecutionResult QuestionRouter::metaOrModelAnswer() const {
 }
 
 AgentExecutionResult QuestionRouter::pocketMoneyAnswer(const AccountingStore& store) {
+    const std::string sign = store.moneySign();
     const BookFigures figures(store);
-    const std::string daily = moneytext::cents(figures.dailyPocketMoney());
+    const std::string daily = moneytext::cents(figures.dailyPocketMoney(), sign);
     AgentExecutionResult result = routeranswer::make(
         "✦ **Today's Pocket Money: " + daily +
-            "**\n\n• **Monthly Safe-to-Spend**: " + moneytext::cents(figures.safeToSpend()) +
+            "**\n\n• **Monthly Safe-to-Spend**: " + moneytext::cents(figures.safeToSpend(), sign) +
             "\n• **Daily Allowance**: Evenly divided across remaining days in the month to protect rent and upcoming "
             "bills.\n• You can safely spend up to **" +
             daily + "** today without financial guilt.",

@@ -12,6 +12,7 @@
 //                                                    figures; no amount: "How much would you spend?"
 //    3 cash tightness ("broke", "tight", ...)        the diagnosis, this month's figures, one action
 //    4 safe to spend                                 the safe-to-spend breakdown
+//   4r runway ("how long will my cash last")       months until the cash runs down, from the runway
 //   4a the cash now ("my cash", "bank balance")    the cash figure and where it comes from
 //   4b the quarter's sales tax (business books)    GST/VAT collected against paid, to pay or refund
 //                                                    (QuestionRouterSalesTax.cpp)
@@ -102,12 +103,14 @@ public:
 
 private:
     AgentExecutionResult scenarioAnswer(std::string_view trimmed, std::string_view normalized,
-                                        const FinancialTools& tools) const;
+                                        const FinancialTools& tools, const AccountingStore& store) const;
     // Money free to use (QuestionRouterCash.cpp): the safe-to-spend breakdown, the cash now, why cash is short,
     // the tax to set aside and the follow-up "why?". Each says so in one sentence when the books
     // hold nothing to answer from (the follow-up always writes its figures).
     static AgentExecutionResult handleSafeToSpendQuery(const AccountingStore& store);
     static AgentExecutionResult handleCurrentCash(const FinancialTools& tools, const AccountingStore& store);
+    // How long the cash lasts at the recent monthly rate (FinancialTools::getRunway).
+    static AgentExecutionResult handleRunway(const FinancialTools& tools, const AccountingStore& store);
     static AgentExecutionResult handleCashTightnessDiagnostics(const FinancialTools& tools,
                                                                const AccountingStore& store);
     static AgentExecutionResult handleTaxReserve(const FinancialTools& tools, const AccountingStore& store);
@@ -122,7 +125,7 @@ private:
     // Finding entries (QuestionRouterSearch.cpp). The search tries each word of the question longer
     // than two characters that is no filler ("did", "already", "the", ...) and stops at the first
     // that finds anything; failing all, it lists the entries whose whole title the question holds.
-    // The merchant history adds money out only to "Total Spent" (a refund is listed, not added).
+    // The merchant history counts every entry it finds in "Total Spent", money back taken off.
     AgentExecutionResult handleTransactionSearch(std::string_view normalized, const FinancialTools& tools,
                                                  const AccountingStore& store) const;
     AgentExecutionResult handleMerchantHistoryQuery(const std::string& merchant, const AccountingStore& store) const;
@@ -135,7 +138,7 @@ private:
     // out only, each item turned into a month by how often it falls due in a year.
     static AgentExecutionResult handleSpendingComparison(const FinancialTools& tools, const AccountingStore& store);
     AgentExecutionResult handleCategorySpendQuery(const std::string& category, const AccountingStore& store) const;
-    static AgentExecutionResult handleSubscriptionsQuery(const FinancialTools& tools);
+    static AgentExecutionResult handleSubscriptionsQuery(const FinancialTools& tools, const AccountingStore& store);
     // The books themselves (QuestionRouterBooks.cpp): stock running low, the attention list, advice.
     static AgentExecutionResult handleStockQuery(const AccountingStore& store);
     static AgentExecutionResult handleBooksHealthCheck(const AccountingStore& store);

@@ -2,6 +2,7 @@
 
 #include "figures/BookFigures.h"
 #include "finance/ToolAnswerText.h"
+#include "kit/MoneyText.h"
 #include "kit/NumberText.h"
 #include "language/RouterAnswerText.h"
 
@@ -10,7 +11,6 @@
 namespace vorstel {
 
 using routeranswer::readOnly;
-using toolanswer::dollars;
 
 namespace {
 
@@ -19,35 +19,54 @@ std::string percent(double fraction) { return numbertext::fixed(fraction * 100, 
 }  // namespace
 
 AgentExecutionResult QuestionRouter::handleSafeToSpendQuery(const AccountingStore& store) {
+    const std::string sign = store.moneySign();
     if (store.activeTransactions().empty() && store.financialAccounts().empty() &&
         !store.currentBusiness().openingBalance && store.recurringItems().empty())
         return readOnly("No cash balance, transactions, or bills are recorded yet.", 0.99, {"getSafeToSpend"});
 
     const BookFigures figures(store);
     const SafeToSpendBreakdown b = figures.safeToSpendBreakdown(FinancialTools::kSafeToSpendHorizonDays);
-    const std::string taxLine =
-        b.taxReserveAmount > 0
-            ? "• **Tax Reserve Set-Aside**: " + dollars(-b.taxReserveAmount) + " (" + percent(b.taxRateUsed) + ")\n"
-            : "";
+    const std::string taxLine = b.taxReserveAmount > 0
+                                    ? "• **Tax Reserve Set-Aside**: " + moneytext::whole(-b.taxReserveAmount, sign) +
+                                          " (" + percent(b.taxRateUsed) + ")\n"
+                                    : "";
     const std::string bufferLine =
-        b.safetyBufferAmount > 0 ? "• **Safety Buffer**: " + dollars(-b.safetyBufferAmount) + "\n" : "";
+        b.safetyBufferAmount > 0 ? "• **Safety Buffer**: " + moneytext::whole(-b.safetyBufferAmount, sign) + "\n" : "";
     // No evidence is attached: the store's evidence for this figure is a placeholder, not its records.
     AgentExecutionResult result =
-        readOnly("✦ **Safe to Spend**: **" + dollars(b.estimatedSafeToSpend) + "**\n\n• **" + figures.cashLabel() +
-                     "**: " + dollars(b.businessCashAvailable) + "\n" + taxLine + "• **Upcoming Bills (30d)**: " +
-                     dollars(-b.upcomingBillsAmount) + "\n" + bufferLine + "\n*" + b.explanation + "*",
+        readOnly("✦ **Safe to Spend**: **" + moneytext::whole(b.estimatedSafeToSpend, sign) + "**\n\n• **" +
+                     figures.cashLabel() + "**: " + moneytext::whole(b.businessCashAvailable, sign) + "\n" + taxLine +
+                     "• **Upcoming Bills (30d)**: " + moneytext::whole(-b.upcomingBillsAmount, sign) + "\n" +
+                     bufferLine + "\n*" + b.explanation + "*",
                  0.99, {"getSafeToSpend"});
-    result.lines = toolanswer::safeToSpendLines(b, figures.cashLabel());
+    result.lines = toolanswer::safeToSpendLines(b, figures.cashLabel(), sign);
     return result;
 }
 
 AgentExecutionResult QuestionRouter::handleCurrentCash(const FinancialTools& tools, const AccountingStore& store) {
+    const std::string sign = store.moneySign();
     if (store.activeTransactions().empty() && store.financialAccounts().empty() &&
         !store.currentBusiness().openingBalance)
         return readOnly("No cash balance or transactions are recorded yet.", 0.99, {"getCurrentCash"});
     const BusinessCashPositionResult cash = tools.getCurrentCash();
-    AgentExecutionResult result = readOnly(toolanswer::currentCash(cash).outputText, 0.99, {"getCurrentCash"});
-    result.lines = toolanswer::currentCashLines(cash, BookFigures(store).cashLabel());
+    AgentExecutionResult result = readOnly(toolanswer::currentCash(cash, sign).outputText, 0.99, {"getCurrentCash"});
+    result.lines = toolanswer::currentCashLines(cash, BookFigures(store).cashLabel(), sign);
+    result.actionLabel = "View Activity";
+    result.actionTarget = "activity";
+    return result;
+}
+
+AgentExecutionResult QuestionRouter::handleRunway(const FinancialTools& tools, const AccountingStore& store) {
+    if (store.activeTransactions().empty() && store.financialAccounts().empty() &&
+        !store.currentBusiness().openingBalance)
+        return readOnly("No cash balance or transactions are recorded yet, so there is no runway to work out.", 0.99,
+                        {"getRunway"});
+    const RunwayResult runway = tools.getRunway();
+    std::string headline = "✦ **Cash Runway**";
+    if (runway.monthsUntilBuffer) headline += ": about " + numbertext::fixed(*runway.monthsUntilBuffer, 1) + " months";
+    else if (runway.netPerMonth >= 0) headline += ": not running down";
+    AgentExecutionResult result = readOnly(headline + "\n\n" + runway.explanation, 0.99, {"getRunway"});
+    result.lines = runway.lines;
     result.actionLabel = "View Activity";
     result.actionTarget = "activity";
     return result;
@@ -55,6 +74,7 @@ AgentExecutionResult QuestionRouter::handleCurrentCash(const FinancialTools& too
 
 AgentExecutionResult QuestionRouter::handleCashTightnessDiagnostics(const FinancialTools& tools,
                                                                     const AccountingStore& store) {
+    const std::string sign = store.moneySign();
     if (store.activeTransactions().empty() && store.invoices().empty() && store.recurringItems().empty() &&
         store.financialAccounts().empty() && !store.currentBusiness().openingBalance)
         return readOnly("There is no financial activity recorded yet, so there is nothing to diagnose.", 0.99,
@@ -68,9 +88,9 @@ AgentExecutionResult QuestionRouter::handleCashTightnessDiagnostics(const Financ
         for (const auto& reason : d.primaryReasons) text += "• " + reason + "\n";
         text += "\n";
     }
-    text += "**Key Balances**:\n• **This Month Income**: " + dollars(d.thisMonthIncome) +
-            "\n• **This Month Expenses**: " + dollars(d.thisMonthExpenses) +
-            "\n• **Safe to Spend**: " + dollars(b.estimatedSafeToSpend) + "\n";
+    text += "**Key Balances**:\n• **This Month Income**: " + moneytext::whole(d.thisMonthIncome, sign) +
+            "\n• **This Month Expenses**: " + moneytext::whole(d.thisMonthExpenses, sign) +
+            "\n• **Safe to Spend**: " + moneytext::whole(b.estimatedSafeToSpend, sign) + "\n";
     if (!d.recommendedActions.empty()) {
         text += "\n**Recommended Actions**:\n";
         for (const auto& action : d.recommendedActions) text += "• " + action + "\n";
@@ -83,17 +103,19 @@ AgentExecutionResult QuestionRouter::handleCashTightnessDiagnostics(const Financ
 }
 
 AgentExecutionResult QuestionRouter::handleTaxReserve(const FinancialTools& tools, const AccountingStore& store) {
+    const std::string sign = store.moneySign();
     if (store.activeTransactions().empty())
         return readOnly("No transactions are recorded yet, so there is no tax position to calculate.", 0.99,
                         {"getTaxReserve"});
     const TaxReserveResult t = tools.getTaxReserve();
     AgentExecutionResult result = readOnly(
-        "✦ **Estimated Tax Reserve: " + dollars(t.taxReserveAmount) + "**\n\n• **Tax System**: " + t.taxSystem + " (" +
-            percent(t.taxRate) + " rate)\n• **Taxable Profit**: " + dollars(t.taxableProfit) +
-            "\n• **Total Deductibles Claimed**: " + dollars(t.totalDeductibles) +
+        "✦ **Estimated Tax Reserve (all time): " + moneytext::whole(t.taxReserveAmount, sign) +
+            "**\n\n• **Tax System**: " + t.taxSystem + " (" + percent(t.taxRate) +
+            " rate)\n• **Taxable Profit**: " + moneytext::whole(t.taxableProfit, sign) +
+            "\n• **Total Deductibles Claimed**: " + moneytext::whole(t.totalDeductibles, sign) +
             "\n\n*Note: This is an estimated set-aside reserve calculated from your recorded business numbers.*",
         0.99, {"getTaxReserve"});
-    result.lines = toolanswer::taxReserveLines(t);
+    result.lines = toolanswer::taxReserveLines(t, sign);
     result.actionLabel = "View Tax Summary";
     result.actionTarget = "tax";
     return result;
@@ -101,6 +123,7 @@ AgentExecutionResult QuestionRouter::handleTaxReserve(const FinancialTools& tool
 
 AgentExecutionResult QuestionRouter::handleFollowUpWhy(const FinancialTools& tools,
                                                        const AccountingStore& store) const {
+    const std::string sign = store.moneySign();
     const BookFigures figures(store);
     const SafeToSpendBreakdown b = figures.safeToSpendBreakdown(FinancialTools::kSafeToSpendHorizonDays);
     const UpcomingBillsResult bills =
@@ -109,22 +132,24 @@ AgentExecutionResult QuestionRouter::handleFollowUpWhy(const FinancialTools& too
     const CashPosition cash = figures.currentBusinessCashPosition();
 
     const bool reservesTax = tax.taxReserveAmount > 0;
-    const std::string taxLine = reservesTax ? "• **Estimated Tax Set-Aside**: " + dollars(-tax.taxReserveAmount) +
-                                                  " (" + percent(tax.taxRate) + " on taxable profit)\n"
-                                            : "";
+    const std::string taxLine =
+        reservesTax ? "• **Estimated Tax Set-Aside**: " + moneytext::whole(-tax.taxReserveAmount, sign) + " (" +
+                          percent(tax.taxRate) + " on taxable profit)\n"
+                    : "";
     const std::string bufferLine =
-        b.safetyBufferAmount > 0 ? "• **Safety Buffer**: " + dollars(-b.safetyBufferAmount) + "\n" : "";
+        b.safetyBufferAmount > 0 ? "• **Safety Buffer**: " + moneytext::whole(-b.safetyBufferAmount, sign) + "\n" : "";
     // No evidence is attached, as with the safe-to-spend answer: the store's is a placeholder.
     AgentExecutionResult result =
-        readOnly("✦ **Safe-to-Spend Breakdown & Why**:\n\n• **" + figures.cashLabel() + "**: " + dollars(cash.cash) +
-                     " (" + std::string(toolanswer::provenanceText(cash.provenance)) + ")\n" + taxLine +
-                     "• **Upcoming Bills (30d)**: " + dollars(-bills.totalAmount) + " across " +
+        readOnly("✦ **Safe-to-Spend Breakdown & Why**:\n\n• **" + figures.cashLabel() +
+                     "**: " + moneytext::whole(cash.cash, sign) + " (" +
+                     std::string(toolanswer::provenanceText(cash.provenance)) + ")\n" + taxLine +
+                     "• **Upcoming Bills (30d)**: " + moneytext::whole(-bills.totalAmount, sign) + " across " +
                      std::to_string(bills.items.size()) + " fixed commitments\n" + bufferLine +
-                     "\n**Estimated Safe to Spend**: **" + dollars(b.estimatedSafeToSpend) + "**\n\n" +
+                     "\n**Estimated Safe to Spend**: **" + moneytext::whole(b.estimatedSafeToSpend, sign) + "**\n\n" +
                      (reservesTax ? "This ensures you never spend funds reserved for tax or fixed commitments."
                                   : "This ensures you never spend money already committed to bills."),
                  0.98, {"getSafeToSpend", "getCurrentCash", "getTaxReserve", "getUpcomingBills"});
-    result.lines = toolanswer::safeToSpendLines(b, figures.cashLabel());
+    result.lines = toolanswer::safeToSpendLines(b, figures.cashLabel(), sign);
     return result;
 }
 

@@ -21,6 +21,7 @@ bool withinACent(double a, double b) { return std::fabs(a - b) * 100 < 1 - 1e-6;
 AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_view query, std::string_view normalized,
                                                                  FinancialTools& tools,
                                                                  const AccountingStore& store) const {
+    const std::string sign = store.moneySign();
     const std::optional<double> amount = LanguageService::extractAmountFromSpokenText(query).amount;
     const std::string category =
         deps_.interpreter.detectCategoryInQuery(normalized).value_or(std::string(kDefaultCategory));
@@ -55,12 +56,13 @@ AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_vie
         for (std::size_t i = 0; i < shown; ++i) {
             const Transaction& t = *candidates[i];
             if (i > 0) lines += "\n";
-            lines += "• **" + t.title.str() + "** on " + formatDate(t.date) + ": " + moneytext::cents(t.amount) + " (" +
-                     t.category.str() + ")";
+            lines += "• **" + t.title.str() + "** on " + formatDate(t.date) + ": " + moneytext::cents(t.amount, sign) +
+                     " (" + t.category.str() + ")";
         }
         return routeranswer::make("✦ **Multiple matching transactions found**" +
-                                      (amount ? " for " + moneytext::cents(*amount) : std::string()) + ":\n\n" + lines +
-                                      "\n\nWhich merchant would you like to reclassify to **" + category + "**?",
+                                      (amount ? " for " + moneytext::cents(*amount, sign) : std::string()) + ":\n\n" +
+                                      lines + "\n\nWhich merchant would you like to reclassify to **" + category +
+                                      "**?",
                                   AgentOperationKind::clarificationNeeded, 0.9);
     }
 
@@ -71,7 +73,7 @@ AgentExecutionResult QuestionRouter::handleTransactionCorrection(std::string_vie
 
     AgentExecutionResult result = routeranswer::make(
         "✦ **Proposed Category Correction** (Awaiting Confirmation):\n\n• **Transaction**: '" + chosen.title.str() +
-            "' (" + toolanswer::dollars(chosen.amount) + ")\n• **Current Category**: " + chosen.category.str() +
+            "' (" + moneytext::whole(chosen.amount, sign) + ")\n• **Current Category**: " + chosen.category.str() +
             "\n• **Proposed Category**: " + category + "\n• **Accounts**: " + proposal->sourceAccount + " → " +
             proposal->destinationAccount + "\n• **Runway Impact**: $0.00\n\n*Click below to review and confirm.*",
         AgentOperationKind::mutatingProposal, 0.95, {"proposeCorrectCategory"});

@@ -1,4 +1,5 @@
 #include "finance/ToolAnswerText.h"
+#include "kit/MoneyText.h"
 #include "language/QuestionRouter.h"
 #include "language/RouterAnswerText.h"
 
@@ -7,9 +8,9 @@
 namespace vorstel {
 
 using routeranswer::counted;
-using toolanswer::dollars;
 
 AgentExecutionResult QuestionRouter::handleMoneyOwed(const FinancialTools& tools, const AccountingStore& store) const {
+    const std::string sign = store.moneySign();
     const MoneyOwedResult owed = tools.getMoneyOwed();
     if (owed.invoices.empty()) {
         return routeranswer::withButton(
@@ -25,16 +26,16 @@ AgentExecutionResult QuestionRouter::handleMoneyOwed(const FinancialTools& tools
         const InvoiceSummaryItem& invoice = owed.invoices[i];
         if (i > 0) lines += "\n";
         lines += "• **" + invoice.clientName + "** (Invoice #" + invoice.number +
-                 "): " + dollars(invoice.balanceRemaining) + " due " + formatDate(invoice.dueDate) +
+                 "): " + moneytext::whole(invoice.balanceRemaining, sign) + " due " + formatDate(invoice.dueDate) +
                  (invoice.isOverdue ? " ⚠️ OVERDUE" : "");
     }
     const std::string overdue = owed.overdueInvoicesCount >= 1
                                     ? "\n\n*" + counted(owed.overdueInvoicesCount, "invoice") + " totaling " +
-                                          dollars(owed.overdueAmount) +
+                                          moneytext::whole(owed.overdueAmount, sign) +
                                           (owed.overdueInvoicesCount == 1 ? " is" : " are") + " overdue.*"
                                     : "";
     return routeranswer::withButton(
-        routeranswer::readOnly("✦ **" + dollars(owed.totalOwed) + " owed across " +
+        routeranswer::readOnly("✦ **" + moneytext::whole(owed.totalOwed, sign) + " owed across " +
                                    counted(owed.openInvoicesCount, "open invoice") + "**:\n\n" + lines + overdue,
                                0.99, {"getMoneyOwed"}),
         "View Money Owed", "money_owed");
@@ -42,6 +43,7 @@ AgentExecutionResult QuestionRouter::handleMoneyOwed(const FinancialTools& tools
 
 AgentExecutionResult QuestionRouter::handleUpcomingBills(const FinancialTools& tools,
                                                          const AccountingStore& store) const {
+    const std::string sign = store.moneySign();
     const UpcomingBillsResult bills =
         tools.getUpcomingBills(FinancialTools::kSafeToSpendHorizonDays, deps_.clock.now());
     if (bills.items.empty()) {
@@ -57,11 +59,11 @@ AgentExecutionResult QuestionRouter::handleUpcomingBills(const FinancialTools& t
     for (std::size_t i = 0; i < shown; ++i) {
         const RecurringCommitmentOccurrence& bill = bills.items[i];
         if (i > 0) lines += "\n";
-        lines += "• **" + bill.name + "**: " + dollars(bill.amount) + " on " + formatDate(bill.dueDate) + " (" +
-                 bill.frequency + ")";
+        lines += "• **" + bill.name + "**: " + moneytext::whole(bill.amount, sign) + " on " + formatDate(bill.dueDate) +
+                 " (" + bill.frequency + ")";
     }
     return routeranswer::withButton(
-        routeranswer::readOnly("✦ **" + dollars(bills.totalAmount) + " committed across " +
+        routeranswer::readOnly("✦ **" + moneytext::whole(bills.totalAmount, sign) + " committed across " +
                                    counted(static_cast<std::int64_t>(bills.items.size()), "bill") +
                                    " in the next 30 days**:\n\n" + lines,
                                0.99, {"getUpcomingBills"}),

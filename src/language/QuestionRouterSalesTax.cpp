@@ -18,18 +18,22 @@ namespace vorstel {
 
 namespace {
 
-CalculationEvidence salesTaxEvidence(const GSTSummary& summary, const std::string& tax, const std::string& label) {
+CalculationEvidence salesTaxEvidence(const GSTSummary& summary, const std::string& tax, const std::string& label,
+                                     std::string_view sign) {
     CalculationEvidence evidence;
     evidence.id = Uuid::random();
     evidence.metricName = "Net " + tax + " " + label;
     evidence.summaryValue = summary.net();
-    evidence.formattedValue = moneytext::cents(summary.net());
-    evidence.formulaExplanation = tax + " on sales (" + moneytext::cents(summary.gstOnSales) + ") \u2212 " + tax +
-                                  " on purchases (" + moneytext::cents(summary.gstOnPurchases) + ")";
+    evidence.formattedValue = moneytext::cents(summary.net(), sign);
+    evidence.formulaExplanation =
+        summary.creditsPurchases ? tax + " on sales (" + moneytext::cents(summary.gstOnSales, sign) + ") \u2212 " +
+                                       tax + " on purchases (" + moneytext::cents(summary.gstOnPurchases, sign) + ")"
+                                 : tax + " collected on sales (" + moneytext::cents(summary.gstOnSales, sign) + ")";
     for (const GSTLine& line : summary.lines) {
         if (line.gst == 0) continue;
         const bool sale = line.kind == GSTLine::Kind::sale;
-        // Each record as it moves the net: tax on a sale adds to it, tax on a purchase takes away.
+        // Only what moves the net: tax on a sale adds to it, credited tax on a purchase takes away.
+        if (!sale && !summary.creditsPurchases) continue;
         evidence.items.push_back(EvidenceItem{.id = line.id,
                                               .title = line.title,
                                               .subtitle = line.source,
@@ -46,8 +50,13 @@ CalculationEvidence salesTaxEvidence(const GSTSummary& summary, const std::strin
 
 AgentExecutionResult QuestionRouter::handleSalesTaxPosition(std::string_view normalized,
                                                             const AccountingStore& store) const {
-    const std::string tax(taxName(TaxEngine::currentSystem(store.currentBusiness().country)));
-    const bool previous = text::containsAny(normalized, {"last quarter", "previous quarter"});
+    const CountryTaxSystem system = TaxEngine::currentSystem(store.currentBusiness().country);
+    const std::string tax(taxName(system));
+    const std::string word(taxWord(system));
+    const std::string sign = store.moneySign();
+    const auto money = [&sign](double amount) { return moneytext::cents(amount, sign); };
+    const bool previous =
+        text::containsAny(normalized, {"last quarter", "previous quarter", "last qtr", "previous qtr"});
     const std::vector<GSTPeriod> quarters = GSTPeriod::recent(2, deps_.clock.now(), deps_.calendar);
     const GSTPeriod& period = quarters[previous ? 1 : 0];
     const std::string label = period.label(deps_.calendar, deps_.localeId);
@@ -63,36 +72,47 @@ AgentExecutionResult QuestionRouter::handleSalesTaxPosition(std::string_view nor
     std::string headline;
     std::string reason;
     if (net < 0) {
-        headline = "a refund of " + moneytext::cents(-net) + " is due to you";
-        reason = "You paid more " + tax + " on purchases than you collected on sales.";
+        headline = "a refund of " + money(-net) + " is due to you";
+        reason = "You paid more " + word + " on purchases than you collected on sales.";
     } else if (net > 0) {
-        headline = moneytext::cents(net) + " to pay";
-        reason = "You collected more " + tax + " on sales than you paid on purchases.";
+        headline = money(net) + " to pay";
+        reason = summary.creditsPurchases ? "You collected more " + word + " on sales than you paid on purchases."
+                                          : "The " + word + " you collected on sales is due.";
     } else {
         headline = "nothing to pay or claim";
-        reason = sales + purchases == 0 ? "No " + tax + " is recorded on sales or purchases in this quarter yet."
-                                        : "The " + tax + " on sales and on purchases cancel out.";
+        reason = sales + purchases == 0 ? "No " + word + " is recorded on sales or purchases in this quarter yet."
+                                        : "The " + word + " on sales and on purchases cancel out.";
     }
-    const std::string due = formatDate(period.dueDate(deps_.calendar));
-    AgentExecutionResult result = routeranswer::readOnly(
-        "✦ **" + tax + " for " + label + ": " + headline + "**\n\n• **" + tax +
-            " collected on sales**: " + moneytext::cents(summary.gstOnSales) + "\n• **" + tax +
-            " paid on purchases**: " + moneytext::cents(summary.gstOnPurchases) + "\n\n" + reason +
-            (period.inProgress(deps_.clock.now(), deps_.calendar)
-                 ? " The quarter is still running; its return is due " + due + "."
-                 : " The return for the quarter is due " + due + "."),
-        0.99);
+    if (!summary.creditsPurchases && summary.gstOnPurchases != 0)
+        reason += " The " + word + " paid on purchases is part of their cost, not a credit.";
+    const std::string calculation =
+        summary.creditsPurchases
+            ? money(summary.gstOnSales) + " collected \u2212 " + money(summary.gstOnPurchases) + " paid = " + money(net)
+            : money(summary.gstOnSales) + " collected = " + money(net);
+    const std::string returnName(taxReturnName(system));
+    const std::string due = formatDate(period.dueDate(deps_.calendar, system));
+    AgentExecutionResult result =
+        routeranswer::readOnly("✦ **" + tax + " for " + label + ": " + headline + "**\n\n• **" + tax +
+                                   " collected on sales**: " + money(summary.gstOnSales) + "\n• **" + tax +
+                                   " paid on purchases**: " + money(summary.gstOnPurchases) +
+                                   "\n• **Calculation**: " + calculation + "\n\n" + reason +
+                                   (period.inProgress(deps_.clock.now(), deps_.calendar)
+                                        ? " The quarter is still running; its " + returnName + " is due " + due + "."
+                                        : " The " + returnName + " for the quarter is due " + due + "."),
+                               0.99);
     result.lines = {
-        {tax + " collected on sales", moneytext::cents(summary.gstOnSales), FigureSource::recorded,
+        {tax + " collected on sales", money(summary.gstOnSales), FigureSource::recorded,
          routeranswer::counted(static_cast<std::int64_t>(sales), "sale")},
-        {tax + " paid on purchases", moneytext::cents(summary.gstOnPurchases), FigureSource::recorded,
-         routeranswer::counted(static_cast<std::int64_t>(purchases), "purchase")},
-        {"Net " + tax, moneytext::cents(net), FigureSource::recorded,
+        {tax + " paid on purchases", money(summary.gstOnPurchases), FigureSource::recorded,
+         summary.creditsPurchases
+             ? routeranswer::counted(static_cast<std::int64_t>(purchases), "purchase")
+             : routeranswer::counted(static_cast<std::int64_t>(purchases), "purchase") + ", part of their cost"},
+        {summary.creditsPurchases ? "Net " + tax : tax + " due", money(net), FigureSource::recorded,
          net < 0   ? std::optional<std::string>("a refund due to you")
          : net > 0 ? std::optional<std::string>("to pay")
                    : std::nullopt},
     };
-    CalculationEvidence evidence = salesTaxEvidence(summary, tax, label);
+    CalculationEvidence evidence = salesTaxEvidence(summary, tax, label, sign);
     if (!evidence.items.empty()) result.evidence = std::move(evidence);
     return routeranswer::withButton(std::move(result), "View Tax Summary", "tax");
 }

@@ -1,4 +1,5 @@
 #include "finance/ToolAnswerText.h"
+#include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/QuestionRouter.h"
@@ -75,26 +76,27 @@ AgentExecutionResult QuestionRouter::handleMerchantHistoryQuery(const std::strin
     if (matches.empty())
         return routeranswer::readOnly("No transactions found for '" + merchant + "'.", 0.95, {"findTransactions"});
 
-    // What was spent: payments only, so a refund or other money in from the merchant is listed but
-    // not added.
+    // What was spent there, net: every listed entry counts, money back from the merchant (a refund)
+    // taking its amount off, so the lines shown add up to the total when all are shown.
+    const std::string sign = store.moneySign();
     double spent = 0;
-    std::int64_t payments = 0;
-    for (const Transaction* t : matches) {
-        if (t->type != TransactionType::expense) continue;
-        spent += t->amount;
-        ++payments;
-    }
+    for (const Transaction* t : matches) spent += t->type == TransactionType::expense ? t->amount : -t->amount;
     std::string lines;
     const std::size_t shown = std::min<std::size_t>(matches.size(), 4);
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) lines += "\n";
-        lines += "• " + formatDate(matches[i]->date) + ": " + moneytext::cents(matches[i]->amount) + " (" +
-                 matches[i]->category.str() + ")";
+        const Transaction& t = *matches[i];
+        const bool back = t.type != TransactionType::expense;
+        lines += "• " + formatDate(t.date) + ": " + moneytext::cents(back ? -t.amount : t.amount, sign) + " (" +
+                 t.category.str() + (back ? ", money back" : "") + ")";
     }
+    const std::string count = routeranswer::counted(static_cast<std::int64_t>(matches.size()), "transaction");
+    const std::string latest =
+        shown < matches.size() ? "\n\nThe latest " + std::to_string(shown) + " of " + count + ":" : "";
     return routeranswer::withButton(
         routeranswer::readOnly("✦ **" + text::capitalised(merchant) +
-                                   " History**:\n\n• **Total Spent**: " + moneytext::cents(spent) + " across " +
-                                   routeranswer::counted(payments, "transaction") + "\n\n" + lines,
+                                   " History**:\n\n• **Total Spent**: " + moneytext::cents(roundMoney(spent), sign) +
+                                   " across " + count + latest + "\n\n" + lines,
                                0.95, {"findTransactions"}),
         "View Activity", "activity");
 }

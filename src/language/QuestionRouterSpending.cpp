@@ -11,25 +11,24 @@
 
 namespace vorstel {
 
-using toolanswer::dollars;
-
 AgentExecutionResult QuestionRouter::handleSpendingComparison(const FinancialTools& tools,
                                                               const AccountingStore& store) {
+    const std::string sign = store.moneySign();
     if (store.activeTransactions().empty())
         return routeranswer::readOnly("No transactions are recorded yet, so there is nothing to compare.", 0.99,
                                       {"compareSpending"});
 
     const PeriodComparisonResult c = tools.compareSpending(AccountingTimeScope::month, AccountingTimeScope::month);
     std::string text = "✦ **Month-over-Month Comparison**:\n\n" + c.summaryExplanation +
-                       "\n\n• **This Month Expenses**: " + dollars(c.currentExpenses) +
-                       "\n• **Last Month Expenses**: " + dollars(c.previousExpenses) +
-                       "\n• **Net Change**: " + moneytext::signedWhole(c.expensesChange);
+                       "\n\n• **This Month Expenses**: " + moneytext::whole(c.currentExpenses, sign) +
+                       "\n• **Last Month Expenses**: " + moneytext::whole(c.previousExpenses, sign) +
+                       "\n• **Net Change**: " + moneytext::signedWhole(c.expensesChange, sign);
     if (!c.topExpenseDrivers.empty()) {
         text += "\n\n**Top Spending Drivers**:\n";
         const std::size_t shown = std::min<std::size_t>(c.topExpenseDrivers.size(), 3);
         for (std::size_t i = 0; i < shown; ++i) {
             const ExpenseCategoryDriver& driver = c.topExpenseDrivers[i];
-            text += "• **" + driver.category + "**: " + moneytext::signedWhole(driver.change) + "\n";
+            text += "• **" + driver.category + "**: " + moneytext::signedWhole(driver.change, sign) + "\n";
         }
     }
     AgentExecutionResult result = routeranswer::withButton(
@@ -41,6 +40,7 @@ AgentExecutionResult QuestionRouter::handleSpendingComparison(const FinancialToo
 
 AgentExecutionResult QuestionRouter::handleCategorySpendQuery(const std::string& category,
                                                               const AccountingStore& store) const {
+    const std::string sign = store.moneySign();
     const std::string wanted = text::lowercased(category);
     std::vector<const Transaction*> matches;
     double total = 0;
@@ -56,17 +56,20 @@ AgentExecutionResult QuestionRouter::handleCategorySpendQuery(const std::string&
     const std::size_t shown = std::min<std::size_t>(matches.size(), 3);
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) lines += "\n";
-        lines +=
-            "• " + matches[i]->title.str() + " on " + formatDate(matches[i]->date) + ": " + dollars(matches[i]->amount);
+        lines += "• " + matches[i]->title.str() + " on " + formatDate(matches[i]->date) + ": " +
+                 moneytext::whole(matches[i]->amount, sign);
     }
     return routeranswer::withButton(
-        routeranswer::readOnly("✦ **" + category + " Spending**:\n\n• **Total Recorded**: " + dollars(total) +
+        routeranswer::readOnly("✦ **" + category +
+                                   " Spending**:\n\n• **Total Recorded**: " + moneytext::whole(total, sign) +
                                    "\n• **Transactions Count**: " + std::to_string(matches.size()) + "\n\n" + lines,
                                0.95, {"findTransactions"}),
         "View Category", "activity");
 }
 
-AgentExecutionResult QuestionRouter::handleSubscriptionsQuery(const FinancialTools& tools) {
+AgentExecutionResult QuestionRouter::handleSubscriptionsQuery(const FinancialTools& tools,
+                                                              const AccountingStore& store) {
+    const std::string sign = store.moneySign();
     const std::vector<RecurringItem> items = tools.getRecurringSubscriptions();
     if (items.empty()) {
         return routeranswer::withButton(
@@ -85,12 +88,12 @@ AgentExecutionResult QuestionRouter::handleSubscriptionsQuery(const FinancialToo
     std::string lines;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) lines += "\n";
-        lines += "• **" + items[i].name + "**: " + dollars(items[i].amount) + " · Day " +
+        lines += "• **" + items[i].name + "**: " + moneytext::whole(items[i].amount, sign) + " · Day " +
                  std::to_string(items[i].dayOfMonth) + " of month (" + items[i].category + ")";
     }
-    AgentExecutionResult result =
-        routeranswer::readOnly("✦ **Recurring Subscriptions (" + dollars(monthly) + "/mo)**:\n\n" + lines, 0.98,
-                               {"getRecurringSubscriptions"});
+    AgentExecutionResult result = routeranswer::readOnly(
+        "✦ **Recurring Subscriptions (" + moneytext::whole(monthly, sign) + "/mo)**:\n\n" + lines, 0.98,
+        {"getRecurringSubscriptions"});
     result.lines = tools.getRecurringCostReview();
     return routeranswer::withButton(std::move(result), "View Coming Up", "coming_up");
 }

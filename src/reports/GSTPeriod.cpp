@@ -35,10 +35,24 @@ std::string GSTPeriod::label(const Calendar& calendar, const std::string& locale
            std::to_string(calendar.components(end).year);
 }
 
-Date GSTPeriod::dueDate(const Calendar& calendar) const {
+Date GSTPeriod::dueDate(const Calendar& calendar, CountryTaxSystem system) const {
     const Date next = calendar.addingMonths(end, 1);
-    const auto parts = calendar.components(next);
-    return calendar.date({parts.year, parts.month, 28, 0, 0, 0}).value_or(next);
+    const auto last = calendar.components(end);
+    int monthsAfter = 1;
+    int day = 28;
+    if (system == CountryTaxSystem::unitedKingdom) {
+        monthsAfter = 2;
+        day = 7;
+    } else if (system == CountryTaxSystem::australia && last.month == 12) {
+        monthsAfter = 2;
+    }
+    int month = last.month + monthsAfter;
+    int year = last.year;
+    if (month > 12) {
+        month -= 12;
+        ++year;
+    }
+    return calendar.date({year, month, day, 0, 0, 0}).value_or(next);
 }
 
 bool GSTPeriod::inProgress(Date now, const Calendar& calendar) const { return end >= calendar.startOfDay(now); }
@@ -51,6 +65,6 @@ std::optional<GSTLine::Kind> gstLineKindFromText(std::string_view text) {
     return std::nullopt;
 }
 
-double GSTSummary::net() const { return roundMoney(gstOnSales - gstOnPurchases); }
+double GSTSummary::net() const { return roundMoney(creditsPurchases ? gstOnSales - gstOnPurchases : gstOnSales); }
 
 }  // namespace vorstel

@@ -7,6 +7,7 @@
 //
 // Thread-safety: plain values and functions, any thread.
 
+#include "engines/CountryTaxSystem.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 
@@ -26,8 +27,14 @@ struct GSTPeriod {
     // "Jan–Mar 2025" in English: the abbreviated months of start and end joined by an en dash,
     // then the end's year.
     std::string label(const Calendar& calendar, const std::string& localeId) const;
-    // Day 28 of the month after the quarter's last day, at local midnight.
-    Date dueDate(const Calendar& calendar) const;
+    // When the quarter's return is due under the book's tax system, at local midnight:
+    //   Australia             day 28 of the month after the quarter, except that October–December is
+    //                         due on 28 February;
+    //   United Kingdom        one month and seven days after the quarter: day 7 of the second month
+    //                         after it (31 March is due 7 May);
+    //   Nepal, United States  day 28 of the month after the quarter.
+    // A date the calendar cannot build falls back to one month after `end`.
+    Date dueDate(const Calendar& calendar, CountryTaxSystem system) const;
     // Through the quarter's last day; finished from the following midnight.
     bool inProgress(Date now, const Calendar& calendar) const;
 

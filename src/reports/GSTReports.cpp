@@ -1,5 +1,6 @@
 // The GST summary of a period and the GST report over report ranges.
 
+#include "engines/TaxEngine.h"
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
 #include "model/ChartOfAccounts.h"
@@ -137,10 +138,31 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
     summary.g1 = roundMoney(g1);
     summary.gstOnSales = roundMoney(sales);
     summary.gstOnPurchases = roundMoney(purchases);
+    summary.creditsPurchases = creditsTaxOnPurchases(TaxEngine::currentSystem(books_.currentBusiness().country));
     return summary;
 }
 
 ReportData ReportEngine::gstReport(const std::vector<ReportRange>& ranges) const {
+    const CountryTaxSystem system = TaxEngine::currentSystem(books_.currentBusiness().country);
+    const bool credited = creditsTaxOnPurchases(system);
+    // The row titles in the words of the book's return.
+    const auto title = [system](const char* au, const char* uk, const char* np, const char* us) {
+        switch (system) {
+            case CountryTaxSystem::australia: return std::string(au);
+            case CountryTaxSystem::unitedKingdom: return std::string(uk);
+            case CountryTaxSystem::nepal: return std::string(np);
+            case CountryTaxSystem::unitedStates: return std::string(us);
+        }
+        return std::string(au);
+    };
+    const std::string salesTitle =
+        title("Total sales (G1)", "Total sales incl. VAT", "Total sales incl. VAT", "Total sales incl. sales tax");
+    const std::string collectedTitle =
+        title("GST collected (1A)", "VAT due on sales (box 1)", "Output VAT (on sales)", "Sales tax collected");
+    const std::string paidTitle = title("GST credits (1B)", "VAT reclaimed (box 4)", "Input VAT (on purchases)",
+                                        "Sales tax paid on purchases (part of their cost)");
+    const std::string netTitle = title("Net GST payable", "Net VAT (box 5)", "Net VAT payable", "Sales tax due");
+    const std::string netDrillTitle = title("Net GST", "Net VAT", "Net VAT", "Sales tax due");
     std::vector<ReportCell> g1, collected, credits, net;
     for (const auto& range : ranges) {
         const GSTSummary summary = gstSummary({range.start, range.end});
@@ -155,20 +177,20 @@ ReportData ReportEngine::gstReport(const std::vector<ReportRange>& ranges) const
                 netGst.push_back(drillLine(line, gst, !document));
             } else {
                 purchasesGst.push_back(drillLine(line, gst, !document));
-                netGst.push_back(drillLine(line, -gst, !document));
+                if (credited) netGst.push_back(drillLine(line, -gst, !document));
             }
         }
-        g1.push_back({summary.g1, ReportDrill{"Total sales (G1)", {}, range, subtitle, std::move(salesAmounts)}});
-        collected.push_back(cell("GST collected (1A)", subtitle, range, std::move(salesGst)));
-        credits.push_back(cell("GST credits (1B)", subtitle, range, std::move(purchasesGst)));
-        net.push_back(cell("Net GST", subtitle, range, std::move(netGst)));
+        g1.push_back({summary.g1, ReportDrill{salesTitle, {}, range, subtitle, std::move(salesAmounts)}});
+        collected.push_back(cell(collectedTitle, subtitle, range, std::move(salesGst)));
+        credits.push_back(cell(paidTitle, subtitle, range, std::move(purchasesGst)));
+        net.push_back(cell(netDrillTitle, subtitle, range, std::move(netGst)));
     }
-    return ReportData{"GST",
+    return ReportData{std::string(taxName(system)),
                       ranges,
-                      {{"g1", ReportRowKind::line, "Total sales (G1)", std::move(g1)},
-                       {"1a", ReportRowKind::line, "GST collected (1A)", std::move(collected)},
-                       {"1b", ReportRowKind::line, "GST credits (1B)", std::move(credits)},
-                       {"net", ReportRowKind::total, "Net GST payable", std::move(net)}}};
+                      {{"g1", ReportRowKind::line, salesTitle, std::move(g1)},
+                       {"1a", ReportRowKind::line, collectedTitle, std::move(collected)},
+                       {"1b", ReportRowKind::line, paidTitle, std::move(credits)},
+                       {"net", ReportRowKind::total, netTitle, std::move(net)}}};
 }
 
 }  // namespace vorstel

@@ -46,8 +46,12 @@ struct GSTSummary {
     int uncategorised = 0;         // transaction lines without a real category
     int missingReceipts = 0;       // expenses claiming GST with no receipt attached
     int needsReview = 0;           // expenses never marked reviewed
+    // Whether the book's tax system credits tax paid on purchases (creditsTaxOnPurchases); where it
+    // does not, 1B is shown but is no part of the net.
+    bool creditsPurchases = true;
 
-    // 1A − 1B, rounded to cents: positive when more GST was collected than paid.
+    // 1A − 1B, or 1A alone where purchases are not credited, rounded to cents: positive when tax is
+    // to be paid, negative when it is to be got back.
     double net() const;
 
     bool operator==(const GSTSummary&) const = default;

@@ -26,8 +26,8 @@ TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
     addFixtureBooks();
     EXPECT_EQ(model.netProfitCaption(), "Net profit · Month");
     EXPECT_EQ(model.netProfit(), "$74.50");
-    EXPECT_EQ(column(model.cards(), "title"),
-              QStringList({"Cash in bank", "Owed to you", "Revenue", "Expenses", "Tax reserve"}));
+    EXPECT_EQ(column(model.cards(), "title"), QStringList({"Cash in bank", "Owed to you", "Revenue received, incl. GST",
+                                                           "Expenses paid, incl. GST", "Tax reserve, all time"}));
     EXPECT_EQ(column(model.cards(), "value"), QStringList({"$74.50", "$0.00", "$120.00", "$45.50", "$14.90"}));
     // The locale's own month abbreviations: en_AU writes "July" and "Sept".
     EXPECT_EQ(column(model.months(), "label"), QStringList({"July", "Aug", "Sept", "Oct", "Nov", "Dec"}));

@@ -62,6 +62,16 @@ TEST_F(QuickStatementsTest, CategoriesDecideSalesCostOfGoodsAndOperatingLines) {
     EXPECT_EQ(flow, (CashFlowStatement{"Day", 225, 50, 25, 150}));
 }
 
+TEST_F(QuickStatementsTest, MoneyFromClientsIsSalesAsTheJournalBooksIt) {
+    // An invoice's payment ("Client") and consulting are booked to client revenue: sales, never
+    // other income. A category the journal books to other income stays there.
+    StoreTestAccess{*store}.setTransactions({income(950, "Client"), income(60, "Consulting"), income(7, "Interest")});
+    const auto pl = QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::day);
+    EXPECT_DOUBLE_EQ(pl.salesRevenue, 1010);
+    EXPECT_DOUBLE_EQ(pl.otherRevenue, 7);
+    EXPECT_DOUBLE_EQ(pl.totalRevenue, 1017);
+}
+
 TEST_F(QuickStatementsTest, OperatingLinesGroupByExactCategoryLargestFirst) {
     StoreTestAccess{*store}.setTransactions(
         {spend(10, "Power"), spend(10, "power"), spend(5, "Power"), spend(10, "Water")});

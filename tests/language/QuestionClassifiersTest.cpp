@@ -19,13 +19,29 @@ std::string normalized(std::string query) {
     return normalizeSemanticQuery(query);
 }
 
-enum class Ask { cash, safe, cashNow, owed, salesTax, search, entry, correction, comparison, bills, tax, meta, advice };
+enum class Ask {
+    cash,
+    safe,
+    runway,
+    cashNow,
+    owed,
+    salesTax,
+    search,
+    entry,
+    correction,
+    comparison,
+    bills,
+    tax,
+    meta,
+    advice
+};
 
 bool run(Ask test, const std::string& query) {
     const std::string text = normalized(query);
     switch (test) {
         case Ask::cash: return Q::isCashTightnessQuery(text);
         case Ask::safe: return Q::isSafeToSpendQuery(text);
+        case Ask::runway: return Q::isRunwayQuery(text);
         case Ask::cashNow: return Q::isCurrentCashQuery(text);
         case Ask::owed: return Q::isMoneyOwedQuery(text);
         case Ask::salesTax: return Q::isSalesTaxPositionQuery(query, text);
@@ -64,6 +80,18 @@ TEST(QuestionClassifiersTest, KeywordTestsReadTheNormalisedQuestion) {
         {"paid 110 incl gst to bunnings", Ask::salesTax, false},       // a typed entry
         {"can I claim GST on fuel", Ask::salesTax, false},             // advice on claiming
         {"the gst", Ask::salesTax, false},                             // names the tax, asks nothing
+        // How long the cash lasts is the runway's, asked before "my cash" is read as the cash now.
+        {"how long will my cash last", Ask::runway, true},
+        {"what's my runway?", Ask::runway, true},
+        {"how many months can I keep going", Ask::runway, true},
+        {"how long until I run out of money", Ask::runway, true},
+        {"how long did the last invoice take", Ask::runway, false},
+        {"what is my cash?", Ask::runway, false},
+        // Tax owed for a quarter is the quarter's sales tax, not the all-time income-tax reserve.
+        {"how much tax do i owe this qtr?", Ask::salesTax, true},
+        {"how much tax do I owe this quarter", Ask::salesTax, true},
+        {"how much bas do i owe this qtr", Ask::salesTax, true},
+        {"quarterly tax reserve", Ask::salesTax, false},
         {"what is my cash?", Ask::cashNow, true},
         {"how much money do I have", Ask::cashNow, true},
         {"bank balance", Ask::cashNow, true},

@@ -4,6 +4,7 @@
 #include "figures/Insights.h"
 #include "kit/LocaleFormat.h"
 #include "kit/NumberText.h"
+#include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -169,13 +170,107 @@ TEST_F(QuestionRouterAnswersTest, MerchantHistoryTotalsWhatWasSpent) {
     add("Uber refund", 8, Type::income, "Refund: Travel", daysFromNow(-2));
     add("Uber Eats", 30.25, Type::expense, "Meals", daysFromNow(-3));
     const auto result = ask("how much have i spent with uber");
-    // Listed in the store's order; the refund is listed but not added.
+    // Listed in the store's order; every listed entry counts, the refund taken off:
+    // 20.50 + 30.25 − 8.00 = 42.75 across the 3 lines shown.
     std::string lines;
-    for (const Transaction& t : store->activeTransactions())
-        lines += "\n• " + date(t.date) + ": $" + numbertext::fixed(t.amount, 2) + " (" + t.category.str() + ")";
-    EXPECT_EQ(result.text, "✦ **Uber History**:\n\n• **Total Spent**: $50.75 across 2 transactions\n" + lines);
-    EXPECT_TRUE(holds(lines, "$8.00 (Refund: Travel)")) << lines;
+    for (const Transaction& t : store->activeTransactions()) {
+        const bool back = t.type == Type::income;
+        lines += "\n• " + date(t.date) + ": " + (back ? "-$" : "$") + numbertext::fixed(t.amount, 2) + " (" +
+                 t.category.str() + (back ? ", money back" : "") + ")";
+    }
+    EXPECT_EQ(result.text, "✦ **Uber History**:\n\n• **Total Spent**: $42.75 across 3 transactions\n" + lines);
+    EXPECT_TRUE(holds(lines, "-$8.00 (Refund: Travel, money back)")) << lines;
     EXPECT_EQ(result.actionTarget, "activity");
+
+    // More than four: the count is of all of them, and the answer says which are listed.
+    for (int i = 0; i < 3; ++i) add("Uber", 10, Type::expense, "Travel", daysFromNow(-10 - i));
+    const auto many = ask("how much have i spent with uber");
+    EXPECT_TRUE(holds(many.text, "**Total Spent**: $72.75 across 6 transactions\n\nThe latest 4 of 6 transactions:"))
+        << many.text;
+}
+
+TEST_F(QuestionRouterAnswersTest, HowLongTheCashLastsIsTheRunway) {
+    for (int i = 0; i < 3; ++i) {
+        add("Client", 1000, Type::income, "Sales", daysFromNow(-10 - 30 * i));
+        add("Rent", 1600, Type::expense, "Rent", daysFromNow(-12 - 30 * i));
+    }
+    const RunwayResult runway = tools().getRunway();
+    ASSERT_TRUE(runway.monthsUntilBuffer.has_value());
+    for (const char* query : {"how long will my cash last", "what's my runway", "how many months can I keep going"}) {
+        const auto result = ask(query);
+        EXPECT_EQ(result.toolCallsMade, std::vector<std::string>{"getRunway"}) << query;
+        EXPECT_TRUE(result.text.starts_with("✦ **Cash Runway**: about " +
+                                            numbertext::fixed(*runway.monthsUntilBuffer, 1) + " months"))
+            << query << ": " << result.text;
+        EXPECT_TRUE(holds(result.text, runway.explanation)) << query;
+        ASSERT_EQ(result.lines.size(), runway.lines.size()) << query;
+        for (std::size_t i = 0; i < runway.lines.size(); ++i) {
+            EXPECT_EQ(result.lines[i].label, runway.lines[i].label) << query;
+            EXPECT_EQ(result.lines[i].value, runway.lines[i].value) << query;
+        }
+    }
+    // The cash now is still the cash's own answer.
+    EXPECT_EQ(ask("what is my cash?").toolCallsMade, std::vector<std::string>{"getCurrentCash"});
+}
+
+TEST_F(QuestionRouterAnswersTest, TaxOwedThisQuarterIsTheQuartersSalesTaxInTheBooksWords) {
+    // The clock stands in May 2026: the quarter is April to June. Sales of 110 carry 10 of tax;
+    // purchases of 33 carry 3.
+    const auto taxed = [&](const char* title, double amount, Type type, const char* category, double tax) {
+        Transaction t = entry(title, amount, type, category, daysFromNow(-3));
+        t.taxAmount = tax;
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
+    };
+    const struct {
+        const char* country;
+        const char* headline;
+        const char* calculation;
+        const char* due;
+        const char* absent;  // a word or sign the answer must not hold
+    } cases[] = {
+        // 10 − 3 = 7 to pay; the BAS of the June quarter is due on 28 July.
+        {"Australia", "✦ **GST for Apr\u2013Jun 2026: $7.00 to pay**", "$10.00 collected \u2212 $3.00 paid = $7.00",
+         "its BAS is due Jul 28, 2026", "VAT"},
+        // The same in pounds; the VAT return is due one month and seven days after 30 June.
+        {"United Kingdom", "✦ **VAT for Apr\u2013Jun 2026: \u00a37.00 to pay**",
+         "\u00a310.00 collected \u2212 \u00a33.00 paid = \u00a37.00", "its VAT return is due Aug 7, 2026", "$"},
+        // No credit for the tax paid on purchases: the 10 collected is due.
+        {"United States", "✦ **Sales Tax for Apr\u2013Jun 2026: $10.00 to pay**", "$10.00 collected = $10.00",
+         "its sales tax return is due Jul 28, 2026", "BAS"},
+    };
+    for (const auto& c : cases) {
+        // Recorded in the book's own currency, after the switch.
+        editBusiness([&](Business& b) { b.country = c.country; });
+        StoreTestAccess{*store}.setTransactions({});
+        taxed("Design job", 110, Type::income, "Sales", 10);
+        taxed("Stationery", 33, Type::expense, "Office & Supplies", 3);
+        for (const char* query : {"how much tax do i owe this qtr?", "how much GST do I owe this quarter"}) {
+            const auto result = ask(query);
+            EXPECT_TRUE(result.text.starts_with(c.headline)) << c.country << ": " << result.text;
+            EXPECT_TRUE(holds(result.text, std::string("**Calculation**: ") + c.calculation))
+                << c.country << ": " << result.text;
+            EXPECT_TRUE(holds(result.text, c.due)) << c.country << ": " << result.text;
+            EXPECT_FALSE(holds(result.text, c.absent)) << c.country << ": " << result.text;
+            EXPECT_FALSE(holds(result.text, "Tax Reserve")) << c.country;
+        }
+    }
+    EXPECT_TRUE(holds(ask("how much tax do i owe this qtr?").text, "part of their cost, not a credit"));
+}
+
+TEST_F(QuestionRouterAnswersTest, APoundBookIsAnsweredInPounds) {
+    editBusiness([](Business& b) { b.country = "United Kingdom"; });
+    add("Client", 2400, Type::income, "Sales", daysFromNow(-5));
+    add("Rent", 800, Type::expense, "Rent", daysFromNow(-6));
+    add("Uber trip", 30, Type::expense, "Travel", daysFromNow(-7));
+    for (const char* query : {"how much can I safely spend?", "what is my cash?", "how much tax do I owe",
+                              "how long will my cash last", "who owes me money", "compare vs last month",
+                              "how much have i spent with uber", "what if I buy a 500 laptop"}) {
+        const auto result = ask(query);
+        std::string shown = result.text;
+        for (const CalculationLine& line : result.lines) shown += "\n" + line.label + " " + line.value;
+        EXPECT_EQ(shown.find('$'), std::string::npos) << query << ":\n" << shown;
+    }
+    EXPECT_TRUE(holds(ask("what is my cash?").text, "\u00a3")) << ask("what is my cash?").text;
 }
 
 TEST_F(QuestionRouterAnswersTest, CorrectionFindsTheEntryByAmountWithinACent) {

@@ -127,7 +127,8 @@ TEST_F(QuestionRouterTest, MoneyFreeToUseComesFromTheBreakdownAndTheTaxReserve) 
 
     const auto reserve = tools().getTaxReserve();
     const auto tax = ask("how much tax do I owe");
-    EXPECT_EQ(tax.text, "✦ **Estimated Tax Reserve: $" + numbertext::fixed(reserve.taxReserveAmount, 0) +
+    // The reserve covers every record of the books, and says so.
+    EXPECT_EQ(tax.text, "✦ **Estimated Tax Reserve (all time): $" + numbertext::fixed(reserve.taxReserveAmount, 0) +
                             "**\n\n• **Tax System**: " + reserve.taxSystem + " (" +
                             numbertext::fixed(reserve.taxRate * 100, 0) +
                             "% rate)\n• **Taxable Profit**: $400\n• **Total Deductibles Claimed**: $0\n\n*Note: This "

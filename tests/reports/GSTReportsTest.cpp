@@ -68,8 +68,8 @@ TEST_F(GSTReportsTest, RecentQuartersNewestFirstWithLabelsDueDatesAndProgress) {
     EXPECT_EQ(periods[1], (GSTPeriod{at(2024, 10, 1), at(2024, 12, 31)}));
     EXPECT_EQ(periods[0].label(calendar, "en_AU"), "Jan\u2013Mar 2025");
     EXPECT_EQ(periods[1].label(calendar, "en_AU"), "Oct\u2013Dec 2024");
-    EXPECT_EQ(periods[0].dueDate(calendar), at(2025, 4, 28));
-    EXPECT_EQ(periods[1].dueDate(calendar), at(2025, 1, 28));
+    EXPECT_EQ(periods[0].dueDate(calendar, CountryTaxSystem::australia), at(2025, 4, 28));
+    EXPECT_EQ(periods[1].dueDate(calendar, CountryTaxSystem::australia), at(2025, 2, 28));
     EXPECT_TRUE(periods[0].inProgress(today, calendar));
     EXPECT_FALSE(periods[1].inProgress(today, calendar));
     // Through its last day; finished from the next midnight.
@@ -187,7 +187,9 @@ TEST_F(GSTReportsTest, ASupplierRefundGivesBackGstPaidAndIsNoSaleInEveryCountry)
         EXPECT_DOUBLE_EQ(s.g1, 0) << country;
         EXPECT_DOUBLE_EQ(s.gstOnSales, 0) << country;
         EXPECT_DOUBLE_EQ(s.gstOnPurchases, 5) << country;
-        EXPECT_DOUBLE_EQ(s.net(), -5) << country;
+        // A sales tax paid on purchases is a cost in the United States: its refund is no credit.
+        const double net = country == "US" ? 0 : -5;
+        EXPECT_DOUBLE_EQ(s.net(), net) << country;
         ASSERT_EQ(s.lines.size(), 2u) << country;
         const GSTLine& back = s.lines[0].title == refund.title ? s.lines[0] : s.lines[1];
         EXPECT_EQ(back.kind, GSTLine::Kind::purchase) << country;
@@ -205,7 +207,7 @@ TEST_F(GSTReportsTest, ASupplierRefundGivesBackGstPaidAndIsNoSaleInEveryCountry)
         EXPECT_DOUBLE_EQ(value(report, "g1"), 0) << country;
         EXPECT_DOUBLE_EQ(value(report, "1a"), 0) << country;
         EXPECT_DOUBLE_EQ(value(report, "1b"), 5) << country;
-        EXPECT_DOUBLE_EQ(value(report, "net"), -5) << country;
+        EXPECT_DOUBLE_EQ(value(report, "net"), net) << country;
     }
 }
 

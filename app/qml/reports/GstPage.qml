@@ -7,9 +7,10 @@ import Vorstel.Controls
 import Vorstel.Reports
 import Vorstel.Shell
 
-// The GST & Tax page for one quarter: the estimate and the checklist (Overview), the BAS figures
-// with their CSV export, the quarter's GST lines with filters and search, the lodgement history's
-// place and the tax settings. Every rule lives in GstPageModel.
+// The tax page for one quarter: the estimate and the checklist (Overview), the return's figures
+// with their CSV export, the quarter's taxed lines with filters and search, the filing history's
+// place and the tax settings, in the words of the book's tax system. Every rule and word lives in
+// GstPageModel.
 Rectangle {
     id: page
     required property ScreenServices services
@@ -47,13 +48,13 @@ Rectangle {
                     spacing: 4
                     Text {
                         objectName: "gstTitle"
-                        text: "GST & Tax"
+                        text: rules.pageTitle
                         font: Theme.fontTitleLarge
                         color: Theme.textPrimary
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: "See what you owe, fix anything wrong, prepare your BAS."
+                        text: rules.pageSubtitle
                         font: Theme.fontBody
                         color: Theme.textSecondary
                         wrapMode: Text.WordWrap
@@ -63,7 +64,7 @@ Rectangle {
                     objectName: "prepareBasButton"
                     Layout.alignment: Qt.AlignTop
                     large: true
-                    text: "Prepare BAS"
+                    text: rules.prepareText
                     onClicked: rules.prepareBas()
                 }
             }
@@ -137,8 +138,8 @@ Rectangle {
                     spacing: 32
                     Repeater {
                         model: [
-                            { name: "gstCollected", label: "GST collected (1A)", value: rules.collected },
-                            { name: "gstCredits", label: "GST credits (1B)", value: rules.credits },
+                            { name: "gstCollected", label: rules.collectedLabel, value: rules.collected },
+                            { name: "gstCredits", label: rules.creditsLabel, value: rules.credits },
                             { name: "gstNet", label: rules.netTitle, value: rules.netAmount }
                         ]
                         delegate: ColumnLayout {
@@ -164,13 +165,13 @@ Rectangle {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: "GST component only, before any other BAS obligations. Estimate from recorded transactions."
+                    text: rules.caption
                     font: Theme.fontCaption
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
                 }
                 Text {
-                    text: "Before you prepare your BAS"
+                    text: rules.checklistHeading
                     font: Theme.fontHeadline
                     color: Theme.textPrimary
                 }
@@ -221,7 +222,7 @@ Rectangle {
             ColumnLayout {
                 objectName: "gstBas"
                 Layout.fillWidth: true
-                visible: rules.tab === "BAS"
+                visible: rules.tab === rules.returnTab
                 spacing: 12
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -271,7 +272,8 @@ Rectangle {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: "Simpler BAS labels. Vorstel does not lodge with the ATO: export this, lodge through your usual channel, then record the outcome."
+                    objectName: "gstReturnNote"
+                    text: rules.returnNote
                     font: Theme.fontCaption
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
@@ -321,7 +323,7 @@ Rectangle {
                             Basic.Label { Layout.preferredWidth: 130; text: "Source" }
                             Basic.Label { Layout.preferredWidth: 80; text: "Type" }
                             Basic.Label { Layout.preferredWidth: 110; horizontalAlignment: Text.AlignRight; text: "Amount" }
-                            Basic.Label { Layout.preferredWidth: 90; horizontalAlignment: Text.AlignRight; text: "GST" }
+                            Basic.Label { Layout.preferredWidth: 90; horizontalAlignment: Text.AlignRight; text: rules.taxColumn }
                             Basic.Label { Layout.preferredWidth: 110; Layout.leftMargin: 12; text: "Status" }
                         }
                     }
@@ -410,13 +412,13 @@ Rectangle {
                         spacing: 0
                         Basic.Label { Layout.fillWidth: true; text: "Period" }
                         Basic.Label { Layout.preferredWidth: 120; text: "Status" }
-                        Basic.Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: "GST payable" }
-                        Basic.Label { Layout.preferredWidth: 110; Layout.leftMargin: 12; text: "Lodged" }
+                        Basic.Label { Layout.preferredWidth: 130; horizontalAlignment: Text.AlignRight; text: rules.historyPayable }
+                        Basic.Label { Layout.preferredWidth: 110; Layout.leftMargin: 12; text: rules.historyFiled }
                     }
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: "Lodged BAS records will appear here once lodgement tracking is added."
+                    text: rules.historyNote
                     font: Theme.fontCaption
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap

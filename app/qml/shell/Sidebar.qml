@@ -90,6 +90,7 @@ Rectangle {
                         id: entry
                         required property string kind
                         required property string title
+                        required property string label
                         required property string icon
                         required property bool selected
                         width: rows.width
@@ -99,6 +100,12 @@ Rectangle {
                             property: "title"
                             value: entry.title
                             when: entry.kind !== "divider"
+                        }
+                        Binding {
+                            target: entry.item
+                            property: "label"
+                            value: entry.label
+                            when: entry.kind === "row"
                         }
                         Binding {
                             target: entry.item

@@ -11,6 +11,8 @@ Item {
     id: row
     property string icon
     property string title
+    // What the row shows; the page's title unless the page is named otherwise for this book.
+    property string label: title
     property bool collapsed: false
     property bool selected: false
     property bool companion: false
@@ -21,7 +23,7 @@ Item {
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Button
-    Accessible.name: row.title
+    Accessible.name: row.label
     Accessible.onPressAction: row.clicked()
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
@@ -79,7 +81,7 @@ Item {
             Text {
                 visible: !row.collapsed && !characterLoader.active
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.title
+                text: row.label
                 font.pixelSize: Theme.fontBody.pixelSize
                 font.weight: row.selected ? Font.DemiBold : Font.Normal
                 color: Theme.textPrimary

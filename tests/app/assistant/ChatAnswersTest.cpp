@@ -7,6 +7,7 @@
 #include "reports/ReportEngine.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/StoreTestAccess.h"
 
 #include <chrono>
 
@@ -80,6 +81,30 @@ TEST_F(ChatAnswersTest, GSTOnPurchasesOnlyAnswersWithTheRefundAndItsCalculation)
     // The last quarter, asked by name, holds the van alone.
     answer("what was my GST refund last quarter");
     EXPECT_NE(answerText().find("July\u2013Sept 2025: a refund of $200.00"), std::string::npos) << answerText();
+}
+
+// A pound book's chat: the tax is VAT, its return and due date are the United Kingdom's, and the
+// answer, its calculation lines and its records are written in pounds.
+TEST_F(ChatAnswersTest, APoundBookIsAnsweredInVatAndPounds) {
+    Business business = store().currentBusiness();
+    business.country = "United Kingdom";
+    StoreTestAccess{store()}.setCurrentBusiness(business);
+    purchase("Officeworks", 120, 20, sydney(12));
+    processEvents();
+
+    const QVariantMap row = answer("how much tax do I owe this qtr?");
+    EXPECT_NE(answerText().find("VAT for Oct\u2013Dec 2025: a refund of \u00a320.00 is due to you"), std::string::npos)
+        << answerText();
+    EXPECT_NE(answerText().find("its VAT return is due"), std::string::npos) << answerText();
+    EXPECT_EQ(answerText().find('$'), std::string::npos) << answerText();
+    ASSERT_TRUE(row.value("hasCalculation").toBool());
+    model->toggleCalculation(row.value("key").toString());
+    for (const QVariant& line : lastRow().value("calcLines").toList())
+        EXPECT_FALSE(line.toMap().value("value").toString().contains(QLatin1Char('$')))
+            << line.toMap().value("value").toString().toStdString();
+    model->openEvidence(row.value("key").toString());
+    ASSERT_TRUE(model->evidenceOpen());
+    EXPECT_EQ(model->evidence().value("value"), QString::fromUtf8("-\u00a320.00"));
 }
 
 TEST_F(ChatAnswersTest, GSTCollectedOnSalesAboveWhatWasPaidIsTaxToPay) {

@@ -382,6 +382,69 @@ TEST_F(CompactViewWindowTest, EveryWorkspacePageOpensAndItsOwnDoneGoesBack) {
     }
 }
 
+// A book switched to the United Kingdom in the main window's Settings: the Compact View's home,
+// activity and every workspace page (the statements, the insights) write pounds, never "$", and
+// the statements put the sales under sales.
+TEST_F(CompactViewWindowTest, APoundBookShowsNoDollarInTheCompactView) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    click("settingsRow");
+    ASSERT_TRUE(waitUntil([this] { return shown("rowCountry"); }));
+    settle();
+    click("rowCountry");
+    ASSERT_TRUE(waitUntil([this] { return shown("country United Kingdom"); }));
+    settle();
+    click("country United Kingdom");
+    ASSERT_TRUE(waitUntil([this] { return store().currencyCode() == "GBP"; }));
+    key(Qt::Key_Escape);
+    settle();
+    Transaction sale(Uuid::random(), "Acme invoice", 950, TransactionType::income, "Client",
+                     app->root().services()->clock().now());
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(sale).ok());
+    addExpense("Officeworks", 45.5);
+    settle();
+
+    // Every visible text of the driven window and its popups that holds a "$".
+    const auto holding = [this](QChar sign) {
+        QStringList found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (!at->isVisible() || at->opacity() == 0) return;
+            const QString shown = at->property("text").toString();
+            if (shown.contains(sign)) found << at->objectName() + QStringLiteral(": ") + shown;
+            for (QQuickItem* child : at->childItems()) walk(child);
+        };
+        walk(window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem());
+        return found;
+    };
+    const auto dollars = [&] { return holding(QLatin1Char('$')); };
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    EXPECT_EQ(dollars(), QStringList{}) << "home";
+    EXPECT_FALSE(holding(QChar(0x00a3)).isEmpty()) << "the home's figures are in pounds";
+    click("tab_Activity");
+    settle(300);
+    EXPECT_EQ(dollars(), QStringList{}) << "activity";
+    app->root().setSelectedTab(1);
+    ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    for (const char* key : {"appointments", "recurring", "schedule", "stock", "financials", "insights",
+                            "where_money_came_from", "categories"}) {
+        SCOPED_TRACE(key);
+        click(QStringLiteral("workspaceRow_") + QLatin1String(key));
+        ASSERT_TRUE(waitUntil([this] { return shown("workspacePage"); }));
+        QQuickItem* loader = item("workspacePageLoader");
+        ASSERT_TRUE(waitUntil([loader] { return loader->property("status").toInt() == 1; })) << logText();
+        settle(200);
+        EXPECT_EQ(dollars(), QStringList{});
+        if (std::string_view(key) == "financials") {
+            platformShot("compact-financials-uk");
+            EXPECT_FALSE(textShown("Other Income")) << "an invoice's payment is a sale";
+        }
+        QQuickItem* done = findQuickItemByText(loader, "Done");
+        ASSERT_NE(done, nullptr);
+        click(done);
+        ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    }
+}
+
 TEST_F(CompactViewWindowTest, NewEntryFromTheFileMenuRecordsOnceAndReturnSaves) {
     ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
     startLocally();

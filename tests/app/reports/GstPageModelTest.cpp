@@ -22,7 +22,8 @@ TEST_F(GstPageModelTest, AQuarterWithNothingInIt) {
     EXPECT_EQ(gst.periods().size(), 8);
     EXPECT_EQ(gst.periodLabel(), QString::fromUtf8("Oct\u2013Dec 2025"));
     EXPECT_EQ(gst.status(), "In progress");
-    EXPECT_EQ(gst.due(), "Due 28 Jan 2026");
+    // The December quarter is due on 28 February; the others on the 28th of the month after.
+    EXPECT_EQ(gst.due(), "Due 28 Feb 2026");
     // April to June, two quarters back (en_AU writes its month "Jun" or "June" as ICU has it).
     const QString april = gst.periods().value(2);
     EXPECT_TRUE(april.startsWith(QString::fromUtf8("Apr\u2013Jun"))) << april.toStdString();
@@ -81,6 +82,40 @@ TEST_F(GstPageModelTest, ARefundQuarterItsChecklistAndItsLines) {
     EXPECT_EQ(gst.resultsText(), "1 result");
     gst.setSearch("Manual");  // the source is not searched
     EXPECT_EQ(gst.resultsText(), "0 results");
+}
+
+TEST_F(GstPageModelTest, AUnitedKingdomBookSeesItsVatReturnInPounds) {
+    Business business = store().currentBusiness();
+    business.country = "United Kingdom";
+    StoreTestAccess{store()}.setCurrentBusiness(business);
+    // Recorded in pounds, the book's currency.
+    add("Design job", 1200, TransactionType::income, "Sales", sydney(2), 200);
+    add("Laptop", 600, TransactionType::expense, "Equipment", sydney(3), 100);
+    GstPageModel gst(services);
+    EXPECT_EQ(gst.tabs(), (QStringList{"Overview", "VAT return", "Transactions", "History", "Settings"}));
+    const QVariantMap words = gst.words();
+    EXPECT_EQ(words.value("title").toString(), "VAT & Tax");
+    EXPECT_EQ(words.value("prepare").toString(), "Prepare VAT return");
+    EXPECT_EQ(words.value("collectedLabel").toString(), "VAT due on sales (box 1)");
+    for (const auto& [key, value] : words.toStdMap())
+        for (const char* word : {"BAS", "ATO", "GST", "Lodged"})
+            EXPECT_FALSE(value.toString().contains(QLatin1String(word))) << key.toStdString() << ": " << word;
+    // 200 due, 100 reclaimed, 100 to pay; one month and seven days after December: 7 February.
+    EXPECT_EQ(gst.collected(), QString::fromUtf8("\u00a3200"));
+    EXPECT_EQ(gst.netTitle(), "Estimated VAT payable");
+    EXPECT_EQ(gst.netAmount(), QString::fromUtf8("\u00a3100"));
+    EXPECT_EQ(gst.due(), "Due 7 Feb 2026");
+    EXPECT_EQ(column(gst.basRows(), "label"), (QStringList{"Box 1", "Box 2", "Box 3", "Box 4", "Box 5", "Box 6"}));
+    EXPECT_EQ(column(gst.basRows(), "value").last(), QString::fromUtf8("\u00a31,000"));
+    EXPECT_EQ(column(gst.checklist(), "title").value(1), "Expenses with VAT but no receipt");
+    EXPECT_EQ(column(gst.settingRows(), "label").mid(0, 2), (QStringList{"CRN / VAT", "VAT rate"}));
+    gst.prepareBas();
+    EXPECT_EQ(gst.tabText(), "VAT return");
+    EXPECT_EQ(gst.basFileName(), QString::fromUtf8("VAT return Oct\u2013Dec 2025.csv"));
+    EXPECT_TRUE(
+        gst.basCsv().ends_with("\nBox 5 Net VAT to pay (box 3 \u2212 box 4),100.0\n"
+                               "Box 6 Total value of sales excluding VAT,1000.0\n"))
+        << gst.basCsv();
 }
 
 TEST_F(GstPageModelTest, TaxSettingsAreShownAsTheyStand) {

@@ -26,9 +26,12 @@ TEST(ReportFormat, AmountsOfTheReportScreensAndTheGstPage) {
         {1234567.891, "$1,234,567.89", "$1,234,567.89"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ReportFormat::money(c.amount, "en_AU"), QString::fromUtf8(c.report)) << c.amount;
-        EXPECT_EQ(ReportFormat::gstMoney(c.amount, "en_AU"), QString::fromUtf8(c.gst)) << c.amount;
+        EXPECT_EQ(ReportFormat::money(c.amount, "en_AU", "$"), QString::fromUtf8(c.report)) << c.amount;
+        EXPECT_EQ(ReportFormat::gstMoney(c.amount, "en_AU", "$"), QString::fromUtf8(c.gst)) << c.amount;
     }
+    // A pound book's amounts carry its own sign; a negative one keeps the minus in front.
+    EXPECT_EQ(ReportFormat::money(-24.99, "en_GB", "\u00a3"), QString::fromUtf8("-\u00a324.99"));
+    EXPECT_EQ(ReportFormat::gstMoney(0, "en_GB", "\u00a3"), QString::fromUtf8("\u00a30"));
 }
 
 TEST(ReportFormat, ChangePercentagesAndCounts) {

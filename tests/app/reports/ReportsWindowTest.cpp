@@ -196,6 +196,94 @@ TEST_F(ReportsWindowTest, AProfitAndLossIsComparedDrilledSavedExportedAndPrinted
     EXPECT_FALSE(shown("savedReportsHint"));
 }
 
+// A new book switched to the United Kingdom in Settings: every page shows pounds, never "$", the tax
+// page and its sidebar entry speak of VAT and the return's boxes, and the report's PDF and the tax
+// page's export carry the same words.
+TEST_F(ReportsWindowTest, ABookSwitchedToTheUnitedKingdomShowsNoDollarAnywhere) {
+    start();
+    startLocally();
+    click("settingsRow");
+    ASSERT_TRUE(waitUntil([this] { return shown("rowCountry"); }));
+    settle();
+    click("rowCountry");
+    ASSERT_TRUE(waitUntil([this] { return shown("country United Kingdom"); }));
+    settle();
+    click("country United Kingdom");
+    ASSERT_TRUE(waitUntil([this] { return books().currencyCode() == "GBP"; }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
+    settle();
+    // The sales and costs are recorded in pounds, with 1/11 of each sale as tax.
+    addBooks();
+
+    // Every visible text of the window that holds a "$".
+    const auto dollars = [this] {
+        QStringList found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (!at->isVisible() || at->opacity() == 0) return;
+            const QString shown = at->property("text").toString();
+            if (shown.contains(QLatin1Char('$'))) found << at->objectName() + QStringLiteral(": ") + shown;
+            for (QQuickItem* child : at->childItems()) walk(child);
+        };
+        walk(window->contentItem());
+        return found;
+    };
+    QStringList pounds;
+    const auto visit = [&](const QString& row, const char* ready) {
+        click("sidebarRow_" + row);
+        ASSERT_TRUE(waitUntil([&] { return shown(QString::fromLatin1(ready)); })) << row.toStdString();
+        settle();
+        EXPECT_EQ(dollars(), QStringList{}) << row.toStdString();
+    };
+    for (const char* page : {"Overview", "Transactions", "Accounts", "Invoices", "Customers", "Bills"}) {
+        click(QStringLiteral("sidebarRow_") + QString::fromLatin1(page));
+        settle(300);
+        EXPECT_EQ(dollars(), QStringList{}) << page;
+    }
+
+    // The tax page and its entry: VAT, the return's boxes, pounds.
+    ASSERT_NE(item("sidebarRow_GST & Tax"), nullptr);
+    EXPECT_EQ(item("sidebarRow_GST & Tax")->property("label").toString(), "VAT & Tax");
+    ASSERT_NO_FATAL_FAILURE(visit("GST & Tax", "gstTitle"));
+    EXPECT_EQ(text("gstTitle"), "VAT & Tax");
+    EXPECT_EQ(text("gstDue"), "Due 7 Feb 2026");
+    EXPECT_TRUE(text("gstCollected").startsWith(QString::fromUtf8("\u00a3"))) << text("gstCollected").toStdString();
+    EXPECT_EQ(text("gstCollectedLabel"), "VAT due on sales (box 1)");
+    click("pill_VAT return");
+    ASSERT_TRUE(waitUntil([this] { return shown("exportBasButton"); }));
+    settle();
+    EXPECT_EQ(dollars(), QStringList{});
+    EXPECT_TRUE(shown("basRow_Box 6"));
+    EXPECT_FALSE(text("gstReturnNote").contains("ATO"));
+    platformShot("R-gst-uk-return");
+    click("exportBasButton");
+    EXPECT_EQ(files().suggestedName(), QString::fromUtf8("VAT return Oct\u2013Dec 2025.csv"));
+    ASSERT_NO_FATAL_FAILURE(saveAs("vat.csv"));
+    const std::string vat = fileText("vat.csv");
+    EXPECT_NE(vat.find("\nBox 1 VAT due on sales,"), std::string::npos) << vat;
+    EXPECT_EQ(vat.find("BAS"), std::string::npos) << vat;
+    for (const char* tab : {"pill_Transactions", "pill_Settings", "pill_History"}) {
+        click(QString::fromLatin1(tab));
+        settle();
+        EXPECT_EQ(dollars(), QStringList{}) << tab;
+    }
+
+    // A report on screen and in its PDF.
+    ASSERT_NO_FATAL_FAILURE(openReports());
+    click("reportKind_Profit & Loss");
+    ASSERT_TRUE(waitUntil([this] { return shown("reportTitle"); }));
+    settle();
+    EXPECT_EQ(dollars(), QStringList{});
+    EXPECT_TRUE(item("figure_t-rev_0")->property("text").toString().startsWith(QString::fromUtf8("\u00a3")));
+    click("exportReportButton");
+    settle();
+    clickAnywhere("exportPdf");
+    ASSERT_NO_FATAL_FAILURE(saveAs("uk.pdf"));
+    const std::string pdf = pdfText("uk.pdf");
+    EXPECT_EQ(pdf.find('$'), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("\u00a3"), std::string::npos) << pdf;
+}
+
 // What the assistant's report tool publishes: the page and the report, which opens and is cleared.
 TEST_F(ReportsWindowTest, AReportTheAssistantAsksForOpens) {
     start();
@@ -221,7 +309,8 @@ TEST_F(ReportsWindowTest, TheGstPageExportsTheBas) {
     click("sidebarRow_GST & Tax");
     ASSERT_TRUE(waitUntil([this] { return shown("gstTitle"); }));
     EXPECT_EQ(text("gstStatus"), "In progress");
-    EXPECT_EQ(text("gstDue"), "Due 28 Jan 2026");
+    // The December quarter's BAS is due on 28 February.
+    EXPECT_EQ(text("gstDue"), "Due 28 Feb 2026");
     EXPECT_EQ(text("gstCollected"), "$204.55");
     click("pill_Transactions");
     ASSERT_TRUE(waitUntil([this] { return shown("gstResults"); }));

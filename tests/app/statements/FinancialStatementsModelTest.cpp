@@ -71,7 +71,7 @@ TEST_F(FinancialStatementsModelTest, EmptyBooksShowEveryCardsEmptyFormWithoutASi
 
 TEST_F(FinancialStatementsModelTest, ProfitAndLossWordsTheStoresFiguresAndShowsMoneyOutAsNegative) {
     earn(300, "Sales");
-    earn(500, "Consulting");
+    earn(500, "Interest");  // booked to other income; money from clients is a sale
     spend(120, "Coffee Beans");
     spend(300, "Rent");
     spend(100, "Software");
