@@ -119,6 +119,11 @@ void BackupImportCoordinator::dismissOutcome() {
     emit changed();
 }
 
+void BackupImportCoordinator::pickerFailed(const QString& reason) {
+    log::info(kArea, "the import's file picker failed");
+    setOutcome(QStringLiteral("Import Cancelled"), reason);
+}
+
 void BackupImportCoordinator::confirm(bool merge) {
     if (!pending_ || busy_ != Busy::idle) return;
     // From here the backup read lives only in this step.

@@ -50,7 +50,7 @@ TEST_F(CompactSettingsBackupTest, APlaceThatCannotBeWrittenIsNamedWithTheReason)
     ASSERT_EQ(reported.count(), 1);
     EXPECT_EQ(reported[0][0], "Backup failed");
     EXPECT_EQ(reported[0][1].toString().toStdString(),
-              "Couldn't save to /sys/Vorstel.vorstel: Permission denied. Your books are unchanged.");
+              "Vorstel can't write in /sys, so nothing was saved. Choose a folder you can write to and try again.");
     EXPECT_EQ(store().transactions().size(), 1u);
 }
 
