@@ -1,8 +1,8 @@
 #include "settings/BackupPanelModel.h"
 
 #include "platform/AtomicFile.h"
-#include "settings/ExportFailureText.h"
 #include "shell/DesktopSession.h"
+#include "shell/ExportFailureText.h"
 #include "sync/BackupArchive.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "kit/LocaleFormat.h"
 #include "language/LanguageService.h"
 #include "settings/CompanionPanelModel.h"
-#include "settings/ExportFailureText.h"
 #include "shell/DesktopSession.h"
+#include "shell/ExportFailureText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -67,6 +67,7 @@ TEST_F(BadBackupWindowTest, EachBadFileIsRefusedWithItsSentenceAndNothingIsAppli
         ASSERT_TRUE(waitUntil([this] { return alertTitle() == "Import Failed"; }, 15000))
             << alertTitle().toStdString() << logText();
         EXPECT_EQ(alertMessage().toStdString(), expected.error().description());
+        if (std::string_view(name) == "damaged.vorstel") platformShot("bad-backup-refused");
         clickAnywhere("backupOutcomeAlertPrimary");
         ASSERT_TRUE(waitUntil([this] { return alertTitle().isEmpty(); }));
         settle();

@@ -23,6 +23,9 @@ public:
     static QString backup(const CloudSyncService::ExportOutcome& outcome, const QString& file);
     // Why nothing was written at `place` (a file or folder), from the system's error number.
     static QString place(int error, const QString& place);
+    // Why the safety copy an import writes first into `folder` (the backups folder) gave no file,
+    // so the import was not applied.
+    static QString safetyCopy(const CloudSyncService::ExportOutcome& outcome, const QString& folder);
 };
 
 }  // namespace vorstel

@@ -1,4 +1,4 @@
-#include "settings/ExportFailureText.h"
+#include "shell/ExportFailureText.h"
 
 #include <QFileInfo>
 
@@ -54,6 +54,30 @@ QString ExportFailureText::backup(const CloudSyncService::ExportOutcome& outcome
     return QStringLiteral(
         "Vorstel couldn't write the books as a backup, so nothing was saved. Your books are "
         "unchanged; try again, and if it fails again, send feedback from Settings.");
+}
+
+QString ExportFailureText::safetyCopy(const CloudSyncService::ExportOutcome& outcome, const QString& folder) {
+    const QString tail = QStringLiteral(
+        ", so Vorstel couldn't save a safety copy of your current books first and the "
+        "backup was not applied.");
+    if (outcome.keyUnavailable)
+        return QStringLiteral("The desktop keyring didn't answer") + tail +
+               QStringLiteral(" Unlock or install the keyring and try again.");
+    switch (outcome.placeError) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return QStringLiteral("Vorstel can't write in %1").arg(folder) + tail +
+                   QStringLiteral(" Make that folder writable and try again.");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("The disk holding %1 is full").arg(folder) + tail +
+                   QStringLiteral(" Free some space and try again.");
+        default: break;
+    }
+    return QStringLiteral(
+        "Vorstel couldn't save a safety backup of your current books first, so the backup was not "
+        "applied. Your books are untouched.");
 }
 
 }  // namespace vorstel
