@@ -13,6 +13,7 @@
 #include "settings/AssistantModelPanelModel.h"
 #include "settings/SettingsPageModel.h"
 #include "shell/DesktopSession.h"
+#include "shell/ExportFailureText.h"
 #include "store/settings/SettingsOperations.h"
 #include "sync/BackupArchive.h"
 #include "sync/BackupFileWorker.h"
@@ -470,15 +471,8 @@ void CompactSettingsModel::exportBackupTo(const QString& file) {
                     message += QStringLiteral("\n\n") + QString::fromStdString(BackupArchive::receiptsLeftOutSentence(
                                                             outcome.leftOutReceipts, "This backup"));
                 emit self->reported(QStringLiteral("Backup saved"), message);
-            } else if (outcome.placeFailure) {
-                emit self->reported(QStringLiteral("Backup failed"), QStringLiteral("Couldn't save to ") + path +
-                                                                         QStringLiteral(": ") +
-                                                                         QString::fromStdString(*outcome.placeFailure) +
-                                                                         QStringLiteral(". Your books are unchanged."));
             } else {
-                emit self->reported(QStringLiteral("Backup failed"),
-                                    QStringLiteral("Vorstel couldn't create the backup file, so nothing "
-                                                   "was saved. Your books are unchanged."));
+                emit self->reported(QStringLiteral("Backup failed"), ExportFailureText::backup(outcome, path));
             }
         });
 }

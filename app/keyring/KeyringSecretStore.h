@@ -3,20 +3,29 @@
 // QtKeychain) as the application's SecretStore. A service and account become the keyring item's
 // service and key; the bytes are stored as they are.
 //
-// The keyring library answers through the GUI thread's event loop (the bus may take a while, and
-// the keyring may ask the person to unlock it): a call from another thread hands the job to the GUI
-// thread and waits, up to `timeout`; a call on the GUI thread turns its event loop until the answer
-// comes. A keyring that is missing, locked against us or too slow is
+// The keyring library's jobs run on the process's one keyring thread ("com.vorstel.keyring"), whose
+// event loop carries their answers; a caller waits for its answer, up to `timeout`, without turning
+// any event loop, so no other event of the caller's thread is handled inside its call. The store
+// keeps a copy of every item it has read or written, so an item read once (the startup reads the
+// device's keys on its worker) answers again at once, from any thread. Handlers of the window ask
+// for what may not be known yet from a worker: a call on the GUI thread that has to wait for the
+// keyring is logged. A keyring that is missing, locked against us or too slow is
 // kSecretStoreInteractionNotAllowed, never an empty account.
 //
-// Needs a QCoreApplication (or QGuiApplication) whose thread runs its event loop while others wait.
+// Needs a QCoreApplication (or QGuiApplication) to exist while it is used.
 //
 // Thread-safety: every member may be called from any thread.
 
 #include "platform/SecretStore.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vorstel {
 
@@ -37,11 +46,17 @@ public:
     // it refused or did not answer in time.
     bool isAvailable();
 
+    // True when the item's value (or that it holds nothing) is known here without asking the keyring.
+    bool knows(std::string_view service, std::string_view account) const;
+
 private:
     struct Outcome;
+    using Key = std::pair<std::string, std::string>;
     Outcome run(int kind, std::string_view service, std::string_view account, std::span<const std::uint8_t> bytes);
 
     std::chrono::milliseconds timeout_;
+    mutable std::mutex mutex_;
+    std::map<Key, std::optional<std::vector<std::uint8_t>>> known_;
 };
 
 }  // namespace vorstel

@@ -87,8 +87,16 @@ void LockScreenModel::appeared() {
 
 void LockScreenModel::attempt() {
     QPointer<LockScreenModel> self(this);
-    lock_.unlock([self](bool opened) {
-        if (self && !opened) self->setMessage(QStringLiteral("Couldn't verify it's you."));
+    lock_.unlock([self](bool opened, DeviceAuthResult how) {
+        if (!self || opened) return;
+        // Only a check that was made and refused says so: a prompt put away before anything was
+        // typed leaves the screen as it was.
+        if (how == DeviceAuthResult::failed) self->setMessage(QStringLiteral("Couldn't verify it's you."));
+        else if (how == DeviceAuthResult::unavailable)
+            self->setMessage(self->lock_.hasPIN()
+                                 ? QStringLiteral("This computer can't check your login password here. Use your PIN.")
+                                 : QStringLiteral("Couldn't read the lock's settings from the desktop keyring. Unlock "
+                                                  "the keyring and try again."));
     });
 }
 

@@ -78,25 +78,37 @@ bool ReportOutput::paint(QPrinter& printer, const ReportPdfLayout& layout) {
     return painter.end();
 }
 
-QString ReportOutput::print(const ReportPdfLayout& layout, const QString& documentName) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(documentName);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    bool chosen = false;
-    if (printDialog()) {
-        chosen = printDialog()(printer);
-    } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QPrintDialog dialog(&printer);
-        dialog.setWindowTitle(QStringLiteral("Print %1").arg(documentName));
-        chosen = dialog.exec() == QDialog::Accepted;
-    } else {
-        return QStringLiteral("Couldn't print: this window has no print dialog.");
-    }
-    if (!chosen) return {};
-    if (paint(printer, layout)) return {};
+namespace {
+
+QString printed(QPrinter& printer, const ReportPdfLayout& layout) {
+    if (ReportOutput::paint(printer, layout)) return {};
     const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     return QStringLiteral("Couldn't print: the printer %1 did not take the pages.")
         .arg(where.isEmpty() ? QStringLiteral("chosen") : where);
+}
+
+}  // namespace
+
+void ReportOutput::print(const ReportPdfLayout& layout, const QString& documentName,
+                         std::function<void(QString)> done) {
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(documentName);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    if (printDialog()) {
+        if (!printDialog()(*printer)) return done({});
+        return done(printed(*printer, layout));
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return done(QStringLiteral("Couldn't print: this window has no print dialog."));
+    // Shown and left: its answer comes through the event loop, never inside the caller's handler.
+    auto* dialog = new QPrintDialog(printer.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Print %1").arg(documentName));
+    QObject::connect(dialog, &QDialog::finished, dialog, [printer, layout, done = std::move(done)](int result) {
+        if (result != QDialog::Accepted) return done({});
+        done(printed(*printer, layout));
+    });
+    dialog->open();
 }
 
 }  // namespace vorstel

@@ -47,12 +47,15 @@ public:
     // "Couldn't save the file: " and the reason with the path.
     static QString write(const QUrl& to, std::string_view bytes);
 
-    // Runs the print dialog over `printer`; true when the person chose to print. The window runs
-    // the desktop's dialog; tests put their own answer in place (nullptr brings the dialog back).
+    // Answers the print dialog over `printer` at once; true when the person chose to print. The
+    // window shows the desktop's dialog; tests put their own answer in place (nullptr brings the
+    // dialog back).
     using PrintDialog = std::function<bool(QPrinter& printer)>;
     static void setPrintDialog(PrintDialog dialog);
-    // Prints the layout. Empty when it printed or the person cancelled, else the reason.
-    static QString print(const ReportPdfLayout& layout, const QString& documentName);
+    // Prints the layout once the print dialog is answered; `done` gets nothing when it printed or
+    // the person cancelled, else the reason. The desktop's dialog is shown without waiting: `done`
+    // runs later, from the event loop.
+    static void print(const ReportPdfLayout& layout, const QString& documentName, std::function<void(QString)> done);
     // Paints every page on a started printer, each scaled to fit its paper; false when a page
     // cannot be started.
     static bool paint(QPrinter& printer, const ReportPdfLayout& layout);

@@ -7,6 +7,7 @@
 #include "store/settings/SettingsOperations.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -406,7 +407,9 @@ void ReportPageModel::print() {
         setError(QStringLiteral("Couldn't print: the report has more columns than a page holds."));
         return;
     }
-    setError(ReportOutput::print(*layout, title()));
+    ReportOutput::print(*layout, title(), [self = QPointer(this)](const QString& error) {
+        if (self) self->setError(error);
+    });
 }
 
 void ReportPageModel::setError(const QString& error) {

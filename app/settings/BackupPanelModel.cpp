@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "shell/DesktopSession.h"
+#include "shell/ExportFailureText.h"
 #include "sync/BackupArchive.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace vorstel {
 
@@ -96,8 +98,11 @@ void BackupPanelModel::importBackup() {
     request.kind = FileKind::backups;
     request.title = QStringLiteral("Choose a Vorstel backup to import.");
     request.nameFilters = {QStringLiteral("Vorstel backup (*.vorstel)")};
-    services()->files().chooseFile(this, request,
-                                   [this](const QUrl& file) { emit backupFileChosen(file.toLocalFile()); });
+    services()->files().chooseFile(
+        this, request, [this](const QUrl& file) { emit backupFileChosen(file.toLocalFile()); },
+        [this](const QString& reason) {
+            if (services()) emit services()->backupPickerFailed(reason);
+        });
 }
 
 void BackupPanelModel::exportBackup() {
@@ -139,45 +144,59 @@ void BackupPanelModel::exportDataTo(const QString& folder) {
         for (const Bill& bill : store.bills())
             for (const std::string& name : bill.attachmentNames) take(name);
     }
-    const QString folderName = QFileInfo(folder).fileName();
     setBusy(true);
     // The model waits for its worker when it goes, so `this` is there while the outcome is queued.
-    worker_.async([this, job, folderName] {
+    worker_.async([this, job, folder] {
         auto outcome = std::make_shared<DataExportOutcome>(writeDataExport(*job));
         QMetaObject::invokeMethod(
-            this, [this, outcome, folderName] { dataExported(*outcome, folderName); }, Qt::QueuedConnection);
+            this, [this, outcome, folder] { dataExported(*outcome, folder); }, Qt::QueuedConnection);
     });
 }
 
 BackupPanelModel::DataExportOutcome BackupPanelModel::writeDataExport(const DataExport& job) {
     DataExportOutcome outcome;
-    std::error_code error;
-    std::filesystem::create_directories(job.folder, error);
-    if (error) {
-        outcome.failure = described(error);
+    // What this export made, taken away again when it fails: the folder is left as it was, but for
+    // files an earlier export wrote there, which are replaced whole or not at all.
+    std::vector<std::filesystem::path> made;
+    const auto failed = [&](std::string reason, int code) {
+        outcome.failure = std::move(reason);
+        outcome.error = code;
+        std::error_code ignored;
+        for (auto at = made.rbegin(); at != made.rend(); ++at) std::filesystem::remove(*at, ignored);
         return outcome;
-    }
+    };
+    const auto makeFolder = [&](const std::filesystem::path& folder, std::error_code& error) {
+        const bool there = std::filesystem::exists(folder, error);
+        if (!there && std::filesystem::create_directory(folder, error)) made.push_back(folder);
+        if (!error && !std::filesystem::is_directory(folder, error) && !error)
+            error = std::make_error_code(std::errc::file_exists);
+    };
+    std::error_code error;
+    if (!job.folder.parent_path().empty()) std::filesystem::create_directories(job.folder.parent_path(), error);
+    if (!error) makeFolder(job.folder, error);
+    if (error) return failed(described(error), error.value());
     const std::vector<DataFile> files = allDataFiles(job.source);
     for (const DataFile& file : files) {
-        auto written = writeFileAtomically(job.folder / file.name, file.csv, 0644);
+        const std::filesystem::path into = job.folder / file.name;
+        const bool there = std::filesystem::exists(into, error);
+        auto written = writeFileAtomically(into, file.csv, 0644);
         if (!written) {
             const FileError& failure = written.error();
-            outcome.failure = failure.code != 0 ? std::string(std::strerror(failure.code)) : failure.message;
-            return outcome;
+            return failed(failure.code != 0 ? std::string(std::strerror(failure.code)) : failure.message, failure.code);
         }
+        if (!there) made.push_back(into);
     }
     outcome.files = int(files.size());
     for (const std::filesystem::path& receipt : job.receipts) {
         const std::filesystem::path into = job.folder / "receipts";
-        std::filesystem::create_directories(into, error);
+        makeFolder(into, error);
+        const bool there = !error && std::filesystem::exists(into / receipt.filename(), error);
         // A copy from an earlier export into the same folder is replaced, as the CSV files are.
         if (!error)
             std::filesystem::copy_file(receipt, into / receipt.filename(),
                                        std::filesystem::copy_options::overwrite_existing, error);
-        if (error) {
-            outcome.failure = described(error);
-            return outcome;
-        }
+        if (error) return failed(described(error), error.value());
+        if (!there) made.push_back(into / receipt.filename());
         ++outcome.receipts;
     }
     return outcome;
@@ -192,15 +211,18 @@ QString BackupPanelModel::exportedSentence(const DataExportOutcome& outcome, con
         .arg(folderName);
 }
 
-void BackupPanelModel::dataExported(const DataExportOutcome& outcome, const QString& folderName) {
+void BackupPanelModel::dataExported(const DataExportOutcome& outcome, const QString& folder) {
     setBusy(false);
     if (outcome.failure) {
-        report(QStringLiteral("Export failed"), QStringLiteral("Couldn't write to that location: ") +
-                                                    QString::fromStdString(*outcome.failure) +
-                                                    QStringLiteral(". Your books are unchanged."));
+        report(QStringLiteral("Export failed"),
+               outcome.error != 0 ? ExportFailureText::place(outcome.error, folder)
+                                  : QStringLiteral("Couldn't write the files (%1), so nothing was saved. Choose "
+                                                   "another folder and try again.")
+                                        .arg(QString::fromStdString(*outcome.failure)));
         return;
     }
-    report(QStringLiteral("Export saved"), exportedSentence(outcome, folderName));
+    report(QStringLiteral("Export saved"), exportedSentence(outcome, QFileInfo(folder).fileName()));
+    if (services()) services()->revealer().reveal(folder);
 }
 
 void BackupPanelModel::chooseFolder() {

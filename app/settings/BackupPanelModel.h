@@ -67,6 +67,7 @@ public:
         int files = 0;
         int receipts = 0;
         std::optional<std::string> failure;  // the system's description
+        int error = 0;                       // its errno, when the system gave one
     };
 
     explicit BackupPanelModel(QObject* parent = nullptr);
@@ -110,7 +111,7 @@ signals:
 
 private:
     void report(const QString& title, const QString& message);
-    void dataExported(const DataExportOutcome& outcome, const QString& folderName);
+    void dataExported(const DataExportOutcome& outcome, const QString& folder);
     void setBusy(bool busy);
 
     QPointer<SettingsPageModel> page_;

@@ -7,6 +7,7 @@
 #include "language/LanguageService.h"
 #include "settings/CompanionPanelModel.h"
 #include "shell/DesktopSession.h"
+#include "shell/ExportFailureText.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -266,13 +267,13 @@ void SettingsPageModel::exportBackupTo(const QString& file) {
     DesktopSession* session = this->session();
     BackupFileWorker* work = session ? session->backupWork() : nullptr;
     if (!work) {
-        backupWritten({});
+        backupWritten({}, file);
         return;
     }
     setBusy(true);
     work->exportBooks(session->store(), chosenFileExport(file, text(kBusinessNameKey).toStdString()),
-                      [self = QPointer(this)](CloudSyncService::ExportOutcome outcome) {
-                          if (self) self->backupWritten(outcome);
+                      [self = QPointer(this), file](CloudSyncService::ExportOutcome outcome) {
+                          if (self) self->backupWritten(outcome, file);
                       });
 }
 
@@ -289,7 +290,7 @@ CloudSyncService::ExportOptions SettingsPageModel::chosenFileExport(const QStrin
     return options;
 }
 
-void SettingsPageModel::backupWritten(const CloudSyncService::ExportOutcome& outcome) {
+void SettingsPageModel::backupWritten(const CloudSyncService::ExportOutcome& outcome, const QString& file) {
     setBusy(false);
     if (outcome.file) {
         QString message = QString::fromStdString(outcome.file->filename().string());
@@ -298,16 +299,12 @@ void SettingsPageModel::backupWritten(const CloudSyncService::ExportOutcome& out
                                                     outcome.leftOutReceipts, "This backup"));
         setBackupFailed(false);
         report(QStringLiteral("Backup saved"), message);
+        if (services()) services()->revealer().reveal(QString::fromStdString(outcome.file->string()));
         return;
     }
-    if (outcome.placeFailure) {
-        report(QStringLiteral("Backup failed"),
-               QStringLiteral("Couldn't save to that location: ") + QString::fromStdString(*outcome.placeFailure));
-        return;
-    }
-    setBackupFailed(true);
-    report(QStringLiteral("Backup failed"),
-           QStringLiteral("Vorstel couldn't create the backup file, so nothing was saved. Your books are unchanged."));
+    // A place that cannot be written is the place's fault, not the backups': the line stays.
+    if (outcome.placeError == 0) setBackupFailed(true);
+    report(QStringLiteral("Backup failed"), ExportFailureText::backup(outcome, file));
 }
 
 void SettingsPageModel::askReset() {
@@ -337,6 +334,14 @@ bool SettingsPageModel::deleteLocalBooks() {
                QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
         return false;
     }
+    // The lock kept these books: its PIN and its choices go with them (the safety copy keeps the
+    // books themselves for a restore).
+    AppLockService& lock = session->appLock();
+    lock.removePIN();
+    lock.setEnabled(false);
+    for (const std::string_view key : {AppLockService::kEnabledKey, AppLockService::kDelayKey,
+                                       AppLockService::kBiometricsKey, AppLockService::kLockOnSleepKey})
+        session->settings().remove(key);
     // Nobody is signed in now: the window goes back to the start screen, and this page with it.
     return true;
 }

@@ -169,7 +169,7 @@ signals:
 
 private:
     void setBusy(bool busy);
-    void backupWritten(const CloudSyncService::ExportOutcome& outcome);
+    void backupWritten(const CloudSyncService::ExportOutcome& outcome, const QString& file);
     void servicesSet() override;
     void stopFollowing();
     QString moment(Date date) const;

@@ -3,6 +3,7 @@
 #include "kit/LocaleFormat.h"
 #include "kit/Log.h"
 #include "shell/DesktopSession.h"
+#include "shell/ExportFailureText.h"
 
 #include <QPointer>
 
@@ -119,6 +120,11 @@ void BackupImportCoordinator::dismissOutcome() {
     emit changed();
 }
 
+void BackupImportCoordinator::pickerFailed(const QString& reason) {
+    log::info(kArea, "the import's file picker failed");
+    setOutcome(QStringLiteral("Import Cancelled"), reason);
+}
+
 void BackupImportCoordinator::confirm(bool merge) {
     if (!pending_ || busy_ != Busy::idle) return;
     // From here the backup read lives only in this step.
@@ -146,12 +152,14 @@ void BackupImportCoordinator::apply(Pending pending, bool merge) {
     // where the store's own safety call finds that copy already written.
     archive->safetySnapshotThen(
         store, kSafetyCopyReason,
-        [self, files, &store, job, merge, before, refusedTitle, refusedMessage](bool written) {
+        [self, archive, files, &store, job, merge, before, refusedTitle, refusedMessage](bool written) {
             if (!self) return;
             self->busy_ = Busy::idle;
             if (!written) {
                 log::warning(kArea, "no safety copy could be written: the backup was not applied");
-                return self->setOutcome(refusedTitle, refusedMessage);
+                const auto& why = archive->lastWriteFailure();
+                return self->setOutcome(
+                    refusedTitle, why ? ExportFailureText::safetyCopy(*why, self->backupsFolder()) : refusedMessage);
             }
             if (auto applied = files->applyPayload(job->payload, store, merge); !applied) {
                 log::warning(kArea, "the books refused the backup");

@@ -100,6 +100,8 @@ public:
     // "Cancel" in the confirmation: the backup is dropped, nothing written.
     Q_INVOKABLE void cancelConfirmation();
     Q_INVOKABLE void dismissOutcome();
+    // The file picker of an import could not give a file: "Import Cancelled" with its reason.
+    void pickerFailed(const QString& reason);
 
     // "1 transaction", "0 invoices".
     static QString counted(std::int64_t count, const QString& noun);

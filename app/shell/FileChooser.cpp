@@ -45,11 +45,12 @@ QUrl FileChooser::lastFolder(FileKind kind) const {
     return fileChooserIsFolder(folder) ? folder : QUrl();
 }
 
-void FileChooser::chooseFile(QObject* asker, FileRequest request, Chosen chosen) {
+void FileChooser::chooseFile(QObject* asker, FileRequest request, Chosen chosen, Failed failed) {
     if (!chosen) return;
     ask(asker, std::move(request), OpenFile, {}, [chosen = std::move(chosen)](const QList<QUrl>& files) {
         if (!files.isEmpty()) chosen(files.front());
     });
+    if (asking()) failed_ = std::move(failed);
 }
 
 void FileChooser::chooseFiles(QObject* asker, FileRequest request, ChosenSeveral chosen) {
@@ -92,6 +93,11 @@ void FileChooser::answer(const QUrl& file) { answerFiles({file}); }
 
 void FileChooser::answerFiles(const QList<QUrl>& files) {
     if (!asking()) return;
+    for (const QUrl& file : files)
+        if (!file.isEmpty() && !file.isLocalFile())
+            return fail(QStringLiteral("“%1” is not a file on this computer, so Vorstel can't open it. Copy it to a "
+                                       "folder here and choose it again.")
+                            .arg(file.toDisplayString(QUrl::RemovePassword)));
     if (mode_ != OpenFiles && files.isEmpty()) {
         cancel();
         return;
@@ -119,9 +125,20 @@ void FileChooser::cancel() {
     emit requestChanged();
 }
 
+void FileChooser::fail(const QString& reason) {
+    if (!asking()) return;
+    Failed failed = std::exchange(failed_, {});
+    const bool askerLeft = asker_.isNull();
+    log::warning("Files", "the dialog gave no file: {}", reason.toStdString());
+    withdraw();
+    emit requestChanged();
+    if (failed && !askerLeft) failed(reason);
+}
+
 void FileChooser::withdraw() {
     disconnect(askerGone_);
     chosen_ = {};
+    failed_ = {};
     asker_ = nullptr;
 }
 

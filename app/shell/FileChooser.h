@@ -74,6 +74,8 @@ public:
 
     using Chosen = std::function<void(const QUrl& file)>;
     using ChosenSeveral = std::function<void(const QList<QUrl>& files)>;
+    // The dialog could not give a file: the reason, as one sentence for the person.
+    using Failed = std::function<void(const QString& reason)>;
 
     // Remembers the last folder of each kind in `settings`; without settings it remembers nothing.
     // Which dialog shows is this process's answer (FileChooserDesktop.h), taken at the first
@@ -81,8 +83,9 @@ public:
     explicit FileChooser(Settings* settings = nullptr, QObject* parent = nullptr)
         : QObject(parent), settings_(settings) {}
 
-    // Asks for one file on behalf of `asker`; `chosen` runs with the person's pick.
-    void chooseFile(QObject* asker, FileRequest request, Chosen chosen);
+    // Asks for one file on behalf of `asker`; `chosen` runs with the person's pick, `failed` (when
+    // given) when the dialog could not give one.
+    void chooseFile(QObject* asker, FileRequest request, Chosen chosen, Failed failed = {});
     // Asks for one file or more; `chosen` runs with the picks in the dialog's order.
     void chooseFiles(QObject* asker, FileRequest request, ChosenSeveral chosen);
     // Asks where to save a file, proposing `suggestedName`; `chosen` runs with the file (which may
@@ -108,11 +111,15 @@ public:
     // The settings key of that folder ("vorstel_last_folder_statements").
     static std::string lastFolderKey(FileKind kind);
 
-    // The dialog's answers. Without a pending request they do nothing.
+    // The dialog's answers. Without a pending request they do nothing. A pick that is no file on
+    // this computer (a link to a network place) fails the request.
     Q_INVOKABLE void answer(const QUrl& file);
     // A request for one file takes the first; an empty pick is a cancel there.
     Q_INVOKABLE void answerFiles(const QList<QUrl>& files);
     Q_INVOKABLE void cancel();
+    // The dialog could not give a file; the request's `failed` hears why (a request without one
+    // ends as a cancel, with the reason in the log).
+    Q_INVOKABLE void fail(const QString& reason);
 
 signals:
     void requestChanged();
@@ -127,6 +134,7 @@ private:
     FileRequest request_;
     QString suggestedName_;
     ChosenSeveral chosen_;
+    Failed failed_;
     Mode mode_ = OpenFile;
     std::optional<bool> desktopDialog_;
     QPointer<QObject> asker_;

@@ -107,6 +107,7 @@ void RootModel::updateRoute() {
         services_ = new ScreenServices(*bridge_, *session_, this);
         services_->setNotifications(companionBus_.get());
         services_->setCompanionBus(companionBus_.get());
+        connect(services_, &ScreenServices::backupPickerFailed, backupImport_, &BackupImportCoordinator::pickerFailed);
         // The overview page starts at Month each time it is shown anew.
         connect(shell_, &ShellModel::sectionChanged, overview_, [shell = shell_.data(), overview = overview_.data()] {
             if (shell->section() != QLatin1String("Overview")) overview->setScope(QStringLiteral("Month"));

@@ -37,6 +37,7 @@
 #include "shell/FeatureTips.h"
 #include "shell/FileChooser.h"
 #include "shell/FileOpener.h"
+#include "shell/FileRevealer.h"
 #include "shell/MailComposer.h"
 #include "shell/QtMainQueue.h"
 #include "shell/StoreBridge.h"
@@ -118,6 +119,10 @@ public:
     FileOpener& opener() const { return opener_ ? *opener_ : desktopOpener_; }
     // Tests put their own opener in place; nullptr goes back to the desktop's.
     void setOpener(FileOpener* opener) { opener_ = opener; }
+    // Shows a file or folder just saved in the desktop's file manager (else opens its folder).
+    FileRevealer& revealer() const { return revealer_ ? *revealer_ : *desktopRevealer_; }
+    // Tests put their own in place; nullptr goes back to the desktop's.
+    void setRevealer(FileRevealer* revealer) { revealer_ = revealer; }
     // The desktop's clipboard, for texts the person copies out of a screen.
     Clipboard& clipboard() const { return clipboard_ ? *clipboard_ : desktopClipboard_; }
     // Tests put their own clipboard in place; nullptr goes back to the desktop's.
@@ -153,6 +158,10 @@ public:
     CompanionBus* companionBus() const { return companionBus_; }
     void setCompanionBus(CompanionBus* bus) { companionBus_ = bus; }
 
+signals:
+    // The file picker of a backup import could not give a file (the import flow says so).
+    void backupPickerFailed(const QString& reason);
+
 private:
     StoreBridge& bridge_;
     const Clock& clock_;
@@ -166,6 +175,9 @@ private:
     FeatureTips* tips_ = new FeatureTips(&settings_, this);
     mutable DesktopFileOpener desktopOpener_;
     FileOpener* opener_ = nullptr;
+    FileRevealer* desktopRevealer_ = new FileRevealer(
+        QDBusConnection::sessionBus(), [this]() -> FileOpener& { return opener(); }, this);
+    FileRevealer* revealer_ = nullptr;
     mutable DesktopClipboard desktopClipboard_;
     Clipboard* clipboard_ = nullptr;
     mutable DesktopMailComposer desktopMailComposer_{[this]() -> FileOpener& { return opener(); }};

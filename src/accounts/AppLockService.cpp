@@ -152,16 +152,22 @@ PINAttempt AppLockService::attemptPIN(std::string_view pin, Date now) {
 }
 
 void AppLockService::unlock(std::function<void(bool)> done) {
+    unlock(std::function<void(bool, DeviceAuthResult)>(
+        [done = std::move(done)](bool opened, DeviceAuthResult) { done(opened); }));
+}
+
+void AppLockService::unlock(std::function<void(bool, DeviceAuthResult)> answered) {
     if (!isEnabled_) {
         setUnlocked(true);
-        done(true);
+        answered(true, DeviceAuthResult::success);
         return;
     }
     authenticator_.authenticate(std::string(kUnlockReason),
-                                [self = std::weak_ptr(self_), done = std::move(done)](DeviceAuthResult result) {
+                                [self = std::weak_ptr(self_), answered = std::move(answered)](DeviceAuthResult result) {
                                     const auto alive = self.lock();
                                     if (!alive || !*alive) return;
                                     AppLockService& service = **alive;
+                                    const auto done = [&answered, result](bool opened) { answered(opened, result); };
                                     switch (result) {
                                         case DeviceAuthResult::success:
                                             service.setUnlocked(true);

@@ -115,6 +115,8 @@ public:
     // Device-owner authentication; `done` hears true when the workspace is now open. Called on
     // the main thread, later, unless the service is gone by then.
     void unlock(std::function<void(bool)> done);
+    // The same, also telling how the prompt ended (success when the lock was off).
+    void unlock(std::function<void(bool opened, DeviceAuthResult how)> done);
     // Removes the PIN after device-owner authentication and opens the workspace.
     void resetPINWithDeviceAuth(std::function<void(bool)> done);
 

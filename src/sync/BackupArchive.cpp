@@ -83,8 +83,10 @@ std::optional<std::filesystem::path> BackupArchive::finishWrite(CloudSyncService
                                                                 std::string_view reason) {
     if (!outcome.file) {
         log::error(kBackupArchiveArea, "{}: write failed", reason);
+        lastWriteFailure_ = std::move(outcome);
         return std::nullopt;
     }
+    lastWriteFailure_.reset();
     log::info(kBackupArchiveArea, "{}: wrote {}", reason, outcome.file->filename().string());
     prune(services_.directory);
     copyToChosenFolder(*outcome.file);

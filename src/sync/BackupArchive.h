@@ -113,6 +113,8 @@ public:
     // What went wrong with the last daily backup written or tried: why it could not be written, or
     // the receipt files it left out over the size budget; nothing once one is written whole.
     const std::optional<std::string>& dailyProblem() const { return dailyProblem_; }
+    // Why the last write into the archive gave no file; nothing after one that did.
+    const std::optional<CloudSyncService::ExportOutcome>& lastWriteFailure() const { return lastWriteFailure_; }
     // What the person is told about automatic backups: the pause, else the last daily problem.
     std::optional<std::string> notice() const { return paused_ ? paused_ : dailyProblem_; }
     // Heard after each change of pausedReason or dailyProblem.
@@ -154,6 +156,7 @@ private:
     std::shared_ptr<std::function<void()>> firing_;  // the background check, re-armed each time
     std::optional<std::string> paused_;
     std::optional<std::string> dailyProblem_;
+    std::optional<CloudSyncService::ExportOutcome> lastWriteFailure_;
     std::function<void()> pausedListener_;
     bool dailyUnderWay_ = false;
     // The books a safetySnapshotThen copied, while its completion runs.

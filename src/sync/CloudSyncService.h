@@ -179,6 +179,9 @@ public:
         // The system's description of why the folder or the file could not be written ("Permission
         // denied"), when that is why; nothing when the books themselves could not be made a backup.
         std::optional<std::string> placeFailure;
+        int placeError = 0;  // the errno behind placeFailure
+        // No file because the device key could not be had: the keyring did not give it.
+        bool keyUnavailable = false;
     };
 
     struct CollectedReceipts {
@@ -309,6 +312,9 @@ public:
         // The receipts folder, when the receipt files go in; its reads touch only the files read.
         std::optional<ReceiptStorageService> receipts;
         std::optional<BackupPreferences::Carried> preferences;
+        // The keys are taken from here by writePreparedExport, on the thread that writes: the
+        // keyring may take long to answer, or ask the person to unlock it.
+        std::shared_ptr<LocalKeyStore> keys;
         crypto::SymmetricKey deviceKey{};
         std::optional<EncryptedBackup::Wrap> recoveryWrap;
         std::optional<std::string> recoveryKey;
@@ -325,10 +331,12 @@ public:
     // plain JSON payload.
     Result<BackupRead, BackupReadFailure> readLocalBackup(const std::filesystem::path& file,
                                                           std::optional<std::string> recoveryKey) const;
-    // readLocalBackup in two steps: the keys and the time taken on the main thread, then the
-    // reading, opening and decoding on any thread.
+    // readLocalBackup in two steps: the key store and the time taken on the main thread, then the
+    // keys, the reading, opening and decoding on any thread.
     struct PreparedRead {
         std::filesystem::path file;
+        // When set, readPrepared takes the device key and the recovery wrap from here.
+        std::shared_ptr<LocalKeyStore> keys;
         std::optional<crypto::SymmetricKey> deviceKey;
         std::optional<std::string> recoveryKey;
         Date now;

@@ -265,12 +265,7 @@ Result<CloudSyncService::PreparedExport, std::string> CloudSyncService::prepareE
     if (options.includeReceipts && files_->receipts) prepared.receipts = *files_->receipts;
     prepared.preferences = BackupPreferences::collect(settings_);
 
-    // Keys are had here: the keyring answers on this thread.
-    auto keys = keyStore();
-    auto deviceKey = keys->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId);
-    if (!deviceKey) return fail("no device key is available: " + deviceKey.error().description());
-    prepared.deviceKey = *deviceKey;
-    if (!options.recoveryKey) prepared.recoveryWrap = RecoveryProtection(keys).currentWrap();
+    prepared.keys = keyStore();
     prepared.recoveryKey = options.recoveryKey;
     prepared.workspaceId = businessId.text();
 
@@ -292,6 +287,15 @@ CloudSyncService::ExportOutcome CloudSyncService::writePreparedExport(PreparedEx
         outcome.failure = std::move(reason);
         return outcome;
     };
+    if (prepared.keys) {
+        auto deviceKey = prepared.keys->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId);
+        if (!deviceKey) {
+            outcome.keyUnavailable = true;
+            return fail("no device key is available: " + deviceKey.error().description());
+        }
+        prepared.deviceKey = *deviceKey;
+        if (!prepared.recoveryKey) prepared.recoveryWrap = RecoveryProtection(prepared.keys).currentWrap();
+    }
     const AccountingStore::SharedBook& book = prepared.book;
     // Written from the book's shared lists: a copy of a large book's lists would take more memory
     // than the book itself while the text is written.
@@ -316,7 +320,10 @@ CloudSyncService::ExportOutcome CloudSyncService::writePreparedExport(PreparedEx
     if (!sealed) return fail("the backup could not be sealed: " + sealed.error().message);
     auto written = writeBackupFile(prepared.folder, prepared.fileName, *sealed, prepared.replaceExisting);
     if (!written) {
-        if (written.error().code != 0) outcome.placeFailure = std::strerror(written.error().code);
+        if (written.error().code != 0) {
+            outcome.placeFailure = std::strerror(written.error().code);
+            outcome.placeError = written.error().code;
+        }
         return fail(written.error().message);
     }
     outcome.file = std::move(*written);
@@ -375,15 +382,20 @@ CloudSyncService::PreparedRead CloudSyncService::prepareRead(const std::filesyst
                                                              std::optional<std::string> recoveryKey) const {
     PreparedRead prepared;
     prepared.file = file;
-    if (auto key = keyStore()->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId)) prepared.deviceKey = *key;
+    prepared.keys = keyStore();
     prepared.recoveryKey = std::move(recoveryKey);
     prepared.now = files_ ? files_->clock.now() : Date{};
-    prepared.ownRecoveryWrap = RecoveryProtection(keyStore()).currentWrap();
     return prepared;
 }
 
 Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudSyncService::readPrepared(
-    const PreparedRead& prepared) {
+    const PreparedRead& given) {
+    PreparedRead prepared = given;
+    if (prepared.keys) {
+        if (auto key = prepared.keys->derivedKey(LocalKeyStore::Purpose::backup, backupKeyId))
+            prepared.deviceKey = *key;
+        prepared.ownRecoveryWrap = RecoveryProtection(prepared.keys).currentWrap();
+    }
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(prepared.file, sizeError);
     if (!sizeError && size > largestBackupFile)

@@ -57,8 +57,10 @@ inline std::string encodedBackup(const AccountingSyncPayload& payload) {
 // Sealed with the key of the computer `files` runs on.
 inline void writeOwnBackup(const CloudSyncService& files, const std::filesystem::path& file,
                            const AccountingSyncPayload& payload) {
-    const auto key = files.prepareRead(file, std::nullopt).deviceKey;
-    ASSERT_TRUE(key.has_value());
+    const auto keys = files.prepareRead(file, std::nullopt).keys;
+    ASSERT_TRUE(keys);
+    const auto key = keys->derivedKey(LocalKeyStore::Purpose::backup, CloudSyncService::backupKeyId);
+    ASSERT_TRUE(key.ok());
     auto sealed = EncryptedBackup::seal(crypto::bytesOf(encodedBackup(payload)), "workspace", *key, "mk1", std::nullopt,
                                         std::nullopt, payload.clientTimestamp);
     ASSERT_TRUE(sealed);

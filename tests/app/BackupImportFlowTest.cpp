@@ -9,6 +9,7 @@
 #include "shell/FirstRunModel.h"
 #include "shell/RootModel.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "support/SmallDisk.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -237,6 +238,39 @@ TEST_F(BackupImportFlowTest, WhenTheSafetyCopyCannotBeWrittenNothingChanges) {
         EXPECT_EQ(store().transactions().front().title, "Stamps");
         flow().dismissOutcome();
     }
+}
+
+// A safety copy that cannot be written says why: the backups folder's disk is full, or the
+// keyring gives no key to seal it with.
+TEST_F(BackupImportFlowTest, WhenTheSafetyCopyCannotBeWrittenTheOutcomeSaysWhy) {
+    signIn();
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(expense("Stamps", 4)));
+    const auto file = ownFile("acme.vorstel", acme());
+    {
+        SmallDisk full(root / "Backups", SmallDisk::Kind::full);
+        if (!full.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+        hand(file);
+        ASSERT_TRUE(flow().confirming());
+        flow().confirm(false);
+        settleFlow();
+        EXPECT_EQ(flow().outcomeTitle(), "Nothing was changed");
+        EXPECT_EQ(flow().outcomeMessage(),
+                  "The disk holding " + backupsFolder() +
+                      " is full, so Vorstel couldn't save a safety copy of your current books first and the backup "
+                      "was not applied. Free some space and try again.");
+        flow().dismissOutcome();
+    }
+    hand(file);
+    ASSERT_TRUE(flow().confirming());
+    LocalKeyStore::configureShared(nullptr);  // as without a keyring: no key to seal with
+    flow().confirm(true);
+    settleFlow();
+    EXPECT_EQ(flow().outcomeMessage(),
+              "The desktop keyring didn't answer, so Vorstel couldn't save a safety copy of your current books first "
+              "and the backup was not applied. Unlock or install the keyring and try again.");
+    LocalKeyStore::configureShared(secrets);
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().transactions().front().title, "Stamps");
 }
 
 TEST_F(BackupImportFlowTest, AFileFromAnotherComputerAsksForItsRecoveryKey) {

@@ -82,6 +82,38 @@ TEST_F(FileChooserTest, ACancelledRequestNeverAnswers) {
     EXPECT_EQ(changes.count(), 2);
 }
 
+// A pick that is no file here fails the request once, with why; a request that takes no failure
+// ends as a cancel, and a failure neither answers nor reaches an asker that has gone.
+TEST_F(FileChooserTest, APickThatIsNoFileHereFailsTheRequestWithItsReason) {
+    QStringList failures;
+    const auto askWithFailure = [&](QObject* asker) {
+        chooser.chooseFile(
+            asker, {FileKind::backups, "Import", {}, {}}, [&](const QUrl& file) { answers << file.toString(); },
+            [&](const QString& reason) { failures << reason; });
+    };
+    QObject asker;
+    askWithFailure(&asker);
+    chooser.answer(QUrl("smb://nas/Backups/books.vorstel"));
+    EXPECT_FALSE(chooser.asking());
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_EQ(failures, QStringList{"“smb://nas/Backups/books.vorstel” is not a file on this computer, so Vorstel "
+                                    "can't open it. Copy it to a folder here and choose it again."});
+    chooser.fail("again");  // nothing is pending any more
+    EXPECT_EQ(failures.size(), 1);
+
+    ask(&asker, "Attach");  // takes no failure
+    chooser.fail("The dialog could not open.");
+    EXPECT_FALSE(chooser.asking());
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_EQ(failures.size(), 1);
+
+    // A later request does not inherit an earlier one's failure.
+    askWithFailure(&asker);
+    ask(&asker, "Attach");
+    chooser.fail("The dialog could not open.");
+    EXPECT_EQ(failures.size(), 1);
+}
+
 TEST_F(FileChooserTest, ANewRequestWithdrawsTheOneStillOpen) {
     QObject first;
     QObject second;

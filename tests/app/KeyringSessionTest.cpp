@@ -4,6 +4,7 @@
 // without a keyring they are skipped.
 
 #include "AppFixture.h"
+#include "KeyringCheck.h"
 
 #include "books/SyntheticBooks.h"
 #include "keyring/KeyringSecretStore.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <thread>
 
 namespace vorstel::testing {
 namespace {
@@ -54,21 +56,6 @@ Transaction paper(double amount) {
     return t;
 }
 
-// A keyring that keeps an item and gives it back, or none.
-bool keyringWorks() {
-    KeyringSecretStore keyring(std::chrono::seconds(5));
-    if (!keyring.isAvailable()) return false;
-    const std::vector<std::uint8_t> probe{1, 2, 3};
-    auto written = keyring.write("com.vorstel.test", "probe", probe);
-    auto back = keyring.read("com.vorstel.test", "probe");
-    (void)keyring.remove("com.vorstel.test", "probe");
-    return written.ok() && back.ok() && back.value() == std::optional(probe);
-}
-
-#define skipWithoutKeyring() \
-    if (!keyringWorks())     \
-    GTEST_SKIP() << "No desktop keyring answers on the session bus; CTest runs this inside tests/app/with-keyring.sh"
-
 TEST(KeyringSecretStoreTest, KeepsReplacesAndRemovesBytes) {
     skipWithoutKeyring();
     KeyringSecretStore keyring;
@@ -79,9 +66,46 @@ TEST(KeyringSecretStoreTest, KeepsReplacesAndRemovesBytes) {
     EXPECT_EQ(keyring.read("com.vorstel.test", account).value(), bytes);
     ASSERT_TRUE(keyring.write("com.vorstel.test", account, std::vector<std::uint8_t>{7}).ok());
     EXPECT_EQ(keyring.read("com.vorstel.test", account).value(), std::vector<std::uint8_t>{7});
+    EXPECT_EQ(KeyringSecretStore().read("com.vorstel.test", account).value(), std::vector<std::uint8_t>{7})
+        << "the keyring holds what was written, not only this store's copy";
     ASSERT_TRUE(keyring.remove("com.vorstel.test", account).ok());
     EXPECT_FALSE(keyring.read("com.vorstel.test", account).value().has_value());
     EXPECT_TRUE(keyring.remove("com.vorstel.test", account).ok()) << "removing a missing item succeeds";
+}
+
+// The keyring is asked on a thread of its own: a call handles no other event of its caller's thread
+// (a dialog whose handler asked could otherwise be deleted under it), and a worker's call is
+// answered while the GUI thread itself is busy.
+TEST(KeyringSecretStoreTest, ACallHandlesNoOtherEventOfItsThreadAndNeedsNoFreeGuiThread) {
+    skipWithoutKeyring();
+    KeyringSecretStore keyring(std::chrono::seconds(10));
+    const std::string account = "test." + Uuid::random().text();
+    bool inCall = false;
+    int ranInsideCall = 0;
+    int ran = 0;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        ++ran;
+        if (inCall) ++ranInsideCall;
+    });
+    inCall = true;
+    ASSERT_TRUE(keyring.write("com.vorstel.test", account, std::vector<std::uint8_t>{4, 2}).ok());
+    EXPECT_EQ(KeyringSecretStore(std::chrono::seconds(10)).read("com.vorstel.test", account).value(),
+              std::optional(std::vector<std::uint8_t>{4, 2}));
+    inCall = false;
+    EXPECT_EQ(ranInsideCall, 0) << "an event of the caller's thread was handled inside the call";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1) << "the event waited for its turn";
+
+    // The GUI thread waits here, handling nothing, while a worker asks.
+    Result<std::optional<std::vector<std::uint8_t>>, SecretStoreError> fromWorker =
+        makeFailure(SecretStoreError{0, "not asked"});
+    std::thread worker(
+        [&] { fromWorker = KeyringSecretStore(std::chrono::seconds(10)).read("com.vorstel.test", account); });
+    worker.join();
+    ASSERT_TRUE(fromWorker.ok()) << fromWorker.error().message;
+    EXPECT_EQ(fromWorker.value(), std::optional(std::vector<std::uint8_t>{4, 2}));
+    EXPECT_TRUE(keyring.remove("com.vorstel.test", account).ok());
 }
 
 TEST(KeyringSecretStoreTest, TheWindowsKeysLastAcrossRestartsAndChainFromTheFirstEntry) {

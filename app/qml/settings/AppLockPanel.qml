@@ -156,7 +156,8 @@ ColumnLayout {
 
     Text {
         Layout.fillWidth: true
-        text: "The PIN only opens the app. It is never stored, and it never protects your books or backups. Those are encrypted with a separate random key kept in this computer's keyring. Forgot the PIN? Your login password resets it. If that isn't available, your books can only be opened from an encrypted backup with its recovery key. There are no security questions."
+        objectName: "lockSafetyNote"
+        text: "The lock covers the window only. The books file on disk is not encrypted: anyone who can read your files can read your books. What is protected: backups are encrypted with a separate random key kept in this computer's keyring, and the journal is chained under a key from it, so an entry changed outside Vorstel shows. The PIN only opens the app. Vorstel keeps a salted check value of it in the keyring, never the PIN itself. Forgot the PIN? Your login password resets it. There are no security questions."
         font: Theme.fontCaption
         color: Theme.textSecondary
         wrapMode: Text.WordWrap

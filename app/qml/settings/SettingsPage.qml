@@ -246,7 +246,7 @@ Rectangle {
         objectName: "deleteBooksAlert"
         shown: rules.resetAsked
         title: "Delete local books from this computer?"
-        message: "This permanently removes all transactions, invoices, bills, customers, accounts and settings. This cannot be undone without a backup."
+        message: "This permanently removes all transactions, invoices, bills, customers and accounts, the business profile, the app lock and its PIN, and what Vorstel learnt from your entries. A safety copy is saved in the backups folder first, so the start screen can restore it. Receipt files stay in the receipts folder."
         secondaryText: "Export backup first"
         primaryText: "Delete local books"
         destructive: true

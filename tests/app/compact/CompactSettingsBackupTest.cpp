@@ -50,7 +50,8 @@ TEST_F(CompactSettingsBackupTest, APlaceThatCannotBeWrittenIsNamedWithTheReason)
     ASSERT_EQ(reported.count(), 1);
     EXPECT_EQ(reported[0][0], "Backup failed");
     EXPECT_EQ(reported[0][1].toString().toStdString(),
-              "Couldn't save to " + blocked.string() + ": Not a directory. Your books are unchanged.");
+              "The folder " + blocked.parent_path().string() +
+                  " is no longer there, so nothing was saved. Choose another folder and try again.");
     EXPECT_EQ(store().transactions().size(), 1u);
 }
 

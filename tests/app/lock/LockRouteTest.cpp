@@ -125,7 +125,8 @@ TEST_F(LockRouteTest, AnUnreadablePINStateWithoutAuthenticationStaysLocked) {
     authenticator->answer(DeviceAuthResult::unavailable);
     settle();
     EXPECT_EQ(root->route(), "locked");
-    EXPECT_EQ(root->lockScreen()->message(), "Couldn't verify it's you.");
+    EXPECT_EQ(root->lockScreen()->message(),
+              "Couldn't read the lock's settings from the desktop keyring. Unlock the keyring and try again.");
 }
 
 }  // namespace

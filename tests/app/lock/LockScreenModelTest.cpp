@@ -15,6 +15,7 @@ protected:
     }
     // The lock as a launch with the lock on finds it; with a PIN stored unless told otherwise.
     AppLockService& startLock(bool withPIN = true) {
+        screen.reset();  // it holds the lock it was made over
         lock = std::make_unique<AppLockService>(settings, secrets, authenticator);
         if (withPIN) {
             EXPECT_EQ(lock->setPIN(kScreenPIN, kScreenPIN), std::nullopt);
@@ -109,17 +110,39 @@ TEST_F(LockScreenModelTest, WithAPINAndNoDeviceButtonTheFieldTakesTheFocusAndNoP
     EXPECT_TRUE(screen->pinFocused());
 }
 
-TEST_F(LockScreenModelTest, ACancelledPromptSaysSoAndLeavesTheFieldUsable) {
+// Only a check that was made and refused says "Couldn't verify it's you.": a prompt put away before
+// any attempt says nothing, and the PIN field is usable after each.
+TEST_F(LockScreenModelTest, OnlyARefusedCheckSaysItCouldNotVerifyAndTheFieldStaysUsable) {
+    const std::pair<DeviceAuthResult, const char*> cases[] = {
+        {DeviceAuthResult::cancelled, ""},
+        {DeviceAuthResult::failed, "Couldn't verify it's you."},
+        {DeviceAuthResult::unavailable, "This computer can't check your login password here. Use your PIN."},
+    };
+    for (const auto& [how, said] : cases) {
+        SCOPED_TRACE(static_cast<int>(how));
+        authenticator.reasons.clear();
+        startLock();
+        EXPECT_TRUE(screen->showsDeviceButton());
+        EXPECT_EQ(screen->deviceButtonTitle(), "Unlock with your password");
+        screen->appeared();
+        EXPECT_EQ(authenticator.reasons, std::vector<std::string>{"Unlock Vorstel to see your numbers."});
+        EXPECT_TRUE(screen->pinFocused());
+        authenticator.answer(how);
+        EXPECT_EQ(screen->message(), said);
+        EXPECT_FALSE(lock->showsWorkspace());
+        type(kScreenPIN);
+        EXPECT_TRUE(lock->showsWorkspace());
+    }
+}
+
+// A refusal stays said when a later prompt is put away.
+TEST_F(LockScreenModelTest, ACancelAfterARefusalKeepsTheRefusal) {
     startLock();
-    EXPECT_TRUE(screen->showsDeviceButton());
-    EXPECT_EQ(screen->deviceButtonTitle(), "Unlock with your password");
-    screen->appeared();
-    EXPECT_EQ(authenticator.reasons, std::vector<std::string>{"Unlock Vorstel to see your numbers."});
-    EXPECT_TRUE(screen->pinFocused());
+    screen->attempt();
+    authenticator.answer(DeviceAuthResult::failed);
+    screen->attempt();
     authenticator.answer(DeviceAuthResult::cancelled);
     EXPECT_EQ(screen->message(), "Couldn't verify it's you.");
-    type(kScreenPIN);
-    EXPECT_TRUE(lock->showsWorkspace());
 }
 
 TEST_F(LockScreenModelTest, WithoutAPINThePromptStartsAtOnceAndWithoutAuthenticationItOpens) {

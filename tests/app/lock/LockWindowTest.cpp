@@ -34,13 +34,14 @@ TEST_P(LockWindowTest, LockOnHideShowThenUnlockWithThePIN) {
     EXPECT_EQ(item("lockDeviceButton")->property("text").toString(), "Unlock with your password");
     EXPECT_EQ(item("lockForgotButton")->property("text").toString(), "Forgot PIN?");
 
-    // The password dialog opened by itself; Escape cancels it.
+    // The password dialog opened by itself; Escape cancels it before any attempt, which says nothing.
     ASSERT_TRUE(waitUntil([&] { return anywhere("passwordDialogReason") != nullptr; })) << logText();
     EXPECT_EQ(anywhere("passwordDialogReason")->property("text").toString(), "Unlock Vorstel to see your numbers.");
     ASSERT_NO_FATAL_FAILURE(platformShot(QStringLiteral("lock-password-%1").arg(sizeName(size).c_str())));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return anywhere("passwordDialogReason") == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return text("lockMessage") == "Couldn't verify it's you."; })) << logText();
+    settle();
+    EXPECT_EQ(text("lockMessage"), "");
     ASSERT_NO_FATAL_FAILURE(platformShot(QStringLiteral("lock-screen-%1").arg(sizeName(size).c_str())));
 
     // The field holds the keys: letters are dropped, Return sends nothing.

@@ -3,14 +3,19 @@
 // second folder, what to keep, the import hand-over, and deleting the local books.
 #include "settings/BackupPanelModel.h"
 #include "settings/SettingsPageModel.h"
+#include "shell/BackupImportCoordinator.h"
+#include "shell/OnboardingModel.h"
 
 #include "app/settings/ProtectionFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 
 namespace vorstel::testing {
 namespace {
@@ -87,6 +92,14 @@ TEST_F(BackupAndAccountTest, TheBackupGoesStraightIntoTheChosenFileReplacingOneT
     ASSERT_TRUE(settleUntil([&read] { return read; }));
 }
 
+// Every name in the folder, hidden ones too, with its size.
+std::map<std::string, std::uintmax_t> listing(const fs::path& folder) {
+    std::map<std::string, std::uintmax_t> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names[fs::relative(entry.path(), folder).string()] = entry.is_regular_file() ? entry.file_size() : 0;
+    return names;
+}
+
 TEST_F(BackupAndAccountTest, ABackupThatCannotBeMadeSaysSoUntilOneIsSaved) {
     ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
     EXPECT_EQ(page.backupValue(), "Local only \u2014 not backed up");
@@ -95,24 +108,75 @@ TEST_F(BackupAndAccountTest, ABackupThatCannotBeMadeSaysSoUntilOneIsSaved) {
     ASSERT_NO_FATAL_FAILURE(exportBackupTo(file));
     EXPECT_EQ(page.alertTitle(), "Backup failed");
     EXPECT_EQ(page.alertMessage(),
-              "Vorstel couldn't create the backup file, so nothing was saved. Your books are unchanged.");
+              "The desktop keyring didn't answer, so the backup could not be sealed. Unlock or "
+              "install the keyring and try again.");
     EXPECT_EQ(page.backupValue(), "Backup failed \u2014 action required");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(store().transactions().size(), 1u);
 
-    // A place that cannot be written says why and leaves the line as it was.
     LocalKeyStore::configureShared(secrets);
-    ASSERT_NO_FATAL_FAILURE(exportBackupTo(unwritablePlace("Vorstel.vorstel")));
-    EXPECT_EQ(page.alertTitle(), "Backup failed");
-    EXPECT_EQ(page.alertMessage(), "Couldn't save to that location: Not a directory");
-    EXPECT_EQ(page.backupValue(), "Backup failed \u2014 action required");
-
     ASSERT_NO_FATAL_FAILURE(exportBackupTo(file));
     EXPECT_EQ(page.alertTitle(), "Backup saved");
     EXPECT_EQ(page.backupValue(), "Local only \u2014 not backed up");  // a chosen file is no archive backup
     ASSERT_TRUE(session->archive()->write(store(), "daily"));
     EXPECT_TRUE(page.backupValue().startsWith("Backed up locally \u2014 last backup "))
         << page.backupValue().toStdString();
+}
+
+// A place that cannot take the file says what is wrong with it and what to do, in one sentence,
+// and leaves the books and the folder as they were.
+TEST_F(BackupAndAccountTest, APlaceThatCannotTakeTheBackupSaysWhyAndIsLeftAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
+    SmallDisk full(scratch("Full"), SmallDisk::Kind::full);
+    SmallDisk readOnly(scratch("ReadOnly"), SmallDisk::Kind::readOnly);
+    if (!full.mounted() || !readOnly.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+    fs::create_directories(scratch("Taken/Vorstel.vorstel"));  // a folder of that name
+    const std::string f = full.folder().string();
+    const std::string r = readOnly.folder().string();
+    const std::string t = scratch("Taken").string();
+    const struct {
+        fs::path file;
+        std::string said;
+    } cases[] = {
+        {full.folder() / "Vorstel.vorstel",
+         "The disk holding " + f +
+             " is full, so nothing was saved. Free some space or choose another disk and try "
+             "again."},
+        {readOnly.folder() / "Vorstel.vorstel",
+         "Vorstel can't write in " + r + ", so nothing was saved. Choose a folder you can write to and try again."},
+        {scratch("Taken/Vorstel.vorstel"), "There is already a folder named “Vorstel.vorstel” in " + t +
+                                               ", so nothing was saved. Choose another name and try again."},
+    };
+    const auto booksBefore = store().transactions();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const auto before = listing(c.file.parent_path());
+        page.dismissAlert();
+        ASSERT_NO_FATAL_FAILURE(exportBackupTo(c.file));
+        EXPECT_EQ(page.alertTitle(), "Backup failed");
+        EXPECT_EQ(page.alertMessage().toStdString(), c.said);
+        EXPECT_EQ(listing(c.file.parent_path()), before);
+        EXPECT_EQ(store().transactions(), booksBefore);
+    }
+    // The place was at fault, not the backups: the line does not ask for action.
+    EXPECT_EQ(page.backupValue(), "Local only \u2014 not backed up");
+}
+
+// The data export's files go when it fails part way: the folder it made is not left half full.
+TEST_F(BackupAndAccountTest, ADataExportThatFailsPartWayTakesBackWhatItWrote) {
+    ASSERT_NO_FATAL_FAILURE(addExpense("Paper", receipt(std::string(4096, 'r').c_str())));
+    SmallDisk full(scratch("Full"), SmallDisk::Kind::full);
+    if (!full.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+    fs::remove(full.folder() / "filler");
+    // Room for a few of the files, not for all of them with the receipt.
+    std::ofstream(full.folder() / "filler") << std::string(8 * 1024, 'x');
+    const auto before = listing(full.folder());
+    ASSERT_NO_FATAL_FAILURE(exportDataTo(full.folder() / "My data"));
+    EXPECT_EQ(page.alertTitle(), "Export failed");
+    EXPECT_EQ(page.alertMessage().toStdString(), "The disk holding " + full.folder().string() +
+                                                     " is full, so nothing was saved. Free some space or choose "
+                                                     "another disk and try again.");
+    EXPECT_EQ(listing(full.folder()), before);
 }
 
 TEST_F(BackupAndAccountTest, AllDataTwiceIntoOneFolderReplacesTheFilesAndReceipts) {
@@ -135,10 +199,12 @@ TEST_F(BackupAndAccountTest, AllDataTwiceIntoOneFolderReplacesTheFilesAndReceipt
     EXPECT_EQ(page.alertTitle(), "Export saved");
     EXPECT_EQ(filesIn(folder / "receipts"), 3);
 
-    ASSERT_NO_FATAL_FAILURE(exportDataTo(unwritablePlace("Exports")));
+    const fs::path blocked = unwritablePlace("Exports");
+    ASSERT_NO_FATAL_FAILURE(exportDataTo(blocked));
     EXPECT_EQ(page.alertTitle(), "Export failed");
     EXPECT_EQ(page.alertMessage().toStdString(),
-              "Couldn't write to that location: Not a directory. Your books are unchanged.");
+              "The folder " + blocked.parent_path().string() +
+                  " is no longer there, so nothing was saved. Choose another folder and try again.");
 }
 
 TEST_F(BackupAndAccountTest, BooksWithoutReceiptsMakeNoReceiptsFolder) {
@@ -203,6 +269,30 @@ TEST_F(BackupAndAccountTest, APickedBackupReachesTheImportAFileFromOutsideTakes)
     EXPECT_EQ(opened.at(0).at(0).toString().toStdString(), file.string());
 }
 
+// A picker that gives no file on this computer ends the import as "Import Cancelled" with why.
+TEST_F(BackupAndAccountTest, APickerThatFailsEndsTheImportAsCancelledWithItsReason) {
+    QSignalSpy chosen(&panel, &BackupPanelModel::backupFileChosen);
+    BackupImportCoordinator& flow = *root.backupImport();
+    const auto booksBefore = store().transactions();
+    panel.importBackup();
+    ASSERT_TRUE(files().asking());
+    files().answer(QUrl("sftp://nas.local/Backups/Old books.vorstel"));
+    EXPECT_FALSE(files().asking());
+    EXPECT_EQ(chosen.size(), 0);
+    ASSERT_TRUE(flow.outcomeShown());
+    EXPECT_EQ(flow.outcomeTitle(), "Import Cancelled");
+    EXPECT_EQ(flow.outcomeMessage(),
+              "“sftp://nas.local/Backups/Old books.vorstel” is not a file on this computer, so "
+              "Vorstel can't open it. Copy it to a folder here and choose it again.");
+    EXPECT_EQ(store().transactions(), booksBefore);
+    flow.dismissOutcome();
+
+    // A cancel is no failure: nothing is said.
+    panel.importBackup();
+    files().cancel();
+    EXPECT_FALSE(flow.outcomeShown());
+}
+
 TEST_F(BackupAndAccountTest, EmptyBooksAreDeletedWithoutABackupAndTheStartScreenShows) {
     EXPECT_EQ(page.accountAction(), "Reset this computer");
     page.askReset();
@@ -231,6 +321,65 @@ TEST_F(BackupAndAccountTest, DeletingBooksKeepsASafetyCopyAndClearsTheBusinessPr
     EXPECT_TRUE(store().transactions().empty());
     for (const std::string_view key : AuthService::businessProfileKeys)
         EXPECT_FALSE(session->settings().textValue(key).has_value()) << key;
+}
+
+// What "Delete local books" removes: the books, the business profile, the lock's PIN (from the
+// keyring) and choices, the learning memory; what it keeps: the safety copy, the receipt files and
+// the preferences its question names.
+TEST_F(BackupAndAccountTest, DeletingBooksRemovesWhatItsQuestionSaysAndKeepsWhatItNames) {
+    session->settings().setText("vorstel_biz_name", "Old Shop");
+    AppLockService& lock = session->appLock();
+    ASSERT_EQ(lock.setPIN("582917", "582917"), std::nullopt);
+    lock.setEnabled(true);
+    lock.setLockOnSleep(false);
+    const std::string receiptName = receipt("paper");
+    ASSERT_NO_FATAL_FAILURE(addExpense("Paper", receiptName));
+    const auto keyringBefore = secrets->allValues();
+    ASSERT_TRUE(std::any_of(keyringBefore.begin(), keyringBefore.end(),
+                            [](const auto& item) { return item.first.second == "applock.pin"; }));
+    page.askReset();
+    ASSERT_TRUE(page.deleteLocalBooks());
+    settle();
+    EXPECT_EQ(root.route(), "onboarding");
+    EXPECT_TRUE(store().transactions().empty());
+    for (const auto& [item, bytes] : secrets->allValues())
+        EXPECT_NE(item.second, "applock.pin") << "the PIN's check value stays in the keyring";
+    EXPECT_FALSE(session->appLock().isEnabled());
+    EXPECT_FALSE(session->appLock().hasPIN());
+    const std::vector<std::string> settingsAfter = session->settings().keys();
+    for (const std::string_view gone :
+         {AppLockService::kEnabledKey, AppLockService::kLockOnSleepKey, std::string_view("vorstel_biz_name")})
+        EXPECT_EQ(std::find(settingsAfter.begin(), settingsAfter.end(), gone), settingsAfter.end()) << gone;
+    // The receipt files stay where the question says.
+    EXPECT_TRUE(session->receiptStorage()->getReceiptURL(receiptName).has_value());
+    EXPECT_EQ(session->archive()->list().size(), 1u);
+}
+
+// After a reset the start screen offers the safety copy, and restoring it brings the same books back.
+TEST_F(BackupAndAccountTest, TheStartScreenAfterAResetRestoresTheSameBooks) {
+    ASSERT_NO_FATAL_FAILURE(addExpense("Paper"));
+    ASSERT_NO_FATAL_FAILURE(addExpense("Ink"));
+    const auto before = store().transactions();
+    page.askReset();
+    ASSERT_TRUE(page.deleteLocalBooks());
+    settle();
+    ASSERT_EQ(root.route(), "onboarding");
+    OnboardingModel& start = *root.onboarding();
+    EXPECT_TRUE(start.restoreTitle().startsWith("Restore your books from ")) << start.restoreTitle().toStdString();
+    start.restorePressed();
+    start.restoreFound();
+    ASSERT_TRUE(settleUntil([&] {
+        if (session->backupWork()) session->backupWork()->waitUntilIdle();
+        if (session->archive()) session->archive()->waitForWorker();
+        return root.route() == "shell";
+    })) << start.failure().toStdString();
+    auto ids = [](const std::vector<Transaction>& list) {
+        std::vector<std::string> out;
+        for (const Transaction& t : list) out.push_back(t.id.text() + " " + t.title.str());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(ids(session->store().transactions()), ids(before));
 }
 
 TEST_F(BackupAndAccountTest, ASafetyBackupThatFailsDeletesNothing) {

@@ -1,0 +1,81 @@
+// A backup saved and opened again through the window's own file dialog, in the running
+// application over the desktop keyring (no keys file beside the books): the keys are asked of the
+// keyring while the dialog's handlers run, and the process lives through both. CTest runs this
+// inside tests/app/with-keyring.sh, offscreen and in a real X display; elsewhere it is skipped.
+#include "app/KeyringCheck.h"
+#include "app/settings/SettingsWindowFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vorstel::testing {
+namespace {
+
+class KeyringBackupWindowTest : public SettingsWindowFixture {
+protected:
+    QString alertTitle() {
+        QQuickItem* title = anywhere("alertTitle");
+        return title ? title->property("text").toString() : QString();
+    }
+    std::vector<std::pair<std::string, double>> books() {
+        std::vector<std::pair<std::string, double>> rows;
+        for (const Transaction& t : app->session()->store().transactions()) rows.emplace_back(t.id.text(), t.amount);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+};
+
+TEST_F(KeyringBackupWindowTest, ABackupSavedAndOpenedThroughTheDialogComesBackEqual) {
+    skipWithoutKeyring();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(app->session()->keyPlace(), DesktopSession::KeyPlace::keyring);
+    ASSERT_NO_FATAL_FAILURE(startLocally());
+    addExpense("Paper", 12.5);
+    addExpense("Ink", 30);
+    const auto saved = books();
+    ASSERT_NO_FATAL_FAILURE(openSettings());
+    ASSERT_NO_FATAL_FAILURE(openRow("rowBackup"));
+
+    // "Export .vorstel backup", saved with Return in the name field: the dialog's accept handler.
+    const QString exports = QDir(home.path()).filePath("Exports");
+    ASSERT_TRUE(QDir().mkpath(exports));
+    reveal("exportBackupRow");
+    click("exportBackupRow");
+    QObject* dialog = openedFileDialog("fileChooserLoader");
+    ASSERT_NE(dialog, nullptr);
+    const QString name = anywhere("fileChooserName")->property("text").toString();
+    ASSERT_TRUE(name.endsWith(".vorstel")) << name.toStdString();
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(exports));
+    settle();
+    clickAnywhere("fileChooserName");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return alertTitle() == "Backup saved"; }, 20000))
+        << alertTitle().toStdString() << logText();
+    const QString file = QDir(exports).filePath(name);
+    EXPECT_TRUE(QFileInfo(file).size() > 0);
+    clickAnywhere("settingsResultAlertPrimary");
+    ASSERT_TRUE(waitUntil([this] { return alertTitle().isEmpty(); }));
+    settle();
+
+    // The books change; the file then comes back through "Import .vorstel backup".
+    addExpense("Later", 99);
+    ASSERT_NE(books(), saved);
+    reveal("importBackupRow");
+    click("importBackupRow");
+    ASSERT_NO_FATAL_FAILURE(chooseFile(openedFileDialog("fileChooserLoader"), exports, name));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("backupConfirmAlert") != nullptr; }, 20000)) << logText();
+    EXPECT_EQ(alertTitle(), "Restore this backup?");
+    EXPECT_EQ(books().size(), 3u) << "nothing is applied before the choice";
+    clickAnywhere("backupConfirmAlertSecondary");  // "Replace my data"
+    ASSERT_TRUE(waitUntil([this] { return alertTitle() == "Backup Restored"; }, 20000))
+        << alertTitle().toStdString() << logText();
+    EXPECT_EQ(books(), saved);
+    clickAnywhere("backupOutcomeAlertPrimary");
+    ASSERT_TRUE(waitUntil([this] { return alertTitle().isEmpty(); }));
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+}  // namespace
+}  // namespace vorstel::testing
