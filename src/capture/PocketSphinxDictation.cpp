@@ -2,8 +2,12 @@
 
 #include "kit/Log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -19,6 +23,8 @@
 
 #if VORSTEL_HAVE_POCKETSPHINX
 #include <pocketsphinx.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #ifndef VORSTEL_POCKETSPHINX_MODEL_DIR
@@ -53,6 +59,28 @@ std::vector<std::string> primingWords(const std::vector<std::string>& names) {
 
 #if VORSTEL_HAVE_POCKETSPHINX
 
+// The words an entry is said in: figures, money and the verbs and small words around them.
+constexpr std::array<std::string_view, 60> kMoneyWords{
+    "zero",    "one",    "two",      "three",    "four",      "five",    "six",     "seven",     "eight",    "nine",
+    "ten",     "eleven", "twelve",   "thirteen", "fourteen",  "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
+    "twenty",  "thirty", "forty",    "fifty",    "sixty",     "seventy", "eighty",  "ninety",    "hundred",  "thousand",
+    "million", "dollar", "dollars",  "cent",     "cents",     "bucks",   "and",     "point",     "spent",    "paid",
+    "pay",     "got",    "received", "earned",   "sold",      "bought",  "for",     "on",        "at",       "from",
+    "to",      "the",    "a",        "today",    "yesterday", "monthly", "weekly",  "income",    "expense",  "bill"};
+// How much of a word's probability the money words' model gives: the general model keeps the rest.
+constexpr float kMoneyModelWeight = 0.25F;
+
+// The money words as a unigram model in the ARPA text form, each as likely as the others.
+std::string moneyModelText() {
+    const double each = std::log10(1.0 / static_cast<double>(kMoneyWords.size() + 2));
+    std::string text = "\\data\\\nngram 1=" + std::to_string(kMoneyWords.size() + 2) + "\n\n\\1-grams:\n";
+    const std::string probability = fmt::format("{:.4f} ", each);
+    text += probability + "<s>\n" + probability + "</s>\n";
+    for (std::string_view word : kMoneyWords) text += probability + std::string(word) + "\n";
+    text += "\n\\end\\\n";
+    return text;
+}
+
 // The decoder and its model, on the worker only.
 class Decoder {
 public:
@@ -68,7 +96,9 @@ public:
         ps_decoder_t* decoder = ps_init(config);
         cmd_ln_free_r(config);
         if (!decoder) return nullptr;
-        return std::unique_ptr<Decoder>(new Decoder(decoder));
+        auto opened = std::unique_ptr<Decoder>(new Decoder(decoder));
+        opened->addMoneyModel();
+        return opened;
     }
     ~Decoder() {
         if (inUtterance_) ps_end_utt(decoder_);
@@ -98,6 +128,45 @@ public:
                 log::warning(kArea, "a contextual word could not be added to the language model");
             }
         }
+    }
+
+    // Interpolates the general model with the money words' one. The small model is read from memory:
+    // nothing of it is written to disk. Without it the general model decodes alone.
+    void addMoneyModel() {
+        const std::string search = ps_get_search(decoder_);
+        ngram_model_t* general = ps_get_lm(decoder_, search.c_str());
+        if (!general) return;
+        const int memory = memfd_create("vorstel-money-words", MFD_CLOEXEC);
+        if (memory < 0) return;
+        const std::string text = moneyModelText();
+        const bool written = write(memory, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const std::string path = "/proc/self/fd/" + std::to_string(memory);
+        ngram_model_t* money =
+            written ? ngram_model_read(ps_get_config(decoder_), path.c_str(), NGRAM_ARPA, ps_get_logmath(decoder_))
+                    : nullptr;
+        close(memory);
+        if (!money) {
+            log::warning(kArea, "the money words could not be added to the language model");
+            return;
+        }
+        // The set owns its models; the search being replaced still holds the general one.
+        ngram_model_t* models[] = {ngram_model_retain(general), money};
+        char general_name[] = "general";
+        char money_name[] = "money";
+        char* names[] = {general_name, money_name};
+        const float32 weights[] = {1.0F - kMoneyModelWeight, kMoneyModelWeight};
+        ngram_model_t* set = ngram_model_set_init(ps_get_config(decoder_), models, names, weights, 2);
+        if (!set) {
+            ngram_model_free(models[0]);
+            ngram_model_free(money);
+            log::warning(kArea, "the money words could not be added to the language model");
+            return;
+        }
+        // A search of its own: the general one stays as it was, in case this one cannot be made.
+        if (ps_set_lm(decoder_, "entries", set) != 0 || ps_set_search(decoder_, "entries") != 0) {
+            log::warning(kArea, "the money words could not be added to the language model");
+        }
+        ngram_model_free(set);  // the search holds it now
     }
 
     bool start() {

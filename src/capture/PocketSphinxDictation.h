@@ -9,6 +9,11 @@
 // heard the recognition ends in kNothingHeardMessage through the error handler instead. The model
 // is loaded on the worker the first time a recognition begins, so no call waits for it.
 //
+// Money words: the figures, "dollars", "cents" and the verbs and small words an entry is said in
+// form a small model of their own, read from memory, that gives a quarter of every word's
+// probability (the general model the rest), so that amounts are heard rather than words that
+// sound like them.
+//
 // Contextual words: each word of the request's names (lower-cased, split at spaces) that the
 // pronunciation dictionary knows but the language model does not is added to the model as a
 // unigram, so the person's merchants and categories can be heard at all; a word the dictionary
