@@ -39,6 +39,8 @@ packages=(
   clang libclang-rt-14-dev llvm
   # the companion's spell check of the word just typed, with Australian and American dictionaries
   libhunspell-dev hunspell-en-au hunspell-en-us
+  # dictation's offline recogniser with its US-English model; espeak-ng only remakes the test voices
+  libpocketsphinx-dev pocketsphinx-en-us espeak-ng
   # formatting changed code (.clang-format)
   clang-format
   # the linker every build uses (CMakeLists.txt): much faster than the default one

@@ -1,0 +1,419 @@
+#include "capture/PocketSphinxDictation.h"
+
+#include "kit/Log.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#if VORSTEL_HAVE_POCKETSPHINX
+#include <pocketsphinx.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#ifndef VORSTEL_POCKETSPHINX_MODEL_DIR
+#define VORSTEL_POCKETSPHINX_MODEL_DIR "/usr/share/pocketsphinx/model"
+#endif
+
+namespace vorstel {
+
+namespace {
+
+constexpr std::string_view kArea = "[Dictation]";
+
+// The words of the names to prime the recogniser with: lower-cased, split at white space, only
+// letters and apostrophes, each once.
+std::vector<std::string> primingWords(const std::vector<std::string>& names) {
+    std::vector<std::string> words;
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        std::istringstream parts(name);
+        std::string part;
+        while (parts >> part) {
+            std::string word;
+            for (unsigned char c : part) {
+                if (std::isalpha(c) || c == '\'') word.push_back(static_cast<char>(std::tolower(c)));
+            }
+            if (word.empty() || !std::isalpha(static_cast<unsigned char>(word.front()))) continue;
+            if (seen.insert(word).second) words.push_back(std::move(word));
+        }
+    }
+    return words;
+}
+
+#if VORSTEL_HAVE_POCKETSPHINX
+
+// The words an entry is said in: figures, money and the verbs and small words around them.
+constexpr std::array<std::string_view, 60> kMoneyWords{
+    "zero",    "one",    "two",      "three",    "four",      "five",    "six",     "seven",     "eight",    "nine",
+    "ten",     "eleven", "twelve",   "thirteen", "fourteen",  "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
+    "twenty",  "thirty", "forty",    "fifty",    "sixty",     "seventy", "eighty",  "ninety",    "hundred",  "thousand",
+    "million", "dollar", "dollars",  "cent",     "cents",     "bucks",   "and",     "point",     "spent",    "paid",
+    "pay",     "got",    "received", "earned",   "sold",      "bought",  "for",     "on",        "at",       "from",
+    "to",      "the",    "a",        "today",    "yesterday", "monthly", "weekly",  "income",    "expense",  "bill"};
+// How much of a word's probability the money words' model gives: the general model keeps the rest.
+constexpr float kMoneyModelWeight = 0.25F;
+
+// The money words as a unigram model in the ARPA text form, each as likely as the others.
+std::string moneyModelText() {
+    const double each = std::log10(1.0 / static_cast<double>(kMoneyWords.size() + 2));
+    std::string text = "\\data\\\nngram 1=" + std::to_string(kMoneyWords.size() + 2) + "\n\n\\1-grams:\n";
+    const std::string probability = fmt::format("{:.4f} ", each);
+    text += probability + "<s>\n" + probability + "</s>\n";
+    for (std::string_view word : kMoneyWords) text += probability + std::string(word) + "\n";
+    text += "\n\\end\\\n";
+    return text;
+}
+
+// The decoder and its model, on the worker only.
+class Decoder {
+public:
+    static std::unique_ptr<Decoder> open(const PocketSphinxDictation::Model& model) {
+        const std::string hmm = model.acousticModel.string();
+        const std::string lm = model.languageModel.string();
+        const std::string dict = model.dictionary.string();
+        // The library's own notes go nowhere: they are not for the person, and they would name the
+        // model's files on every start.
+        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-lm", lm.c_str(), "-dict",
+                                       dict.c_str(), "-samprate", "16000", "-logfn", "/dev/null", nullptr);
+        if (!config) return nullptr;
+        ps_decoder_t* decoder = ps_init(config);
+        cmd_ln_free_r(config);
+        if (!decoder) return nullptr;
+        auto opened = std::unique_ptr<Decoder>(new Decoder(decoder));
+        opened->addMoneyModel();
+        return opened;
+    }
+    ~Decoder() {
+        if (inUtterance_) ps_end_utt(decoder_);
+        ps_free(decoder_);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // Adds the words the dictionary can pronounce and the language model lacks.
+    void prime(const std::vector<std::string>& words) {
+        ngram_model_t* model = ps_get_lm(decoder_, ps_get_search(decoder_));
+        if (!model) return;
+        std::vector<std::pair<std::string, std::string>> additions;
+        for (const std::string& word : words) {
+            if (primed_.count(word)) continue;
+            primed_.insert(word);
+            if (ngram_wid(model, word.c_str()) != ngram_unknown_wid(model)) continue;
+            char* phones = ps_lookup_word(decoder_, word.c_str());
+            if (!phones) continue;
+            additions.emplace_back(word, phones);
+            ckd_free(phones);
+        }
+        for (std::size_t i = 0; i < additions.size(); ++i) {
+            const bool last = i + 1 == additions.size();
+            if (ps_add_word(decoder_, additions[i].first.c_str(), additions[i].second.c_str(), last ? TRUE : FALSE) <
+                0) {
+                log::warning(kArea, "a contextual word could not be added to the language model");
+            }
+        }
+    }
+
+    // Interpolates the general model with the money words' one. The small model is read from memory:
+    // nothing of it is written to disk. Without it the general model decodes alone.
+    void addMoneyModel() {
+        const std::string search = ps_get_search(decoder_);
+        ngram_model_t* general = ps_get_lm(decoder_, search.c_str());
+        if (!general) return;
+        const int memory = memfd_create("vorstel-money-words", MFD_CLOEXEC);
+        if (memory < 0) return;
+        const std::string text = moneyModelText();
+        const bool written = write(memory, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const std::string path = "/proc/self/fd/" + std::to_string(memory);
+        ngram_model_t* money =
+            written ? ngram_model_read(ps_get_config(decoder_), path.c_str(), NGRAM_ARPA, ps_get_logmath(decoder_))
+                    : nullptr;
+        close(memory);
+        if (!money) {
+            log::warning(kArea, "the money words could not be added to the language model");
+            return;
+        }
+        // The set owns its models; the search being replaced still holds the general one.
+        ngram_model_t* models[] = {ngram_model_retain(general), money};
+        char general_name[] = "general";
+        char money_name[] = "money";
+        char* names[] = {general_name, money_name};
+        const float32 weights[] = {1.0F - kMoneyModelWeight, kMoneyModelWeight};
+        ngram_model_t* set = ngram_model_set_init(ps_get_config(decoder_), models, names, weights, 2);
+        if (!set) {
+            ngram_model_free(models[0]);
+            ngram_model_free(money);
+            log::warning(kArea, "the money words could not be added to the language model");
+            return;
+        }
+        // A search of its own: the general one stays as it was, in case this one cannot be made.
+        if (ps_set_lm(decoder_, "entries", set) != 0 || ps_set_search(decoder_, "entries") != 0) {
+            log::warning(kArea, "the money words could not be added to the language model");
+        }
+        ngram_model_free(set);  // the search holds it now
+    }
+
+    bool start() {
+        finish();
+        inUtterance_ = ps_start_utt(decoder_) == 0;
+        return inUtterance_;
+    }
+    void process(const std::vector<std::int16_t>& samples) {
+        if (inUtterance_ && !samples.empty()) ps_process_raw(decoder_, samples.data(), samples.size(), FALSE, FALSE);
+    }
+    std::string hypothesis() {
+        int32 score = 0;
+        const char* text = ps_get_hyp(decoder_, &score);
+        return text ? std::string(text) : std::string();
+    }
+    // Ends the utterance; its final words.
+    std::string finish() {
+        if (!inUtterance_) return {};
+        ps_end_utt(decoder_);
+        inUtterance_ = false;
+        return hypothesis();
+    }
+
+private:
+    explicit Decoder(ps_decoder_t* decoder) : decoder_(decoder) {}
+    ps_decoder_t* decoder_;
+    bool inUtterance_ = false;
+    std::set<std::string> primed_;
+};
+
+#else
+
+// A build without the library: no decoder ever opens.
+class Decoder {
+public:
+    static std::unique_ptr<Decoder> open(const PocketSphinxDictation::Model&) { return nullptr; }
+    void prime(const std::vector<std::string>&) {}
+    bool start() { return false; }
+    void process(const std::vector<std::int16_t>&) {}
+    std::string hypothesis() { return {}; }
+    std::string finish() { return {}; }
+};
+
+#endif
+
+// Single spaces between the words, none around them.
+std::string tidy(const std::string& text) {
+    std::istringstream words(text);
+    std::string word;
+    std::string out;
+    while (words >> word) {
+        if (!out.empty()) out.push_back(' ');
+        out += word;
+    }
+    return out;
+}
+
+}  // namespace
+
+struct PocketSphinxDictation::Worker {
+    struct Begin {
+        std::vector<std::string> words;
+    };
+    struct Audio {
+        std::vector<std::int16_t> samples;
+    };
+    struct End {};
+    struct Job {
+        std::uint64_t recognition;
+        std::variant<Begin, Audio, End> what;
+    };
+
+    explicit Worker(Model model) : model(std::move(model)), thread([this] { run(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            handlers = {};
+            jobs.clear();
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void post(Job job) {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_all();
+    }
+
+    // Calls a handler of `recognition` unless it was cancelled or followed by another.
+    template <class Call>
+    void report(std::uint64_t recognition, Call call) {
+        std::lock_guard lock(mutex);
+        if (recognition != current || stopping || !handlers.result || !handlers.error) return;
+        call(handlers);
+    }
+
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            handle(job);
+        }
+    }
+
+    void handle(Job& job) {
+        if (auto* begin = std::get_if<Begin>(&job.what)) {
+            utterance = job.recognition;
+            failure.reset();
+            lastPartial.clear();
+            sinceHypothesis = 0;
+            if (!decoder) decoder = Decoder::open(model);
+            if (!decoder) {
+                const bool built = PocketSphinxDictation::isBuilt();
+                if (built) log::error(kArea, "the offline speech model could not be loaded");
+                failure = std::string(built ? kModelFailedMessage : kUnavailableMessage);
+            } else {
+                decoder->prime(begin->words);
+                if (!decoder->start()) failure = std::string(kModelFailedMessage);
+            }
+            if (failure) report(job.recognition, [this](DictationHandlers& h) { h.error(*failure); });
+            return;
+        }
+        // Audio an earlier recognition queued as this one began.
+        if (job.recognition != utterance) return;
+        if (auto* audio = std::get_if<Audio>(&job.what)) {
+            if (failure || !decoder) return;
+            decoder->process(audio->samples);
+            sinceHypothesis += audio->samples.size();
+            if (sinceHypothesis < kPartialEvery) return;
+            sinceHypothesis = 0;
+            std::string heard = tidy(decoder->hypothesis());
+            if (heard.empty() || heard == lastPartial) return;
+            lastPartial = heard;
+            report(job.recognition, [&heard](DictationHandlers& h) { h.result(heard, false); });
+            return;
+        }
+        // End of the audio.
+        if (failure || !decoder) {
+            const std::string why = failure.value_or(std::string(kUnavailableMessage));
+            report(job.recognition, [&why](DictationHandlers& h) { h.error(why); });
+            return;
+        }
+        const std::string heard = tidy(decoder->finish());
+        if (heard.empty()) {
+            report(job.recognition, [](DictationHandlers& h) { h.error(std::string(kNothingHeardMessage)); });
+        } else {
+            report(job.recognition, [&heard](DictationHandlers& h) { h.result(heard, true); });
+        }
+    }
+
+    const Model model;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    DictationHandlers handlers;
+    // The recognition whose handlers may be called (0: none).
+    std::uint64_t current = 0;
+    std::uint64_t last = 0;
+
+    // The worker's own.
+    std::unique_ptr<Decoder> decoder;
+    std::uint64_t utterance = 0;  // the recognition the decoder's utterance belongs to
+    std::optional<std::string> failure;
+    std::string lastPartial;
+    std::size_t sinceHypothesis = 0;
+
+    std::thread thread;
+};
+
+PocketSphinxDictation::Model PocketSphinxDictation::Model::installed() {
+    const std::filesystem::path folder = std::filesystem::path(VORSTEL_POCKETSPHINX_MODEL_DIR) / "en-us";
+    return {folder / "en-us", folder / "en-us.lm.bin", folder / "cmudict-en-us.dict"};
+}
+
+bool PocketSphinxDictation::Model::exists() const {
+    std::error_code error;
+    return std::filesystem::is_directory(acousticModel, error) &&
+           std::filesystem::is_regular_file(languageModel, error) &&
+           std::filesystem::is_regular_file(dictionary, error);
+}
+
+bool PocketSphinxDictation::isBuilt() {
+#if VORSTEL_HAVE_POCKETSPHINX
+    return true;
+#else
+    return false;
+#endif
+}
+
+PocketSphinxDictation::PocketSphinxDictation(Model model)
+    : model_(std::move(model)), worker_(std::make_unique<Worker>(model_)) {}
+
+PocketSphinxDictation::~PocketSphinxDictation() = default;
+
+bool PocketSphinxDictation::isAvailable() const { return isBuilt() && model_.exists(); }
+
+void PocketSphinxDictation::requestAuthorization(std::function<void(DictationAuthorization)> answer) {
+    answer(DictationAuthorization::authorized);
+}
+
+void PocketSphinxDictation::begin(const DictationRequest& request, DictationHandlers handlers) {
+    std::uint64_t recognition = 0;
+    {
+        std::lock_guard lock(worker_->mutex);
+        recognition = ++worker_->last;
+        worker_->current = recognition;
+        worker_->handlers = std::move(handlers);
+        worker_->jobs.clear();
+    }
+    worker_->post({recognition, Worker::Begin{primingWords(request.contextualWords)}});
+}
+
+void PocketSphinxDictation::append(std::span<const std::int16_t> samples) {
+    std::uint64_t recognition = 0;
+    {
+        std::lock_guard lock(worker_->mutex);
+        recognition = worker_->current;
+    }
+    if (recognition == 0 || samples.empty()) return;
+    worker_->post({recognition, Worker::Audio{std::vector<std::int16_t>(samples.begin(), samples.end())}});
+}
+
+void PocketSphinxDictation::endAudio() {
+    std::uint64_t recognition = 0;
+    {
+        std::lock_guard lock(worker_->mutex);
+        recognition = worker_->current;
+    }
+    if (recognition != 0) worker_->post({recognition, Worker::End{}});
+}
+
+void PocketSphinxDictation::cancel() {
+    std::lock_guard lock(worker_->mutex);
+    worker_->current = 0;
+    worker_->handlers = {};
+    worker_->jobs.clear();
+}
+
+}  // namespace vorstel

@@ -1,0 +1,421 @@
+// The offline recogniser on committed voices (tests/fixtures/capture/dictation: twenty money
+// phrases in two synthetic voices, with their texts): what it hears of each, the word error rate,
+// whether the entry parser then reads the right amount and direction, and how fast it runs (all
+// printed); and dictation's state machine driven by the real recogniser with a microphone that
+// plays a clip.
+// The transcripts depend on the model's version, so the table is printed, not pinned.
+#include "capture/PocketSphinxDictation.h"
+#include "capture/SpeechRecognitionService.h"
+#include "language/EntryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vorstel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = VoiceRecognitionState::Kind;
+
+const std::string kVoices = std::string(VORSTEL_TEST_FIXTURES) + "/capture/dictation/";
+
+std::uint32_t little(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+std::int16_t fromMuLaw(unsigned char byte) {
+    byte = static_cast<unsigned char>(~byte);
+    const int exponent = (byte >> 4) & 0x07;
+    const int magnitude = (((byte & 0x0F) << 3) + 0x84) << exponent;
+    return static_cast<std::int16_t>((byte & 0x80) ? 0x84 - magnitude : magnitude - 0x84);
+}
+
+// A 16 kHz mono WAV of 16-bit PCM or 8-bit mu-law, as samples.
+std::vector<std::int16_t> readVoice(const std::string& name) {
+    std::ifstream file(kVoices + name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_GT(bytes.size(), 44u) << name;
+    if (bytes.size() <= 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
+    std::uint32_t format = 0;
+    std::vector<std::int16_t> samples;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const std::uint32_t size = little(bytes, at + 4, 4);
+        const std::size_t body = at + 8;
+        if (body + size > bytes.size()) break;
+        if (id == "fmt ") {
+            format = little(bytes, body, 2);
+            EXPECT_EQ(little(bytes, body + 2, 2), 1u) << name << " is mono";
+            EXPECT_EQ(little(bytes, body + 4, 4), 16000u) << name << " is at 16 kHz";
+        } else if (id == "data") {
+            if (format == 7) {
+                for (std::size_t i = 0; i < size; ++i)
+                    samples.push_back(fromMuLaw(static_cast<unsigned char>(bytes[body + i])));
+            } else if (format == 1) {
+                for (std::size_t i = 0; i + 1 < size; i += 2)
+                    samples.push_back(static_cast<std::int16_t>(little(bytes, body + i, 2)));
+            }
+        }
+        at = body + size + (size & 1);
+    }
+    EXPECT_FALSE(samples.empty()) << name;
+    return samples;
+}
+
+struct Phrase {
+    std::string clip;
+    std::string voice;
+    std::string text;
+    double amount = 0;
+    bool moneyIn = false;
+};
+
+std::vector<Phrase> phrases() {
+    std::ifstream table(kVoices + "phrases.tsv");
+    std::string line;
+    std::getline(table, line);  // the heading
+    std::vector<Phrase> out;
+    while (std::getline(table, line)) {
+        std::istringstream cells(line);
+        Phrase p;
+        std::string amount;
+        std::string direction;
+        std::getline(cells, p.clip, '\t');
+        std::getline(cells, p.voice, '\t');
+        std::getline(cells, p.text, '\t');
+        std::getline(cells, amount, '\t');
+        std::getline(cells, direction, '\t');
+        p.amount = std::stod(amount);
+        p.moneyIn = direction == "in";
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// Substitutions, deletions and insertions over the reference's word count.
+double wordErrorRate(const std::string& reference, const std::string& heard) {
+    const std::vector<std::string> ref = wordsOf(reference);
+    const std::vector<std::string> hyp = wordsOf(heard);
+    std::vector<std::size_t> row(hyp.size() + 1);
+    for (std::size_t j = 0; j <= hyp.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= ref.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= hyp.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (ref[i - 1] == hyp[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return ref.empty() ? 0 : static_cast<double>(row[hyp.size()]) / static_cast<double>(ref.size());
+}
+
+TEST(WordErrorRate, CountsEachKindOfMistakeOverTheReference) {
+    EXPECT_DOUBLE_EQ(wordErrorRate("spent twelve dollars", "spent twelve dollars"), 0);
+    EXPECT_DOUBLE_EQ(wordErrorRate("spent twelve dollars", "spent twenty dollars"), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(wordErrorRate("spent twelve dollars", "spent dollars"), 1.0 / 3);
+    EXPECT_DOUBLE_EQ(wordErrorRate("spent twelve dollars", "i spent twelve dollars today"), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(wordErrorRate("spent twelve", ""), 1);
+}
+
+// One recognition straight on the recogniser: every partial, then the final text or the error.
+struct Heard {
+    std::vector<std::string> partials;
+    std::optional<std::string> final;
+    std::optional<std::string> error;
+};
+
+Heard recognise(PocketSphinxDictation& recognizer, const std::vector<std::int16_t>& samples) {
+    std::mutex mutex;
+    std::condition_variable done;
+    Heard heard;
+    bool ended = false;
+    DictationHandlers handlers;
+    handlers.result = [&](std::string text, bool isFinal) {
+        std::lock_guard lock(mutex);
+        if (!isFinal) {
+            heard.partials.push_back(std::move(text));
+            return;
+        }
+        heard.final = std::move(text);
+        ended = true;
+        done.notify_all();
+    };
+    handlers.error = [&](std::string description) {
+        std::lock_guard lock(mutex);
+        heard.error = std::move(description);
+        ended = true;
+        done.notify_all();
+    };
+    recognizer.begin({.localeId = "en_AU", .contextualWords = {"Acme", "Fuel", "Groceries"}}, handlers);
+    // As a microphone gives them: a tenth of a second at a time.
+    for (std::size_t at = 0; at < samples.size(); at += 1600) {
+        recognizer.append(std::span(samples).subspan(at, std::min<std::size_t>(1600, samples.size() - at)));
+    }
+    recognizer.endAudio();
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(done.wait_for(lock, 60s, [&] { return ended; })) << "the recognition ended";
+    recognizer.cancel();  // no handler runs once this returns, so `heard` may go
+    return heard;
+}
+
+class OfflineDictationTest : public EntryFixture {
+protected:
+    void SetUp() override {
+        if (!recognizer.isAvailable()) GTEST_SKIP() << "no offline recogniser in this build or no model installed";
+    }
+    PocketSphinxDictation recognizer;
+};
+
+// The direction of an entry said after holding "Money in" or "Money out" is the button's; the words
+// heard still carry it when the entry parser's reading of a typed line would take them as money in
+// (or out) too. The line gets a figure of its own, as typed lines need one.
+bool wordsSayMoneyIn(const EntryParser& parser, const std::string& heard) {
+    const auto typed = parser.parseQuickEntry(heard + " 1");
+    return typed && typed->type == TransactionType::income;
+}
+
+TEST_F(OfflineDictationTest, TheCommittedTextsAreOnesTheParserReads) {
+    // So that the table below measures the recogniser, not the parser. The parser does not yet read
+    // an amount said as dollars then cents without a word between them ("forty five fifty"); those
+    // phrases stay in the table, counted wrong whatever is heard, until it does.
+    for (const Phrase& p : phrases()) {
+        if (p.text.starts_with("forty five fifty") || p.text.starts_with("spent nine ninety five")) {
+            EXPECT_FALSE(parser().parseVoiceEntry(p.text, TransactionType::expense, SuggestionHistory())->amount)
+                << "the parser reads dollars then cents now: count the phrase";
+            continue;
+        }
+        EXPECT_EQ(wordsSayMoneyIn(parser(), p.text), p.moneyIn) << p.text;
+        const auto spoken = parser().parseVoiceEntry(
+            p.text, p.moneyIn ? TransactionType::income : TransactionType::expense, SuggestionHistory());
+        ASSERT_TRUE(spoken && spoken->amount) << p.text;
+        EXPECT_NEAR(*spoken->amount, p.amount, 0.005) << p.text;
+    }
+}
+
+TEST_F(OfflineDictationTest, PrintsWhatItHearsOfTheTwentyPhrases) {
+    const std::vector<Phrase> table = phrases();
+    ASSERT_EQ(table.size(), 20u);
+    // The model loads on the first recognition; the timing is of recognition alone.
+    recognise(recognizer, readVoice(table.front().clip));
+
+    int right = 0;
+    double audioSeconds = 0;
+    double errorSum = 0;
+    std::chrono::duration<double> decoding{0};
+    std::string report = "clip  voice     WER   amount  dir  right  heard\n";
+    for (const Phrase& p : table) {
+        const std::vector<std::int16_t> samples = readVoice(p.clip);
+        audioSeconds += static_cast<double>(samples.size()) / 16000.0;
+        const auto started = std::chrono::steady_clock::now();
+        const Heard heard = recognise(recognizer, samples);
+        decoding += std::chrono::steady_clock::now() - started;
+        EXPECT_FALSE(heard.error) << p.clip << ": " << heard.error.value_or("");
+        const std::string text = heard.final.value_or("");
+        EXPECT_FALSE(text.empty()) << p.clip << " was heard as something";
+
+        const double wer = wordErrorRate(p.text, text);
+        errorSum += wer;
+        const bool heardIn = wordsSayMoneyIn(parser(), text);
+        const bool directionRight = heardIn == p.moneyIn;
+        const auto spoken = parser().parseVoiceEntry(
+            text, p.moneyIn ? TransactionType::income : TransactionType::expense, SuggestionHistory());
+        const std::optional<double> amount = spoken ? spoken->amount : std::nullopt;
+        const bool amountRight = amount && std::abs(*amount - p.amount) < 0.005;
+        if (amountRight && directionRight) ++right;
+        char row[160];
+        std::snprintf(row, sizeof row, "%-5s %-9s %4.2f  %7s  %-3s  %-5s  ", p.clip.substr(0, 2).c_str(),
+                      p.voice.c_str(), wer,
+                      amount ? std::to_string(*amount).substr(0, std::to_string(*amount).find('.') + 3).c_str() : "-",
+                      heardIn ? "in" : "out", amountRight && directionRight ? "yes" : "no");
+        report += row + text + "   [said: " + p.text + "]\n";
+    }
+    const double factor = decoding.count() / audioSeconds;
+    std::printf(
+        "%s\nright amount and direction: %d of %zu; mean WER %.2f; %.1f s of audio in %.2f s (real-time factor "
+        "%.2f)\n",
+        report.c_str(), right, table.size(), errorSum / static_cast<double>(table.size()), audioSeconds,
+        decoding.count(), factor);
+    // The speed is reported, not held to a bar here: a shared machine makes it vary.
+}
+
+TEST_F(OfflineDictationTest, ReportsNothingHeardForSilence) {
+    const Heard heard = recognise(recognizer, std::vector<std::int16_t>(16000, 0));
+    EXPECT_FALSE(heard.final);
+    EXPECT_EQ(heard.error, std::string(PocketSphinxDictation::kNothingHeardMessage));
+}
+
+TEST(OfflineDictationModel, AMissingModelIsUnavailableAndARecognitionSaysSo) {
+    PocketSphinxDictation missing({"/nonexistent/hmm", "/nonexistent/lm.bin", "/nonexistent/dict"});
+    EXPECT_FALSE(missing.isAvailable());
+    EXPECT_TRUE(missing.runsOnDevice());
+    std::vector<std::int16_t> samples(3200, 100);
+    PocketSphinxDictation& recognizer = missing;
+    const Heard heard = recognise(recognizer, samples);
+    EXPECT_FALSE(heard.final);
+    const std::string expected(PocketSphinxDictation::isBuilt() ? PocketSphinxDictation::kModelFailedMessage
+                                                                : PocketSphinxDictation::kUnavailableMessage);
+    EXPECT_EQ(heard.error, expected);
+}
+
+// A microphone that plays the first `playUpTo` samples of a clip on its own thread, a tenth of a
+// second at a time, as fast as the recogniser takes them, then stays silent until stopped.
+class ClipMicrophone final : public AudioInput {
+public:
+    ClipMicrophone(std::vector<std::int16_t> samples, std::size_t playUpTo)
+        : samples_(std::move(samples)), playUpTo_(std::min(playUpTo, samples_.size())) {}
+    ~ClipMicrophone() override { stop(); }
+    bool start(BufferHandler onBuffer) override {
+        running_ = true;
+        player_ = std::thread([this, onBuffer = std::move(onBuffer)] {
+            for (std::size_t at = 0; at < playUpTo_ && running_; at += 1600) {
+                onBuffer(std::span(samples_).subspan(at, std::min<std::size_t>(1600, playUpTo_ - at)));
+            }
+            std::lock_guard lock(mutex_);
+            played_ = true;
+            playedAll_.notify_all();
+        });
+        return true;
+    }
+    bool isRunning() const override { return running_; }
+    void stop() override {
+        running_ = false;
+        if (player_.joinable()) player_.join();
+    }
+    void waitUntilPlayed() {
+        std::unique_lock lock(mutex_);
+        playedAll_.wait_for(lock, 30s, [this] { return played_; });
+    }
+
+private:
+    std::vector<std::int16_t> samples_;
+    std::size_t playUpTo_;
+    std::atomic<bool> running_{false};
+    std::thread player_;
+    std::mutex mutex_;
+    std::condition_variable playedAll_;
+    bool played_ = false;
+};
+
+class DictationStatesTest : public OfflineDictationTest {
+protected:
+    std::unique_ptr<SpeechRecognitionService> serviceHearing(std::vector<std::int16_t> samples,
+                                                             std::size_t playUpTo = SIZE_MAX) {
+        SpeechRecognitionService::Dependencies d{.mainQueue = queue};
+        d.recognizer = &recognizer;
+        d.audioInput = [this, samples, playUpTo]() -> std::unique_ptr<AudioInput> {
+            auto made = std::make_unique<ClipMicrophone>(samples, playUpTo);
+            mic = made.get();
+            return made;
+        };
+        d.contextualWords = [](std::size_t) { return std::vector<std::string>{"Coffee"}; };
+        return std::make_unique<SpeechRecognitionService>(std::move(d));
+    }
+    // Runs the main queue's posts until `ready` holds; false when it never does.
+    template <class Ready>
+    bool until(Ready ready) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!ready()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            queue.waitForPosts(50ms);
+            queue.runPending();
+        }
+        return true;
+    }
+
+    ManualMainQueue queue;
+    ClipMicrophone* mic = nullptr;
+};
+
+TEST_F(DictationStatesTest, StartPartialStopFinalWithTheRealRecogniser) {
+    auto service = serviceHearing(readVoice("01.wav"));
+    service->startListening();
+    queue.runPending();
+    ASSERT_EQ(service->state().kind, Kind::listening);
+    EXPECT_TRUE(service->isListening());
+    // Words come while the person is still speaking.
+    ASSERT_TRUE(until([&] { return !service->liveTranscript().empty(); })) << "a partial text while listening";
+    EXPECT_EQ(service->state().kind, Kind::listening);
+    mic->waitUntilPlayed();
+
+    std::vector<std::optional<std::string>> completions;
+    service->stopListening([&](std::optional<std::string> text) { completions.push_back(std::move(text)); });
+    EXPECT_EQ(service->state().kind, Kind::processing);
+    // The final text comes from the recogniser: the 1.5 s wait runs only in the queue's virtual time.
+    ASSERT_TRUE(until([&] { return !completions.empty(); })) << "the final text";
+    ASSERT_EQ(completions.size(), 1u);
+    ASSERT_TRUE(completions[0]);
+    EXPECT_NE(completions[0]->find("dollars"), std::string::npos) << *completions[0];
+    EXPECT_EQ(service->state().kind, Kind::idle);
+    EXPECT_FALSE(service->isProcessing());
+}
+
+TEST_F(DictationStatesTest, CancelDropsTheRecognitionAndTheNextOneStartsClean) {
+    auto service = serviceHearing(readVoice("02.wav"));
+    service->startListening();
+    queue.runPending();
+    ASSERT_TRUE(until([&] { return !service->liveTranscript().empty(); }));
+    std::vector<std::optional<std::string>> completions;
+    service->stopListening([&](std::optional<std::string> text) { completions.push_back(std::move(text)); });
+    service->cancelListening();
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_FALSE(completions[0]) << "a cancel completes with nothing";
+    EXPECT_EQ(service->state().kind, Kind::idle);
+    // Whatever the worker was deciding is not reported.
+    queue.waitForPosts(200ms);
+    queue.runPending();
+    EXPECT_TRUE(service->liveTranscript().empty());
+    EXPECT_EQ(completions.size(), 1u);
+
+    service->startListening();
+    queue.runPending();
+    ASSERT_EQ(service->state().kind, Kind::listening);
+    mic->waitUntilPlayed();
+    service->stopListening([&](std::optional<std::string> text) { completions.push_back(std::move(text)); });
+    ASSERT_TRUE(until([&] { return completions.size() == 2; }));
+    // What is heard of this voice varies with what the recogniser heard before it (it adapts to the
+    // level of the speech), so only that something was heard is stable.
+    ASSERT_TRUE(completions[1]);
+    EXPECT_FALSE(completions[1]->empty());
+}
+
+TEST_F(DictationStatesTest, NothingHeardEndsInFailedWithTheRecognisersSentence) {
+    auto service = serviceHearing(std::vector<std::int16_t>(12000, 0));
+    service->startListening();
+    queue.runPending();
+    ASSERT_EQ(service->state().kind, Kind::listening);
+    mic->waitUntilPlayed();
+    std::vector<std::optional<std::string>> completions;
+    service->stopListening([&](std::optional<std::string> text) { completions.push_back(std::move(text)); });
+    ASSERT_TRUE(until([&] { return !completions.empty(); }));
+    EXPECT_FALSE(completions[0]);
+    EXPECT_EQ(service->state(),
+              VoiceRecognitionState::failed(std::string(PocketSphinxDictation::kNothingHeardMessage)));
+}
+
+}  // namespace
+}  // namespace vorstel::testing
