@@ -12,7 +12,7 @@
 namespace vorstel {
 
 namespace {
-constexpr std::string_view kArea = "[Files]";
+constexpr std::string_view kRevealerArea = "[Files]";
 }  // namespace
 
 FileRevealer::FileRevealer(QDBusConnection bus, std::function<FileOpener&()> opener, QObject* parent)
@@ -30,7 +30,7 @@ void FileRevealer::reveal(const QString& path) {
         done->deleteLater();
         const QDBusPendingReply<> reply = *done;
         if (reply.isError()) {
-            log::info(kArea, "no file manager showed the saved item ({}): opening its folder",
+            log::info(kRevealerArea, "no file manager showed the saved item ({}): opening its folder",
                       reply.error().name().toStdString());
             return openFolder(path);
         }
@@ -43,7 +43,7 @@ void FileRevealer::openFolder(const QString& path) {
     const QFileInfo saved(path);
     const QString folder = saved.isDir() ? saved.absoluteFilePath() : saved.absolutePath();
     if (!opener_().open(QUrl::fromLocalFile(folder)))
-        log::warning(kArea, "the folder of the saved item could not be opened either");
+        log::warning(kRevealerArea, "the folder of the saved item could not be opened either");
     emit revealed(path, false);
 }
 
