@@ -269,15 +269,23 @@ public:
     // wait after the head, each with a mark in the file. A mark cannot vouch for its entry (it was
     // written without a key, so anyone could write one), so the chaining links on its own only the
     // entries this process stored; entries marked in an earlier run wait until the person confirms
-    // them, their number and total shown.
+    // them, their number and total shown. Entries stored with the key are linked past them. A
+    // marked entry the ledger could not have written (unbalanced, or a line on an account outside
+    // the chart) is never asked about or linked: it is an integrity problem. So is one the person
+    // said they did not record, an answer kept in the file under the key.
     struct WaitingEntries {
-        std::vector<std::string> ids;  // in storing order
-        std::int64_t totalCents = 0;   // the debits of them all
+        std::vector<std::string> ids;       // in storing order
+        std::int64_t totalCents = 0;        // the debits of them all
+        std::vector<std::string> unsound;   // marked, unlinked, and not as the ledger writes entries
+        std::vector<std::string> disowned;  // marked, unlinked, and disowned by the person
         bool operator==(const WaitingEntries&) const = default;
     };
-    // The marked entries after the head that only the person's confirmation may link (empty when
-    // none, or when the chain cannot be extended under this key: then nothing is asked).
+    // The marked entries that only the person's confirmation may link (empty when none, or when the
+    // chain cannot be extended under this key: then nothing is asked), and those never linked.
     Result<WaitingEntries, LedgerStorageError> entriesAwaitingConfirmation() const;
+    // Keeps in the file, sealed under the ledger key, that the person did not record `ids`. Gated;
+    // refused without the key.
+    Result<void, LedgerStorageError> disownWaitingEntries(const std::vector<std::string>& ids);
     // Links exactly the entries `shown` lists, the ones the person confirmed, and every entry this
     // process stored after them. Gated. Refused with a stale-confirmation error and nothing linked
     // when the waiting entries are no longer what was shown.

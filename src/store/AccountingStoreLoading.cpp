@@ -209,8 +209,14 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     contradictedRecords_.clear();
 
     // 1. Journal: the database's, or the legacy document while the database holds none. One that
-    //    cannot be read is never taken for an empty journal.
+    //    cannot be read is never taken for an empty journal. Entries recorded without the key in
+    //    an earlier run count for nothing until the person confirms them.
     const bool journalStored = !books.journalError && !books.journal.empty();
+    waiting_.takeRead(std::move(books.waitingEntries), db);
+    if (journalStored && waiting_.holdsAnyBack()) {
+        for (std::size_t at = books.journal.size(); at-- > 0;)
+            if (waiting_.holdsBack(books.journal.stored(at).id.text())) books.journal.eraseStored(at);
+    }
     if (books.journalError) {
         markDamaged(*books.journalError, "journal");
         setJournalEntries({});
@@ -222,7 +228,6 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
 
     // 2. The chain check made while reading; what it left out is checked on a worker once the
     //    read is applied, by loadData (whether the books are writable is known only then).
-    waiting_.takeRead(std::move(books.waitingEntries));
     applyCheck(books.check);
     ++chainCheck_.generation;
     chainCheck_.running = false;
