@@ -138,6 +138,20 @@ std::optional<std::filesystem::path> LedgerEnvironment::storageDirectory() const
     return paths->applicationSupport;
 }
 
+std::string_view AccountingDatabase::openProblemFor(const LedgerStorageError& error, int createError) {
+    if (error.isDamage()) return kDamagedFileProblem;
+    if (createError == EACCES || createError == EPERM || createError == EROFS) return kNoPermissionProblem;
+    if (error.kind != LedgerStorageError::Kind::database) return kOpenProblem;
+    switch (error.first & 0xFF) {
+        case SQLITE_FULL: return kNoSpaceProblem;
+        case SQLITE_IOERR: return kDiskErrorProblem;
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH: return kNoPermissionProblem;
+        default: return kOpenProblem;
+    }
+}
+
 // ---- Construction -----------------------------------------------------------------------------
 
 AccountingDatabase::AccountingDatabase(std::unique_ptr<SqliteConnection> writer,
@@ -183,19 +197,23 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
                                                                  LedgerFileOptions options) {
     std::unique_ptr<SqliteConnection> writer;
     std::unique_ptr<SqliteConnection> reader;
+    int createError = 0;
     std::error_code sizeError;
     const bool foundEmpty = std::filesystem::is_regular_file(file, sizeError) &&
                             std::filesystem::file_size(file, sizeError) == 0 && !sizeError;
     try {
         // SQLite would create the file with the umask's mode; the books are for this user only.
         // Its -wal and -shm files take the main file's mode.
-        int error = 0;
-        createPrivateFile(file, error);
+        int& error = createError;
+        if (!createPrivateFile(file, error) && error == EEXIST) error = 0;
         writer = SqliteConnection::openFile(file);
         reader = SqliteConnection::openReader(file);
     } catch (const LedgerFailure& failure) {
         log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", failure.what());
-        return makeOverMemory(std::move(clock), std::string(kOpenProblem));
+        // SQLite says only that it could not open the file; the file system says whether this user may.
+        if (createError == 0 && ::access(file.c_str(), R_OK | W_OK) != 0) createError = errno;
+        // The file is left as it is: the books shown are empty, and say why.
+        return makeOverMemory(std::move(clock), std::string(openProblemFor(failure.error(), createError)));
     }
     std::shared_ptr<AccountingDatabase> database(
         new AccountingDatabase(std::move(writer), std::move(reader), std::move(clock)));
@@ -212,7 +230,8 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
         return database;
     }
     if (database->takePreUpgradeCopy(options)) database->migrateAtStart();
-    if (!database->startupProblem_) database->restoreGuards();
+    // Put back only once the file is found whole (judgeStructure): nothing is written before.
+    if (!database->startupProblem_) database->noteMissingGuards();
     return database;
 }
 
@@ -317,7 +336,7 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
         sqlite3_wal_hook(writer_->handle(), &AccountingDatabase::afterCommit, this);
     } catch (const LedgerFailure& failure) {
         log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", failure.what());
-        startupProblem_ = std::string(kOpenProblem);
+        startupProblem_ = std::string(openProblemFor(failure.error()));
         return false;
     }
     return true;
@@ -388,6 +407,79 @@ void AccountingDatabase::leaveFileAsItIs() {
     } catch (const LedgerFailure& failure) {
         log::error(kAccountingDatabaseArea, "The books file could not be made read-only: {}", failure.what());
     }
+}
+
+void AccountingDatabase::noteMissingGuards() {
+    auto found = read<std::vector<std::string>>([](SqliteConnection& db) { return AppendOnlyGuards::missing(db); });
+    if (!found) {
+        log::error(kAccountingDatabaseArea, "The append-only guards could not be checked: {}",
+                   found.error().description());
+        return;
+    }
+    if (found->empty()) return;  // the usual opening
+    std::lock_guard lock(stateMutex_);
+    guardsToPutBack_ = std::move(found).value();
+    removedGuards_ = guardsToPutBack_;
+    // Nothing is linked over what was done meanwhile, nor written, before the check reports it.
+    readOnlyReason_ = std::string(kIntegrityReadOnlyReason);
+}
+
+std::optional<std::string> AccountingDatabase::checkStructure() const {
+    auto run = [](SqliteConnection& db) -> std::optional<std::string> {
+        auto query = db.prepare("PRAGMA quick_check");
+        std::string found;
+        while (query.step()) {
+            const std::string_view line = query.columnTextView(0);
+            if (line == "ok") continue;
+            if (!found.empty()) found += "; ";
+            found += line;
+            if (found.size() > 400) break;  // enough to say what is wrong
+        }
+        if (found.empty()) return std::nullopt;
+        return found;
+    };
+    try {
+        if (reader_) {
+            auto db = SqliteConnection::openReader(reader_->path());
+            return run(*db);
+        }
+        std::unique_lock lock(writerMutex_);
+        return run(*writer_);
+    } catch (const LedgerFailure& failure) {
+        // A file whose pages do not even read for the check is damaged; one that cannot be read
+        // now for another reason is judged by the reads that follow.
+        if (failure.error().isDamage()) return std::string(failure.what());
+        log::warning(kAccountingDatabaseArea, "The books file's structure could not be checked: {}", failure.what());
+        return std::nullopt;
+    }
+}
+
+void AccountingDatabase::judgeStructure(const std::optional<std::string>& damage) {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (structureJudged_) return;
+        structureJudged_ = true;
+        structureDamaged_ = damage.has_value();
+    }
+    if (damage) {
+        log::error(kAccountingDatabaseArea, "The books file is damaged ({}); nothing is written into it", *damage);
+        std::lock_guard lock(stateMutex_);
+        readOnlyReason_ = std::string(kDamagedFileProblem);
+        guardsToPutBack_.clear();
+        return;
+    }
+    if (guardsToPutBack_.empty()) return;
+    restoreGuards();
+}
+
+bool AccountingDatabase::structureJudged() const {
+    std::lock_guard lock(stateMutex_);
+    return structureJudged_;
+}
+
+bool AccountingDatabase::structureDamaged() const {
+    std::lock_guard lock(stateMutex_);
+    return structureDamaged_;
 }
 
 void AccountingDatabase::restoreGuards() {

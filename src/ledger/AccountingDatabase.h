@@ -142,6 +142,20 @@ public:
     // folder holds what earlier sessions left), and books whose pages or rows do not read.
     static constexpr std::string_view kDamagedFileProblem =
         "Your books file is damaged, so nothing is being saved. Restore a backup.";
+    // What stopped the file from opening, when it is known, and what to do about it.
+    static constexpr std::string_view kNoPermissionProblem =
+        "Your books could not be opened because this user may not read or write the books file or its folder, so "
+        "nothing is being saved. Give this user access to them, then reopen Vorstel.";
+    static constexpr std::string_view kNoSpaceProblem =
+        "Your books could not be opened because the disk is full, so nothing is being saved. Free some disk space, "
+        "then reopen Vorstel.";
+    static constexpr std::string_view kDiskErrorProblem =
+        "Your books could not be read from the disk (an input/output error), so nothing is being saved. Check the "
+        "disk, then reopen Vorstel.";
+    // The sentence for a failure to open the file: damage, no permission, no space, an I/O error,
+    // or kOpenProblem when it is none of them. `createError` is the errno of creating the file
+    // (0 when it was created or already there).
+    static std::string_view openProblemFor(const LedgerStorageError& error, int createError = 0);
     // This build leaves PRAGMA user_version at 0; a later build that older ones must not write sets it higher.
     static constexpr std::int64_t kUserVersion = 0;
 
@@ -296,6 +310,18 @@ public:
     // problems set kIntegrityReadOnlyReason; a clean check lifts that reason (and no other); a
     // check that did not run is logged and changes nothing.
     LedgerIntegrity::Check checkIntegrity();
+
+    // The file's structure: PRAGMA quick_check on a connection of its own (so it runs beside the
+    // opening's reads), nothing when every page and index reads as SQLite wrote it, what is wrong
+    // otherwise. Any thread.
+    std::optional<std::string> checkStructure() const;
+    // Applies checkStructure's answer, before anything is written at opening: damage makes the
+    // books read-only with kDamagedFileProblem and nothing more is written, a whole file gets the
+    // guards noted missing at opening put back. Once per opening; later calls do nothing.
+    void judgeStructure(const std::optional<std::string>& damage);
+    // Whether judgeStructure has run, and whether it found damage.
+    bool structureJudged() const;
+    bool structureDamaged() const;
 
     // ---- Proposal audit log (AccountingDatabaseAudit.cpp); none of these is gated -----------
 
@@ -473,6 +499,9 @@ private:
     // Opens the file no further: every connection stays read-only and none folds the write-ahead
     // log into the file when it closes.
     void leaveFileAsItIs();
+    // The guards missing or altered at opening, found without writing: the books are read-only
+    // for integrity until they are put back (judgeStructure, once the file is found whole).
+    void noteMissingGuards();
     // Puts back the append-only triggers that are missing or altered, in one write, and keeps
     // their names for the integrity check; a file that had them all is not written.
     void restoreGuards();
@@ -491,6 +520,9 @@ private:
 
     std::unique_ptr<SqliteConnection> writer_;
     std::unique_ptr<SqliteConnection> reader_;  // null in memory: reads share the writer
+    bool structureJudged_ = false;              // under stateMutex_
+    bool structureDamaged_ = false;             // under stateMutex_
+    std::vector<std::string> guardsToPutBack_;  // under stateMutex_: noted at opening, put back once judged
     std::shared_ptr<const Clock> clock_;
     mutable std::mutex writerMutex_;
     std::uint64_t writes_ = 0;          // writes begun on the writer; guarded by writerMutex_

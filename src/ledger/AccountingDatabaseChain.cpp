@@ -665,6 +665,11 @@ LedgerIntegrity::Check AccountingDatabase::withRemovedGuards(LedgerIntegrity::Ch
 }
 
 LedgerIntegrity::Check AccountingDatabase::checkIntegrity() {
+    // The file is judged whole before the chaining below writes into it.
+    if (!structureJudged()) judgeStructure(checkStructure());
+    if (structureDamaged())
+        return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::damagedFile,
+                                                  "the books file's structure is damaged");
     // Read-only books refuse the chaining; what is already linked is still verified.
     if (auto chained = chainExistingEntries(); !chained)
         log::info(kAccountingDatabaseChainArea, "Unlinked journal entries were not chained: {}",
