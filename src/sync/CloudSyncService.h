@@ -382,7 +382,10 @@ private:
                          PushSent sent, std::function<void(bool)> done);
     void resolveConflict(AccountingStore& store, const Uuid& businessId, const Uuid& userId,
                          std::function<void(bool)> done);
+    // Keeps `version` as the worker's latest, unless it is older than the one kept or more than
+    // kMostServerVersionStep beyond it.
     void storeServerVersion(std::int64_t version);
+    static constexpr std::int64_t kMostServerVersionStep = 1'000'000;
 
     Settings& settings_;
     std::optional<BackupFileServices> files_;
