@@ -571,6 +571,16 @@ std::string AccountingDatabase::now() const { return databaseText(clock_->now())
 
 // ---- Reset and raw access ---------------------------------------------------------------------
 
+std::shared_ptr<ChainHeadCopy> AccountingDatabase::markCopyReplacing() {
+    // The copy outside the file and the file change as one step: while the new books are being
+    // committed the copy takes either the old or the new as sound, so a process killed at any
+    // point leaves books that open clean.
+    auto copy = chainHeadCopy();
+    if (copy && !copy->markReplacing())
+        log::warning(kAccountingDatabaseArea, "The copy of the journal chain's head could not be marked as replaced");
+    return copy;
+}
+
 void AccountingDatabase::recreateEmptyBooks(SqliteConnection& db) {
     // Re-creation is the only way to empty tables whose triggers refuse every delete. The
     // unreadable snapshots kept aside stay: the person was told a copy was kept for recovery and
@@ -589,10 +599,12 @@ void AccountingDatabase::recreateEmptyBooks(SqliteConnection& db) {
 Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset() {
     // Drops and re-creation commit together: a failure part-way leaves the books as they were,
     // never without their journal tables.
+    const auto copy = markCopyReplacing();
     auto wiped = write<void>([this](SqliteConnection& db) {
         ++replacements_;
         recreateEmptyBooks(db);
     });
+    if (copy) copy->endReplacing(wiped.ok());
     if (wiped) noteChainRestarted();
     return wiped;
 }
@@ -601,6 +613,7 @@ Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_vi
                                                                   const std::vector<JournalEntry>& entries) {
     if (startupProblem_) return makeFailure(LedgerStorageError::immutableLedger(*startupProblem_));
     const auto pieces = SnapshotPieces::cut(snapshot);
+    const auto copy = markCopyReplacing();
     auto replaced = write<void>([&](SqliteConnection& db) {
         ++replacements_;
         recreateEmptyBooks(db);
@@ -611,6 +624,7 @@ Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_vi
             if (written.insert(entry.id).second) writeJournalEntry(rows, entry);
         writeStateRow(db, pieces);
     });
+    if (copy) copy->endReplacing(replaced.ok());
     if (replaced) noteChainRestarted();
     return replaced;
 }

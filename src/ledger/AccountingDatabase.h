@@ -502,6 +502,9 @@ private:
     // The guards missing or altered at opening, found without writing: the books are read-only
     // for integrity until they are put back (judgeStructure, once the file is found whole).
     void noteMissingGuards();
+    // Marks the copy of the chain's head as being replaced (ChainHeadCopy::markReplacing), before
+    // a reset or a replacing restore; the copy, for endReplacing, or null when none is kept.
+    std::shared_ptr<ChainHeadCopy> markCopyReplacing();
     // Puts back the append-only triggers that are missing or altered, in one write, and keeps
     // their names for the integrity check; a file that had them all is not written.
     void restoreGuards();

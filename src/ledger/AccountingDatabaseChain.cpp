@@ -569,7 +569,8 @@ void AccountingDatabase::keepCheckpoint(const LedgerIntegrity::ChainHead& verifi
     // over a chain just found sound under this key.
     if (auto copy = chainHeadCopy()) {
         auto loaded = copy->loadCopy();
-        if (loaded && (!loaded->has_value() || !(*loaded)->sealedWith(*key))) copy->record(verified, *key);
+        if (loaded && (!loaded->has_value() || !(*loaded)->sealedWith(*key) || (*loaded)->replacing))
+            copy->record(verified, *key);
     }
 }
 
@@ -587,7 +588,9 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
     if (auto copy = chainHeadCopy()) {
         auto loaded = copy->loadCopy();
         if (loaded && loaded->has_value()) {
-            deviceCopy = (*loaded)->head;
+            // Books killed while being replaced are either the copy's or new ones: both are sound,
+            // so the copy names no head the file must reach until it is settled.
+            if (!(*loaded)->replacing) deviceCopy = (*loaded)->head;
             keyKeptByDevice = (*loaded)->sealedWith(*key);
         } else if (!loaded)
             log::warning(kAccountingDatabaseChainArea, "The copy of the journal chain's head could not be read: {}",
