@@ -130,6 +130,7 @@ public:
         unsupportedVersion,
         corrupt,
         recoveryPartDamaged,
+        undecodable,  // it opened with its key, but what it holds does not read as books
     };
     struct BackupReadFailure {
         BackupReadError error = BackupReadError::notABackup;
@@ -142,7 +143,12 @@ public:
         AccountingSyncPayload payload;
         // False for a plain JSON file: nothing vouches that it is what this application wrote.
         bool sealed = false;
+        // To show before the books are applied: the backup holds fields this version does not
+        // know (kNewerFieldsNotice), which are left out.
+        std::optional<std::string> notice;
     };
+    static constexpr std::string_view kNewerFieldsNotice =
+        "This backup was made by a newer version of Vorstel; some of it may not be shown.";
 
     struct LocalImportResult {
         bool success = false;
