@@ -1,6 +1,5 @@
 #include "accounts/AppLockService.h"
 
-#include "kit/JsonCoding.h"
 #include "kit/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -9,13 +8,6 @@
 #include <limits>
 
 namespace vorstel {
-namespace {
-
-// More wrong PINs than anyone types in a lifetime: a larger count is damage, not history.
-constexpr long long kMostFailures = std::numeric_limits<std::int32_t>::max();
-
-}  // namespace
-
 AppLockService::AppLockService(Settings& settings, SecretStore& secrets, DeviceAuthenticator& authenticator)
     : settings_(settings),
       secrets_(secrets),
@@ -61,40 +53,16 @@ Result<std::optional<AppLockService::PINState>, AppLockService::LoadFailure> App
         return makeFailure(LoadFailure::unreadable);
     }
     if (!item.value()) return std::optional<PINState>();
-    const auto& bytes = *item.value();
-    const auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    auto unreadable = [](std::string_view why) {
-        log::warning("AppLock", "the stored PIN state is unreadable: {}", why);
+    auto state = StoredPINState::read(*item.value());
+    if (!state) {
+        log::warning("AppLock", "the stored PIN state is unreadable: {}", state.error());
         return makeFailure(LoadFailure::unreadable);
-    };
-    if (!json.is_object()) return unreadable("not a JSON object");
-    const auto verifier = json.find("verifier");
-    const auto failures = json.find("failures");
-    if (verifier == json.end() || failures == json.end()) return unreadable("a required key is missing");
-    if (!verifier->is_string()) return unreadable("the verifier is not text");
-    PINState state;
-    auto decoded = json::base64Decode(verifier->get_ref<const std::string&>());
-    if (!decoded || decoded->size() != PINVerifier::kVerifierLength)
-        return unreadable("the verifier is not Base64 of 48 bytes");
-    state.verifier = std::move(*decoded);
-    if (!failures->is_number_integer()) return unreadable("the failure count is not a whole number");
-    if (failures->is_number_unsigned()
-            ? failures->get<std::uint64_t>() > static_cast<std::uint64_t>(kMostFailures)
-            : (failures->get<std::int64_t>() < 0 || failures->get<std::int64_t>() > kMostFailures))
-        return unreadable("the failure count is out of range");
-    state.failures = failures->get<long long>();
-    if (const auto until = json.find("lockedUntil"); until != json.end()) {
-        if (!until->is_number() || !std::isfinite(until->get<double>()))
-            return unreadable("lockedUntil is not a number");
-        state.lockedUntil = Date::fromReferenceSeconds(until->get<double>());
     }
-    return std::optional<PINState>(std::move(state));
+    return std::optional<PINState>(std::move(state).value());
 }
 
 bool AppLockService::savePIN(const PINState& state) {
-    nlohmann::json json = {{"verifier", json::base64Encode(state.verifier)}, {"failures", state.failures}};
-    if (state.lockedUntil) json["lockedUntil"] = state.lockedUntil->secondsSinceReference;
-    const std::string text = json.dump();
+    const std::string text = state.text();
     auto written =
         secrets_.write(kSecretService, kPINAccount, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     if (!written) log::warning("AppLock", "the PIN state could not be stored (status {})", written.error().status);
@@ -111,7 +79,8 @@ std::optional<PINSetupError> AppLockService::setPIN(std::string_view pin, std::s
     if (pin != confirm) return PINSetupError{PINSetupError::Kind::mismatch};
     auto verifier = PINVerifier::makeVerifier(pin);
     if (!verifier) return PINSetupError{PINSetupError::Kind::storage};
-    if (!savePIN(PINState{std::move(*verifier), 0, std::nullopt})) return PINSetupError{PINSetupError::Kind::storage};
+    if (!savePIN(PINState{std::move(*verifier), 0, std::nullopt, PINVerifier::kIterations}))
+        return PINSetupError{PINSetupError::Kind::storage};
     setHasPIN(true);
     return std::nullopt;
 }
@@ -135,9 +104,17 @@ PINAttempt AppLockService::attemptPIN(std::string_view pin, Date now) {
         // A started second counts as a whole one; nothing is tested, counted or written.
         return PINAttempt::throttled(static_cast<long long>(std::ceil(state.lockedUntil->secondsSince(now))));
     }
-    if (PINVerifier::check(pin, state.verifier)) {
+    if (PINVerifier::check(pin, state.verifier, state.iterations)) {
         state.failures = 0;
         state.lockedUntil.reset();
+        // A verifier of fewer iterations than new ones get is made again from the PIN just typed.
+        if (state.iterations < PINVerifier::kIterations) {
+            if (auto stronger = PINVerifier::makeVerifier(pin)) {
+                state.verifier = std::move(*stronger);
+                state.iterations = PINVerifier::kIterations;
+                log::info("AppLock", "the PIN verifier was made again at {} iterations", PINVerifier::kIterations);
+            }
+        }
         if (!savePIN(state)) return PINAttempt::storageError();
         setUnlocked(true);
         return PINAttempt::unlocked();

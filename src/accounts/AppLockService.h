@@ -12,20 +12,18 @@
 //   vorstel_app_lock_biometrics     bool, true when absent or not a bool; read by the lock screen
 //   vorstel_app_lock_on_sleep       bool, true when absent or not a bool
 //
-// The PIN state: one compact JSON object, the whole item of the secret-store account
-// "applock.pin" under the service "com.vorstel.local-security":
-//   "verifier"     standard Base64 of the 48-byte verifier (required)
-//   "failures"     wrong PINs in a row since the PIN was set or last typed right (required, 0 or more)
-//   "lockedUntil"  end of the wait, seconds since 2001-01-01 00:00:00 UTC; absent when none
-// Other keys are ignored. A state that lacks a required key, holds a value of the wrong type, a
-// verifier that is not Base64 of 48 bytes or a failure count out of range is unreadable: attempts
-// answer storageError and nothing rewrites it, so a damaged item never opens the lock or loses a
-// PIN. Only a store that answers "nothing stored" lets the lock open without authentication.
+// The PIN state: the whole item of the secret-store account "applock.pin" under the service
+// "com.vorstel.local-security", one compact JSON object (StoredPINState.h). A state that does not
+// read is unreadable: attempts answer storageError and nothing rewrites it, so a damaged item never
+// opens the lock or loses a PIN. Only a store that answers "nothing stored" lets the lock open
+// without authentication. A verifier made with fewer iterations than PINVerifier::kIterations is
+// made again at the next PIN typed right.
 //
 // Thread-safety: main thread only.
 
 #include "accounts/DeviceAuthenticator.h"
 #include "accounts/PINVerifier.h"
+#include "accounts/StoredPINState.h"
 #include "kit/Date.h"
 #include "platform/SecretStore.h"
 #include "platform/Settings.h"
@@ -129,11 +127,7 @@ public:
     void unsubscribe(SubscriptionToken token);
 
 private:
-    struct PINState {
-        std::vector<std::uint8_t> verifier;
-        long long failures = 0;
-        std::optional<Date> lockedUntil;
-    };
+    using PINState = StoredPINState;
     enum class LoadFailure { unreadable };
     // Nothing stored: an empty optional; an unreadable item or a failing store: an error.
     Result<std::optional<PINState>, LoadFailure> loadPIN() const;

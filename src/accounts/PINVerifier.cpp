@@ -14,8 +14,9 @@ namespace {
 // falling run, caught twice).
 constexpr std::array<std::string_view, 6> kRefused = {"121212", "112233", "159753", "696969", "131313", "987654"};
 
-std::optional<std::vector<std::uint8_t>> derive(std::string_view pin, std::span<const std::uint8_t> salt) {
-    auto derived = crypto::pbkdf2HmacSha256(crypto::bytesOf(pin), salt, kIterations, kDerivedLength);
+std::optional<std::vector<std::uint8_t>> derive(std::string_view pin, std::span<const std::uint8_t> salt,
+                                                std::uint32_t iterations) {
+    auto derived = crypto::pbkdf2HmacSha256(crypto::bytesOf(pin), salt, iterations, kDerivedLength);
     if (!derived) return std::nullopt;
     return std::move(derived).value();
 }
@@ -45,16 +46,16 @@ std::optional<Weak> validate(std::string_view pin) {
 std::optional<std::vector<std::uint8_t>> makeVerifier(std::string_view pin) {
     auto salt = crypto::randomBytes(kSaltLength);
     if (!salt) return std::nullopt;
-    auto derived = derive(pin, salt.value());
+    auto derived = derive(pin, salt.value(), kIterations);
     if (!derived) return std::nullopt;
     std::vector<std::uint8_t> verifier = std::move(salt).value();
     verifier.insert(verifier.end(), derived->begin(), derived->end());
     return verifier;
 }
 
-bool check(std::string_view pin, std::span<const std::uint8_t> against) {
-    if (against.size() != kVerifierLength) return false;
-    const auto derived = derive(pin, against.first(kSaltLength));
+bool check(std::string_view pin, std::span<const std::uint8_t> against, std::uint32_t iterations) {
+    if (against.size() != kVerifierLength || iterations == 0 || iterations > kMostIterations) return false;
+    const auto derived = derive(pin, against.first(kSaltLength), iterations);
     if (!derived) return false;
     return crypto::constantTimeEquals(*derived, against.subspan(kSaltLength));
 }

@@ -230,7 +230,8 @@ std::vector<Shape> faceShapes(const FaceState& state, double t) {
     }
     if (state.asleep) {
         Shape z = shape("z", ShapeKind::text, Paint::secondary, {18, -16}, 9, 11);
-        z.text = "z";
+        // Not the literal assigned: under the sanitizers g++ 12 reads that as an overlapping copy.
+        z.text = std::string(1, 'z');
         z.fontSize = 9;
         out.push_back(z);
     }

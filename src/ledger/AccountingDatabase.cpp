@@ -138,6 +138,20 @@ std::optional<std::filesystem::path> LedgerEnvironment::storageDirectory() const
     return paths->applicationSupport;
 }
 
+std::string_view AccountingDatabase::openProblemFor(const LedgerStorageError& error, int createError) {
+    if (error.isDamage()) return kDamagedFileProblem;
+    if (createError == EACCES || createError == EPERM || createError == EROFS) return kNoPermissionProblem;
+    if (error.kind != LedgerStorageError::Kind::database) return kOpenProblem;
+    switch (error.first & 0xFF) {
+        case SQLITE_FULL: return kNoSpaceProblem;
+        case SQLITE_IOERR: return kDiskErrorProblem;
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH: return kNoPermissionProblem;
+        default: return kOpenProblem;
+    }
+}
+
 // ---- Construction -----------------------------------------------------------------------------
 
 AccountingDatabase::AccountingDatabase(std::unique_ptr<SqliteConnection> writer,
@@ -183,19 +197,23 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
                                                                  LedgerFileOptions options) {
     std::unique_ptr<SqliteConnection> writer;
     std::unique_ptr<SqliteConnection> reader;
+    int createError = 0;
     std::error_code sizeError;
     const bool foundEmpty = std::filesystem::is_regular_file(file, sizeError) &&
                             std::filesystem::file_size(file, sizeError) == 0 && !sizeError;
     try {
         // SQLite would create the file with the umask's mode; the books are for this user only.
         // Its -wal and -shm files take the main file's mode.
-        int error = 0;
-        createPrivateFile(file, error);
+        int& error = createError;
+        if (!createPrivateFile(file, error) && error == EEXIST) error = 0;
         writer = SqliteConnection::openFile(file);
         reader = SqliteConnection::openReader(file);
     } catch (const LedgerFailure& failure) {
         log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", failure.what());
-        return makeOverMemory(std::move(clock), std::string(kOpenProblem));
+        // SQLite says only that it could not open the file; the file system says whether this user may.
+        if (createError == 0 && ::access(file.c_str(), R_OK | W_OK) != 0) createError = errno;
+        // The file is left as it is: the books shown are empty, and say why.
+        return makeOverMemory(std::move(clock), std::string(openProblemFor(failure.error(), createError)));
     }
     std::shared_ptr<AccountingDatabase> database(
         new AccountingDatabase(std::move(writer), std::move(reader), std::move(clock)));
@@ -212,7 +230,8 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
         return database;
     }
     if (database->takePreUpgradeCopy(options)) database->migrateAtStart();
-    if (!database->startupProblem_) database->restoreGuards();
+    // Put back only once the file is found whole (judgeStructure): nothing is written before.
+    if (!database->startupProblem_) database->noteMissingGuards();
     return database;
 }
 
@@ -317,7 +336,7 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
         sqlite3_wal_hook(writer_->handle(), &AccountingDatabase::afterCommit, this);
     } catch (const LedgerFailure& failure) {
         log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", failure.what());
-        startupProblem_ = std::string(kOpenProblem);
+        startupProblem_ = std::string(openProblemFor(failure.error()));
         return false;
     }
     return true;
@@ -388,6 +407,79 @@ void AccountingDatabase::leaveFileAsItIs() {
     } catch (const LedgerFailure& failure) {
         log::error(kAccountingDatabaseArea, "The books file could not be made read-only: {}", failure.what());
     }
+}
+
+void AccountingDatabase::noteMissingGuards() {
+    auto found = read<std::vector<std::string>>([](SqliteConnection& db) { return AppendOnlyGuards::missing(db); });
+    if (!found) {
+        log::error(kAccountingDatabaseArea, "The append-only guards could not be checked: {}",
+                   found.error().description());
+        return;
+    }
+    if (found->empty()) return;  // the usual opening
+    std::lock_guard lock(stateMutex_);
+    guardsToPutBack_ = std::move(found).value();
+    removedGuards_ = guardsToPutBack_;
+    // Nothing is linked over what was done meanwhile, nor written, before the check reports it.
+    readOnlyReason_ = std::string(kIntegrityReadOnlyReason);
+}
+
+std::optional<std::string> AccountingDatabase::checkStructure() const {
+    auto run = [](SqliteConnection& db) -> std::optional<std::string> {
+        auto query = db.prepare("PRAGMA quick_check");
+        std::string found;
+        while (query.step()) {
+            const std::string_view line = query.columnTextView(0);
+            if (line == "ok") continue;
+            if (!found.empty()) found += "; ";
+            found += line;
+            if (found.size() > 400) break;  // enough to say what is wrong
+        }
+        if (found.empty()) return std::nullopt;
+        return found;
+    };
+    try {
+        if (reader_) {
+            auto db = SqliteConnection::openReader(reader_->path());
+            return run(*db);
+        }
+        std::unique_lock lock(writerMutex_);
+        return run(*writer_);
+    } catch (const LedgerFailure& failure) {
+        // A file whose pages do not even read for the check is damaged; one that cannot be read
+        // now for another reason is judged by the reads that follow.
+        if (failure.error().isDamage()) return std::string(failure.what());
+        log::warning(kAccountingDatabaseArea, "The books file's structure could not be checked: {}", failure.what());
+        return std::nullopt;
+    }
+}
+
+void AccountingDatabase::judgeStructure(const std::optional<std::string>& damage) {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (structureJudged_) return;
+        structureJudged_ = true;
+        structureDamaged_ = damage.has_value();
+    }
+    if (damage) {
+        log::error(kAccountingDatabaseArea, "The books file is damaged ({}); nothing is written into it", *damage);
+        std::lock_guard lock(stateMutex_);
+        readOnlyReason_ = std::string(kDamagedFileProblem);
+        guardsToPutBack_.clear();
+        return;
+    }
+    if (guardsToPutBack_.empty()) return;
+    restoreGuards();
+}
+
+bool AccountingDatabase::structureJudged() const {
+    std::lock_guard lock(stateMutex_);
+    return structureJudged_;
+}
+
+bool AccountingDatabase::structureDamaged() const {
+    std::lock_guard lock(stateMutex_);
+    return structureDamaged_;
 }
 
 void AccountingDatabase::restoreGuards() {
@@ -479,6 +571,16 @@ std::string AccountingDatabase::now() const { return databaseText(clock_->now())
 
 // ---- Reset and raw access ---------------------------------------------------------------------
 
+std::shared_ptr<ChainHeadCopy> AccountingDatabase::markCopyReplacing() {
+    // The copy outside the file and the file change as one step: while the new books are being
+    // committed the copy takes either the old or the new as sound, so a process killed at any
+    // point leaves books that open clean.
+    auto copy = chainHeadCopy();
+    if (copy && !copy->markReplacing())
+        log::warning(kAccountingDatabaseArea, "The copy of the journal chain's head could not be marked as replaced");
+    return copy;
+}
+
 void AccountingDatabase::recreateEmptyBooks(SqliteConnection& db) {
     // Re-creation is the only way to empty tables whose triggers refuse every delete. The
     // unreadable snapshots kept aside stay: the person was told a copy was kept for recovery and
@@ -497,10 +599,12 @@ void AccountingDatabase::recreateEmptyBooks(SqliteConnection& db) {
 Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset() {
     // Drops and re-creation commit together: a failure part-way leaves the books as they were,
     // never without their journal tables.
+    const auto copy = markCopyReplacing();
     auto wiped = write<void>([this](SqliteConnection& db) {
         ++replacements_;
         recreateEmptyBooks(db);
     });
+    if (copy) copy->endReplacing(wiped.ok());
     if (wiped) noteChainRestarted();
     return wiped;
 }
@@ -509,6 +613,7 @@ Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_vi
                                                                   const std::vector<JournalEntry>& entries) {
     if (startupProblem_) return makeFailure(LedgerStorageError::immutableLedger(*startupProblem_));
     const auto pieces = SnapshotPieces::cut(snapshot);
+    const auto copy = markCopyReplacing();
     auto replaced = write<void>([&](SqliteConnection& db) {
         ++replacements_;
         recreateEmptyBooks(db);
@@ -519,6 +624,7 @@ Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_vi
             if (written.insert(entry.id).second) writeJournalEntry(rows, entry);
         writeStateRow(db, pieces);
     });
+    if (copy) copy->endReplacing(replaced.ok());
     if (replaced) noteChainRestarted();
     return replaced;
 }

@@ -142,6 +142,20 @@ public:
     // folder holds what earlier sessions left), and books whose pages or rows do not read.
     static constexpr std::string_view kDamagedFileProblem =
         "Your books file is damaged, so nothing is being saved. Restore a backup.";
+    // What stopped the file from opening, when it is known, and what to do about it.
+    static constexpr std::string_view kNoPermissionProblem =
+        "Your books could not be opened because this user may not read or write the books file or its folder, so "
+        "nothing is being saved. Give this user access to them, then reopen Vorstel.";
+    static constexpr std::string_view kNoSpaceProblem =
+        "Your books could not be opened because the disk is full, so nothing is being saved. Free some disk space, "
+        "then reopen Vorstel.";
+    static constexpr std::string_view kDiskErrorProblem =
+        "Your books could not be read from the disk (an input/output error), so nothing is being saved. Check the "
+        "disk, then reopen Vorstel.";
+    // The sentence for a failure to open the file: damage, no permission, no space, an I/O error,
+    // or kOpenProblem when it is none of them. `createError` is the errno of creating the file
+    // (0 when it was created or already there).
+    static std::string_view openProblemFor(const LedgerStorageError& error, int createError = 0);
     // This build leaves PRAGMA user_version at 0; a later build that older ones must not write sets it higher.
     static constexpr std::int64_t kUserVersion = 0;
 
@@ -269,15 +283,23 @@ public:
     // wait after the head, each with a mark in the file. A mark cannot vouch for its entry (it was
     // written without a key, so anyone could write one), so the chaining links on its own only the
     // entries this process stored; entries marked in an earlier run wait until the person confirms
-    // them, their number and total shown.
+    // them, their number and total shown. Entries stored with the key are linked past them. A
+    // marked entry the ledger could not have written (unbalanced, or a line on an account outside
+    // the chart) is never asked about or linked: it is an integrity problem. So is one the person
+    // said they did not record, an answer kept in the file under the key.
     struct WaitingEntries {
-        std::vector<std::string> ids;  // in storing order
-        std::int64_t totalCents = 0;   // the debits of them all
+        std::vector<std::string> ids;       // in storing order
+        std::int64_t totalCents = 0;        // the debits of them all
+        std::vector<std::string> unsound;   // marked, unlinked, and not as the ledger writes entries
+        std::vector<std::string> disowned;  // marked, unlinked, and disowned by the person
         bool operator==(const WaitingEntries&) const = default;
     };
-    // The marked entries after the head that only the person's confirmation may link (empty when
-    // none, or when the chain cannot be extended under this key: then nothing is asked).
+    // The marked entries that only the person's confirmation may link (empty when none, or when the
+    // chain cannot be extended under this key: then nothing is asked), and those never linked.
     Result<WaitingEntries, LedgerStorageError> entriesAwaitingConfirmation() const;
+    // Keeps in the file, sealed under the ledger key, that the person did not record `ids`. Gated;
+    // refused without the key.
+    Result<void, LedgerStorageError> disownWaitingEntries(const std::vector<std::string>& ids);
     // Links exactly the entries `shown` lists, the ones the person confirmed, and every entry this
     // process stored after them. Gated. Refused with a stale-confirmation error and nothing linked
     // when the waiting entries are no longer what was shown.
@@ -288,6 +310,18 @@ public:
     // problems set kIntegrityReadOnlyReason; a clean check lifts that reason (and no other); a
     // check that did not run is logged and changes nothing.
     LedgerIntegrity::Check checkIntegrity();
+
+    // The file's structure: PRAGMA quick_check on a connection of its own (so it runs beside the
+    // opening's reads), nothing when every page and index reads as SQLite wrote it, what is wrong
+    // otherwise. Any thread.
+    std::optional<std::string> checkStructure() const;
+    // Applies checkStructure's answer, before anything is written at opening: damage makes the
+    // books read-only with kDamagedFileProblem and nothing more is written, a whole file gets the
+    // guards noted missing at opening put back. Once per opening; later calls do nothing.
+    void judgeStructure(const std::optional<std::string>& damage);
+    // Whether judgeStructure has run, and whether it found damage.
+    bool structureJudged() const;
+    bool structureDamaged() const;
 
     // ---- Proposal audit log (AccountingDatabaseAudit.cpp); none of these is gated -----------
 
@@ -465,6 +499,12 @@ private:
     // Opens the file no further: every connection stays read-only and none folds the write-ahead
     // log into the file when it closes.
     void leaveFileAsItIs();
+    // The guards missing or altered at opening, found without writing: the books are read-only
+    // for integrity until they are put back (judgeStructure, once the file is found whole).
+    void noteMissingGuards();
+    // Marks the copy of the chain's head as being replaced (ChainHeadCopy::markReplacing), before
+    // a reset or a replacing restore; the copy, for endReplacing, or null when none is kept.
+    std::shared_ptr<ChainHeadCopy> markCopyReplacing();
     // Puts back the append-only triggers that are missing or altered, in one write, and keeps
     // their names for the integrity check; a file that had them all is not written.
     void restoreGuards();
@@ -483,6 +523,9 @@ private:
 
     std::unique_ptr<SqliteConnection> writer_;
     std::unique_ptr<SqliteConnection> reader_;  // null in memory: reads share the writer
+    bool structureJudged_ = false;              // under stateMutex_
+    bool structureDamaged_ = false;             // under stateMutex_
+    std::vector<std::string> guardsToPutBack_;  // under stateMutex_: noted at opening, put back once judged
     std::shared_ptr<const Clock> clock_;
     mutable std::mutex writerMutex_;
     std::uint64_t writes_ = 0;          // writes begun on the writer; guarded by writerMutex_

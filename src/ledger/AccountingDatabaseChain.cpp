@@ -18,7 +18,9 @@
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/LocalKeyStore.h"
+#include "model/ChartOfAccounts.h"
 
+#include <algorithm>
 #include <future>
 #include <system_error>
 #include <unordered_map>
@@ -176,7 +178,11 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
     std::vector<std::string> candidates;
     std::vector<std::int64_t> candidateRowids;
     {
-        auto query = db.prepare("SELECT rowid, id FROM journal_entries WHERE rowid > ? ORDER BY rowid");
+        // Entries confirmed after later ones were linked lie before the last link's entry in
+        // storing order; those linked after such an entry are not linked again.
+        auto query = db.prepare(
+            "SELECT rowid, id FROM journal_entries e WHERE rowid > ? AND NOT EXISTS "
+            "(SELECT 1 FROM journal_chain c WHERE c.entryId = e.id) ORDER BY rowid");
         query.bind(1, position.value_or(0));
         while (query.step()) {
             candidateRowids.push_back(query.columnInt(0));
@@ -185,21 +191,44 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
     }
     // After a head, an entry neither stored now nor recorded as stored without a key was not stored
     // by this application: linking stops before it. One recorded so in an earlier run waits for
-    // the person's confirmation: linking stops before it too, so the chain keeps storing order.
+    // the person's confirmation, and the entries stored after it are linked past it: they are not
+    // held with the question. Once confirmed it is linked at the end of the chain.
     if (headed) {
-        std::size_t usable = 0;
-        for (; usable < candidates.size(); ++usable) {
-            const auto& id = candidates[usable];
-            if (written.contains(id)) continue;
-            if (!JournalChainTables::isKeyless(db, id)) {
-                log::warning(
-                    kAccountingDatabaseChainArea,
-                    "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
-                break;
+        std::vector<std::string> usable;
+        std::vector<std::int64_t> usableRowids;
+        std::unordered_set<std::string_view> taken;
+        for (std::size_t at = 0; at < candidates.size(); ++at) {
+            const auto& id = candidates[at];
+            if (!written.contains(id)) {
+                if (!JournalChainTables::isKeyless(db, id)) {
+                    log::warning(
+                        kAccountingDatabaseChainArea,
+                        "An unlinked journal entry after the chain's head was not stored by Vorstel; linking stops");
+                    break;
+                }
+                if (!storedHere(id) && !vouched.contains(id)) continue;  // waits for the person
             }
-            if (!storedHere(id) && !vouched.contains(id)) break;  // waits for the person
+            usable.push_back(id);
+            usableRowids.push_back(candidateRowids[at]);
         }
-        candidates.resize(usable);
+        for (const auto& id : usable) taken.insert(id);
+        // Confirmed entries stored before the last link's entry, linked first, in storing order.
+        std::vector<std::string> earlier;
+        std::vector<std::int64_t> earlierRowids;
+        for (const auto& id : confirmed) {
+            if (taken.contains(id)) continue;
+            auto query = db.prepare(
+                "SELECT e.rowid FROM journal_entries e WHERE e.id = ? AND NOT EXISTS "
+                "(SELECT 1 FROM journal_chain c WHERE c.entryId = e.id)");
+            query.bindText(1, id);
+            if (!query.step()) continue;
+            earlier.push_back(id);
+            earlierRowids.push_back(query.columnInt(0));
+        }
+        earlier.insert(earlier.end(), usable.begin(), usable.end());
+        earlierRowids.insert(earlierRowids.end(), usableRowids.begin(), usableRowids.end());
+        candidates = std::move(earlier);
+        candidateRowids = std::move(earlierRowids);
     }
     if (candidates.empty()) {
         if (last && !headed) {
@@ -239,8 +268,12 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
     leaveUnlinked();
     LedgerIntegrity::ChainHead newHead{seq, previous};
     JournalChainTables::insertHead(db, newHead, *key);
-    if (!linkedNow.empty())
-        chainTip_ = ChainTip{writes_, dataVersion(db), *key, linkedNow.back(), candidateRowids[lastLinked], newHead};
+    if (!linkedNow.empty()) {
+        // The next pass starts after the furthest entry in storing order linked so far.
+        std::int64_t furthest = position.value_or(0);
+        for (std::size_t at = 0; at <= lastLinked; ++at) furthest = std::max(furthest, candidateRowids[at]);
+        chainTip_ = ChainTip{writes_, dataVersion(db), *key, linkedNow.back(), furthest, newHead};
+    }
     return newHead;
 }
 
@@ -315,6 +348,32 @@ Result<void, LedgerStorageError> AccountingDatabase::chainExistingEntries() {
     return done;
 }
 
+namespace {
+
+// Whether a waiting entry is one the ledger could have written: lines on accounts of the chart,
+// each of at least a cent, debits equal to credits. Its debits when so.
+std::optional<std::int64_t> soundDebits(SqliteConnection& db, const std::string& id) {
+    auto lines = db.prepare("SELECT accountId, direction, amountCents FROM journal_lines WHERE entryId = ?");
+    lines.bindText(1, id);
+    std::int64_t debits = 0;
+    std::int64_t credits = 0;
+    constexpr std::int64_t kMostCents = std::int64_t{1} << 53;
+    while (lines.step()) {
+        if (lines.isNull(0) || lines.isNull(1) || lines.isNull(2)) return std::nullopt;
+        if (!CanonicalCOA::account(lines.columnTextView(0))) return std::nullopt;
+        const std::int64_t cents = lines.columnInt(2);
+        if (cents <= 0 || cents > kMostCents) return std::nullopt;
+        const std::string_view direction = lines.columnTextView(1);
+        if (direction == "debit") debits += cents;
+        else if (direction == "credit") credits += cents;
+        else return std::nullopt;
+    }
+    if (debits == 0 || debits != credits) return std::nullopt;
+    return debits;
+}
+
+}  // namespace
+
 AccountingDatabase::WaitingEntries AccountingDatabase::waitingEntries(SqliteConnection& db) const {
     WaitingEntries waiting;
     const auto head = JournalChainTables::latestHead(db);
@@ -324,19 +383,28 @@ AccountingDatabase::WaitingEntries AccountingDatabase::waitingEntries(SqliteConn
     const auto key = ledgerKey();
     const auto storedFingerprint = JournalChainTables::fingerprint(db);
     if (!key || !storedFingerprint || *storedFingerprint != LedgerIntegrity::keyFingerprint(*key)) return waiting;
-    // The total is what the lines say, not the entry's own total column.
+    if (!JournalChainTables::exists(db, "journal_keyless_appends")) return waiting;
+    const auto disownedIds = JournalChainTables::disownedIds(db, *key);
+    const std::unordered_set<std::string> disowned(disownedIds.begin(), disownedIds.end());
+    // Every marked entry still without a link, wherever it lies: entries stored with the key are
+    // linked past the ones that wait.
     auto query = db.prepare(
-        "SELECT e.id, (SELECT sum(l.amountCents) FROM journal_lines l WHERE l.entryId = e.id AND "
-        "l.direction = 'debit') FROM journal_entries e WHERE e.rowid > "
-        "(SELECT rowid FROM journal_entries WHERE id = ?) AND e.id NOT IN (SELECT entryId FROM journal_chain) "
-        "ORDER BY e.rowid");
-    query.bindText(1, last->entryId);
+        "SELECT e.id FROM journal_keyless_appends k JOIN journal_entries e ON e.id = k.entryId WHERE NOT EXISTS "
+        "(SELECT 1 FROM journal_chain c WHERE c.entryId = e.id) ORDER BY e.rowid");
     while (query.step()) {
         std::string id(query.columnTextView(0));
-        // Up to the first entry no mark vouches for: the chain never links past it.
-        if (!JournalChainTables::isKeyless(db, id)) break;
         if (storedHere(id)) continue;
-        waiting.totalCents += query.isNull(1) ? 0 : query.columnInt(1);
+        if (disowned.contains(id)) {
+            waiting.disowned.push_back(std::move(id));
+            continue;
+        }
+        // The total is what the lines say, not the entry's own total column.
+        const auto debits = soundDebits(db, id);
+        if (!debits) {
+            waiting.unsound.push_back(std::move(id));
+            continue;
+        }
+        waiting.totalCents += *debits;
         waiting.ids.push_back(std::move(id));
     }
     return waiting;
@@ -366,6 +434,16 @@ Result<void, LedgerStorageError> AccountingDatabase::confirmWaitingEntries(const
             "The entries waiting for your confirmation could not be linked now; nothing was linked."));
     publishHead(head);
     return done;
+}
+
+Result<void, LedgerStorageError> AccountingDatabase::disownWaitingEntries(const std::vector<std::string>& ids) {
+    if (ids.empty()) return {};
+    if (auto refused = requireWritable()) return makeFailure(*refused);
+    const auto key = ledgerKey();
+    if (!key)
+        return makeFailure(LedgerStorageError::immutableLedger(
+            "The answer about the entries recorded without a ledger key needs this computer's ledger key."));
+    return write<void>([&](SqliteConnection& db) { JournalChainTables::insertDisowned(db, ids, *key); });
 }
 
 LedgerIntegrity::Check AccountingDatabase::verifyChain() const { return verifyChainAgainst(nullptr); }
@@ -412,10 +490,13 @@ std::optional<LedgerIntegrity::StoredChain> AccountingDatabase::readStoredChainF
         !crypto::constantTimeEquals(chain.links.front().hash, checkpoint->head.lastHash))
         return std::nullopt;
     {
+        // Less the entries stored after it but linked before it (past an entry that waited for the
+        // person's confirmation and was linked once given).
         auto query = db.prepare(
-            "SELECT id FROM journal_entries WHERE rowid >= (SELECT rowid FROM journal_entries WHERE id = ?) "
-            "ORDER BY rowid");
+            "SELECT id FROM journal_entries e WHERE rowid >= (SELECT rowid FROM journal_entries WHERE id = ?) "
+            "AND NOT EXISTS (SELECT 1 FROM journal_chain c WHERE c.entryId = e.id AND c.seq < ?) ORDER BY rowid");
         query.bindText(1, chain.links.front().entryId);
+        query.bind(2, checkpoint->head.count);
         while (query.step()) chain.entryIds.emplace_back(query.columnTextView(0));
     }
     if (chain.entryIds.empty()) return std::nullopt;  // the checkpoint's entry is gone: the whole check says so
@@ -488,7 +569,8 @@ void AccountingDatabase::keepCheckpoint(const LedgerIntegrity::ChainHead& verifi
     // over a chain just found sound under this key.
     if (auto copy = chainHeadCopy()) {
         auto loaded = copy->loadCopy();
-        if (loaded && (!loaded->has_value() || !(*loaded)->sealedWith(*key))) copy->record(verified, *key);
+        if (loaded && (!loaded->has_value() || !(*loaded)->sealedWith(*key) || (*loaded)->replacing))
+            copy->record(verified, *key);
     }
 }
 
@@ -506,7 +588,9 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
     if (auto copy = chainHeadCopy()) {
         auto loaded = copy->loadCopy();
         if (loaded && loaded->has_value()) {
-            deviceCopy = (*loaded)->head;
+            // Books killed while being replaced are either the copy's or new ones: both are sound,
+            // so the copy names no head the file must reach until it is settled.
+            if (!(*loaded)->replacing) deviceCopy = (*loaded)->head;
             keyKeptByDevice = (*loaded)->sealedWith(*key);
         } else if (!loaded)
             log::warning(kAccountingDatabaseChainArea, "The copy of the journal chain's head could not be read: {}",
@@ -584,6 +668,11 @@ LedgerIntegrity::Check AccountingDatabase::withRemovedGuards(LedgerIntegrity::Ch
 }
 
 LedgerIntegrity::Check AccountingDatabase::checkIntegrity() {
+    // The file is judged whole before the chaining below writes into it.
+    if (!structureJudged()) judgeStructure(checkStructure());
+    if (structureDamaged())
+        return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::damagedFile,
+                                                  "the books file's structure is damaged");
     // Read-only books refuse the chaining; what is already linked is still verified.
     if (auto chained = chainExistingEntries(); !chained)
         log::info(kAccountingDatabaseChainArea, "Unlinked journal entries were not chained: {}",

@@ -62,6 +62,8 @@ const std::vector<Guard>& all() {
         {"prevent_journal_keyless_delete", "journal_keyless_appends", "DELETE", kChain},
         {"prevent_journal_chain_verified_update", "journal_chain_verified", "UPDATE", kChain},
         {"prevent_journal_chain_verified_delete", "journal_chain_verified", "DELETE", kChain},
+        {"prevent_journal_disowned_update", "journal_disowned_entries", "UPDATE", kChain},
+        {"prevent_journal_disowned_delete", "journal_disowned_entries", "DELETE", kChain},
     };
     return guards;
 }

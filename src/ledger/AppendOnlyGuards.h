@@ -1,9 +1,9 @@
 #pragma once
 // AppendOnlyGuards: the triggers that make the journal and its chain append-only in the books
-// file, each refusing UPDATE or DELETE on one table with RAISE(ABORT, ...). There are 14: two on
+// file, each refusing UPDATE or DELETE on one table with RAISE(ABORT, ...). There are 16: two on
 // each of journal_entries and journal_lines (migration v3), journal_chain (v5), and the chain's own
-// tables journal_chain_key, journal_chain_head, journal_keyless_appends and journal_chain_verified
-// (JournalChainTables.h, made with their tables).
+// tables journal_chain_key, journal_chain_head, journal_keyless_appends, journal_chain_verified and
+// journal_disowned_entries (JournalChainTables.h, made with their tables).
 //
 // Only an outside tool removes or changes one: the application's own ways of emptying the books
 // drop a table together with its triggers and make both again. Opening a file checks them
@@ -30,7 +30,7 @@ struct Guard {
     std::string_view message;
 };
 
-// The 14 guards, in the order the schema makes them.
+// The 16 guards, in the order the schema makes them.
 const std::vector<Guard>& all();
 
 // The statement that makes `guard`, as the schema writes it (with IF NOT EXISTS).

@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view kChainHeadCopyArea = "[ChainHeadCopy]";
 constexpr std::size_t kUnsealedLength = 8 + 32;
 constexpr std::size_t kValueLength = kUnsealedLength + 32;
+constexpr std::size_t kReplacingLength = kValueLength + 1;
+constexpr std::uint8_t kReplacingMark = 'R';
 // How long the writer looks out for the next head after a write, and how often it looks.
 constexpr auto kLookingOut = std::chrono::milliseconds(250);
 constexpr auto kLookEvery = std::chrono::milliseconds(5);
@@ -48,16 +50,19 @@ std::vector<std::uint8_t> ChainHeadCopy::encode(const Copy& copy) {
     for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>((count >> shift) & 0xFF));
     bytes.insert(bytes.end(), copy.head.lastHash.begin(), copy.head.lastHash.end());
     if (copy.seal) bytes.insert(bytes.end(), copy.seal->begin(), copy.seal->end());
+    if (copy.seal && copy.replacing) bytes.push_back(kReplacingMark);
     return bytes;
 }
 
 std::optional<ChainHeadCopy::Copy> ChainHeadCopy::decode(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() != kValueLength && bytes.size() != kUnsealedLength) return std::nullopt;
+    const bool replacing = bytes.size() == kReplacingLength && bytes.back() == kReplacingMark;
+    if (bytes.size() != kValueLength && bytes.size() != kUnsealedLength && !replacing) return std::nullopt;
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < 8; ++i) count = (count << 8) | bytes[i];
     if (count > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
     Copy copy{{static_cast<std::int64_t>(count), LedgerIntegrity::Hash(bytes.begin() + 8, bytes.begin() + 40)}, {}};
-    if (bytes.size() == kValueLength) copy.seal = LedgerIntegrity::Hash(bytes.begin() + 40, bytes.end());
+    if (bytes.size() >= kValueLength) copy.seal = LedgerIntegrity::Hash(bytes.begin() + 40, bytes.begin() + 72);
+    copy.replacing = replacing;
     return copy;
 }
 
@@ -102,10 +107,11 @@ void ChainHeadCopy::startWriter(std::unique_lock<std::mutex>&) {
 void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key) {
     // A chain only grows between forget() calls: a shorter head than the copy is never taken over
     // it (that is what the copy is there to catch).
-    auto current = load();
-    if (current && current->has_value() && (*current)->count > head.count) {
+    // A copy of books being replaced gives way to whichever books the file holds.
+    auto current = loadCopy();
+    if (current && current->has_value() && !(*current)->replacing && (*current)->head.count > head.count) {
         log::warning(kChainHeadCopyArea, "A head of {} links is shorter than the copy of {}; the copy is kept",
-                     head.count, (*current)->count);
+                     head.count, (*current)->head.count);
         return;
     }
     std::optional<Copy> copy;
@@ -123,6 +129,45 @@ void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head, const LedgerI
 void ChainHeadCopy::forget() {
     std::unique_lock lock(state_->mutex);
     state_->waiting = std::optional<Copy>();
+    startWriter(lock);
+    state_->changed.notify_all();
+}
+
+bool ChainHeadCopy::markReplacing() {
+    auto current = loadCopy();
+    if (!current) return false;
+    if (!current->has_value() || !(*current)->seal) {
+        // No copy, or one from before seals: nothing names books that a replacement could contradict.
+        if (current->has_value()) forget();
+        flush();
+        return true;
+    }
+    Copy marked = **current;
+    marked.replacing = true;
+    {
+        std::unique_lock lock(state_->mutex);
+        replacedCopy_ = **current;
+        state_->waiting = marked;
+        startWriter(lock);
+        state_->changed.notify_all();
+    }
+    flush();
+    auto kept = loadCopy();
+    return kept && *kept == std::optional<Copy>(marked);
+}
+
+void ChainHeadCopy::endReplacing(bool replaced) {
+    std::optional<Copy> before;
+    {
+        std::lock_guard lock(state_->mutex);
+        before = std::exchange(replacedCopy_, std::nullopt);
+    }
+    if (replaced || !before) {
+        forget();
+        return;
+    }
+    std::unique_lock lock(state_->mutex);
+    state_->waiting = before;
     startWriter(lock);
     state_->changed.notify_all();
 }

@@ -14,7 +14,10 @@
 // changed since it was written: the check then takes links that do not verify for tampering, never
 // for a new key. Copies written before the seal are the first 40 bytes alone; they are read as
 // unsealed and sealed the next time the head moves or a whole check finds the chain sound. No item
-// (or a count of 0) means no copy.
+// (or a count of 0) means no copy. While the books are being replaced or reset, the 72 bytes are
+// followed by the byte 'R' (73 in all): the file holds either the books of that head or new ones,
+// and the check takes either as sound; the next head recorded, or a whole check that finds the
+// old books sound, ends it.
 //
 // Recording does not wait for the secret store: the newest head is handed to a writer thread of
 // this object (a desktop keyring answers over the session bus), and an older head still waiting is
@@ -58,6 +61,7 @@ public:
     struct Copy {
         LedgerIntegrity::ChainHead head;
         std::optional<LedgerIntegrity::Hash> seal;
+        bool replacing = false;  // the books of this head were being replaced when it was written
         bool sealedWith(const LedgerIntegrity::Key& key) const;
         bool operator==(const Copy&) const = default;
     };
@@ -72,11 +76,18 @@ public:
     void record(const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key);
     // Forgets the copy: a new chain starts in this file.
     void forget();
+    // Before the books are replaced or reset: the copy kept (if any) is marked as being replaced,
+    // and written before this returns, so a process killed before the new books reach the copy
+    // leaves a copy that takes either books as sound. False when it could not be written.
+    bool markReplacing();
+    // After the replacement: `replaced`, a new chain starts (forget()); otherwise the copy is
+    // kept as it was before markReplacing.
+    void endReplacing(bool replaced);
     // Waits until what was recorded last is in the secret store (or failed to get there).
     void flush();
 
     static std::vector<std::uint8_t> encode(const Copy& copy);
-    // Either length above; nothing for any other.
+    // Any of the three forms above; nothing for any other.
     static std::optional<Copy> decode(const std::vector<std::uint8_t>& bytes);
 
 private:
@@ -97,6 +108,7 @@ private:
     static void run(std::shared_ptr<State> state, std::shared_ptr<LocalKeyStore> keys, std::string account);
     void startWriter(std::unique_lock<std::mutex>& lock);
 
+    std::optional<Copy> replacedCopy_;  // under state_->mutex: the copy markReplacing marked
     const std::shared_ptr<LocalKeyStore> keys_;
     const std::string account_;
     const std::shared_ptr<State> state_ = std::make_shared<State>();

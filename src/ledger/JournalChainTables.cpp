@@ -1,5 +1,7 @@
 #include "ledger/JournalChainTables.h"
 
+#include "platform/Crypto.h"
+
 #include <sqlite3.h>
 
 namespace vorstel::JournalChainTables {
@@ -32,6 +34,14 @@ CREATE TRIGGER IF NOT EXISTS prevent_journal_chain_verified_delete BEFORE DELETE
 BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
 )sql";
 
+constexpr std::string_view kCreateDisowned = R"sql(
+CREATE TABLE IF NOT EXISTS journal_disowned_entries (entryId TEXT NOT NULL PRIMARY KEY, mac BLOB NOT NULL);
+CREATE TRIGGER IF NOT EXISTS prevent_journal_disowned_update BEFORE UPDATE ON journal_disowned_entries FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+CREATE TRIGGER IF NOT EXISTS prevent_journal_disowned_delete BEFORE DELETE ON journal_disowned_entries FOR EACH ROW
+BEGIN SELECT RAISE(ABORT, 'The ledger chain is append-only.'); END;
+)sql";
+
 LedgerIntegrity::Hash hashOf(std::string_view blob) { return LedgerIntegrity::Hash(blob.begin(), blob.end()); }
 
 std::string_view blobText(const LedgerIntegrity::Hash& hash) {
@@ -47,6 +57,7 @@ void drop(SqliteConnection& db) {
     db.execute("DROP TABLE IF EXISTS journal_chain_head");
     db.execute("DROP TABLE IF EXISTS journal_keyless_appends");
     db.execute("DROP TABLE IF EXISTS journal_chain_verified");
+    db.execute("DROP TABLE IF EXISTS journal_disowned_entries");
 }
 
 bool exists(SqliteConnection& db, std::string_view table) {
@@ -130,6 +141,30 @@ bool isKeyless(SqliteConnection& db, const std::string& entryId) {
     auto query = db.prepare("SELECT 1 FROM journal_keyless_appends WHERE entryId = ?");
     query.bindText(1, entryId);
     return query.step();
+}
+
+void insertDisowned(SqliteConnection& db, const std::vector<std::string>& entryIds, const LedgerIntegrity::Key& key) {
+    if (entryIds.empty()) return;
+    db.execute(kCreateDisowned);
+    auto insert = db.prepare("INSERT OR IGNORE INTO journal_disowned_entries (entryId, mac) VALUES (?, ?)");
+    for (const auto& id : entryIds) {
+        const auto mac = LedgerIntegrity::disownedMac(id, key);
+        insert.reset();
+        insert.bindText(1, id).bindBlob(2, blobText(mac));
+        insert.run();
+    }
+}
+
+std::vector<std::string> disownedIds(SqliteConnection& db, const LedgerIntegrity::Key& key) {
+    std::vector<std::string> ids;
+    if (!exists(db, "journal_disowned_entries")) return ids;
+    auto query = db.prepare("SELECT entryId, mac FROM journal_disowned_entries ORDER BY rowid");
+    while (query.step()) {
+        std::string id(query.columnTextView(0));
+        if (crypto::constantTimeEquals(hashOf(query.columnBlobView(1)), LedgerIntegrity::disownedMac(id, key)))
+            ids.push_back(std::move(id));
+    }
+    return ids;
 }
 
 }  // namespace vorstel::JournalChainTables

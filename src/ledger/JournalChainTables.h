@@ -20,9 +20,13 @@
 //                           `mac` (LedgerIntegrity::checkpointMac under the key). The row with the
 //                           largest count is the last verified checkpoint. Made when the first
 //                           checkpoint is kept; earlier versions never read it.
+//   journal_disowned_entries one row per entry marked as stored without a key that the person
+//                           said they did not record: `entryId`, `mac`
+//                           (LedgerIntegrity::disownedMac under the key). Made at the first such
+//                           answer; a row whose mac does not verify answers nothing.
 //
 // Each table has triggers that refuse UPDATE and DELETE with "The ledger chain is append-only.".
-// A new chain (after the reset or a replacing restore) starts by dropping all four with the chain.
+// A new chain (after the reset or a replacing restore) starts by dropping all five with the chain.
 //
 // Thread-safety: the functions work on the connection they are given; the caller serialises.
 
@@ -38,7 +42,7 @@ namespace vorstel::JournalChainTables {
 // Creates the three tables and their triggers when missing (triggers also on tables an earlier
 // version made without them).
 void ensure(SqliteConnection& db);
-// Drops the four tables (their triggers go with them). The chain table is the caller's.
+// Drops the five tables (their triggers go with them). The chain table is the caller's.
 void drop(SqliteConnection& db);
 
 bool exists(SqliteConnection& db, std::string_view table);  // table: a fixed name, never input
@@ -62,5 +66,10 @@ void insertCheckpoint(SqliteConnection& db, const LedgerIntegrity::ChainHead& ch
 void markKeyless(SqliteConnection& db, const std::vector<std::string>& entryIds);
 std::vector<std::string> keylessIds(SqliteConnection& db);
 bool isKeyless(SqliteConnection& db, const std::string& entryId);
+
+// Keeps the person's answer that they did not record these entries, sealed under `key`.
+void insertDisowned(SqliteConnection& db, const std::vector<std::string>& entryIds, const LedgerIntegrity::Key& key);
+// The entries so answered whose seal verifies under `key`, in the order they were answered.
+std::vector<std::string> disownedIds(SqliteConnection& db, const LedgerIntegrity::Key& key);
 
 }  // namespace vorstel::JournalChainTables

@@ -471,6 +471,13 @@ Hash checkpointMac(const ChainHead& checkpoint, const Key& key) { return macOfCo
 
 Hash deviceCopyMac(const ChainHead& copy, const Key& key) { return macOfCount(kDeviceCopyText, copy, key); }
 
+Hash disownedMac(std::string_view entryId, const Key& key) {
+    std::string message(kDisownedText);
+    message += entryId;
+    auto mac = keyedMac(key).mac(crypto::bytesOf(message));
+    return Hash(mac.begin(), mac.end());
+}
+
 // Everything about the stored chain besides the links' own hashes, whose findings are `problems`.
 Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, const Key& key,
                        const std::optional<ChainHead>& deviceCopy) {
@@ -524,8 +531,10 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
     }
     if (behindCopy) problems.push_back(Problem::behindDeviceCopy());
 
-    // Every stored entry up to the last linked one has a link, in link order; after it, only entries
-    // stored while no key was available may wait for theirs.
+    // Every stored entry has a link, in link order, except entries stored while no key was
+    // available: those may wait for theirs anywhere after the head (entries stored with the key
+    // are linked at once past them), and when the person confirms one it is linked at the end,
+    // out of storing order. A chain from before heads has no such entries before its last link.
     // Each entry's link (the first naming it), found once.
     const FirstOccurrence linkOf(
         links.size(), [&](std::size_t i) { return hashOf(std::string_view(links[i].entryId)); },
@@ -543,14 +552,16 @@ Check judgeStoredChain(const StoredChain& chain, std::vector<Problem> problems, 
     for (std::size_t i = 0; i < chain.entryIds.size(); ++i) {
         const std::string& id = chain.entryIds[i];
         auto reported = [&id] { return Uuid::parse(id).value_or(Uuid()); };
+        const bool waited = headed && keyless.contains(id);
         if (linkAt[i] != FirstOccurrence::npos) {
+            if (waited) continue;  // linked when confirmed, after entries stored later
             const std::int64_t seq = links[linkAt[i]].seq;
             if (seq < previousSeq) problems.push_back(Problem::outOfOrder(reported()));
             previousSeq = std::max(previousSeq, seq);
             continue;
         }
         if (links.empty() && !headed) continue;  // a journal never linked: the first key links it all
-        if (i < lastLinked || (headed && !keyless.contains(id))) problems.push_back(Problem::unlinked(reported()));
+        if (headed ? !waited : i < lastLinked) problems.push_back(Problem::unlinked(reported()));
     }
     return Check::found(std::move(problems));
 }

@@ -225,6 +225,12 @@ inline constexpr std::string_view kDeviceCopyText = "vorstel.journal-chain.devic
 // HMAC-SHA256(key, kDeviceCopyText || count (8 bytes, big-endian) || lastHash).
 Hash deviceCopyMac(const ChainHead& copy, const Key& key);
 
+// The person's answer that they did not record an entry marked as stored without a key, kept in
+// the books file beside the chain: a row whose seal does not verify under the key answers nothing.
+inline constexpr std::string_view kDisownedText = "vorstel.journal-chain.disowned.v1";
+// HMAC-SHA256(key, kDisownedText || entryId).
+Hash disownedMac(std::string_view entryId, const Key& key);
+
 // What verifyStoredChain needs besides the links: the rest of what the file holds about its chain.
 struct StoredChain {
     std::vector<ChainLink> links;         // in seq order

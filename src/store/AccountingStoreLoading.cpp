@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <future>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 namespace vorstel {
@@ -66,9 +67,26 @@ AccountingStore::AccountingStore(Services services, StoredBooks books) : Account
 AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase& db, const Settings& settings,
                                                               const Clock& clock, LedgerChainVerifier* chain,
                                                               const std::string& currencyCode) {
+    // The file's structure is checked on a thread of its own while this one and the decoding
+    // thread read, and judged before anything is written into the file.
+    std::future<std::optional<std::string>> structure;
+    const bool judged = db.structureJudged();
+    if (!judged) {
+        try {
+            structure = std::async(std::launch::async, [&db] { return db.checkStructure(); });
+        } catch (const std::system_error&) {
+            structure = std::async(std::launch::deferred, [&db] { return db.checkStructure(); });
+        }
+    }
+    auto judgeStructure = [&] {
+        if (structure.valid()) db.judgeStructure(structure.get());
+    };
     // Books moved long ago skip the mover: its report, which totals every journal line, is not
     // used here.
-    if (!LegacyJournalMigrator::isMigrationComplete(db)) (void)LegacyJournalMigrator::migrate(db, settings, clock);
+    if (!LegacyJournalMigrator::isMigrationComplete(db)) {
+        judgeStructure();
+        if (!db.structureDamaged()) (void)LegacyJournalMigrator::migrate(db, settings, clock);
+    }
 
     StoredBooks books;
     // The snapshot row is read and decoded on a worker thread while this thread reads and checks
@@ -156,7 +174,9 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     // then checked against the journal just read.
     DatabaseChainVerifier databaseChain;
     LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
-    if (stored && !books.snapshotError) (void)verifier.chainExistingEntries(db);
+    judgeStructure();
+    books.structureDamaged = db.structureDamaged();
+    if (stored && !books.snapshotError && !books.structureDamaged) (void)verifier.chainExistingEntries(db);
     auto opening = verifier.verifyChainAtOpening(db, stored && !books.journal.empty() ? &books.journal : nullptr);
     books.check = std::move(opening.check);
     if (auto waiting = db.entriesAwaitingConfirmation()) books.waitingEntries = std::move(waiting).value();
@@ -208,9 +228,19 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     }
     contradictedRecords_.clear();
 
+    // 0. A file whose pages or indexes do not read as SQLite wrote them is damaged whatever reads
+    //    from it: nothing is written into it (no repair, no quarantine, no save).
+    if (books.structureDamaged) markDamaged(true, "the file's structure does not check out", "file");
+
     // 1. Journal: the database's, or the legacy document while the database holds none. One that
-    //    cannot be read is never taken for an empty journal.
+    //    cannot be read is never taken for an empty journal. Entries recorded without the key in
+    //    an earlier run count for nothing until the person confirms them.
     const bool journalStored = !books.journalError && !books.journal.empty();
+    waiting_.takeRead(std::move(books.waitingEntries), db);
+    if (journalStored && waiting_.holdsAnyBack()) {
+        for (std::size_t at = books.journal.size(); at-- > 0;)
+            if (waiting_.holdsBack(books.journal.stored(at).id.text())) books.journal.eraseStored(at);
+    }
     if (books.journalError) {
         markDamaged(*books.journalError, "journal");
         setJournalEntries({});
@@ -222,7 +252,6 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
 
     // 2. The chain check made while reading; what it left out is checked on a worker once the
     //    read is applied, by loadData (whether the books are writable is known only then).
-    waiting_.takeRead(std::move(books.waitingEntries));
     applyCheck(books.check);
     ++chainCheck_.generation;
     chainCheck_.running = false;
@@ -263,6 +292,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     // Unreadable: keep the bytes aside, leave the lists as they are, and save nothing over them.
     log::error(kAccountingStoreLoadingArea, "The saved books could not be read ({}); keeping them aside",
                books.undecodableReason);
+    if (books.structureDamaged) return;  // nothing is written into a damaged file, not even the copy aside
     db.quarantineCorruptSnapshot(books.undecodableBytes, books.undecodableReason);
     lockBooksAfterQuarantine();
     setPersistenceError(std::string(kQuarantineMessage));

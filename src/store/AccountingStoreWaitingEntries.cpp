@@ -7,12 +7,14 @@ namespace vorstel {
 Result<void, LedgerStorageError> AccountingStore::confirmWaitingEntries() {
     if (waiting_.shown().ids.empty()) return {};
     auto linked = waiting_.confirm(*services_.database);
+    // Confirmed, the entries count: the books are read again with them.
+    if (linked) loadData();
     notify(StoreProperty::integrityProblems);
     return linked;
 }
 
 void AccountingStore::disownWaitingEntries() {
-    if (!waiting_.disown()) return;
+    if (!waiting_.disown(*services_.database)) return;
     const LedgerIntegrity::Check last = lastCheck_;
     applyCheck(last.outcome == LedgerIntegrity::Check::Outcome::notChecked ? LedgerIntegrity::Check::clean() : last);
 }

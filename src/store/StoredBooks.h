@@ -24,7 +24,8 @@ struct StoredBooks {
     std::optional<LedgerSnapshotReader::Read> snapshot;  // decoded
     std::string undecodableBytes;                        // when the row did not decode
     std::string undecodableReason;
-    LedgerIntegrity::Check check;  // after chaining what was unchained
+    LedgerIntegrity::Check check;   // after chaining what was unchained
+    bool structureDamaged = false;  // PRAGMA quick_check found the file damaged: nothing is written
     // Links the opening check took as sound from the last verified checkpoint; the store checks
     // the whole chain again on a worker when there are any.
     std::size_t deferredLinks = 0;

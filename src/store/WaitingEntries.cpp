@@ -13,7 +13,23 @@
 namespace vorstel {
 
 namespace {
+
 constexpr std::string_view kAccountingStoreWaitingArea = "[AccountingStore]";
+
+// The ids an earlier version kept in the settings as disowned.
+std::vector<std::string> settingsAnswer(const Settings& settings) {
+    std::vector<std::string> ids;
+    const auto kept = settings.jsonValue(WaitingEntries::kDisownedEntriesKey);
+    if (!kept || !kept->is_array()) return ids;
+    for (const auto& id : *kept)
+        if (id.is_string()) ids.push_back(id.get<std::string>());
+    return ids;
+}
+
+bool listed(const std::vector<std::string>& ids, std::string_view id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 }  // namespace
 
 std::optional<std::string> WaitingEntries::notice(const AccountingStore& books) const {
@@ -25,6 +41,10 @@ std::optional<std::string> WaitingEntries::notice(const AccountingStore& books) 
         "changes until you confirm you recorded {}.",
         count, count == 1 ? "entry" : "entries", total, count == 1 ? "was" : "were", count == 1 ? "It is" : "They are",
         count == 1 ? "it" : "them");
+}
+
+bool WaitingEntries::holdsBack(std::string_view id) const {
+    return std::binary_search(heldBack_.begin(), heldBack_.end(), id);
 }
 
 Result<void, LedgerStorageError> WaitingEntries::confirm(AccountingDatabase& database) {
@@ -40,47 +60,79 @@ Result<void, LedgerStorageError> WaitingEntries::confirm(AccountingDatabase& dat
     log::info(kAccountingStoreWaitingArea, "{} entries recorded without a ledger key were confirmed and linked",
               shown_.ids.size());
     shown_ = {};
+    heldBack_.clear();
+    for (const auto& problem : disowned_) heldBack_.push_back(problem.entryId.text());
+    std::sort(heldBack_.begin(), heldBack_.end());
     return {};
 }
 
 void WaitingEntries::take(AccountingDatabase::WaitingEntries waiting) {
     shown_ = std::move(waiting);
-    const auto disowned = settings_.jsonValue(kDisownedEntriesKey);
-    if (!disowned || !disowned->is_array()) return;
-    for (const auto& id : shown_.ids) {
-        const bool isDisowned = std::any_of(disowned->begin(), disowned->end(), [&](const nlohmann::json& kept) {
-            return kept.is_string() && kept.get<std::string>() == id;
-        });
-        const auto problem = LedgerIntegrity::Problem::unlinked(Uuid::parse(id).value_or(Uuid()));
-        if (isDisowned && std::find(disowned_.begin(), disowned_.end(), problem) == disowned_.end())
-            disowned_.push_back(problem);
+    const std::vector<std::string> earlier = settingsAnswer(settings_);
+    std::vector<std::string> never = std::move(shown_.unsound);
+    never.insert(never.end(), shown_.disowned.begin(), shown_.disowned.end());
+    shown_.unsound.clear();
+    shown_.disowned.clear();
+    // What was answered in the settings or in this run is not asked again.
+    std::vector<std::string> asked;
+    for (auto& id : shown_.ids) {
+        if (listed(earlier, id) || listed(disownedHere_, id)) never.push_back(std::move(id));
+        else asked.push_back(std::move(id));
     }
-    // Books holding an entry the person did not record are read-only: nothing more is asked.
-    if (!disowned_.empty()) shown_ = {};
+
+    for (const auto& id : never) {
+        const auto problem = LedgerIntegrity::Problem::unlinked(Uuid::parse(id).value_or(Uuid()));
+        if (std::find(disowned_.begin(), disowned_.end(), problem) == disowned_.end()) disowned_.push_back(problem);
+    }
+    // Books holding an entry the person did not record, or one the ledger could not have written,
+    // are read-only: nothing more is asked.
+    heldBack_ = asked;
+    if (disowned_.empty()) shown_.ids = std::move(asked);
+    else shown_ = {};
+    for (const auto& problem : disowned_) heldBack_.push_back(problem.entryId.text());
+    heldBack_.insert(heldBack_.end(), never.begin(), never.end());
+    std::sort(heldBack_.begin(), heldBack_.end());
+    heldBack_.erase(std::unique(heldBack_.begin(), heldBack_.end()), heldBack_.end());
 }
 
-void WaitingEntries::takeRead(AccountingDatabase::WaitingEntries waiting) {
+void WaitingEntries::takeRead(AccountingDatabase::WaitingEntries waiting, AccountingDatabase& database) {
     disowned_.clear();
+    const std::vector<std::string> earlier = settingsAnswer(settings_);
+    if (!earlier.empty()) {
+        // Moved into the file once, for the entries that still wait; the settings forget it then.
+        std::vector<std::string> moving;
+        for (const auto& id : waiting.ids)
+            if (listed(earlier, id)) moving.push_back(id);
+        if (moving.empty() || database.disownWaitingEntries(moving)) {
+            log::info(kAccountingStoreWaitingArea,
+                      "The answer about {} entries recorded without a ledger key moved from the settings into the "
+                      "books file",
+                      moving.size());
+            settings_.remove(kDisownedEntriesKey);
+            if (!moving.empty())
+                if (auto again = database.entriesAwaitingConfirmation()) waiting = std::move(again).value();
+        }
+    }
     take(std::move(waiting));
 }
 
 void WaitingEntries::forget() {
     shown_ = {};
     disowned_.clear();
+    disownedHere_.clear();
+    heldBack_.clear();
     settings_.remove(kDisownedEntriesKey);
 }
 
-bool WaitingEntries::disown() {
+bool WaitingEntries::disown(AccountingDatabase& database) {
     if (shown_.ids.empty()) return false;
-    nlohmann::json kept = nlohmann::json::array();
-    if (auto earlier = settings_.jsonValue(kDisownedEntriesKey); earlier && earlier->is_array())
-        kept = std::move(*earlier);
+    if (auto kept = database.disownWaitingEntries(shown_.ids); !kept)
+        log::warning(kAccountingStoreWaitingArea, "The disowned entries could not be kept for later starts: {}",
+                     kept.error().description());
     for (const auto& id : shown_.ids) {
         disowned_.push_back(LedgerIntegrity::Problem::unlinked(Uuid::parse(id).value_or(Uuid())));
-        kept.push_back(id);
+        disownedHere_.push_back(id);
     }
-    if (!settings_.setJson(kDisownedEntriesKey, std::move(kept)))
-        log::warning(kAccountingStoreWaitingArea, "The disowned entries could not be kept for later starts");
     log::error(kAccountingStoreWaitingArea, "{} entries marked as recorded without a ledger key were not recorded here",
                shown_.ids.size());
     shown_ = {};

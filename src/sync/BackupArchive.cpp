@@ -50,6 +50,9 @@ BackupArchive::~BackupArchive() {
 std::optional<std::string> BackupArchive::archiveBusiness(const std::string& fileName) {
     static const std::regex form(
         R"(^Vorstel_Backup_.*_([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})_\d{4}-\d{2}-\d{2}_\d{6}(-\d+)?\.vorstel$)");
+    // No folder holds a longer name, and the match would walk a long one at length.
+    constexpr std::size_t kLongestName = 255;
+    if (fileName.size() > kLongestName) return std::nullopt;
     std::smatch match;
     if (!std::regex_match(fileName, match, form)) return std::nullopt;
     return match[1].str();

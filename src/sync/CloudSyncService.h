@@ -130,6 +130,7 @@ public:
         unsupportedVersion,
         corrupt,
         recoveryPartDamaged,
+        undecodable,  // it opened with its key, but what it holds does not read as books
     };
     struct BackupReadFailure {
         BackupReadError error = BackupReadError::notABackup;
@@ -142,7 +143,12 @@ public:
         AccountingSyncPayload payload;
         // False for a plain JSON file: nothing vouches that it is what this application wrote.
         bool sealed = false;
+        // To show before the books are applied: the backup holds fields this version does not
+        // know (kNewerFieldsNotice), which are left out.
+        std::optional<std::string> notice;
     };
+    static constexpr std::string_view kNewerFieldsNotice =
+        "This backup was made by a newer version of Vorstel; some of it may not be shown.";
 
     struct LocalImportResult {
         bool success = false;
@@ -390,7 +396,10 @@ private:
                          PushSent sent, std::function<void(bool)> done);
     void resolveConflict(AccountingStore& store, const Uuid& businessId, const Uuid& userId,
                          std::function<void(bool)> done);
+    // Keeps `version` as the worker's latest, unless it is older than the one kept or more than
+    // kMostServerVersionStep beyond it.
     void storeServerVersion(std::int64_t version);
+    static constexpr std::int64_t kMostServerVersionStep = 1'000'000;
 
     Settings& settings_;
     std::optional<BackupFileServices> files_;

@@ -14,6 +14,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -144,6 +148,103 @@ bool carriesOwnRecoveryWrap(std::string_view bytes, const std::optional<Encrypte
     return false;
 }
 
+// Whether the typed recovery key opens one of the container's recovery wraps: then a container
+// that still does not open was changed after it was sealed, whatever the key here is.
+bool recoveryKeyOpensAWrap(std::string_view bytes, std::string_view recoveryKey) {
+    auto container = EncryptedBackup::parse(bytes);
+    if (!container) return false;
+    for (const auto& wrap : container->wraps) {
+        if (wrap.kind != EncryptedBackup::recoveryKind) continue;
+        auto key = EncryptedBackup::openRecoveryWrap(wrap, recoveryKey, CloudSyncService::backupKeyId);
+        if (key) {
+            OPENSSL_cleanse(key->data(), key->size());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The names of a JSON object's own keys, read without building the document (a backup's books may
+// be hundreds of megabytes).
+class TopLevelKeys : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::vector<std::string> keys;
+    std::optional<std::string> appVersion;  // the top-level "appVersion", when it is text
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t& value) override {
+        if (depth_ == 1 && !keys.empty() && keys.back() == "appVersion") appVersion = value;
+        return true;
+    }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return ++depth_, true; }
+    bool key(string_t& name) override {
+        if (depth_ == 1) keys.push_back(name);
+        return true;
+    }
+    bool end_object() override { return --depth_, true; }
+    bool start_array(std::size_t) override { return ++depth_, true; }
+    bool end_array() override { return --depth_, true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    int depth_ = 0;
+};
+
+// The payload's fields by name, as its coding lists them.
+struct FieldNames {
+    std::set<std::string, std::less<>> names;
+    template <class T>
+    void required(std::string_view name, T&) {
+        names.emplace(name);
+    }
+    template <class T>
+    void optional(std::string_view name, T&) {
+        names.emplace(name);
+    }
+};
+
+// Whether a dotted version ("1.2.0") is later than this build's payload version.
+bool laterAppVersion(std::string_view version) {
+    auto parts = [](std::string_view text) {
+        std::vector<long long> numbers;
+        long long n = 0;
+        bool any = false;
+        for (const char c : text) {
+            if (c >= '0' && c <= '9') {
+                n = std::min<long long>(n * 10 + (c - '0'), 1'000'000'000);
+                any = true;
+            } else if (c == '.') {
+                numbers.push_back(n);
+                n = 0;
+                any = false;
+            } else {
+                break;
+            }
+        }
+        if (any || !numbers.empty()) numbers.push_back(n);
+        return numbers;
+    };
+    return parts(version) > parts(AccountingSyncPayload::currentAppVersion);
+}
+
+// Whether the books a backup holds carry a field this version does not know (read past, so lost
+// if applied).
+bool holdsUnknownFields(std::string_view plaintext) {
+    static const std::set<std::string, std::less<>> known = [] {
+        AccountingSyncPayload payload;
+        FieldNames names;
+        AccountingSyncPayload::fields(payload, names);
+        return std::move(names.names);
+    }();
+    TopLevelKeys keys;
+    if (!nlohmann::json::sax_parse(plaintext, &keys)) return false;
+    return std::any_of(keys.keys.begin(), keys.keys.end(), [](const std::string& key) { return !known.contains(key); });
+}
+
 }  // namespace
 
 std::string CloudSyncService::BackupReadFailure::description() const {
@@ -161,6 +262,9 @@ std::string CloudSyncService::BackupReadFailure::description() const {
                    "Nothing was changed. Try another copy.";
         case BackupReadError::recoveryPartDamaged:
             return "This backup's recovery key part is damaged: it can be opened only on this computer.";
+        case BackupReadError::undecodable:
+            return "This backup opened with its key, but what it holds can't be read as books by this version of "
+                   "Vorstel. Nothing was changed. Try another copy.";
     }
     return {};
 }
@@ -353,6 +457,9 @@ Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudS
                     if (deviceKey && (EncryptedBackup::sealedWith(bytes, *deviceKey) ||
                                       carriesOwnRecoveryWrap(bytes, ownRecoveryWrap)))
                         return makeFailure(BackupReadFailure{Error::corrupt, {}});
+                    // The recovery key typed is the right one, yet it fails: the file was changed.
+                    if (recoveryKey && recoveryKeyOpensAWrap(bytes, *recoveryKey))
+                        return makeFailure(BackupReadFailure{Error::corrupt, {}});
                     return makeFailure(BackupReadFailure{Error::needsRecoveryKey, {}});
                 case EncryptedBackup::Failure::corrupt: return makeFailure(BackupReadFailure{Error::corrupt, {}});
                 default:
@@ -369,8 +476,18 @@ Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudS
         plaintext = std::string_view(reinterpret_cast<const char*>(opened.data()), opened.size());
     }
     auto payload = AccountingSyncPayload::decode(plaintext, SyncPayloadForm::backupFile, now);
-    if (payload) return BackupRead{std::move(*payload), container};
-    if (container) return makeFailure(BackupReadFailure{Error::unsupportedVersion, {}});
+    if (payload) {
+        BackupRead read{std::move(*payload), container, std::nullopt};
+        if (holdsUnknownFields(plaintext)) read.notice = std::string(kNewerFieldsNotice);
+        return read;
+    }
+    // Authenticated, so not damaged after sealing; only a newer app version is a newer version.
+    if (container) {
+        TopLevelKeys top;
+        const bool newer =
+            nlohmann::json::sax_parse(plaintext, &top) && top.appVersion && laterAppVersion(*top.appVersion);
+        return makeFailure(BackupReadFailure{newer ? Error::unsupportedVersion : Error::undecodable, {}});
+    }
     const json::Json document = json::parseText(bytes);
     if (document.is_object() || document.is_array()) return makeFailure(BackupReadFailure{Error::notABackup, {}});
     if (bytes.substr(0, 64).find(EncryptedBackup::algorithm) != std::string_view::npos)

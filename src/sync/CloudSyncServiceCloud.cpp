@@ -139,6 +139,13 @@ void CloudSyncService::storeServerVersion(std::int64_t version) {
         log::warning(kArea, "Kept server version {}: the worker reported the older {}", held, version);
         return;
     }
+    // A version counts pushes: one that far beyond what this device has seen was not counted, and
+    // kept it would hold every later push back for good.
+    if (static_cast<std::uint64_t>(version) - static_cast<std::uint64_t>(held) >
+        static_cast<std::uint64_t>(kMostServerVersionStep)) {
+        log::warning(kArea, "Kept server version {}: the worker reported {}, beyond any sane step", held, version);
+        return;
+    }
     setStoredServerVersion(version);
 }
 

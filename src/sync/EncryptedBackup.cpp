@@ -347,6 +347,8 @@ Result<EncryptedBackup, EncryptedBackup::Failure> EncryptedBackup::parse(std::st
         decoded = std::move(*whole);
     }
     if (decoded->formatText != formatId) return makeFailure(Failure::notABackup);
+    // A version below the first this format had was never written by Vorstel: the file is damaged.
+    if (decoded->versionNumber < version) return makeFailure(Failure::corrupt);
     if (decoded->versionNumber != version || decoded->algorithmText != algorithm)
         return makeFailure(Failure::unsupportedVersion);
     return std::move(*decoded);

@@ -118,6 +118,35 @@ TEST_F(AppLockServiceTest, WrongPINsCountThenWaitLongerEachTime) {
     EXPECT_EQ(relaunched.attemptPIN("000001", now), PINAttempt::wrong(1));
 }
 
+// A state written before the iteration count was kept holds a 310,000-iteration verifier: it still
+// opens the lock, and the PIN typed right makes it again at the count new verifiers get.
+TEST_F(AppLockServiceTest, AnOlderVerifierIsMadeAgainAtTheNextRightPIN) {
+    // PBKDF2-HMAC-SHA256 of "582917" with the salt 00 11 .. ff at 310,000 iterations.
+    std::vector<std::uint8_t> older = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb,
+                                       0xcc, 0xdd, 0xee, 0xff, 0x25, 0x7B, 0x32, 0xD1, 0x52, 0x03, 0xB0, 0x6D,
+                                       0x0D, 0x06, 0xEE, 0xA4, 0x0A, 0x20, 0xBE, 0xC7, 0x65, 0xDB, 0x37, 0x95,
+                                       0x16, 0x60, 0x18, 0x40, 0xF6, 0xD5, 0xD9, 0x96, 0xDE, 0xA2, 0x34, 0x35};
+    const std::string item = R"({"verifier":")" + json::base64Encode(older) + R"(","failures":2})";
+    settings.setBool(AppLockService::kEnabledKey, true);
+    ASSERT_TRUE(secrets.inner.write(AppLockService::kSecretService, AppLockService::kPINAccount,
+                                    std::vector<std::uint8_t>(item.begin(), item.end())));
+    AppLockService lock(settings, secrets, authenticator);
+    EXPECT_EQ(lock.attemptPIN("582918", t0), PINAttempt::wrong(3));
+    EXPECT_EQ(storedState()->at("verifier"), json::base64Encode(older)) << "a wrong PIN changes no verifier";
+
+    EXPECT_EQ(lock.attemptPIN("582917", t0), PINAttempt::unlocked());
+    const auto state = storedState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->at("iterations"), 600000);
+    const auto made = json::base64Decode(state->at("verifier").get<std::string>());
+    ASSERT_TRUE(made);
+    EXPECT_NE(*made, older);
+    EXPECT_TRUE(PINVerifier::check("582917", *made, 600'000));
+
+    lock.lock();
+    EXPECT_EQ(lock.attemptPIN("582917", t0), PINAttempt::unlocked()) << "the new verifier opens it";
+}
+
 TEST_F(AppLockServiceTest, ThePINStateIsStoredAsCompactJson) {
     auto lock = lockedWithPIN();
     auto state = storedState();
@@ -126,6 +155,7 @@ TEST_F(AppLockServiceTest, ThePINStateIsStoredAsCompactJson) {
     ASSERT_TRUE(verifier);
     EXPECT_EQ(verifier->size(), 48u);
     EXPECT_EQ(state->at("failures"), 0);
+    EXPECT_EQ(state->at("iterations"), 600000);
     EXPECT_FALSE(state->contains("lockedUntil"));
 
     for (int i = 0; i < 5; ++i) static_cast<void>(lock->attemptPIN("000001", t0));
@@ -282,6 +312,9 @@ TEST_F(AppLockServiceTest, AnUnreadablePINStateKeepsTheLockClosed) {
         R"({"verifier":")" + verifier + R"(","failures":1e300})",
         R"({"verifier":")" + verifier + R"(","failures":99999999999999})",
         R"({"verifier":")" + verifier + R"(","failures":0,"lockedUntil":"soon"})",
+        R"({"verifier":")" + verifier + R"(","failures":0,"iterations":0})",
+        R"({"verifier":")" + verifier + R"(","failures":0,"iterations":"600000"})",
+        R"({"verifier":")" + verifier + R"(","failures":0,"iterations":4294967297})",
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item);

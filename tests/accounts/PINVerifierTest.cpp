@@ -77,9 +77,12 @@ TEST(PINVerifierTest, TheVerifierIsTheSaltThenPbkdf2OfThePIN) {
                                                0xA4, 0x0A, 0x20, 0xBE, 0xC7, 0x65, 0xDB, 0x37, 0x95, 0x16, 0x60,
                                                0x18, 0x40, 0xF6, 0xD5, 0xD9, 0x96, 0xDE, 0xA2, 0x34, 0x35};
     verifier.insert(verifier.end(), derived.begin(), derived.end());
-    EXPECT_TRUE(PINVerifier::check("582917", verifier));
+    EXPECT_TRUE(PINVerifier::check("582917", verifier, 310'000));
+    EXPECT_FALSE(PINVerifier::check("582917", verifier)) << "new verifiers are made at another count";
+    for (const std::uint32_t beyond : {0u, PINVerifier::kMostIterations + 1})
+        EXPECT_FALSE(PINVerifier::check("582917", verifier, beyond)) << beyond;
     verifier.back() ^= 1;
-    EXPECT_FALSE(PINVerifier::check("582917", verifier));
+    EXPECT_FALSE(PINVerifier::check("582917", verifier, 310'000));
 }
 
 TEST(PINVerifierTest, DelayDoublesFromTheFifthFailureUpToAnHour) {

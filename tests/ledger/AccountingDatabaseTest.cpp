@@ -11,8 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -47,14 +49,14 @@ AppPaths pathsUnder(const std::filesystem::path& root) {
 }
 
 // The refusal every write gets from books that could not be opened.
-void expectOpenFailureBooks(AccountingDatabase& books) {
+void expectOpenFailureBooks(AccountingDatabase& books, const std::string& problem = kOpenProblem) {
     EXPECT_TRUE(books.isInMemory());
-    EXPECT_EQ(books.startupProblem(), kOpenProblem);
+    EXPECT_EQ(books.startupProblem(), problem);
     auto refused = books.saveJournalEntry(balancedEntry(5));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().description(), "Immutable ledger violation: " + kOpenProblem +
+    EXPECT_EQ(refused.error().description(), "Immutable ledger violation: " + problem +
                                                  ". Direct updates/deletions are prohibited; use reversing entries.");
-    EXPECT_EQ(books.persistState("{}", {}).error(), LedgerStorageError::immutableLedger(kOpenProblem));
+    EXPECT_EQ(books.persistState("{}", {}).error(), LedgerStorageError::immutableLedger(problem));
     EXPECT_TRUE(books.fetchAllJournalEntries("AUD").value().empty()) << "reads give an empty book";
     EXPECT_FALSE(books.loadStateSnapshot().value());
 }
@@ -84,10 +86,34 @@ TEST(AccountingDatabaseLifecycle, FileThatIsNotSqliteIsLeftAloneAndBooksAreReadO
     testing::LogCapture log;
 
     auto books = AccountingDatabase::openFile(file, fakeClock());
-    expectOpenFailureBooks(*books);
+    // Where the books file was, a file that is not one is what a spoilt first page leaves.
+    expectOpenFailureBooks(*books, std::string(AccountingDatabase::kDamagedFileProblem));
     EXPECT_TRUE(log.contains("[AccountingDatabase] Could not open the ledger: "));
     EXPECT_EQ(readFile(file).value(), garbage);
     EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+}
+
+// Each failure to open says what went wrong and what to do, not "restore a backup" over every one.
+TEST(AccountingDatabaseLifecycle, AFailureToOpenIsToldForWhatItIs) {
+    using E = LedgerStorageError;
+    const struct {
+        E error;
+        int createError;
+        std::string_view problem;
+    } cases[] = {
+        {E::database("database or disk is full", SQLITE_FULL), 0, AccountingDatabase::kNoSpaceProblem},
+        {E::database("disk I/O error", SQLITE_IOERR_READ), 0, AccountingDatabase::kDiskErrorProblem},
+        {E::database("attempt to write a readonly database", SQLITE_READONLY), 0,
+         AccountingDatabase::kNoPermissionProblem},
+        {E::database("unable to open database file", SQLITE_CANTOPEN), EACCES,
+         AccountingDatabase::kNoPermissionProblem},
+        {E::database("unable to open database file", SQLITE_CANTOPEN), 0, AccountingDatabase::kOpenProblem},
+        {E::database("file is not a database", SQLITE_NOTADB), 0, AccountingDatabase::kDamagedFileProblem},
+        {E::database("database disk image is malformed", SQLITE_CORRUPT), 0, AccountingDatabase::kDamagedFileProblem},
+        {E::database("database is locked", SQLITE_BUSY), 0, AccountingDatabase::kOpenProblem},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AccountingDatabase::openProblemFor(c.error, c.createError), c.problem) << c.error.description();
 }
 
 TEST(AccountingDatabaseLifecycle, FolderThatCannotBeMadeGivesInMemoryBooks) {

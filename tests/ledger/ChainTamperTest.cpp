@@ -330,18 +330,99 @@ TEST(ChainTamperTest, AForgedEntryWithAForgedKeylessMarkIsNotLinked) {
     for (int start = 0; start < 2; ++start) {
         std::shared_ptr<AccountingDatabase> books;
         EXPECT_EQ(device.check(&books), Check::clean()) << "waiting entries are not problems until disowned";
-        EXPECT_EQ(books->chainHead().value()->count, 6) << "start " << start;
-        // The entry a start before this one stored behind it waits too: that run is over.
+        EXPECT_EQ(books->chainHead().value()->count, 6 + start) << "start " << start;
+        // Only the forged entry waits: what a run stores with the key is linked past it at once,
+        // and is never asked about at a later start.
         const auto waiting = books->entriesAwaitingConfirmation().value();
-        EXPECT_EQ(waiting.ids.size(), 1u + static_cast<std::size_t>(start));
-        if (start == 0) {
-            EXPECT_EQ(waiting.totalCents, 500) << "the total the lines say";
-        }
-        // New entries wait behind it rather than being linked past it.
+        EXPECT_EQ(waiting.ids.size(), 1u);
+        EXPECT_EQ(waiting.totalCents, 500) << "the total the lines say";
         ASSERT_TRUE(books->saveJournalEntry(balancedEntry(40 + start)).ok());
-        EXPECT_EQ(books->chainHead().value()->count, 6);
+        EXPECT_EQ(books->chainHead().value()->count, 7 + start);
+        EXPECT_EQ(books->entriesAwaitingConfirmation().value(), waiting);
     }
     EXPECT_EQ(device.check().outcome, Check::Outcome::clean);
+
+    // Confirmed at last, it is linked after the entries stored later, and the books still check
+    // out, from the checkpoint on and in full.
+    {
+        auto books = device.open();
+        ASSERT_TRUE(books->confirmWaitingEntries(books->entriesAwaitingConfirmation().value()).ok());
+        EXPECT_EQ(books->chainHead().value()->count, 9);
+        EXPECT_EQ(books->verifyChainInFull(), Check::clean());
+        ASSERT_TRUE(books->saveJournalEntry(balancedEntry(60)).ok());
+        EXPECT_EQ(books->chainHead().value()->count, 10);
+    }
+    std::shared_ptr<AccountingDatabase> books;
+    EXPECT_EQ(device.check(&books), Check::clean());
+    EXPECT_EQ(books->verifyChainAtOpening(nullptr).check, Check::clean());
+    EXPECT_TRUE(books->entriesAwaitingConfirmation().value().ids.empty());
+}
+
+// A marked entry the ledger could not have written is never asked about: it is a problem, and
+// the answer the person gives about a sound one is kept in the file under the key.
+TEST(ChainTamperTest, AMarkedEntryThatDoesNotBalanceOrNamesNoAccountOfTheChartIsNeverAsked) {
+    testing::LogCapture quiet;
+    struct Lines {
+        std::string_view name;
+        std::string_view lines;  // (account, direction, cents) rows
+    };
+    const std::vector<Lines> cases{
+        {"a credit alone", "('1010', 'credit', 950000)"},
+        {"more debits than credits", "('6010', 'debit', 900), ('1010', 'credit', 500)"},
+        {"an account outside the chart", "('9999', 'debit', 500), ('1010', 'credit', 500)"},
+        {"debits alone", "('6010', 'debit', 500), ('6020', 'debit', 500)"},
+        {"no lines", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        device.append(3);
+        const std::string id = Uuid::random().text();
+        std::string sql =
+            "INSERT INTO journal_entries (id, transactionId, invoiceId, date, memo, totalDebitsCents, "
+            "totalCreditsCents, isBalanced, createdAt, reversesEntryId, isReversal) VALUES (" +
+            sqlText(id) +
+            ", NULL, NULL, '2026-03-01 09:30:00.250', 'Forged', 500, 500, 1, '2026-03-01 09:30:00.250', NULL, 0);";
+        if (!c.lines.empty())
+            sql += "INSERT INTO journal_lines SELECT lower(hex(randomblob(16))), " + sqlText(id) +
+                   ", a, 'Account', d, c FROM (SELECT column1 AS a, column2 AS d, column3 AS c FROM (VALUES " +
+                   std::string(c.lines) + "));";
+        sql += "INSERT INTO journal_keyless_appends (entryId) VALUES (" + sqlText(id) + ")";
+        device.tamper(sql);
+        auto books = device.open();
+        const auto waiting = books->entriesAwaitingConfirmation().value();
+        EXPECT_TRUE(waiting.ids.empty());
+        EXPECT_EQ(waiting.totalCents, 0);
+        EXPECT_EQ(waiting.unsound, std::vector<std::string>{id});
+        (void)books->confirmWaitingEntries(waiting);
+        ASSERT_TRUE(books->saveJournalEntry(balancedEntry(70)).ok());
+        EXPECT_EQ(books->chainHead().value()->count, 4) << "never linked, and not in the way of what is stored now";
+    }
+}
+
+TEST(ChainTamperTest, TheAnswerThatAnEntryWasNotRecordedHereIsKeptInTheFileUnderTheKey) {
+    testing::LogCapture quiet;
+    Device device;
+    device.append(3);
+    device.append(1, /*withKey=*/false);
+    const std::string id = device.ids.back();
+    {
+        auto books = device.open();
+        ASSERT_EQ(books->entriesAwaitingConfirmation().value().ids, std::vector<std::string>{id});
+        ASSERT_TRUE(books->disownWaitingEntries({id}).ok());
+    }
+    auto books = device.open();
+    auto waiting = books->entriesAwaitingConfirmation().value();
+    EXPECT_TRUE(waiting.ids.empty());
+    EXPECT_EQ(waiting.disowned, std::vector<std::string>{id});
+    books.reset();
+
+    // An answer whose seal does not verify answers nothing: the entry is asked about again.
+    device.tamper("UPDATE journal_disowned_entries SET mac = randomblob(32)");
+    books = device.open();
+    waiting = books->entriesAwaitingConfirmation().value();
+    EXPECT_EQ(waiting.ids, std::vector<std::string>{id});
+    EXPECT_TRUE(waiting.disowned.empty());
 }
 
 TEST(ChainTamperTest, ConfirmingLinksExactlyWhatWasShown) {
@@ -501,7 +582,9 @@ struct GuardCase {
 const std::vector<std::string> kEveryGuard = [] {
     std::vector<std::string> names;
     for (const auto& guard : AppendOnlyGuards::all())
-        if (guard.table != "journal_chain_verified") names.emplace_back(guard.name);  // no checkpoint kept yet
+        // No checkpoint kept yet, and no answer about an entry recorded without a key.
+        if (guard.table != "journal_chain_verified" && guard.table != "journal_disowned_entries")
+            names.emplace_back(guard.name);
     return names;
 }();
 
@@ -570,12 +653,14 @@ const GuardCase kGuardCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, GuardTamper, ::testing::ValuesIn(kGuardCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AppendOnlyGuardsTest, AreTheFourteenTriggersTheSchemaMakes) {
+TEST(AppendOnlyGuardsTest, AreTheSixteenTriggersTheSchemaMakes) {
     Device device;
     device.append(3);
+    device.append(1, /*withKey=*/false);
     {
         auto books = device.open();
-        books->keepCheckpoint(*books->chainHead().value());  // the last of the chain's tables
+        books->keepCheckpoint(*books->chainHead().value());
+        ASSERT_TRUE(books->disownWaitingEntries({device.ids.back()}).ok());  // the last of the chain's tables
     }
     auto db = SqliteConnection::openFile(device.file);
     std::set<std::string> made;
@@ -583,7 +668,7 @@ TEST(AppendOnlyGuardsTest, AreTheFourteenTriggersTheSchemaMakes) {
     while (query.step()) made.insert(query.columnText(0));
     std::set<std::string> listed;
     for (const auto& guard : AppendOnlyGuards::all()) listed.insert(std::string(guard.name));
-    EXPECT_EQ(made.size(), 14u);
+    EXPECT_EQ(made.size(), 16u);
     EXPECT_EQ(listed, made);
     EXPECT_TRUE(AppendOnlyGuards::missing(*db).empty()) << "each as the schema made it";
 }

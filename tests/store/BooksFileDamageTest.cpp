@@ -83,6 +83,51 @@ INSTANTIATE_TEST_SUITE_P(Tables, DamagedChainPageTest,
                                            ChainTable{"journal_chain_key"}),
                          [](const auto& info) { return std::string(info.param.table); });
 
+// ---- Every page of a small book, damaged in turn ---------------------------------------------------
+
+// A failing disk may spoil any page: an index's, the audit log's, the schema's, a leaf of the chain's
+// head. Whichever it is, the books open read-only as damaged and the file keeps its bytes.
+TEST_F(BooksFileDamageTest, ADamagedPageAnywhereOpensReadOnlyAndIsNotWrittenInto) {
+    keepThreeRecordings();
+    std::int64_t pageSize = 0;
+    {
+        auto db = SqliteConnection::openFile(file);
+        auto size = db->prepare("PRAGMA page_size");
+        ASSERT_TRUE(size.step());
+        pageSize = size.columnInt(0);
+    }
+    database.reset();
+    const std::string whole = fileBytes(file);
+    const auto pages = static_cast<std::int64_t>(whole.size()) / pageSize;
+    ASSERT_GT(pages, 10);
+    LogCapture quiet;
+    std::vector<std::int64_t> writable;
+    std::vector<std::int64_t> otherSentence;
+    std::vector<std::int64_t> written;
+    for (std::int64_t page = 1; page <= pages; ++page) {
+        std::string damaged = whole;
+        std::fill_n(damaged.begin() + (page - 1) * pageSize, pageSize, '\x5A');
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+        }
+        fs::remove(file.string() + "-wal");
+        fs::remove(file.string() + "-shm");
+        reopenBooks();
+        auto store = openStore();
+        if (!store->readOnlyReason() || TransactionOperations(*store).addTransaction(expense("After", 5, day(0))))
+            writable.push_back(page);
+        else if (store->readOnlyReason() != std::string(AccountingStore::kDamagedFileMessage))
+            otherSentence.push_back(page);
+        store->saveDataNow();
+        closeAll(store);
+        if (fileBytes(file) != damaged) written.push_back(page);
+    }
+    EXPECT_EQ(writable, std::vector<std::int64_t>{}) << "pages whose damage left the books writable";
+    EXPECT_EQ(otherSentence, std::vector<std::int64_t>{}) << "pages whose damage was told otherwise";
+    EXPECT_EQ(written, std::vector<std::int64_t>{}) << "pages whose damage was written over";
+}
+
 // ---- An empty file where books were kept ----------------------------------------------------------
 
 struct EarlierBooks {

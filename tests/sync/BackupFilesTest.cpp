@@ -165,6 +165,9 @@ TEST_F(BackupFiles, ReadFailuresEachGiveTheirOwnSentence) {
     auto undecodable = EncryptedBackup::seal(crypto::bytesOf(std::string("{\"not\":\"a payload\"}")), "W", deviceKey,
                                              "mk1", std::nullopt, std::nullopt, clock->now())
                            .value();
+    auto newer = EncryptedBackup::seal(crypto::bytesOf(std::string(R"({"appVersion":"1.10.0","ledger":{}})")), "W",
+                                       deviceKey, "mk1", std::nullopt, std::nullopt, clock->now())
+                     .value();
     struct Case {
         std::string name;
         std::string bytes;
@@ -179,7 +182,11 @@ TEST_F(BackupFiles, ReadFailuresEachGiveTheirOwnSentence) {
          "This file isn't a Vorstel backup, or it is in a format this version of Vorstel can't read."},
         {"text.vorstel", "just words", ReadError::notABackup,
          "This file isn't a Vorstel backup, or it is in a format this version of Vorstel can't read."},
-        {"newer.vorstel", undecodable, ReadError::unsupportedVersion,
+        // It opens with its key, so it was not damaged after sealing, and says no newer version.
+        {"undecodable.vorstel", undecodable, ReadError::undecodable,
+         "This backup opened with its key, but what it holds can't be read as books by this version of Vorstel. "
+         "Nothing was changed. Try another copy."},
+        {"newer.vorstel", newer, ReadError::unsupportedVersion,
          "This backup was made by a newer version of Vorstel. Update the app to open it."},
     };
     for (const auto& c : cases) {
@@ -189,6 +196,57 @@ TEST_F(BackupFiles, ReadFailuresEachGiveTheirOwnSentence) {
         EXPECT_EQ(read.error().error, c.error) << c.name;
         EXPECT_EQ(read.error().description(), c.sentence) << c.name;
     }
+}
+
+// Books of a newer version carry fields this one does not know: they read, and say so first.
+TEST_F(BackupFiles, ABackupWithFieldsThisVersionDoesNotKnowSaysSoBeforeItIsApplied) {
+    auto source = booksWithReceipt();
+    auto payload = AccountingSyncPayload::fromSnapshot(Uuid::random(), Uuid::random(), source->currentSnapshot(),
+                                                       source->journalEntries(), clock->now(), std::nullopt, {});
+    const std::string plain = payload.encode(SyncPayloadForm::backupFile).value();
+    const auto deviceKey = keys->derivedKey(LocalKeyStore::Purpose::backup, "mk1").value();
+    auto sealedOf = [&](const std::string& text) {
+        return EncryptedBackup::seal(crypto::bytesOf(text), "W", deviceKey, "mk1", std::nullopt, std::nullopt,
+                                     clock->now())
+            .value();
+    };
+    writeText(root / "known.vorstel", sealedOf(plain));
+    auto known = service().readLocalBackup(root / "known.vorstel", std::nullopt);
+    ASSERT_TRUE(known);
+    EXPECT_FALSE(known->notice) << "every field known: nothing to say";
+
+    ASSERT_EQ(plain.front(), '{');
+    writeText(root / "newer.vorstel", sealedOf(R"({"payrollRuns":[{"id":1}],)" + plain.substr(1)));
+    auto newer = service().readLocalBackup(root / "newer.vorstel", std::nullopt);
+    ASSERT_TRUE(newer);
+    EXPECT_EQ(newer->notice, std::string(CloudSyncService::kNewerFieldsNotice));
+    EXPECT_EQ(newer->payload.transactions.size(), known->payload.transactions.size());
+}
+
+// Read on another computer with the right recovery key typed, a backup changed after sealing is
+// damaged, not one that wants its recovery key.
+TEST_F(BackupFiles, ATamperedBackupOpenedWithItsRightRecoveryKeyIsToldAsDamaged) {
+    auto store = booksWithReceipt();
+    const auto deviceKey = keys->derivedKey(LocalKeyStore::Purpose::backup, "mk1").value();
+    const std::string recoveryKey = EncryptedBackup::newRecoveryKey();
+    auto wrap = EncryptedBackup::makeRecoveryWrap(recoveryKey, deviceKey, "mk1", 1000);
+    ASSERT_TRUE(wrap);
+    ASSERT_TRUE(RecoveryProtection(keys).commit(*wrap));
+    nlohmann::json document = nlohmann::json::parse(fileText(exported(*store)));
+    std::string ciphertext = document["ciphertext"].get<std::string>();
+    ciphertext[8] = ciphertext[8] == 'A' ? 'B' : 'A';
+    document["ciphertext"] = ciphertext;
+    writeText(root / "changed.vorstel", document.dump());
+
+    CloudSyncService::BackupFileServices otherDevice = fileServices();
+    otherDevice.keys = std::make_shared<LocalKeyStore>(std::make_shared<InMemorySecretStore>());
+    CloudSyncService other(settings, otherDevice);
+    auto read = other.readLocalBackup(root / "changed.vorstel", recoveryKey);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().error, ReadError::corrupt);
+    auto wrongKey = other.readLocalBackup(root / "changed.vorstel", EncryptedBackup::newRecoveryKey());
+    ASSERT_FALSE(wrongKey);
+    EXPECT_EQ(wrongKey.error().error, ReadError::needsRecoveryKey) << "a wrong key is still asked for again";
 }
 
 TEST_F(BackupFiles, AFileOneByteOverTheCeilingIsRefusedUnread) {

@@ -153,8 +153,17 @@ TEST_F(CloudPushTest, FailedPushesRecordTheShortCountsAndOnlyARefusedSignInForge
 TEST_F(CloudPushTest, AnySuccessfulStatusIsAcceptedAndOnlyAnIntegerVersionIsKept) {
     service->setStoredServerVersion(4);
     const std::vector<std::pair<std::string, std::int64_t>> cases{
-        {"{}", 4},       {R"({"serverVersion":"9"})", 4}, {R"({"serverVersion":9.5})", 4}, {"[9]", 4},
-        {"not json", 4}, {R"({"serverVersion":3})", 4},   {R"({"serverVersion":9})", 9}};
+        {"{}", 4},
+        {R"({"serverVersion":"9"})", 4},
+        {R"({"serverVersion":9.5})", 4},
+        {"[9]", 4},
+        {"not json", 4},
+        {R"({"serverVersion":3})", 4},
+        {R"({"serverVersion":9})", 9},
+        // A hostile or broken worker's version far beyond any this device has seen is not kept.
+        {R"({"serverVersion":9223372036854775807})", 9},
+        {R"({"serverVersion":1000010})", 9},
+        {R"({"serverVersion":1000009})", 1000009}};
     for (const auto& [body, expected] : cases) {
         worker.scriptSync(Scripted{.status = 202, .body = body});
         EXPECT_EQ(push(), true) << body;

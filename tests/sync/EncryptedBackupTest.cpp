@@ -295,6 +295,8 @@ TEST(EncryptedBackupOpening, ChangedOrDamagedFilesFailTheWayTheyShould) {
         {"a tag of 15 bytes", [](Json& d) { d["tag"] = json::base64Encode(Bytes(15, 1)); }, false,
          fails(Failure::corrupt)},
         {"version 2", [](Json& d) { d["version"] = 2; }, false, fails(Failure::unsupportedVersion)},
+        // No version below the first was ever written: the number was changed.
+        {"version 0", [](Json& d) { d["version"] = 0; }, false, fails(Failure::corrupt)},
         {"another algorithm", [](Json& d) { d["algorithm"] = "ChaChaPoly"; }, false,
          fails(Failure::unsupportedVersion)},
         {"another format", [](Json& d) { d["format"] = "other-backup"; }, false, fails(Failure::notABackup)},
