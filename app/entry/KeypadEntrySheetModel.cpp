@@ -13,6 +13,7 @@
 #include "money/GSTChoice.h"
 #include "shell/DesktopSession.h"
 #include "store/transactions/EntryCategories.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -235,6 +236,22 @@ void KeypadEntrySheetModel::setDeductible(bool on) {
     edited();
 }
 
+QString KeypadEntrySheetModel::gstText() const {
+    if (!showsGst()) return {};
+    return toQString(
+        EntryTax(services_->store()).sentence(value().value_or(0), type_, finalCategory().toStdString(), gstFree_));
+}
+
+bool KeypadEntrySheetModel::showsGst() const {
+    return services_ && !editing() && EntryTax(services_->store()).charges();
+}
+
+void KeypadEntrySheetModel::setGstFree(bool on) {
+    if (on == gstFree_) return;
+    gstFree_ = on;
+    edited();
+}
+
 void KeypadEntrySheetModel::setDescription(const QString& text) {
     if (text == description_) return;
     description_ = text;
@@ -294,7 +311,10 @@ bool KeypadEntrySheetModel::save() {
     entry.notes = note.empty() ? std::nullopt : std::optional<std::string>(note);
     entry.documentAttachmentUrl = receiptRemoved_ ? std::nullopt : receipt_;
 
-    if (!editing()) return saveNew(entry);
+    if (!editing()) {
+        EntryTax(services_->store()).apply(entry, gstFree_);
+        return saveNew(entry);
+    }
     const auto stored = storedRecord();
     if (!stored) return refuse(toQString(entry::kGone));
     // Everything the form does not show stays as stored.

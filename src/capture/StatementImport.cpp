@@ -463,6 +463,8 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
         entry.notes = "Imported from " + sourceName_;
         entry.source = TransactionSource::importCsv;
         entry.taxInclusive = true;
+        // The money moved in the account the statement is of.
+        if (account) entry.setFinancialAccountId(*account);
         entries.push_back(std::move(entry));
     }
     const std::vector<StoreResult> added = TransactionOperations(store).addTransactions(entries);
