@@ -3,6 +3,7 @@
 #include "controls/QtText.h"
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
+#include "store/banking/AccountBalances.h"
 #include "store/banking/BankingOperations.h"
 
 namespace vorstel {
@@ -56,6 +57,7 @@ void AccountsPageModel::refresh() {
         const AccountingStore& store = services_->store();
         const std::string needle = search_.toStdString();
         const std::string sign = store.moneySign();
+        const std::map<Uuid, double> balances = AccountBalances(store).all();
         for (const FinancialAccount& account : store.financialAccounts()) {
             if (!listed(account, needle)) continue;
             rows.push_back({{"accountId", toQString(account.id.text())},
@@ -63,7 +65,7 @@ void AccountsPageModel::refresh() {
                             {"caption", toQString(account.institutionName + " " + account.accountNumberMask)},
                             {"typeText", toQString(rawValue(account.accountType))},
                             {"symbol", symbolOf(account.accountType)},
-                            {"balance", briefMoneyText(account.balance, services_->localeId(), sign)}});
+                            {"balance", briefMoneyText(balances.at(account.id), services_->localeId(), sign)}});
         }
     }
     rows_.setRows(std::move(rows));

@@ -13,6 +13,7 @@
 #include "money/GSTChoice.h"
 #include "shell/DesktopSession.h"
 #include "store/transactions/EntryCategories.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -236,6 +237,22 @@ void KeypadEntrySheetModel::setDeductible(bool on) {
     edited();
 }
 
+QString KeypadEntrySheetModel::gstText() const {
+    if (!showsGst()) return {};
+    return toQString(
+        EntryTax(services_->store()).sentence(value().value_or(0), type_, finalCategory().toStdString(), gstFree_));
+}
+
+bool KeypadEntrySheetModel::showsGst() const {
+    return services_ && !editing() && EntryTax(services_->store()).charges();
+}
+
+void KeypadEntrySheetModel::setGstFree(bool on) {
+    if (on == gstFree_) return;
+    gstFree_ = on;
+    edited();
+}
+
 void KeypadEntrySheetModel::setDescription(const QString& text) {
     if (text == description_) return;
     description_ = text;
@@ -294,16 +311,21 @@ bool KeypadEntrySheetModel::save() {
     entry.isTaxDeductible = type_ == TransactionType::expense && deductible_;
     entry.notes = note.empty() ? std::nullopt : std::optional<std::string>(note);
     entry.documentAttachmentUrl = receiptRemoved_ ? std::nullopt : receipt_;
-    // The GST a scanned receipt states is the entry's, while its amount is the receipt's total.
-    if (scannedGst_ && type_ == TransactionType::expense && scannedGst_->second == entry.amount &&
-        scannedGst_->first < entry.amount) {
+    // The GST a scanned receipt states is the entry's, while its amount is the receipt's total (unless
+    // the person marked the entry free of it).
+    const bool receiptStatesGst = !gstFree_ && scannedGst_ && type_ == TransactionType::expense &&
+                                  scannedGst_->second == entry.amount && scannedGst_->first < entry.amount;
+    if (receiptStatesGst) {
         entry.taxAmount = scannedGst_->first;
         entry.taxInclusive = true;
         if (entry.amount - scannedGst_->first > 0)
             entry.taxRate = std::round(scannedGst_->first / (entry.amount - scannedGst_->first) * 10000.0) / 10000.0;
     }
 
-    if (!editing()) return saveNew(entry);
+    if (!editing()) {
+        if (!receiptStatesGst) EntryTax(services_->store()).apply(entry, gstFree_);
+        return saveNew(entry);
+    }
     const auto stored = storedRecord();
     if (!stored) return refuse(toQString(entry::kGone));
     // Everything the form does not show stays as stored.

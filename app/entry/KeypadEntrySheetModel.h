@@ -85,6 +85,11 @@ class KeypadEntrySheetModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString frequency READ frequency WRITE setFrequency NOTIFY formChanged)
     Q_PROPERTY(QStringList frequencies READ frequencies CONSTANT)
     Q_PROPERTY(bool deductible READ deductible WRITE setDeductible NOTIFY formChanged)
+    // The tax the entry will carry (EntryTax): "includes $50.00 GST", or "GST-free"; shown with a
+    // switch to mark the entry GST-free while the business charges tax and a new entry is typed.
+    Q_PROPERTY(QString gstText READ gstText NOTIFY formChanged)
+    Q_PROPERTY(bool showsGst READ showsGst NOTIFY formChanged)
+    Q_PROPERTY(bool gstFree READ gstFree WRITE setGstFree NOTIFY formChanged)
 
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY formChanged)
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY formChanged)
@@ -147,6 +152,10 @@ public:
     QStringList frequencies() const;
     bool deductible() const { return deductible_; }
     void setDeductible(bool on);
+    QString gstText() const;
+    bool showsGst() const;
+    bool gstFree() const { return gstFree_; }
+    void setGstFree(bool on);
 
     QString description() const { return description_; }
     void setDescription(const QString& text);
@@ -208,6 +217,7 @@ private:
     RepeatFrequency frequency_ = RepeatFrequency::oneTime;
     bool deductible_ = true;
     std::optional<std::pair<double, double>> scannedGst_;  // a scanned receipt's GST, beside its total
+    bool gstFree_ = false;
     QString description_;
     QString note_;
     bool showNoteField_ = false;

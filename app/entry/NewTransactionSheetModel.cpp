@@ -4,10 +4,12 @@
 #include "controls/QtText.h"
 #include "entry/EntryRules.h"
 #include "figures/BookFigures.h"
+#include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "money/AddTransactionPanelModel.h"
 #include "money/GSTChoice.h"
 #include "store/banking/BankingOperations.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
@@ -115,6 +117,19 @@ QStringList NewTransactionSheetModel::kinds() const {
 
 QStringList NewTransactionSheetModel::gstOptions() const { return {kChoose, kNoGst, kIncludesGst}; }
 
+QString NewTransactionSheetModel::gstText() const {
+    if (!services_ || personal() || isTransfer()) return {};
+    const AccountingStore& store = services_->store();
+    const double value = amount().value_or(0);
+    if (gst_ == kIncludesGst) {
+        const PricedAmount price = priced(value, GSTChoice::rate, BookFigures(store).currentTaxRate());
+        if (price.tax && *price.tax > 0)
+            return toQString("includes " + moneytext::cents(*price.tax, store.moneySign()) + " " +
+                             EntryTax(store).taxName());
+    }
+    return toQString(EntryTax(store).sentence(value, type(), resolvedCategory().toStdString(), gst_ == kNoGst));
+}
+
 QStringList NewTransactionSheetModel::categoryOptions() const {
     QStringList options{QString()};
     if (services_)
@@ -184,12 +199,17 @@ bool NewTransactionSheetModel::save(bool addAnother) {
         const bool business = !personal();
         std::optional<double> tax;
         std::optional<double> rate;
+        const std::string category = resolvedCategory().toStdString();
         if (business && gst_ == kIncludesGst) {
             const PricedAmount price = priced(value, GSTChoice::rate, BookFigures(store).currentTaxRate());
             tax = price.tax;
             rate = price.rate;
+        } else if (business) {
+            // Left to choose, the entry takes the tax every way of recording gives it.
+            const EntryTaxAmount ruled = EntryTax(store).of(value, entryType, category, gst_ == kNoGst);
+            tax = ruled.tax;
+            rate = ruled.rate;
         }
-        const std::string category = resolvedCategory().toStdString();
         const Transaction entry(Uuid::random(), text::trimmedSpaces(title_.toStdString()), value, entryType, category,
                                 date_, business && entryType == TransactionType::expense, composedNotes(),
                                 TransactionSource::manual, std::nullopt, tax, rate, true);

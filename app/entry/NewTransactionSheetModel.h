@@ -56,6 +56,10 @@ class NewTransactionSheetModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QStringList kinds READ kinds CONSTANT)
     Q_PROPERTY(QStringList gstOptions READ gstOptions CONSTANT)
     Q_PROPERTY(bool showGst READ showGst NOTIFY formChanged)
+    // The tax the entry will carry: "includes $50.00 GST" or "GST-free" (EntryTax; "No GST" marks
+    // the entry GST-free, "Includes GST" takes the business's rate whatever the category); empty
+    // while the business charges no tax.
+    Q_PROPERTY(QString gstText READ gstText NOTIFY formChanged)
     Q_PROPERTY(bool transfer READ isTransfer NOTIFY formChanged)
     // "" ("Select category"), the categories of the kind, "+ New category".
     Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY formChanged)
@@ -115,6 +119,7 @@ public:
 
     QStringList kinds() const;
     QStringList gstOptions() const;
+    QString gstText() const;
     bool showGst() const { return !personal(); }
     bool isTransfer() const { return kind_ == QLatin1String(kTransfer.data()); }
     QStringList categoryOptions() const;

@@ -3,6 +3,7 @@
 #include "controls/QtText.h"
 #include "entry/EntryRules.h"
 #include "kit/Text.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 namespace vorstel {
@@ -86,6 +87,18 @@ void SimpleEntrySheetModel::setDeductible(bool on) {
     edited();
 }
 
+QString SimpleEntrySheetModel::gstText() const {
+    if (!services_) return {};
+    return toQString(
+        EntryTax(services_->store()).sentence(value().value_or(0), type_, finalCategory().toStdString(), gstFree_));
+}
+
+void SimpleEntrySheetModel::setGstFree(bool on) {
+    if (on == gstFree_) return;
+    gstFree_ = on;
+    edited();
+}
+
 std::optional<double> SimpleEntrySheetModel::value() const {
     return numbertext::readAmount(text::trimmed(amount_.toStdString()));
 }
@@ -110,8 +123,9 @@ bool SimpleEntrySheetModel::save() {
     emit formChanged();
     AccountingStore& store = services_->store();
     const std::string category = finalCategory().toStdString();
-    const Transaction entry(Uuid::random(), text::trimmed(title_.toStdString()), *value(), type_, category,
-                            services_->clock().now(), type_ == TransactionType::expense && deductible_);
+    Transaction entry(Uuid::random(), text::trimmed(title_.toStdString()), *value(), type_, category,
+                      services_->clock().now(), type_ == TransactionType::expense && deductible_);
+    EntryTax(store).apply(entry, gstFree_);
     const StoreResult result = TransactionOperations(store).addTransaction(entry);
     if (!result.ok()) {
         // Nothing was recorded: the sheet stays open as typed, and "Done" may be pressed again.

@@ -40,6 +40,10 @@ class SimpleEntrySheetModel : public QObject {
     Q_PROPERTY(QString customCategoryTitle READ customCategoryTitle NOTIFY formChanged)
     Q_PROPERTY(bool deductible READ deductible WRITE setDeductible NOTIFY formChanged)
     Q_PROPERTY(bool showDeductible READ showDeductible NOTIFY formChanged)
+    // The tax the entry will carry (EntryTax): "includes $50.00 GST" or "GST-free"; empty while the
+    // business charges no tax. `gstFree` marks the entry GST-free.
+    Q_PROPERTY(QString gstText READ gstText NOTIFY formChanged)
+    Q_PROPERTY(bool gstFree READ gstFree WRITE setGstFree NOTIFY formChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY formChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY formChanged)
     Q_PROPERTY(QString amountProblem READ amountProblem NOTIFY formChanged)
@@ -77,6 +81,9 @@ public:
     bool deductible() const { return deductible_; }
     void setDeductible(bool on);
     bool showDeductible() const { return type_ == TransactionType::expense; }
+    QString gstText() const;
+    bool gstFree() const { return gstFree_; }
+    void setGstFree(bool on);
 
     // The amount trimmed, commas dropped, rounded to cents; none while it cannot be saved.
     std::optional<double> value() const;
@@ -105,6 +112,7 @@ private:
     QString category_ = QStringLiteral("Software");
     QString customCategory_;
     bool deductible_ = true;
+    bool gstFree_ = false;
     bool saving_ = false;
     QString saveError_;
 };

@@ -213,6 +213,8 @@ void AddTransactionPanelModel::begin() {
     reference_.clear();
     newCategory_.clear();
     paidFrom_ = editingRecord_ ? editingRecord_->paymentSource.value_or(PaymentSource::bank) : PaymentSource::bank;
+    paidFromAccount_ = editingRecord_ ? editingRecord_->financialAccountId() : firstAccount();
+    if (paidFrom_ == PaymentSource::personal) paidFromAccount_.reset();
     showMore_ = false;
     splitOn_ = false;
     confirmDiscard_ = false;
@@ -330,10 +332,45 @@ void AddTransactionPanelModel::setReference(const QString& reference) {
     edited();
 }
 
+std::vector<const FinancialAccount*> AddTransactionPanelModel::usableAccounts() const {
+    std::vector<const FinancialAccount*> usable;
+    if (!services_) return usable;
+    for (const FinancialAccount& account : services_->store().financialAccounts())
+        if (!account.archivedAt) usable.push_back(&account);
+    return usable;
+}
+
+std::optional<Uuid> AddTransactionPanelModel::firstAccount() const {
+    const auto usable = usableAccounts();
+    if (usable.empty()) return std::nullopt;
+    return usable.front()->id;
+}
+
+QString AddTransactionPanelModel::paidFrom() const {
+    if (paidFromAccount_)
+        for (const FinancialAccount* account : usableAccounts())
+            if (account->id == *paidFromAccount_) return toQString(account->name);
+    return QString::fromUtf8(rawValue(paidFrom_).data());
+}
+
 void AddTransactionPanelModel::setPaidFrom(const QString& raw) {
+    if (raw == paidFrom()) return;
+    for (const FinancialAccount* account : usableAccounts()) {
+        if (toQString(account->name) != raw) continue;
+        paidFromAccount_ = account->id;
+        // The kind of money follows the account's kind.
+        paidFrom_ = account->accountType == FinancialAccountType::creditCard   ? PaymentSource::card
+                    : account->accountType == FinancialAccountType::cashOnHand ? PaymentSource::cash
+                                                                               : PaymentSource::bank;
+        edited();
+        return;
+    }
     const auto parsed = enumFromRaw<PaymentSource>(raw.toStdString());
-    if (!parsed || *parsed == paidFrom_) return;
+    if (!parsed) return;
+    // With accounts to choose from, only the owner's own money is offered besides them.
+    if (!usableAccounts().empty() && *parsed != PaymentSource::personal) return;
     paidFrom_ = *parsed;
+    paidFromAccount_.reset();
     edited();
 }
 
@@ -394,6 +431,12 @@ QStringList AddTransactionPanelModel::gstOptions() const {
 
 QStringList AddTransactionPanelModel::paidFromOptions() const {
     QStringList options;
+    const auto accounts = usableAccounts();
+    for (const FinancialAccount* account : accounts) options << toQString(account->name);
+    if (!accounts.empty()) {
+        options << toQString(rawValue(PaymentSource::personal));
+        return options;
+    }
     for (const auto& c : allCases<PaymentSource>()) options << toQString(c.raw);
     return options;
 }
@@ -538,6 +581,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveCorrection()
     record.taxRate = price.rate;
     record.taxInclusive = true;
     record.paymentSource = type_ == TransactionType::expense ? std::optional<PaymentSource>(paidFrom_) : std::nullopt;
+    if (type_ == TransactionType::expense) record.setFinancialAccountId(paidFromAccount_);
 
     if (auto stored = TransactionOperations(services_->store()).updateTransaction(record); !stored) {
         saveError_ = toQString(description(stored.error()));
@@ -573,6 +617,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
                       type_ == TransactionType::expense, notes, TransactionSource::manual, std::nullopt, price.tax,
                       price.rate, true);
         t.paymentSource = type_ == TransactionType::expense ? std::optional<PaymentSource>(paidFrom_) : std::nullopt;
+        if (type_ == TransactionType::expense) t.setFinancialAccountId(paidFromAccount_);
         records.push_back(std::move(t));
     }
 

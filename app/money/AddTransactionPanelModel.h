@@ -22,6 +22,7 @@
 #include "capture/ParsedDocument.h"
 #include "kit/Date.h"
 #include "kit/Uuid.h"
+#include "model/FinancialAccount.h"
 #include "model/Transaction.h"
 #include "money/GSTChoice.h"
 #endif
@@ -101,7 +102,9 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY formChanged)
     Q_PROPERTY(QString supplier READ supplier WRITE setSupplier NOTIFY formChanged)
     Q_PROPERTY(QString reference READ reference WRITE setReference NOTIFY formChanged)
-    Q_PROPERTY(QString paidFrom READ paidFrom WRITE setPaidFrom NOTIFY formChanged)  // a PaymentSource raw value
+    // Where money out came from: one of the person's accounts by name (the first offered by default),
+    // or "Personal funds"; while the books have no account, a PaymentSource raw value.
+    Q_PROPERTY(QString paidFrom READ paidFrom WRITE setPaidFrom NOTIFY formChanged)
     Q_PROPERTY(bool showMore READ showMore WRITE setShowMore NOTIFY formChanged)
     Q_PROPERTY(bool splitOn READ splitOn WRITE setSplitOn NOTIFY formChanged)
     Q_PROPERTY(bool confirmDiscard READ confirmDiscard WRITE setConfirmDiscard NOTIFY formChanged)
@@ -113,7 +116,7 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY formChanged)
     Q_PROPERTY(QStringList typeOptions READ typeOptions CONSTANT)
     Q_PROPERTY(QStringList gstOptions READ gstOptions CONSTANT)
-    Q_PROPERTY(QStringList paidFromOptions READ paidFromOptions CONSTANT)
+    Q_PROPERTY(QStringList paidFromOptions READ paidFromOptions NOTIFY formChanged)
     Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY formChanged)
     Q_PROPERTY(QStringList splitCategoryOptions READ splitCategoryOptions NOTIFY formChanged)
     Q_PROPERTY(bool addingCategory READ addingCategory NOTIFY formChanged)
@@ -215,7 +218,7 @@ public:
     void setSupplier(const QString& supplier);
     QString reference() const { return reference_; }
     void setReference(const QString& reference);
-    QString paidFrom() const { return QString::fromUtf8(rawValue(paidFrom_).data()); }
+    QString paidFrom() const;
     void setPaidFrom(const QString& raw);
     bool showMore() const { return showMore_; }
     void setShowMore(bool on);
@@ -333,6 +336,11 @@ private:
     QString supplier_;
     QString reference_;
     PaymentSource paidFrom_ = PaymentSource::bank;
+    std::optional<Uuid> paidFromAccount_;  // the account chosen, while the books have one
+    // The books' accounts in use, in their order: what "Paid from" offers before "Personal funds".
+    std::vector<const FinancialAccount*> usableAccounts() const;
+    // The first account offered, for a new entry; nothing while the books have none.
+    std::optional<Uuid> firstAccount() const;
     bool showMore_ = false;
     bool splitOn_ = false;
     bool confirmDiscard_ = false;

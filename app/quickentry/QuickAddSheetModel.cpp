@@ -5,6 +5,7 @@
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "quickentry/QuickEntryText.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <cmath>
@@ -66,6 +67,18 @@ QString QuickAddSheetModel::saveText() const {
     return QStringLiteral("Save ") + toQString(moneytext::whole(entry_->amount, services_->store().moneySign()));
 }
 
+QString QuickAddSheetModel::gstText() const {
+    if (!services_ || !entry_ || entry_->isRecurring) return {};
+    return toQString(
+        EntryTax(services_->store()).sentence(roundMoney(entry_->amount), entry_->type, entry_->category, gstFree_));
+}
+
+void QuickAddSheetModel::setGstFree(bool on) {
+    if (on == gstFree_) return;
+    gstFree_ = on;
+    emit sheetChanged();
+}
+
 bool QuickAddSheetModel::save() {
     if (saving_ || !entry_ || !services_) return false;
     const QuickAddResult& entry = *entry_;
@@ -88,8 +101,9 @@ bool QuickAddSheetModel::save() {
         item.frequency = std::string(rawValue(entry.repeatFrequency));
         written = TransactionOperations(store).addRecurring(item);
     } else {
-        const Transaction transaction(Uuid::random(), entry.title, roundMoney(entry.amount), entry.type, entry.category,
-                                      entry.date, entry.isTaxDeductible);
+        Transaction transaction(Uuid::random(), entry.title, roundMoney(entry.amount), entry.type, entry.category,
+                                entry.date, entry.isTaxDeductible);
+        EntryTax(store).apply(transaction, gstFree_);
         written = TransactionOperations(store).addTransaction(transaction);
     }
     if (!written.ok()) {

@@ -47,6 +47,10 @@ class QuickAddSheetModel : public QObject {
     Q_PROPERTY(QString saveText READ saveText NOTIFY sheetChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY sheetChanged)
     Q_PROPERTY(QString problem READ problem NOTIFY sheetChanged)
+    // The tax the entry will carry (EntryTax): "includes $50.00 GST" or "GST-free"; empty while the
+    // business charges no tax or the entry repeats. `gstFree` marks the entry GST-free.
+    Q_PROPERTY(QString gstText READ gstText NOTIFY sheetChanged)
+    Q_PROPERTY(bool gstFree READ gstFree WRITE setGstFree NOTIFY sheetChanged)
 
 public:
     explicit QuickAddSheetModel(QObject* parent = nullptr);
@@ -71,6 +75,9 @@ public:
     QString saveText() const;
     bool saving() const { return saving_; }
     QString problem() const { return problem_; }
+    QString gstText() const;
+    bool gstFree() const { return gstFree_; }
+    void setGstFree(bool on);
 
     // The save button: true when the entry was written and the sheet asked to close.
     Q_INVOKABLE bool save();
@@ -86,6 +93,7 @@ private:
     QPointer<ScreenServices> services_;
     std::optional<QuickAddResult> entry_;
     bool saving_ = false;
+    bool gstFree_ = false;
     QString problem_;
 };
 

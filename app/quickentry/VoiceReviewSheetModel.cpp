@@ -11,6 +11,7 @@
 #include "model/AccountingLedger.h"
 #include "quickentry/QuickEntryText.h"
 #include "store/proposals/ProposalOperations.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -142,6 +143,19 @@ QString VoiceReviewSheetModel::accountsText() const {
     return QStringLiteral("1010 Cash \u2192 ") + toQString(entry.postings.front().accountId()) + ' ' + toQString(shown);
 }
 
+QString VoiceReviewSheetModel::gstText() const {
+    if (!services_) return {};
+    const auto category = resolvedCategory();
+    return toQString(EntryTax(services_->store())
+                         .sentence(displayAmount(), entry_.type, category ? *category : std::string(), gstFree_));
+}
+
+void VoiceReviewSheetModel::setGstFree(bool on) {
+    if (on == gstFree_) return;
+    gstFree_ = on;
+    edited();
+}
+
 QString VoiceReviewSheetModel::runwayText() const {
     if (!services_) return {};
     const double change = isIncome() ? displayAmount() : -displayAmount();
@@ -211,6 +225,7 @@ bool VoiceReviewSheetModel::save() {
                             category, entry_.date, deductible);
     transaction.notes = notes;
     transaction.source = TransactionSource::voice;
+    EntryTax(store).apply(transaction, gstFree_);
     const auto refuse = [this](const QString& reason) {
         problem_ = reason;
         emit sheetChanged();
@@ -227,8 +242,10 @@ bool VoiceReviewSheetModel::save() {
         LedgerMutationProposal proposal;
         proposal.id = *entry_.proposalId;
         proposal.origin = ProposalOrigin::voice;
-        proposal.mutation = ProposedMutation::AddTransaction{title,       amount,     entry_.type, category,
-                                                             entry_.date, deductible, notes,       repeat};
+        proposal.mutation = ProposedMutation::AddTransaction{
+            title,    amount,      entry_.type,
+            category, entry_.date, deductible,
+            notes,    repeat,      gstFree_ ? std::optional<bool>(true) : std::nullopt};
         saved = ProposalOperations(store).commitProposal(proposal);
         settled_ = saved;
     } else if (repeat) {

@@ -72,6 +72,10 @@ class VoiceReviewSheetModel : public QObject {
     Q_PROPERTY(QString moneySign READ moneySign NOTIFY sheetChanged)
     Q_PROPERTY(QString amountString READ amountString WRITE setAmountString NOTIFY sheetChanged)
     Q_PROPERTY(QString accountsText READ accountsText NOTIFY sheetChanged)
+    // The tax the entry will carry (EntryTax): "includes $50.00 GST" or "GST-free"; empty while
+    // the business charges no tax. `gstFree` marks the entry GST-free.
+    Q_PROPERTY(QString gstText READ gstText NOTIFY sheetChanged)
+    Q_PROPERTY(bool gstFree READ gstFree WRITE setGstFree NOTIFY sheetChanged)
     Q_PROPERTY(QString runwayText READ runwayText NOTIFY sheetChanged)
     Q_PROPERTY(bool showsChooser READ showsChooser NOTIFY sheetChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY sheetChanged)
@@ -113,6 +117,9 @@ public:
     QString amountString() const { return amountString_; }
     void setAmountString(const QString& text);
     QString accountsText() const;
+    QString gstText() const;
+    bool gstFree() const { return gstFree_; }
+    void setGstFree(bool on);
     QString runwayText() const;
     bool showsChooser() const;
     QStringList categories() const;
@@ -162,6 +169,7 @@ private:
 
     QPointer<ScreenServices> services_;
     VoiceReviewEntry entry_;
+    bool gstFree_ = false;
     bool started_ = false;
     std::optional<QString> selectedCategory_;
     QString customCategoryText_;

@@ -37,7 +37,11 @@ std::vector<QVariantMap> MoneyOwedModel::rows() const {
             {"due",
              QString::fromStdString("Due " + formatDate(invoice.dueDate, "MMM d", services()->localeId(), zone))},
             {"dueFaded", invoice.status == InvoiceStatus::paid},
-            {"amount", QString::fromStdString(moneytext::whole(invoice.total, sign))},
+            // What the customer still owes once payments and credits are taken off; an invoice
+            // no longer open shows what it was for.
+            {"amount",
+             QString::fromStdString(moneytext::whole(
+                 standing(invoice) == QLatin1String("open") ? invoice.balanceRemaining() : invoice.total, sign))},
             {"standing", standing(invoice)},
             {"problem", problem == problems_.end() ? QString() : problem->second},
         });

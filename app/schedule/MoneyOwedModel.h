@@ -6,7 +6,9 @@
 // - `key`: the invoice's id; `client`: its client name as typed; `item`: what it is for (empty
 //   when nothing was said); `due`: "Due Dec 20" ("MMM d" in the person's locale and the books'
 //   zone), `dueFaded` for a paid invoice;
-// - `amount`: the invoice's total in whole units with the book's sign ("$1235"), never the balance;
+// - `amount`: in whole units with the book's sign ("$520"): while open, what is still owed after
+//   payments and credits (Invoice::balanceRemaining, the figure every screen shows); otherwise the
+//   invoice's total;
 // - `standing`: "paid", "void", "settled" (nothing left to pay although not marked paid: paid off by
 //   payments and credit), or "open", the only state with a "Mark Paid" button;
 // - `problem`: why the last "Mark Paid" on this card was refused, in one sentence; kept until the

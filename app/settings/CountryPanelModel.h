@@ -13,6 +13,7 @@
 // Thread-safety: GUI thread only.
 
 #include "settings/SettingsPanelModel.h"
+#include "store/AccountingStore.h"
 
 #include <QObject>
 #include <QString>
@@ -37,7 +38,7 @@ class CountryPanelModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY pendingChanged)
     Q_PROPERTY(QString confirmMessage READ confirmMessage CONSTANT)
 public:
-    static constexpr std::string_view kGstRegisteredKey = "vorstel_gst_registered";
+    static constexpr std::string_view kGstRegisteredKey = AccountingStore::kGstRegisteredKey;
 
     explicit CountryPanelModel(QObject* parent = nullptr);
     explicit CountryPanelModel(ScreenServices& services, QObject* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "kit/Text.h"
 #include "platform/Crypto.h"
 #include "store/AccountingStore.h"
+#include "store/banking/AccountBalances.h"
 #include "store/contacts/ContactOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 
@@ -159,8 +160,9 @@ AgentToolOutcome commitInvoicePayment(const AgentToolArguments& arguments, Accou
 
 AgentToolResult listAccounts(const AgentToolArguments&, const AgentToolContext& context) {
     std::vector<std::string> lines;
+    const std::map<Uuid, double> balances = AccountBalances(context.store).all();
     for (const auto& account : context.store.financialAccounts())
-        if (!account.archivedAt) lines.push_back(account.name + ": " + AgentTools::money(account.balance));
+        if (!account.archivedAt) lines.push_back(account.name + ": " + AgentTools::money(balances.at(account.id)));
     if (lines.empty()) return AgentToolResult::text("There are no accounts yet.");
     return AgentToolResult::text(agentledger::joined(lines, "\n"));
 }

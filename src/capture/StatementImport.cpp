@@ -519,6 +519,8 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
             entry.category = row.type == TransactionType::income ? "Owner Contribution" : "Owner Draw";
             entry.isTaxDeductible = false;
         }
+        // The money moved in the account the statement is of.
+        if (account) entry.setFinancialAccountId(*account);
         entries.push_back(std::move(entry));
     }
     const std::vector<StoreResult> added = TransactionOperations(store).addTransactions(entries);

@@ -7,6 +7,7 @@
 #include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
 #include "kit/Money.h"
+#include "store/banking/AccountBalances.h"
 
 #include <algorithm>
 
@@ -20,6 +21,10 @@ double BookFigures::Totals::totalExpenses() const { return roundMoney(expenses -
 
 double BookFigures::Totals::netProfit() const {
     return roundMoney(operatingIncome - operatingExpenses + operatingRefunds);
+}
+
+double BookFigures::Totals::taxableProfit() const {
+    return roundMoney(roundMoney(operatingIncome) - roundMoney(deductible - operatingRefunds));
 }
 
 BookFigures::Totals BookFigures::totals() const {
@@ -142,7 +147,7 @@ bool BookFigures::isPersonalMode() const { return books_.currentBusiness().usage
 
 double BookFigures::taxReserveFrom(const Totals& totals) const {
     // Owner money in is not earnings and owner draws are not deductions.
-    const double taxable = roundMoney(totals.operatingIncome) - roundMoney(totals.deductible);
+    const double taxable = totals.taxableProfit();
     if (!(taxable > 0)) return 0;
     return roundMoney(taxable * incomeTaxReserveRate());
 }
@@ -218,9 +223,11 @@ double BookFigures::upcomingBillsNext7Days() const { return upcomingBills(7, boo
 CashPosition BookFigures::cashPositionFrom(const Totals& totals) const {
     const auto& accounts = books_.financialAccounts();
     if (!accounts.empty()) {
+        // Each account's balance moves with the entries recorded into and out of it.
+        const std::map<Uuid, double> balances = AccountBalances(books_).all();
         double cash = 0;
         for (const auto& account : accounts)
-            if (!account.archivedAt) cash += account.balance;
+            if (!account.archivedAt) cash += balances.at(account.id);
         const auto& lines = books_.reconciliationItems();
         const bool reconciled = std::all_of(lines.begin(), lines.end(), [](const ReconciliationItem& line) {
             return line.state == ReconciliationState::matched || line.state == ReconciliationState::manuallyConfirmed;

@@ -53,6 +53,9 @@ public:
         double totalExpenses() const;
         // Trading profit: operating income − operating expenses + operating refunds, to cents.
         double netProfit() const;
+        // What the income-tax reserve is taken on, to cents (may be 0 or below): operating income
+        // less the deductible spending, which money back from suppliers lowers.
+        double taxableProfit() const;
     };
     Totals totals() const;
 
@@ -78,7 +81,7 @@ public:
     // in personal use.
     double incomeTaxReserveRate() const;
     bool isPersonalMode() const;
-    // (operating income − deductible operating expenses) × the reserve rate; 0 when not above 0.
+    // Totals::taxableProfit × the reserve rate; 0 when that profit is not above 0.
     double taxReserved() const;
     double taxReserveFrom(const Totals& totals) const;
 

@@ -203,8 +203,12 @@ CalculationEvidence Insights::getEvidenceForMetric(std::string_view metricName) 
         isOneOf({"this_month_expenses", "expenses", "money_out"})) {
         const bool income = isOneOf({"this_month_income", "income", "money_in"});
         const TransactionType type = income ? TransactionType::income : TransactionType::expense;
-        for (const Transaction* transaction : periods.tradingIn(AccountingTimeScope::month, type))
-            evidence.items.push_back(transactionItem(*transaction, transaction->amount));
+        // A refund is listed with the spending it lowers, taken off it.
+        for (const Transaction* transaction : periods.tradingIn(AccountingTimeScope::month, type)) {
+            const bool lowers = !income && transaction->type == TransactionType::income;
+            evidence.items.push_back(
+                transactionItem(*transaction, lowers ? -transaction->amount : transaction->amount));
+        }
         const std::string_view noun = income ? "income" : "expense";
         evidence.metricName = income ? "Money In This Month" : "Money Out This Month";
         evidence.summaryValue = income ? periods.thisMonthIncome() : periods.thisMonthExpenses();

@@ -22,12 +22,10 @@ ReportingWindow MonthFigures::monthWindow(int monthsAgo, int months) const {
 }
 
 double MonthFigures::sum(TransactionType type, int monthsAgo) const {
-    const bool income = type == TransactionType::income;
-    double total = 0;
-    forEachTradingSum(books_, monthWindow(monthsAgo, 1), [&](const CompactSum& kind, double amount) {
-        if (kind.isIncome() == income) total += amount;
-    });
-    return roundMoney(total);
+    IncomeAndSpending sums;
+    forEachTradingSum(books_, monthWindow(monthsAgo, 1),
+                      [&](const CompactSum& kind, double amount) { sums.add(kind, amount); });
+    return roundMoney(type == TransactionType::income ? sums.income : sums.expenses);
 }
 
 double MonthFigures::monthIncome(int monthsAgo) const { return sum(TransactionType::income, monthsAgo); }
@@ -51,14 +49,10 @@ std::vector<double> MonthFigures::monthProfits(int count) const {
     profits.reserve(months);
     // Each month is whole: a few of its kept sums.
     for (int month = 0; month < count; ++month) {
-        double income = 0;
-        double expenses = 0;
-        forEachTradingSum(books_, monthWindow(month, 1), [&](const CompactSum& kind, double amount) {
-            if (!kind.isIncome()) expenses += amount;
-            else if (kind.has(CompactTransaction::refundsExpense)) expenses -= amount;
-            else income += amount;
-        });
-        profits.push_back(roundMoney(roundMoney(income) - roundMoney(expenses)));
+        IncomeAndSpending sums;
+        forEachTradingSum(books_, monthWindow(month, 1),
+                          [&](const CompactSum& kind, double amount) { sums.add(kind, amount); });
+        profits.push_back(roundMoney(roundMoney(sums.income) - roundMoney(sums.expenses)));
     }
     return profits;
 }

@@ -7,6 +7,7 @@
 #include "figures/TradingEntries.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "model/ChartOfAccounts.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,23 +27,17 @@ std::vector<const Transaction*> inListOrder(const AccountingStore& books, std::v
     return kept;
 }
 
-struct WindowSums {
-    double income = 0;
-    double expenses = 0;
-};
-
 ReportingWindow windowOf(const AccountingStore& books, AccountingTimeScope scope) {
     return ReportingWindow::of(scope, books.clock().now(), books.calendar());
 }
 
-// Refunds count as income in the window figures; nothing is taken off expenses. Money the owner
+// A refund lowers the window's spending and is not income (IncomeAndSpending). Money the owner
 // put in or took out is neither revenue nor spending (forEachTradingSum): the same entries as
 // tradingIn's list.
-WindowSums windowSums(const AccountingStore& books, AccountingTimeScope scope) {
-    WindowSums sums;
-    forEachTradingSum(books, windowOf(books, scope), [&](const CompactSum& kind, double amount) {
-        (kind.isIncome() ? sums.income : sums.expenses) += amount;
-    });
+IncomeAndSpending windowSums(const AccountingStore& books, AccountingTimeScope scope) {
+    IncomeAndSpending sums;
+    forEachTradingSum(books, windowOf(books, scope),
+                      [&](const CompactSum& kind, double amount) { sums.add(kind, amount); });
     return sums;
 }
 
@@ -70,7 +65,9 @@ std::vector<const Transaction*> PeriodFigures::tradingIn(AccountingTimeScope sco
                                                          std::optional<TransactionType> type) const {
     std::vector<std::size_t> positions;
     forEachTradingEntry(books_, windowOf(books_, scope), [&](const CompactTransaction& t, std::size_t position) {
-        if (!type || t.isIncome() == (*type == TransactionType::income)) positions.push_back(position);
+        // A refund is listed with the spending it lowers, as the figures count it.
+        const bool counted = t.isIncome() && !t.has(CompactTransaction::refundsExpense);
+        if (!type || counted == (*type == TransactionType::income)) positions.push_back(position);
     });
     return inListOrder(books_, std::move(positions));
 }
@@ -84,7 +81,7 @@ double PeriodFigures::expensesFor(AccountingTimeScope scope) const {
 }
 
 PeriodFigures::Flows PeriodFigures::flowsFor(AccountingTimeScope scope) const {
-    const WindowSums sums = windowSums(books_, scope);
+    const IncomeAndSpending sums = windowSums(books_, scope);
     return {roundMoney(sums.income), roundMoney(sums.expenses)};
 }
 
@@ -100,7 +97,7 @@ std::vector<const Transaction*> PeriodFigures::newestTransactions(std::size_t co
 }
 
 double PeriodFigures::profitFor(AccountingTimeScope scope) const {
-    const WindowSums sums = windowSums(books_, scope);
+    const IncomeAndSpending sums = windowSums(books_, scope);
     return roundMoney(roundMoney(sums.income) - roundMoney(sums.expenses));
 }
 
@@ -120,16 +117,24 @@ std::map<std::string, double> PeriodFigures::thisMonthSpendByCategory() const {
     const CompactTransactions& records = books_.activeRecords();
     // By category number first: lower-casing goes through ICU, so each spelling is done once.
     std::map<std::uint32_t, std::pair<double, std::int64_t>> byNumber;  // amount, records
-    // Money the owner took out is not spending (forEachTradingSum).
+    // Money the owner took out is not spending (forEachTradingSum); a refund lowers the spending
+    // of the category it gives money back to (IncomeAndSpending).
+    std::map<std::uint32_t, std::pair<double, std::int64_t>> refundsByNumber;
     forEachTradingSum(books_, windowOf(books_, AccountingTimeScope::month), [&](const CompactSum& kind, double amount) {
-        if (kind.isIncome()) return;
-        auto& [sum, count] = byNumber[kind.category];
+        if (kind.isIncome() && !kind.has(CompactTransaction::refundsExpense)) return;
+        auto& [sum, count] = (kind.isIncome() ? refundsByNumber : byNumber)[kind.category];
         sum += amount;
         count += kind.count;
     });
     std::map<std::string, double> spend;
     for (const auto& [number, summed] : byNumber)
         if (summed.second > 0) spend[text::lowercased(records.categories()[number])] += summed.first;
+    for (const auto& [number, summed] : refundsByNumber) {
+        if (summed.second <= 0) continue;
+        std::string_view category = records.categories()[number];
+        if (category.starts_with(CanonicalCOA::refundPrefix)) category.remove_prefix(CanonicalCOA::refundPrefix.size());
+        spend[text::lowercased(category)] -= summed.first;
+    }
     for (auto& [category, amount] : spend) amount = roundMoney(amount);
     return spend;
 }

@@ -37,11 +37,17 @@ ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScop
         double amount = 0;
         std::int64_t count = 0;  // of the window's records: a category none is left in has no line
     };
+    // A refund is not revenue: it lowers the line of the category it gives money back to.
     std::map<std::uint32_t, Line> operatingByNumber;
+    std::map<std::uint32_t, Line> refundsByNumber;
     CategoryKindsByNumber kinds(records);
     forEachTradingSum(books_, window, [&](const CompactSum& sum, double amount) {
         const CategoryKind& kind = kinds.of(sum.category);
-        if (sum.isIncome()) {
+        if (sum.isIncome() && sum.has(CompactTransaction::refundsExpense)) {
+            Line& line = refundsByNumber[sum.category];
+            line.amount += amount;
+            line.count += sum.count;
+        } else if (sum.isIncome()) {
             (kind.sales ? sales : other) += amount;
         } else if (kind.costOfGoods) {
             costOfGoods += amount;
@@ -54,6 +60,13 @@ ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScop
     std::map<std::string_view, double> operatingLines;
     for (const auto& [number, line] : operatingByNumber)
         if (line.count > 0) operatingLines.emplace(records.categories()[number], line.amount);
+    for (const auto& [number, line] : refundsByNumber) {
+        if (line.count <= 0) continue;
+        std::string_view refunded = records.categories()[number];
+        if (refunded.starts_with(CanonicalCOA::refundPrefix)) refunded.remove_prefix(CanonicalCOA::refundPrefix.size());
+        if (isCostOfGoodsCategory(refunded)) costOfGoods -= line.amount;
+        else operatingLines[refunded] -= line.amount;
+    }
     std::vector<CategoryExpenseBreakdown> lines;
     lines.reserve(operatingLines.size());
     for (const auto& [category, amount] : operatingLines) lines.push_back({std::string(category), amount, 0});
@@ -155,15 +168,13 @@ BalanceSheetStatement QuickStatements::generateBalanceSheet() const {
     const Date now = books_.clock().now();
     const BookFigures book(books_);
     const BookFigures::Totals totals = book.totals();
-    const auto& openingBalance = books_.currentBusiness().openingBalance;
-    const double opening = openingBalance && *openingBalance > 0 ? *openingBalance : 0.0;
-    const double personallyPaid = roundMoney(totals.personallyPaid);
     const JournalTaxAndBalance journal = journalTaxAndBalance(books_);
 
     BalanceSheetStatement sheet;
     sheet.asOfDate = now;
-    // Cash as the transactions and the owner's opening balance leave it, overdrawn or not.
-    sheet.cashAndBank = roundMoney(opening + personallyPaid + totals.totalIncome() - totals.totalExpenses());
+    // The cash every screen shows (the accounts' balances, or the transactions and the owner's
+    // opening balance while there are no accounts), overdrawn or not.
+    sheet.cashAndBank = book.cashPositionFrom(totals).cash;
     sheet.accountsReceivable = PeriodFigures(books_).totalMoneyOwed();
     sheet.inventoryAsset = StockEngine::calculateTotalInventoryValuation(books_.stockItems());
     // The GST actually paid and collected, as the journal booked it.

@@ -40,6 +40,26 @@ private:
     CategoryKindsByNumber kinds_;
 };
 
+// Income and spending of a span, as every figure counts them: an income that refunds an expense
+// (Transaction::refundsExpense: a "Refund: " category or an expense category) lowers spending and
+// is never income. Fed the sums of forEachTradingSum, or one record at a time.
+struct IncomeAndSpending {
+    double income = 0;
+    double expenses = 0;
+
+    void add(bool isIncome, bool refund, double amount) {
+        if (!isIncome) expenses += amount;
+        else if (refund) expenses -= amount;
+        else income += amount;
+    }
+    void add(const CompactSum& kind, double amount) {
+        add(kind.isIncome(), kind.has(CompactTransaction::refundsExpense), amount);
+    }
+    void add(const CompactTransaction& record) {
+        add(record.isIncome(), record.has(CompactTransaction::refundsExpense), record.amount);
+    }
+};
+
 template <class Visit>
 void forEachTradingEntry(const AccountingStore& books, const ReportingWindow& window, Visit&& visit) {
     TradingFilter trading(books);

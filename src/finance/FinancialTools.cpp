@@ -84,8 +84,9 @@ TaxReserveResult FinancialTools::getTaxReserve() const {
     // owner contributions are the owner's money, not profit. One walk of the books gives both.
     const BookFigures figures(store_);
     const BookFigures::Totals totals = figures.totals();
-    const double deductible = roundMoney(totals.deductible);
-    const double base = roundMoney(totals.totalIncome() - roundMoney(totals.contributions) - deductible);
+    // Money back from suppliers lowers the deductible spending as it lowers the spending.
+    const double deductible = roundMoney(totals.deductible - totals.operatingRefunds);
+    const double base = totals.taxableProfit();
     const double taxableProfit = (std::isfinite(base) && base > 0) ? base : 0.0;
     const double reserve = figures.taxReserveFrom(totals);
     const auto system = TaxEngine::currentSystem(store_.currentBusiness().country);

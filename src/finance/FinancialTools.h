@@ -57,11 +57,6 @@ public:
         std::shared_ptr<AccountingDatabase> auditLog;
     };
 
-    // Account texts written into proposals (display texts, not chart-of-accounts names).
-    static constexpr std::string_view kCashAccount = "1010 - Cash on Hand";
-    static constexpr std::string_view kExpenseAccountPrefix = "5010 - Operating Expense (";
-    static constexpr std::string_view kRevenueAccountPrefix = "4010 - Operating Revenue (";
-    static constexpr std::string_view kCorrectionRevenuePrefix = "4010 - Revenue (";
     // The fixed horizon of runway, scenarios and the cash-tightness check.
     static constexpr int kSafeToSpendHorizonDays = 30;
 

@@ -6,8 +6,11 @@
 
 #include "figures/BookFigures.h"
 #include "kit/Log.h"
+#include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "kit/Text.h"
+#include "model/AccountingLedger.h"
+#include "store/transactions/EntryTax.h"
 
 #include <cmath>
 #include <cstdint>
@@ -37,6 +40,28 @@ bool latestExpenseIsDeductible(std::string_view category, const CompactTransacti
     return latest && latest->has(CompactTransaction::taxDeductible);
 }
 
+// The accounts the entry's journal entry will post, as the card names them ("1010 - Cash & Bank"):
+// where the money comes from (the credit that is not tax) and where it goes (the debit that is not
+// tax). Built by the same builder, with the same figures, as the store's commit.
+struct PostedAccounts {
+    std::string from;
+    std::string to;
+};
+
+PostedAccounts postedAccounts(const Transaction& entry, const std::string& currencyCode) {
+    const JournalEntry journal = AccountingLedger::makeTransactionJournalEntry(
+        entry.id, entry.title.str(), entry.amount, entry.type, entry.category.str(), entry.date,
+        entry.taxAmount.value_or(0), entry.taxInclusive, currencyCode, entry.paymentSource);
+    const Account& tax = AccountingLedger::transactionTaxAccount(entry.type, entry.category.str());
+    PostedAccounts accounts;
+    for (const JournalPosting& posting : journal.postings) {
+        if (posting.accountId() == tax.id) continue;
+        std::string named = std::string(posting.accountId()) + " - " + std::string(posting.accountName());
+        (posting.direction == BalanceDirection::credit ? accounts.from : accounts.to) = std::move(named);
+    }
+    return accounts;
+}
+
 }  // namespace
 
 bool FinancialTools::defaultTaxDeductible(TransactionType type, const std::string& category) const {
@@ -60,24 +85,48 @@ LedgerMutationProposal FinancialTools::proposeAddTransaction(
     const bool deductible =
         isTaxDeductible.value_or(asksTheBooks && latestExpenseIsDeductible(cleanedCategory, store_.activeRecords()));
 
-    const double current = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays).estimatedSafeToSpend;
-    const double delta = isExpense ? -amount : amount;
-    double projected = current + delta;
-    if (projected < 0) projected = 0;
-    const std::string destination =
-        std::string(isExpense ? kExpenseAccountPrefix : kRevenueAccountPrefix) + cleanedCategory + ")";
+    // The entry as the commit will record it (ProposalOperations): its tax by the one rule.
+    Transaction entry;
+    entry.id = Uuid::random();
+    entry.title = cleanedTitle;
+    entry.amount = roundMoney(amount);
+    entry.type = type;
+    entry.category = cleanedCategory;
+    entry.date = date;
+    entry.isTaxDeductible = deductible;
+    entry.taxInclusive = true;
+    EntryTax(store_).apply(entry);
+    const PostedAccounts accounts = postedAccounts(entry, store_.currencyCode());
+
+    // Safe to spend as it will stand: the cash moves by the amount, and the tax reserve follows
+    // the income or the deductible spending it adds.
+    const BookFigures figures(store_);
+    const BookFigures::Totals totals = figures.totals();
+    const SafeToSpendBreakdown before = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays);
+    const double current = before.estimatedSafeToSpend;
+    BookFigures::Totals after = totals;
+    Transaction probe = entry;
+    const bool trading = isExpense ? !probe.isOwnerDraw() : !probe.isOwnerContribution();
+    if (trading && !isExpense) after.operatingIncome += entry.amount;
+    if (trading && isExpense && deductible) after.deductible += entry.amount;
+    const double cashDelta = isExpense ? -entry.amount : entry.amount;
+    const double reserveAfter = figures.taxReserveFrom(after);
+    const double projected = safeToSpendOf(roundMoney(before.businessCashAvailable + cashDelta), reserveAfter,
+                                           before.upcomingBillsAmount, before.safetyBufferAmount);
+    // The change before safe to spend's floor of 0: the cash moved less the tax set aside for it.
+    const double delta = roundMoney(cashDelta - (reserveAfter - before.taxReserveAmount));
     const std::string explanation = "Proposed " + std::string(kindText(type)) + " of " + moneytext::cents(amount) +
                                     " for " + cleanedTitle + " (" + cleanedCategory +
                                     "). Runway impact: " + moneytext::signedCents(delta) + " safe-to-spend.";
 
     LedgerMutationProposal proposal{
         .id = Uuid::random(),
-        .mutation = ProposedMutation(
-            AddTransactionMutation{cleanedTitle, amount, type, cleanedCategory, date, deductible, notes, frequency}),
+        .mutation = ProposedMutation(AddTransactionMutation{cleanedTitle, amount, type, cleanedCategory, date,
+                                                            deductible, notes, frequency, std::nullopt}),
         .merchantOrCounterparty = cleanedTitle,
         .amount = amount,
-        .sourceAccount = std::string(kCashAccount),
-        .destinationAccount = destination,
+        .sourceAccount = accounts.from,
+        .destinationAccount = accounts.to,
         .currentSafeToSpend = current,
         .projectedSafeToSpend = projected,
         .safeToSpendDelta = delta,
@@ -106,15 +155,21 @@ std::optional<LedgerMutationProposal> FinancialTools::proposeCorrectCategory(
     if (!found) return std::nullopt;
 
     const double current = BookFigures(store_).safeToSpendBreakdown(kSafeToSpendHorizonDays).estimatedSafeToSpend;
-    const std::string_view prefix =
-        found->type == TransactionType::expense ? kExpenseAccountPrefix : kCorrectionRevenuePrefix;
+    // The account the entry is booked to now and the one the correction reposts it to, as the
+    // journal builder names them.
+    Transaction corrected = *found;
+    corrected.category = newCategory;
+    const std::string currency = found->currencyCode.empty() ? store_.currencyCode() : found->currencyCode.str();
+    const PostedAccounts was = postedAccounts(*found, currency);
+    const PostedAccounts will = postedAccounts(corrected, currency);
+    const bool expense = found->type == TransactionType::expense;
     LedgerMutationProposal proposal{
         .id = Uuid::random(),
         .mutation = ProposedMutation(CorrectCategoryMutation{id, newCategory, remember}),
         .merchantOrCounterparty = found->title.str(),
         .amount = found->amount,
-        .sourceAccount = std::string(prefix) + found->category.str() + ")",
-        .destinationAccount = std::string(prefix) + newCategory + ")",
+        .sourceAccount = expense ? was.to : was.from,
+        .destinationAccount = expense ? will.to : will.from,
         .currentSafeToSpend = current,
         .projectedSafeToSpend = current,
         .safeToSpendDelta = 0,

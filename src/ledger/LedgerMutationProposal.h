@@ -76,6 +76,9 @@ struct AddTransactionMutation {
     bool isTaxDeductible = false;
     std::optional<std::string> notes;
     std::optional<RepeatFrequency> frequency;
+    // Set (true) when the person marked the entry GST-free on its card; absent otherwise, and in
+    // proposals stored before the mark existed. The entry's tax follows the one rule otherwise.
+    std::optional<bool> gstFree;
 
     template <class Fields>
     void coding(Fields& f) {
@@ -87,6 +90,7 @@ struct AddTransactionMutation {
         f.required("isTaxDeductible", isTaxDeductible);
         f.optional("notes", notes);
         f.optional("frequency", frequency);
+        f.optional("gstFree", gstFree);
     }
     bool operator==(const AddTransactionMutation&) const = default;
 };

@@ -3,7 +3,7 @@
 #include "kit/Text.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <vector>
 
 namespace vorstel {
 
@@ -103,14 +103,14 @@ std::optional<Account> CanonicalCOA::account(std::string_view id) {
 namespace {
 
 struct KeywordRule {
-    std::initializer_list<std::string_view> keywords;
+    std::vector<std::string_view> keywords;
     const Account& (*account)();
 };
 
 std::string normalisedCategory(std::string_view category) { return text::lowercased(text::trimmed(category)); }
 
 // First rule with a keyword equal to the whole normalised category wins.
-const Account& firstMatch(std::string_view category, std::initializer_list<KeywordRule> rules,
+const Account& firstMatch(std::string_view category, const std::vector<KeywordRule>& rules,
                           const Account& (*fallback)()) {
     const std::string key = normalisedCategory(category);
     for (const auto& rule : rules)
@@ -120,35 +120,60 @@ const Account& firstMatch(std::string_view category, std::initializer_list<Keywo
 
 }  // namespace
 
+namespace {
+
+// Each rule's keywords and the account it maps to, first match wins. "coffee beans" is stock
+// bought to sell, so it is tested before the meals rule that takes "coffee" on its own.
+const std::vector<KeywordRule>& expenseRules() {
+    static const std::vector<KeywordRule> rules{
+        {{"software", "subscriptions", "cloud", "saas"}, &CanonicalCOA::software},
+        {{"supplies", "stationery", "packaging", "materials", "hardware"}, &CanonicalCOA::supplies},
+        {{"coffee beans", "ingredients", "cogs", "inventory", "food costs"}, &CanonicalCOA::cogs},
+        {{"meals", "coffee", "lunch", "dinner", "catering"}, &CanonicalCOA::meals},
+        {{"travel", "fuel", "gas", "petrol", "uber", "transport", "flights"}, &CanonicalCOA::travel},
+        {{"rent", "lease", "wework"}, &CanonicalCOA::rent},
+        {{"utilities", "electricity", "internet", "phone"}, &CanonicalCOA::utilities},
+    };
+    return rules;
+}
+
+const std::vector<KeywordRule>& revenueRules() {
+    static const std::vector<KeywordRule> rules{
+        {{"sales", "store", "pos", "coffee sales", "food sales", "ecommerce"}, &CanonicalCOA::salesRevenue},
+        {{"client", "consulting", "services", "retainer", "project"}, &CanonicalCOA::clientRevenue},
+    };
+    return rules;
+}
+
+bool anyRuleTakes(const std::string& key, const std::vector<KeywordRule>& rules) {
+    for (const auto& rule : rules)
+        if (std::find(rule.keywords.begin(), rule.keywords.end(), key) != rule.keywords.end()) return true;
+    return false;
+}
+
+}  // namespace
+
 const Account& CanonicalCOA::mapCategoryToExpenseAccount(std::string_view category) {
-    // "coffee beans" is stock bought to sell, so it is tested before the meals rule that takes
-    // "coffee" on its own.
-    return firstMatch(category,
-                      {
-                          {{"software", "subscriptions", "cloud", "saas"}, &CanonicalCOA::software},
-                          {{"supplies", "stationery", "packaging", "materials", "hardware"}, &CanonicalCOA::supplies},
-                          {{"coffee beans", "ingredients", "cogs", "inventory", "food costs"}, &CanonicalCOA::cogs},
-                          {{"meals", "coffee", "lunch", "dinner", "catering"}, &CanonicalCOA::meals},
-                          {{"travel", "fuel", "gas", "petrol", "uber", "transport", "flights"}, &CanonicalCOA::travel},
-                          {{"rent", "lease", "wework"}, &CanonicalCOA::rent},
-                          {{"utilities", "electricity", "internet", "phone"}, &CanonicalCOA::utilities},
-                      },
-                      &CanonicalCOA::generalOperating);
+    return firstMatch(category, expenseRules(), &CanonicalCOA::generalOperating);
 }
 
 const Account& CanonicalCOA::mapCategoryToRevenueAccount(std::string_view category) {
-    return firstMatch(
-        category,
-        {
-            {{"sales", "store", "pos", "coffee sales", "food sales", "ecommerce"}, &CanonicalCOA::salesRevenue},
-            {{"client", "consulting", "services", "retainer", "project"}, &CanonicalCOA::clientRevenue},
-        },
-        &CanonicalCOA::otherIncome);
+    return firstMatch(category, revenueRules(), &CanonicalCOA::otherIncome);
+}
+
+bool CanonicalCOA::isExpenseCategory(std::string_view category) {
+    // Every keyword is plain ASCII: a category of other letters is none of them, and lower-casing
+    // it is skipped (this is asked of every income the books hold as they load).
+    const bool ascii = std::all_of(category.begin(), category.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii || category.empty()) return false;
+    const std::string key = normalisedCategory(category);
+    return anyRuleTakes(key, expenseRules()) && !anyRuleTakes(key, revenueRules());
 }
 
 std::optional<Account> CanonicalCOA::refundedExpenseAccount(std::string_view category) {
-    if (!category.starts_with(refundPrefix)) return std::nullopt;
-    return mapCategoryToExpenseAccount(category.substr(refundPrefix.size()));
+    if (category.starts_with(refundPrefix)) return mapCategoryToExpenseAccount(category.substr(refundPrefix.size()));
+    if (isExpenseCategory(category)) return mapCategoryToExpenseAccount(category);
+    return std::nullopt;
 }
 
 }  // namespace vorstel

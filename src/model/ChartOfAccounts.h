@@ -109,8 +109,14 @@ struct CanonicalCOA {
     static const Account& mapCategoryToExpenseAccount(std::string_view category);
     static const Account& mapCategoryToRevenueAccount(std::string_view category);
 
-    // For a category starting with "Refund: " exactly (no trimming first), the expense account of
-    // the rest; nothing for any other text.
+    // Whether money in under this category is money back for spending: the category names one of
+    // the expense rules above (trimmed and lower-cased, as the maps read it) and none of the
+    // revenue rules. "Supplies" and "Meals" do; "Services", "Coffee sales" and "Other" do not.
+    static bool isExpenseCategory(std::string_view category);
+
+    // The expense account an income under this category gives money back to: for a category
+    // starting with "Refund: " exactly (no trimming first), the expense account of the rest; for
+    // an expense category (isExpenseCategory), its own expense account; nothing for any other text.
     static std::optional<Account> refundedExpenseAccount(std::string_view category);
 };
 

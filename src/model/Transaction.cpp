@@ -81,7 +81,9 @@ bool lowercasedContainsAny(std::string_view category, std::initializer_list<std:
 }  // namespace
 
 bool Transaction::refundsExpense() const {
-    return type == TransactionType::income && std::string_view(category).starts_with(CanonicalCOA::refundPrefix);
+    if (type != TransactionType::income) return false;
+    const std::string_view text(category);
+    return text.starts_with(CanonicalCOA::refundPrefix) || CanonicalCOA::isExpenseCategory(text);
 }
 
 bool Transaction::isOwnerContribution() const {

@@ -138,7 +138,8 @@ struct BillSplitMember {
 };
 
 // What few transactions ever carry: an amount's edits and the amounts before them, a bill's split
-// shares, the review date, and the ids of the transaction corrected and of the reversal. A
+// shares, the review date, the ids of the transaction corrected and of the reversal, and the
+// account the money moved in. A
 // Transaction keeps them behind one pointer, null while none is set.
 struct TransactionRareFields {
     std::optional<std::vector<TransactionEditRecord>> editHistory;
@@ -148,6 +149,7 @@ struct TransactionRareFields {
     std::optional<Date> reviewedAt;
     std::optional<Uuid> correctedFromTransactionId;
     std::optional<Uuid> reversalJournalEntryId;
+    std::optional<Uuid> financialAccountId;
 
     bool operator==(const TransactionRareFields&) const = default;
 };
@@ -221,6 +223,14 @@ struct Transaction {
     const std::optional<Uuid>& reversalJournalEntryId() const {
         return rare.get(&TransactionRareFields::reversalJournalEntryId);
     }
+    // The person's own account (a FinancialAccount) the money went into or came out of; absent for
+    // an entry recorded before the books had an account, or paid from the owner's personal funds.
+    const std::optional<Uuid>& financialAccountId() const {
+        return rare.get(&TransactionRareFields::financialAccountId);
+    }
+    void setFinancialAccountId(std::optional<Uuid> value) {
+        rare.set(&TransactionRareFields::financialAccountId, value);
+    }
     void setEditHistory(std::optional<std::vector<TransactionEditRecord>> value) {
         rare.set(&TransactionRareFields::editHistory, std::move(value));
     }
@@ -237,8 +247,9 @@ struct Transaction {
         rare.set(&TransactionRareFields::reversalJournalEntryId, value);
     }
 
-    // Income whose category starts with "Refund: " exactly: money back for the expense category named
-    // after the prefix.
+    // Money back for spending: an income whose category starts with "Refund: " exactly (money back
+    // for the expense category named after the prefix), or an income filed under an expense
+    // category itself (a supplier's refund recorded as money in under "Supplies").
     bool refundsExpense() const;
     // Income whose lower-cased category mentions owner contribution, capital, owner deposit or equity.
     bool isOwnerContribution() const;
@@ -276,6 +287,7 @@ struct Transaction {
         f.fallback("currencyCode", currencyCode, std::string("AUD"));
         rare.code(f, "splitMembers", &TransactionRareFields::splitMembers);
         f.optional("usageMode", usageMode);
+        rare.code(f, "financialAccountId", &TransactionRareFields::financialAccountId);
     }
 
     bool operator==(const Transaction&) const = default;

@@ -250,6 +250,9 @@ public:
     // The book's current tax rate as a fraction: the business's custom rate when set and above 0,
     // else its country's default. A draft bill is read at it (bills/BillOperations.h).
     double billRate() const;
+    // Whether the business charges and claims GST (or VAT): the registration flag of the settings
+    // (kGstRegisteredKey; registered while never set).
+    bool isTaxRegistered() const;
     // Not deleted and of the book's usage mode (or of none): a view of transactions() that reads
     // its records in place. Which ones are active is cached until the transactions or the business
     // change; the view returned is a snapshot, unchanged by later changes of the store, and may be

@@ -54,6 +54,8 @@ struct AccountingStoreTexts {
     static constexpr std::string_view kLastSyncedAtKey = "vorstel_last_synced_at";
     static constexpr std::string_view kCurrencySymbolKey = "vorstel_currency_symbol";
     static constexpr std::string_view kSelectedCountryKey = "vorstel_selected_country";
+    // Whether the business is registered for GST (or VAT); a flag, true while never set.
+    static constexpr std::string_view kGstRegisteredKey = "vorstel_gst_registered";
     static constexpr std::string_view kBusinessNameKey = "vorstel_biz_name";
     static constexpr std::string_view kBusinessTypeKey = "vorstel_selected_business_type";
     static constexpr std::string_view kBooksRevisionKey = "vorstel_books_revision";

@@ -112,6 +112,8 @@ double AccountingStore::billRate() const {
     return defaultTaxRate(TaxEngine::currentSystem(currentBusiness().country));
 }
 
+bool AccountingStore::isTaxRegistered() const { return services_.settings.boolValue(kGstRegisteredKey).value_or(true); }
+
 NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
     if (!activeSlots_) {
         // The list is read in consecutive parts, each on a thread of its own (a large book's

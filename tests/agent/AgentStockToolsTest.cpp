@@ -120,7 +120,9 @@ TEST_F(AgentStockToolsTest, AdjustStockReadsCountsAndDirectionsAndChecksWhatIsOn
     ASSERT_FALSE(store->stockMovements().empty());
     EXPECT_EQ(store->stockMovements().front().reason, "Chat adjustment");
     EXPECT_EQ(store->stockMovements().front().journalEntryId, std::nullopt);
-    EXPECT_TRUE(store->journalEntries().empty()) << "an adjustment books nothing";
+    // The stock's value reaches Inventory as a stock adjustment, no cost of a sale.
+    ASSERT_EQ(store->journalEntries().size(), 1u);
+    EXPECT_EQ(store->journalEntries()[0].memo, "Stock adjustment for Coffee beans");
 }
 
 TEST_F(AgentStockToolsTest, ARemovalIsCheckedAgainAtCommitAndRefusalsAreNeverReportedAsDone) {

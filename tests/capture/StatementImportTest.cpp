@@ -4,6 +4,8 @@
 #include "StatementTestSupport.h"
 #include "language/LanguageFixture.h"
 #include "store/StoreFixture.h"
+#include "store/banking/AccountBalances.h"
+#include "store/banking/BankingOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
@@ -142,6 +144,27 @@ TEST_F(StatementImportTest, CountedTextsAgreeWithTheirNumbers) {
     EXPECT_EQ(import->foundText(), "0 transactions found");
     EXPECT_FALSE(import->canImport());
     EXPECT_TRUE(import->mapperGaveUp()) << "no sample rows: the model is not asked";
+}
+
+// Mended: a statement imported into an account left that account's balance where it was.
+TEST_F(StatementImportTest, RowsImportedIntoAnAccountMoveItsBalanceAndAnUndoMovesItBack) {
+    const FinancialAccount everyday(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1234",
+                                    5000, "", true);
+    const FinancialAccount savings(Uuid::random(), "Savings", "Bank", FinancialAccountType::bankSavings, "9876", 500,
+                                   "", false);
+    ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(everyday));
+    ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(savings));
+    auto import = sheet();
+    import->load(
+        "Date,Description,Amount\n02/05/2026,Coffee,-45.00\n03/05/2026,ACME PAYMENT,400.00\n"
+        "04/05/2026,Parking,-12.50\n",
+        "savings.csv");
+    ASSERT_EQ(import->importAll(savings.id).created, 3);
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(savings.id).value(), 842.5);
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(everyday.id).value(), 5000);
+
+    import->undoLastImport();
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(savings.id).value(), 500);
 }
 
 TEST_F(StatementImportTest, ImportLinksTheFirstEqualRowCreatesTheSecondAndRecordsBoth) {

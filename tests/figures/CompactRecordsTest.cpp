@@ -22,8 +22,8 @@ namespace {
 
 using CompactRecordsTest = StoreFixture;
 
-// This month's income and spending as a walk over the full transactions sums them: refunds count
-// as income, owner money as neither.
+// This month's income and spending as a walk over the full transactions sums them: refunds lower
+// spending, owner money counts as neither.
 PeriodFigures::Flows monthFlowsOfFullRecords(const AccountingStore& store) {
     const ReportingWindow month =
         ReportingWindow::of(AccountingTimeScope::month, store.clock().now(), store.calendar());
@@ -34,7 +34,9 @@ PeriodFigures::Flows monthFlowsOfFullRecords(const AccountingStore& store) {
     for (const Transaction& t : store.activeTransactions()) {
         if (!month.contains(t.date) || (!t.currencyCode.empty() && t.currencyCode != code)) continue;
         if (t.type == TransactionType::income) {
-            if (!kinds.of(t.category).ownerContribution) income += t.amount;
+            if (kinds.of(t.category).ownerContribution) continue;
+            if (t.refundsExpense()) expenses -= t.amount;
+            else income += t.amount;
         } else if (!kinds.of(t.category).ownerDraw) {
             expenses += t.amount;
         }

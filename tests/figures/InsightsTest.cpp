@@ -293,18 +293,19 @@ TEST_F(InsightsTest, EvidenceForIncomeAndExpensesListsThisMonthsRecords) {
 
     const CalculationEvidence income = Insights(*store).getEvidenceForMetric("Money_In");
     EXPECT_EQ(income.metricName, "Money In This Month");
-    EXPECT_DOUBLE_EQ(income.summaryValue, 105);  // the refund counts as income here
-    EXPECT_EQ(income.formattedValue, "$105");
-    EXPECT_EQ(income.formulaExplanation, "Sum of 2 recorded income transactions");
-    ASSERT_EQ(income.items.size(), 2u);
+    EXPECT_DOUBLE_EQ(income.summaryValue, 100);  // the refund lowers spending instead
+    EXPECT_EQ(income.formattedValue, "$100");
+    EXPECT_EQ(income.formulaExplanation, "Sum of 1 recorded income transaction");
+    ASSERT_EQ(income.items.size(), 1u);
     EXPECT_EQ(income.items[0], (EvidenceItem{settled.id, "Client", "Client", 100, settled.date, "Client",
                                              "Invoice Settlement", std::nullopt}));
 
     const CalculationEvidence expenses = Insights(*store).getEvidenceForMetric("EXPENSES");
     EXPECT_EQ(expenses.metricName, "Money Out This Month");
-    EXPECT_EQ(expenses.formulaExplanation, "Sum of 1 recorded expense transaction");
-    ASSERT_EQ(expenses.items.size(), 1u);
-    EXPECT_EQ(expenses.items[0].source, "Receipt Scan");
+    EXPECT_EQ(expenses.formulaExplanation, "Sum of 2 recorded expense transactions");
+    ASSERT_EQ(expenses.items.size(), 2u);
+    EXPECT_DOUBLE_EQ(expenses.summaryValue, 35);
+    EXPECT_DOUBLE_EQ(expenses.items[0].amount + expenses.items[1].amount, 35);
     EXPECT_NE(income.id, Insights(*store).getEvidenceForMetric("money_in").id);
 }
 

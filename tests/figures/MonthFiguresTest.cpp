@@ -51,10 +51,11 @@ TEST_F(MonthFiguresTest, ALossSetsNothingAsideAndAProfitSetsAsideByTheBooksRate)
     }
 }
 
-TEST_F(MonthFiguresTest, ARefundIsIncomeInTheMonthFiguresAndLowersExpensesInTheSeries) {
+// Mended: the month's figures counted the refund as income while the series took it off spending.
+TEST_F(MonthFiguresTest, ARefundLowersExpensesInTheMonthFiguresAsInTheSeries) {
     books({spend(100, "Supplies", at(2026, 5, 2)), income(40, "Refund: Supplies", at(2026, 5, 3))});
-    EXPECT_EQ(figures().monthExpenses(0), 100);
-    EXPECT_EQ(figures().monthIncome(0), 40);
+    EXPECT_EQ(figures().monthExpenses(0), 60);
+    EXPECT_EQ(figures().monthIncome(0), 0);
     EXPECT_EQ(figures().monthProfit(0), -60);
     EXPECT_EQ(figures().monthProfits(1), std::vector<double>{-60});
 }

@@ -1,4 +1,6 @@
 #include "FiguresFixture.h"
+#include "figures/BookFigures.h"
+#include "figures/MonthFigures.h"
 #include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
 #include "store/settings/SettingsOperations.h"
@@ -82,7 +84,7 @@ TEST_F(PeriodFiguresTest, MonthAndYearTurnOverAtNewYear) {
               (std::set<std::string>{"1 January"}));
 }
 
-TEST_F(PeriodFiguresTest, MonthFiguresCountRefundsAsIncomeAndMergeCategoriesByCase) {
+TEST_F(PeriodFiguresTest, MonthFiguresTakeRefundsOffSpendingAndMergeCategoriesByCase) {
     Transaction foreign = spend(999, "Software", at(2026, 5, 5));
     foreign.currencyCode = "GBP";
     Transaction deleted = spend(500, "Software", at(2026, 5, 5));
@@ -97,17 +99,68 @@ TEST_F(PeriodFiguresTest, MonthFiguresCountRefundsAsIncomeAndMergeCategoriesByCa
         foreign,
         deleted,
     });
-    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthIncome(), 120);
-    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthExpenses(), 52.35);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthIncome(), 100);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthExpenses(), 32.35);
     EXPECT_DOUBLE_EQ(PeriodFigures(*store).thisMonthProfit(), 67.65);
+    // The refund is money back on supplies, none of which were bought this month.
     EXPECT_EQ(PeriodFigures(*store).thisMonthSpendByCategory(),
-              (std::map<std::string, double>{{"fuel", 10}, {"software", 42.35}}));
+              (std::map<std::string, double>{{"fuel", 10}, {"software", 42.35}, {"supplies", -20}}));
     EXPECT_DOUBLE_EQ(PeriodFigures(*store).spentThisMonth("SOFTWARE"), 42.35);
     EXPECT_DOUBLE_EQ(PeriodFigures(*store).spentThisMonth("Travel"), 0);
     // The last seven days: 2 May 06:13:20 onwards.
-    EXPECT_DOUBLE_EQ(PeriodFigures(*store).incomeFor(AccountingTimeScope::week), 120);
-    EXPECT_DOUBLE_EQ(PeriodFigures(*store).expensesFor(AccountingTimeScope::week), 10);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).incomeFor(AccountingTimeScope::week), 100);
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).expensesFor(AccountingTimeScope::week), -10);
     EXPECT_DOUBLE_EQ(PeriodFigures(*store).profitFor(AccountingTimeScope::week), 110);
+}
+
+// A month with a sale, a purchase on the card and the supplier's refund of part of it, the refund
+// recorded either way a person records one: every figure of the month agrees with the profit and
+// loss statement, income 1,100 and spending 220.
+TEST_F(PeriodFiguresTest, ASupplierRefundLowersSpendingInEveryFigureOfTheMonth) {
+    for (const std::string refund : {"Supplies", "Refund: Supplies", "SUPPLIES"}) {
+        SCOPED_TRACE(refund);
+        StoreTestAccess{*store}.setTransactions({
+            income(1100, "Services", at(2026, 5, 2)),
+            spend(330, "Supplies", at(2026, 5, 3)),
+            income(110, refund, at(2026, 5, 4)),
+        });
+        const PeriodFigures periods(*store);
+        EXPECT_DOUBLE_EQ(periods.thisMonthIncome(), 1100);
+        EXPECT_DOUBLE_EQ(periods.thisMonthExpenses(), 220);
+        EXPECT_DOUBLE_EQ(periods.thisMonthProfit(), 880);
+        EXPECT_DOUBLE_EQ(periods.spentThisMonth("Supplies"), 220);
+        EXPECT_EQ(periods.tradingIn(AccountingTimeScope::month, TransactionType::income).size(), 1u);
+        EXPECT_EQ(periods.tradingIn(AccountingTimeScope::month, TransactionType::expense).size(), 2u);
+        const ProfitAndLossStatement pl = QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::month);
+        EXPECT_DOUBLE_EQ(pl.totalRevenue, 1100);
+        EXPECT_DOUBLE_EQ(pl.totalOperatingExpenses, 220);
+        EXPECT_DOUBLE_EQ(pl.netProfit, 880);
+        const MonthFigures months(*store);
+        EXPECT_DOUBLE_EQ(months.monthIncome(0), 1100);
+        EXPECT_DOUBLE_EQ(months.monthExpenses(0), 220);
+        const WidgetFigures widget = bookWidgetFigures(*store);
+        EXPECT_DOUBLE_EQ(widget.thisMonthIncome, 1100);
+        EXPECT_DOUBLE_EQ(widget.thisMonthExpenses, 220);
+        const BookFigures book(*store);
+        EXPECT_DOUBLE_EQ(book.totalIncome(), 1100);
+        EXPECT_DOUBLE_EQ(book.totalExpenses(), 220);
+    }
+}
+
+// Money in under a category of sales, services or no spending is income, never a refund.
+TEST_F(PeriodFiguresTest, OnlyMoneyInUnderASpendingCategoryIsARefund) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"Supplies", true},  {"Refund: Rent", true},  {"Meals", true},
+        {"Services", false}, {"Coffee sales", false}, {"Other", false},
+        {"Refund", false},   {"Sales", false},        {"Owner Contribution", false},
+    };
+    for (const auto& [category, refunds] : cases) {
+        SCOPED_TRACE(category);
+        Transaction t = income(50, category);
+        EXPECT_EQ(t.refundsExpense(), refunds);
+        t.type = TransactionType::expense;
+        EXPECT_FALSE(t.refundsExpense());
+    }
 }
 
 TEST_F(PeriodFiguresTest, OwnerMoneyIsNeitherRevenueNorSpendingInTheWindowFigures) {

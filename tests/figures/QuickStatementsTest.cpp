@@ -47,19 +47,21 @@ TEST_F(QuickStatementsTest, CategoriesDecideSalesCostOfGoodsAndOperatingLines) {
     const auto pl = QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::day);
     EXPECT_EQ(pl.periodName, "Day");
     EXPECT_DOUBLE_EQ(pl.salesRevenue, 175);
-    EXPECT_DOUBLE_EQ(pl.otherRevenue, 50);
-    EXPECT_DOUBLE_EQ(pl.totalRevenue, 225);
+    // The refund is not revenue: it lowers the spending on supplies.
+    EXPECT_DOUBLE_EQ(pl.otherRevenue, 40);
+    EXPECT_DOUBLE_EQ(pl.totalRevenue, 215);
     EXPECT_DOUBLE_EQ(pl.cogs, 50);
-    EXPECT_DOUBLE_EQ(pl.grossProfit, 175);
-    EXPECT_DOUBLE_EQ(pl.grossMarginPercentage, 77.8);
-    EXPECT_EQ(pl.operatingExpenses,
-              (std::vector<CategoryExpenseBreakdown>{{"Cost of goods", 15, 60.0}, {"Rent", 10, 40.0}}));
-    EXPECT_DOUBLE_EQ(pl.totalOperatingExpenses, 25);
+    EXPECT_DOUBLE_EQ(pl.grossProfit, 165);
+    EXPECT_DOUBLE_EQ(pl.grossMarginPercentage, 76.7);
+    EXPECT_EQ(pl.operatingExpenses, (std::vector<CategoryExpenseBreakdown>{{"Cost of goods", 15, 100.0},
+                                                                           {"Rent", 10, 66.7},
+                                                                           {"Supplies", -10, -66.7}}));
+    EXPECT_DOUBLE_EQ(pl.totalOperatingExpenses, 15);
     EXPECT_DOUBLE_EQ(pl.netProfit, 150);
-    EXPECT_NEAR(pl.netMarginPercentage(), 66.6667, 0.0001);
+    EXPECT_NEAR(pl.netMarginPercentage(), 69.7674, 0.0001);
 
     const auto flow = QuickStatements(*store).generateCashFlow(AccountingTimeScope::day);
-    EXPECT_EQ(flow, (CashFlowStatement{"Day", 225, 50, 25, 150}));
+    EXPECT_EQ(flow, (CashFlowStatement{"Day", 215, 50, 15, 150}));
 }
 
 TEST_F(QuickStatementsTest, MoneyFromClientsIsSalesAsTheJournalBooksIt) {

@@ -1,5 +1,7 @@
 #include "FinancialToolsFixture.h"
 #include "figures/BookFigures.h"
+#include "model/AccountingLedger.h"
+#include "store/proposals/ProposalOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +39,9 @@ TEST_F(FinancialToolsProposalsTest, AddProposalIsExplainedAuditedAndChangesNothi
     const auto proposal = propose("  X \n", 12.5, Type::expense, "Y");
     EXPECT_EQ(proposal.explanation, "Proposed expense of $12.50 for X (Y). Runway impact: -$12.50 safe-to-spend.");
     EXPECT_EQ(proposal.merchantOrCounterparty, "X");
-    EXPECT_EQ(proposal.sourceAccount, "1010 - Cash on Hand");
-    EXPECT_EQ(proposal.destinationAccount, "5010 - Operating Expense (Y)");
+    // The accounts the commit's journal entry posts, as the chart names them.
+    EXPECT_EQ(proposal.sourceAccount, "1010 - Cash & Bank");
+    EXPECT_EQ(proposal.destinationAccount, "6090 - Operating Expenses");
     EXPECT_DOUBLE_EQ(proposal.currentSafeToSpend, 1000);
     EXPECT_DOUBLE_EQ(proposal.projectedSafeToSpend, 987.5);
     EXPECT_DOUBLE_EQ(proposal.safeToSpendDelta, -12.5);
@@ -65,15 +68,17 @@ TEST_F(FinancialToolsProposalsTest, BlankTitlesAndEmptyCategoriesTakeDefaults) {
         const char* expectedCategory;
         const char* account;
     } cases[] = {
-        {Type::expense, " \n\t", "", "Expense", "Other", "5010 - Operating Expense (Other)"},
-        {Type::income, "\n", "", "Client", "Sales", "4010 - Operating Revenue (Sales)"},
-        {Type::expense, "Bunnings", "  ", "Bunnings", "  ", "5010 - Operating Expense (  )"},
+        {Type::expense, " \n\t", "", "Expense", "Other", "6090 - Operating Expenses"},
+        {Type::income, "\n", "", "Client", "Sales", "4010 - Sales Revenue"},
+        {Type::expense, "Bunnings", "  ", "Bunnings", "  ", "6090 - Operating Expenses"},
     };
     for (const auto& c : cases) {
         const auto proposal = propose(c.title, 10, c.type, c.category);
         EXPECT_EQ(added(proposal).title, c.expectedTitle);
         EXPECT_EQ(added(proposal).category, c.expectedCategory);
-        EXPECT_EQ(proposal.destinationAccount, c.account);
+        // The account the category books to: where money out goes, where money in comes from.
+        EXPECT_EQ(c.type == Type::expense ? proposal.destinationAccount : proposal.sourceAccount, c.account);
+        EXPECT_EQ(c.type == Type::expense ? proposal.sourceAccount : proposal.destinationAccount, "1010 - Cash & Bank");
     }
 }
 
@@ -89,8 +94,9 @@ TEST_F(FinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
          "Proposed expense of $1500.00 for Laptop (Equipment). Runway impact: -$1500.00 safe-to-spend."},
         {Type::expense, 0, 1000,
          "Proposed expense of $0.00 for Laptop (Equipment). Runway impact: +$0.00 safe-to-spend."},
-        {Type::income, 250, 1250,
-         "Proposed income of $250.00 for Laptop (Equipment). Runway impact: +$250.00 safe-to-spend."},
+        // Income raises the tax set aside (20 %) as well as the cash.
+        {Type::income, 250, 1200,
+         "Proposed income of $250.00 for Laptop (Equipment). Runway impact: +$200.00 safe-to-spend."},
     };
     for (const auto& c : cases) {
         const auto proposal = propose("Laptop", c.amount, c.type, "Equipment");
@@ -98,6 +104,9 @@ TEST_F(FinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
         EXPECT_EQ(proposal.explanation, c.sentence);
     }
     EXPECT_DOUBLE_EQ(propose("Laptop", 1500, Type::expense, "Equipment").safeToSpendDelta, -1500);
+    // A deductible expense lowers the tax set aside for the income already earned.
+    add("Sale", 500, Type::income, "Sales", daysFromNow(-3));
+    EXPECT_DOUBLE_EQ(propose("Laptop", 100, Type::expense, "Equipment", true).safeToSpendDelta, -80);
 }
 
 TEST_F(FinancialToolsProposalsTest, DeductibilityDefaultsFromTheCategoryAndNeverInPersonalUse) {
@@ -140,8 +149,8 @@ TEST_F(FinancialToolsProposalsTest, CorrectionProposalsUseTheTransactionsOwnSide
     const auto sale = add("Market stall", 80, Type::income, "Sales", daysFromNow(-2));
     auto proposal = tools().proposeCorrectCategory(sale.id, "Markets", true, ProposalOrigin::voice, std::nullopt);
     ASSERT_TRUE(proposal);
-    EXPECT_EQ(proposal->sourceAccount, "4010 - Revenue (Sales)");
-    EXPECT_EQ(proposal->destinationAccount, "4010 - Revenue (Markets)");
+    EXPECT_EQ(proposal->sourceAccount, "4010 - Sales Revenue");
+    EXPECT_EQ(proposal->destinationAccount, "4090 - Other Income");
     EXPECT_EQ(proposal->explanation,
               "Reclassify 'Market stall' from Sales to Markets. No runway impact ($0.00 delta).");
     EXPECT_DOUBLE_EQ(proposal->safeToSpendDelta, 0);
@@ -153,12 +162,62 @@ TEST_F(FinancialToolsProposalsTest, CorrectionProposalsUseTheTransactionsOwnSide
     ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(fuel.id).ok());
     proposal = tools().proposeCorrectCategory(fuel.id, "Car", false, ProposalOrigin::toolCall, std::nullopt);
     ASSERT_TRUE(proposal);  // deleted, and the same category: still a proposal
-    EXPECT_EQ(proposal->sourceAccount, "5010 - Operating Expense (Car)");
+    EXPECT_EQ(proposal->sourceAccount, "6090 - Operating Expenses");
     EXPECT_EQ(proposal->sourceAccount, proposal->destinationAccount);
 
     const auto before = database->fetchProposalAudits().value().size();
     EXPECT_FALSE(tools().proposeCorrectCategory(Uuid::random(), "X", false, ProposalOrigin::toolCall, std::nullopt));
     EXPECT_EQ(database->fetchProposalAudits().value().size(), before);
+}
+
+// Mended: the card named "1010 - Cash on Hand" and "5010 - Operating Expense (Meals)" while the
+// commit posted 1010 Cash & Bank and 6030 Meals & Entertainment. Each card kind names the accounts
+// its committed entry posts: where the money came from (the credit) and where it went (the debit),
+// tax left aside.
+TEST_F(FinancialToolsProposalsTest, EachCardNamesTheAccountsItsCommittedEntryPosts) {
+    const auto posted = [&](const Uuid& transactionId) {
+        std::pair<std::string, std::string> accounts;  // from, to
+        for (const Transaction& t : store->transactions()) {
+            if (t.id != transactionId || !t.journalEntryId) continue;
+            const JournalEntry entry = *store->findJournalEntry(*t.journalEntryId);
+            const Account& tax = AccountingLedger::transactionTaxAccount(t.type, t.category.str());
+            for (const JournalPosting& p : entry.postings) {
+                if (p.accountId() == tax.id) continue;
+                const std::string named = std::string(p.accountId()) + " - " + std::string(p.accountName());
+                (p.direction == BalanceDirection::credit ? accounts.first : accounts.second) = named;
+            }
+        }
+        return accounts;
+    };
+    const struct {
+        Type type;
+        const char* category;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {Type::expense, "Meals", "1010 - Cash & Bank", "6030 - Meals & Entertainment"},
+        {Type::income, "Services", "4020 - Client Services Revenue", "1010 - Cash & Bank"},
+        {Type::income, "Refund: Supplies", "6010 - Supplies & Stationery", "1010 - Cash & Bank"},
+        {Type::income, "Owner Contribution", "3010 - Owner's Equity", "1010 - Cash & Bank"},
+        {Type::expense, "Owner Drawings", "1010 - Cash & Bank", "3010 - Owner's Equity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category);
+        const auto proposal = propose("Coffee", 45, c.type, c.category, true);
+        EXPECT_EQ(proposal.sourceAccount, c.from);
+        EXPECT_EQ(proposal.destinationAccount, c.to);
+        ASSERT_TRUE(ProposalOperations(*store).commitProposal(proposal));
+        EXPECT_EQ(posted(proposal.id), std::make_pair(proposal.sourceAccount, proposal.destinationAccount));
+    }
+
+    // A correction card names the account the entry leaves and the one it is reposted to.
+    const auto lunch = add("Lunch", 30, Type::expense, "Supplies", daysFromNow(-2));
+    const auto correction =
+        tools().proposeCorrectCategory(lunch.id, "Meals", false, ProposalOrigin::voice, std::nullopt);
+    ASSERT_TRUE(correction);
+    EXPECT_EQ(correction->sourceAccount, posted(lunch.id).second);
+    ASSERT_TRUE(ProposalOperations(*store).commitProposal(*correction));
+    EXPECT_EQ(correction->destinationAccount, posted(lunch.id).second);
 }
 
 }  // namespace

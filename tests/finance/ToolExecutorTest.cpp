@@ -260,11 +260,12 @@ TEST_F(ToolExecutorTest, EachPeriodReportsItsOwnWindow) {
     } cases[] = {
         {Tool::getRevenue, nullptr, "\u2726 **Revenue (thisMonth)**: **$1000**", "revenue", "1000.00"},
         {Tool::getRevenue, "thisMonth", "\u2726 **Revenue (thisMonth)**: **$1000**", "revenue", "1000.00"},
-        {Tool::getRevenue, "lastMonth", "\u2726 **Revenue (lastMonth)**: **$230**", "revenue", "230.00"},
-        {Tool::getRevenue, "thisYear", "\u2726 **Revenue (thisYear)**: **$1280**", "revenue", "1280.00"},
+        // The refund of fuel is less spending, never revenue.
+        {Tool::getRevenue, "lastMonth", "\u2726 **Revenue (lastMonth)**: **$200**", "revenue", "200.00"},
+        {Tool::getRevenue, "thisYear", "\u2726 **Revenue (thisYear)**: **$1250**", "revenue", "1250.00"},
         {Tool::getExpenses, "thisMonth", "\u2726 **Expenses (thisMonth)**: **$40**", "expenses", "40.00"},
-        {Tool::getExpenses, "lastMonth", "\u2726 **Expenses (lastMonth)**: **$80**", "expenses", "80.00"},
-        {Tool::getExpenses, "thisYear", "\u2726 **Expenses (thisYear)**: **$135**", "expenses", "135.00"},
+        {Tool::getExpenses, "lastMonth", "\u2726 **Expenses (lastMonth)**: **$50**", "expenses", "50.00"},
+        {Tool::getExpenses, "thisYear", "\u2726 **Expenses (thisYear)**: **$105**", "expenses", "105.00"},
     };
     for (const auto& c : cases) {
         ToolArguments arguments;
@@ -366,7 +367,8 @@ TEST_F(ToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing) {
                                          "ledger.");
         EXPECT_EQ(result.structuredData.at("proposalId"), result.proposal->id.text());
         EXPECT_EQ(result.structuredData.at("merchant"), " Bunnings ");
-        EXPECT_EQ(result.structuredData.at("safeToSpendDelta"), c.expected == Type::income ? "12.50" : "-12.50");
+        // Income also raises the tax set aside for it (20 %); the expense is not deductible.
+        EXPECT_EQ(result.structuredData.at("safeToSpendDelta"), c.expected == Type::income ? "10.00" : "-12.50");
         EXPECT_EQ(auditRows(), ++rows);
     }
     EXPECT_TRUE(store->transactions().empty());

@@ -26,7 +26,7 @@ TEST_F(TypedEntryTest, SpentSentenceBecomesAnAuditedProposal) {
     const auto result = ask("spent 40 on fuel");
     EXPECT_EQ(result.text,
               "✦ **Proposed Expense** (Awaiting Confirmation):\n\n• **Amount**: $40.00\n• **Merchant/Payer**: Fuel\n"
-              "• **Category**: Fuel\n• **Accounts**: 1010 - Cash on Hand → 5010 - Operating Expense (Fuel)\n"
+              "• **Category**: Fuel\n• **Accounts**: 1010 - Cash & Bank → 6040 - Travel & Transport\n"
               "• **Runway Impact**: -$40.00 Safe to Spend\n• **Date**: May 9, 2026\n\n"
               "*Click below to review and confirm this entry.*");
     EXPECT_EQ(result.operationKind, Kind::mutatingProposal);

@@ -164,9 +164,19 @@ TEST(ChartOfAccounts, MapsRefundCategoriesToTheRefundedExpense) {
         const char* category;
         const char* code;  // nullptr: not a refund category
     } cases[] = {
-        {"Refund: Software", "6020"},   {"Refund:  software ", "6020"}, {"Refund: Bits and bobs", "6090"},
-        {"Refund: ", "6090"},           {"refund: Software", nullptr},  {"Refund:Software", nullptr},
-        {" Refund: Software", nullptr}, {"Software", nullptr},
+        {"Refund: Software", "6020"},
+        {"Refund:  software ", "6020"},
+        {"Refund: Bits and bobs", "6090"},
+        {"Refund: ", "6090"},
+        {"refund: Software", nullptr},
+        {"Refund:Software", nullptr},
+        {" Refund: Software", nullptr},
+        {"Bits and bobs", nullptr},
+        {"Services", nullptr},
+        // Money in under an expense category is money back on it.
+        {"Software", "6020"},
+        {" meals ", "6030"},
+        {"Coffee sales", nullptr},
     };
     for (const auto& c : cases) {
         auto account = CanonicalCOA::refundedExpenseAccount(c.category);

@@ -540,7 +540,9 @@ protected:
                 if (!window.contains(t.date)) continue;
                 inWindow.insert(at);
                 if ((!t.currencyCode.empty() && t.currencyCode != code) || !kinds.isTrading(t)) continue;
-                (t.type == TransactionType::income ? income : expenses) += t.amount;
+                // Money back on spending lowers the spending; it is not income.
+                if (t.refundsExpense()) expenses -= t.amount;
+                else (t.type == TransactionType::income ? income : expenses) += t.amount;
             }
             std::set<std::size_t> dated;
             store->activeRecords().forEachDatedIn(window.dates(),

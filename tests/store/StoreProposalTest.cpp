@@ -107,8 +107,10 @@ TEST_F(StoreProposalCommitTest, VoiceProposalAddsTheRoundedTransactionAndItsMont
     EXPECT_EQ(added.notes, "from the chat");
     EXPECT_EQ(added.source, TransactionSource::voice);
     EXPECT_TRUE(added.taxInclusive);
-    EXPECT_FALSE(added.taxAmount.has_value());
-    EXPECT_FALSE(added.taxRate.has_value());
+    // The tax every way of recording gives the entry: 10 % included in 12.13.
+    ASSERT_TRUE(added.taxAmount.has_value());
+    EXPECT_DOUBLE_EQ(*added.taxAmount, 1.10);
+    EXPECT_EQ(added.taxRate, std::optional<double>(store->billRate()));
     EXPECT_FALSE(added.isCorrected);
     EXPECT_EQ(added.currencyCode, store->currencyCode());
     EXPECT_EQ(added.usageMode, store->currentBusiness().usageMode);

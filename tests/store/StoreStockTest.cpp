@@ -1,8 +1,10 @@
 #include "StoreFixture.h"
+#include "engines/StockEngine.h"
 #include "figures/StockFigures.h"
 #include "store/stock/StockOperations.h"
 #include "support/StoreTestAccess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -87,7 +89,13 @@ TEST_F(StoreStockTest, AddingAnItemBooksItsOpeningStockAsAMovement) {
     EXPECT_DOUBLE_EQ(opening.unitCost, 3.46);
     EXPECT_EQ(opening.reason, "Initial opening stock");
     EXPECT_FALSE(opening.journalEntryId);
-    EXPECT_TRUE(store->journalEntries().empty());
+    // The opening stock reaches Inventory at the stock list's value, brought in by the owner.
+    ASSERT_EQ(store->journalEntries().size(), 1u);
+    const JournalEntry& entry = store->journalEntries()[0];
+    EXPECT_EQ(entry.memo, "Opening stock of Flour");
+    EXPECT_DOUBLE_EQ(posting(entry, "1040").amount, StockEngine::calculateTotalInventoryValuation(store->stockItems()));
+    EXPECT_EQ(posting(entry, "1040").direction, BalanceDirection::debit);
+    EXPECT_EQ(posting(entry, "3010").direction, BalanceDirection::credit);
 }
 
 TEST_F(StoreStockTest, AddingAnItemWithoutStockOrWithBadValues) {
@@ -122,7 +130,7 @@ TEST_F(StoreStockTest, APostedSaleBooksItsCostInTheBookCurrency) {
         StockOperations(*store).recordStockMovement(movement(widget, StockMovementType::saleDelivery, -3, 2.5), true));
 
     EXPECT_DOUBLE_EQ(storedItem(widget.id).quantityOnHand, 7);
-    ASSERT_EQ(store->journalEntries().size(), 1u);
+    ASSERT_EQ(store->journalEntries().size(), 2u) << "the opening stock's entry, then the sale's cost";
     const JournalEntry& entry = store->journalEntries()[0];
     EXPECT_EQ(entry.memo, "COGS recognition for 3.0 units of Widget");
     EXPECT_DOUBLE_EQ(posting(entry, "5010").amount, 7.50);
@@ -133,16 +141,22 @@ TEST_F(StoreStockTest, APostedSaleBooksItsCostInTheBookCurrency) {
 
     // The entry reaches the books file with the next save.
     finishSaves();
+    const Uuid saleEntry = entry.id;
     auto journal = storedJournal();
-    ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].id, entry.id);
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [&](const JournalEntry& e) { return e.id == saleEntry; }));
 
-    // Unposted sales and posted movements of other kinds post nothing.
+    // An unposted sale and a return post no cost of sale; what they move Inventory by is a stock
+    // adjustment, so Inventory stays the stock list's value.
     ASSERT_TRUE(
         StockOperations(*store).recordStockMovement(movement(widget, StockMovementType::saleDelivery, -1, 2.5), false));
     ASSERT_TRUE(
         StockOperations(*store).recordStockMovement(movement(widget, StockMovementType::customerReturn, 2, 2.5), true));
-    EXPECT_EQ(store->journalEntries().size(), 1u);
+    ASSERT_EQ(store->journalEntries().size(), 4u);
+    EXPECT_EQ(store->journalEntries()[0].memo, "Stock adjustment for Widget");
+    EXPECT_DOUBLE_EQ(posting(store->journalEntries()[0], "1040").amount, 5);
+    EXPECT_DOUBLE_EQ(posting(store->journalEntries()[1], "1040").amount, 2.5);
+    EXPECT_EQ(posting(store->journalEntries()[1], "1040").direction, BalanceDirection::credit);
     EXPECT_DOUBLE_EQ(storedItem(widget.id).quantityOnHand, 8);
 }
 
@@ -178,7 +192,7 @@ TEST_F(StoreStockTest, RefusedMovementsChangeNothing) {
     }
     EXPECT_EQ(store->stockMovements(), movementsBefore);
     EXPECT_DOUBLE_EQ(storedItem(widget.id).quantityOnHand, 10);
-    EXPECT_TRUE(store->journalEntries().empty());
+    EXPECT_EQ(store->journalEntries().size(), 1u) << "the opening stock's entry only";
 }
 
 TEST_F(StoreStockTest, SellingAnItemThatCostNothingLowersTheStockAndPostsNoCost) {
@@ -212,7 +226,7 @@ TEST_F(StoreStockTest, ReceivingAnOrderAveragesTheCostAndOwesTheSupplier) {
     EXPECT_EQ(receipt.referenceNumber, "PO-7");
     EXPECT_EQ(receipt.reason, "PO Receipt #PO-7");
 
-    ASSERT_EQ(store->journalEntries().size(), 1u);
+    ASSERT_EQ(store->journalEntries().size(), 2u) << "the opening stock's entry, then the receipt";
     const JournalEntry& entry = store->journalEntries()[0];
     EXPECT_EQ(entry.memo, "Stock receipt for PO #PO-7 from Mill Co");
     EXPECT_DOUBLE_EQ(posting(entry, "1040").amount, 40.00);
@@ -246,7 +260,7 @@ TEST_F(StoreStockTest, ReceivingNothingLeavesTheOrderPartlyReceivedWithoutAnEntr
     ASSERT_TRUE(StockOperations(*store).createPurchaseOrder(po));
     ASSERT_TRUE(StockOperations(*store).receivePurchaseOrder(po.id, {{po.lineItems[0].id, 0}}));
     EXPECT_EQ(storedOrder(po.id).status, PurchaseOrderStatus::partiallyReceived);
-    EXPECT_TRUE(store->journalEntries().empty());
+    EXPECT_EQ(store->journalEntries().size(), 1u) << "the opening stock's entry only";
     EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 5);
 }
 
@@ -281,7 +295,7 @@ TEST_F(StoreStockTest, RefusedDeliveriesChangeNothing) {
     EXPECT_EQ(store->stockMovements(), movementsBefore);
     EXPECT_DOUBLE_EQ(storedItem(flour.id).quantityOnHand, 5);
     EXPECT_DOUBLE_EQ(storedItem(flour.id).purchaseCost, 2.50);
-    EXPECT_TRUE(store->journalEntries().empty());
+    EXPECT_EQ(store->journalEntries().size(), 1u) << "the opening stock's entry only";
 }
 
 TEST_F(StoreStockTest, OrdersForNothingAndNegativeCountsAreRefused) {
@@ -366,7 +380,14 @@ TEST_F(StoreStockTest, AStocktakeSetsCountedQuantitiesAndRecordsTheDifferences) 
     EXPECT_EQ(movements[2].type, StockMovementType::spoilageWastage);
     EXPECT_DOUBLE_EQ(movements[2].quantityDelta, -3);
     EXPECT_DOUBLE_EQ(movements[2].unitCost, 2.01);
-    EXPECT_TRUE(store->journalEntries().empty());
+    // Three opening entries, then the count's difference: 3 flour short at 2.00, 3 salt found at
+    // 1.00, a stock adjustment of 3.00 off Inventory.
+    ASSERT_EQ(store->journalEntries().size(), 4u);
+    const JournalEntry& adjustment = store->journalEntries()[0];
+    EXPECT_EQ(adjustment.memo, "Stocktake adjustment");
+    EXPECT_DOUBLE_EQ(posting(adjustment, "1040").amount, 3);
+    EXPECT_EQ(posting(adjustment, "1040").direction, BalanceDirection::credit);
+    EXPECT_EQ(posting(adjustment, "5010").direction, BalanceDirection::debit);
 }
 
 TEST_F(StoreStockTest, PageCountsAndItemChanges) {

@@ -351,6 +351,29 @@ Item {
                             }
                         }
 
+                        RowLayout {
+                            Layout.fillWidth: true
+                            visible: rules.showsGst
+                            Text {
+                                objectName: "gstText"
+                                Layout.fillWidth: true
+                                text: rules.gstText
+                                font.pixelSize: 15
+                                color: "black"
+                            }
+                            Text {
+                                text: "GST-free"
+                                font.pixelSize: 13
+                                color: "#8E8E93"
+                            }
+                            ToggleSwitch {
+                                objectName: "gstFreeSwitch"
+                                Accessible.name: "GST-free"
+                                checked: rules.gstFree
+                                onToggled: rules.gstFree = checked
+                            }
+                        }
+
                         Rectangle {
                             objectName: "receiptStrip"
                             Layout.fillWidth: true

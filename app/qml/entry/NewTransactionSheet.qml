@@ -81,6 +81,14 @@ EntrySheet {
         }
     }
     Text {
+        objectName: "gstText"
+        visible: text !== ""
+        Layout.fillWidth: true
+        text: rules.gstText
+        font: Theme.fontCaption
+        color: Theme.textSecondary
+    }
+    Text {
         objectName: "amountProblem"
         visible: rules.amountProblem !== ""
         Layout.fillWidth: true

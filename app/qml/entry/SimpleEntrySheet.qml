@@ -122,6 +122,21 @@ EntrySheet {
                 checked: rules.deductible
                 onToggled: rules.deductible = checked
             }
+            Text {
+                objectName: "gstText"
+                visible: text !== ""
+                Layout.fillWidth: true
+                text: rules.gstText
+                font.pixelSize: 13
+                color: "#6E6E73"
+            }
+            ToggleSwitch {
+                objectName: "gstFreeSwitch"
+                visible: rules.gstText !== ""
+                text: "GST-free"
+                checked: rules.gstFree
+                onToggled: rules.gstFree = checked
+            }
         }
     }
 

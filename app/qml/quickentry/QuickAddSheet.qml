@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.QuickEntry
 
@@ -94,6 +95,21 @@ ReviewFrame {
             font.weight: Font.Medium
             color: "black"
             wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "quickAddGst"
+            visible: text !== ""
+            Layout.fillWidth: true
+            text: rules.gstText
+            font.pixelSize: 13
+            color: "#6E6E73"
+        }
+        ToggleSwitch {
+            objectName: "quickAddGstFree"
+            visible: rules.gstText !== ""
+            text: "GST-free"
+            checked: rules.gstFree
+            onToggled: rules.gstFree = checked
         }
     }
 

@@ -208,6 +208,23 @@ ReviewFrame {
                     wrapMode: Text.Wrap
                 }
             }
+            RowLayout {
+                Layout.fillWidth: true
+                visible: rules.gstText !== ""
+                Text {
+                    objectName: "voiceReviewGst"
+                    Layout.fillWidth: true
+                    text: rules.gstText
+                    font.pixelSize: 14
+                    color: "#6E6E73"
+                }
+                ToggleSwitch {
+                    objectName: "voiceReviewGstFree"
+                    text: "GST-free"
+                    checked: rules.gstFree
+                    onToggled: rules.gstFree = checked
+                }
+            }
         }
     }
 

@@ -6,7 +6,7 @@ import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Schedule
 
-// "Money Owed to Me": a card per invoice of the books (who, what for, when due, the total, and
+// "Money Owed to Me": a card per invoice of the books (who, what for, when due, what is owed, and
 // "Mark Paid" while something is left to pay), and "Add Money Owed" at the foot, which opens the
 // entry sheet over the window. Every rule lives in MoneyOwedModel.
 Item {

@@ -1,6 +1,7 @@
 // Carrying out and dismissing the assistant's proposals (see ProposalOperations.h).
 #include "store/proposals/ProposalOperations.h"
 
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include "kit/Log.h"
@@ -110,6 +111,8 @@ bool ProposalOperations::commitAddTransaction(const LedgerMutationProposal& prop
     transaction.isCorrected = false;
     transaction.isDeleted = false;
     transaction.currencyCode = InternedText();  // the add fills in the book's currency and usage mode
+    // The tax every way of recording gives an entry.
+    EntryTax(store_).apply(transaction, change.gstFree.value_or(false));
 
     // The recurring item goes in with the transaction or not at all: a proposal refused now (a
     // locked date, read-only books) stays undecided, and carrying it out later must not repeat it.

@@ -7,6 +7,8 @@
 #include "kit/Text.h"
 #include "ledger/LedgerIntegrity.h"
 #include "model/AccountingLedger.h"
+#include "model/ChartOfAccounts.h"
+#include "model/StockValueEntry.h"
 #include "store/BookInvariants.h"
 
 #include <algorithm>
@@ -94,6 +96,46 @@ void moveStock(BookChange& change, EditedItems& items, const StockMovement& move
     }
 }
 
+// The stock list as the change leaves it.
+std::vector<StockItem> itemsAfter(const AccountingStore& books, const BookChange& change) {
+    std::vector<StockItem> items(books.stockItems().begin(), books.stockItems().end());
+    const RecordEdits<StockItem>& edits = change.stockItems;
+    std::erase_if(items, [&](const StockItem& item) {
+        return std::find(edits.removed.begin(), edits.removed.end(), item.id) != edits.removed.end();
+    });
+    for (const StockItem& replaced : edits.replaced)
+        for (StockItem& item : items)
+            if (item.id == replaced.id) item = replaced;
+    for (const StockItem& added : edits.putLast) items.push_back(added);
+    for (const StockItem& added : edits.putFirst) items.insert(items.begin(), added);
+    return items;
+}
+
+// Brings Inventory Asset to the value the stock list shows once the change is made: what the
+// change moves the list's value by (StockEngine's valuation, the stock page's figure), less what
+// the change's own entries already post to Inventory, goes into one more entry. Nothing when the
+// two agree to the cent.
+std::optional<StoreRefusal> settleInventory(const AccountingStore& books, BookChange& change, StockValueSource source,
+                                            const std::string& memo) {
+    const double before = StockEngine::calculateTotalInventoryValuation(books.stockItems());
+    const double after = StockEngine::calculateTotalInventoryValuation(itemsAfter(books, change));
+    double posted = 0;
+    const std::string& inventory = CanonicalCOA::inventoryAsset().id;
+    for (const JournalEntry& entry : change.journal)
+        for (const JournalPosting& posting : entry.postings)
+            if (posting.accountId() == inventory)
+                posted += posting.direction == BalanceDirection::debit ? posting.amount : -posting.amount;
+    const auto cents = toCents(after - before - posted);
+    if (!cents) return StoreRefusal::outOfRange;
+    if (*cents == 0) return std::nullopt;
+    const Date now = books.clock().now();
+    if (books.isLocked(now)) return StoreRefusal::lockedPeriod;
+    auto entry = makeStockValueEntry(fromCents(*cents), source, memo, now, books.currencyCode());
+    if (!entry) return StoreRefusal::invalidEntry;
+    change.journal.push_back(std::move(entry).value());
+    return std::nullopt;
+}
+
 }  // namespace
 
 StoreResult StockOperations::addStockItem(const StockItem& item) {
@@ -119,7 +161,10 @@ StoreResult StockOperations::addStockItem(const StockItem& item) {
         stored.quantityOnHand += item.quantityOnHand;
         stored.updatedAt = now;
     }
+    const std::string memo = "Opening stock of " + stored.name;
     change.stockItems.putLast.push_back(std::move(stored));
+    if (auto refused = settleInventory(books, change, StockValueSource::openingStock, memo))
+        return makeFailure(*refused);
     return store_.applyChange(std::move(change));
 }
 
@@ -152,6 +197,9 @@ StoreResult StockOperations::recordStockMovement(const StockMovement& movement, 
     EditedItems items(books);
     moveStock(change, items, movement, books.clock().now());
     items.into(change);
+    if (auto refused =
+            settleInventory(books, change, StockValueSource::adjustment, "Stock adjustment for " + movement.itemName))
+        return makeFailure(*refused);
     return store_.applyChange(std::move(change));
 }
 
@@ -171,7 +219,9 @@ StoreResult StockOperations::updateStockItem(const StockItem& item) {
     updated.updatedAt = books.clock().now();
 
     BookChange change;
+    const std::string memo = "Stock adjustment for " + updated.name;
     change.stockItems.replaced.push_back(std::move(updated));
+    if (auto refused = settleInventory(books, change, StockValueSource::adjustment, memo)) return makeFailure(*refused);
     return store_.applyChange(std::move(change));
 }
 
@@ -184,6 +234,9 @@ StoreResult StockOperations::deleteStockItem(const Uuid& id) {
     // Movements, order lines and stocktakes naming the item stay as history.
     BookChange change;
     change.stockItems.removed.push_back(id);
+    // What is left of it on hand leaves the books' Inventory with it.
+    if (auto refused = settleInventory(books, change, StockValueSource::adjustment, "Stock written off"))
+        return makeFailure(*refused);
     return store_.applyChange(std::move(change));
 }
 
@@ -281,6 +334,10 @@ StoreResult StockOperations::receivePurchaseOrder(const Uuid& poId, const std::m
     }
     items.into(change);
 
+    // The average cost is kept to the cent: the cents it rounds away are an adjustment.
+    if (auto refused =
+            settleInventory(books, change, StockValueSource::adjustment, "Stock valuation for PO #" + order.poNumber))
+        return makeFailure(*refused);
     order.status = order.isComplete() ? PurchaseOrderStatus::received : PurchaseOrderStatus::partiallyReceived;
     change.purchaseOrders.replaced.push_back(std::move(order));
     return store_.applyChange(std::move(change));
@@ -311,6 +368,8 @@ StoreResult StockOperations::recordStocktake(const StocktakeRecord& record) {
             roundMoney(line.unitCost), now, std::nullopt, line.reason, std::nullopt);
     }
     items.into(change);
+    if (auto refused = settleInventory(books, change, StockValueSource::adjustment, "Stocktake adjustment"))
+        return makeFailure(*refused);
     return store_.applyChange(std::move(change));
 }
 

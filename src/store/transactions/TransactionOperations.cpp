@@ -5,6 +5,7 @@
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
 #include "store/BookInvariants.h"
+#include "store/banking/AccountBalances.h"
 #include "store/banking/BankLines.h"
 #include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
@@ -54,6 +55,23 @@ StoreRefusal refusalOf(const BillStoreError& error) {
     }
 }
 
+// Money recorded while the books have an account in use moves one: the account the entry names,
+// which must be one of the books' accounts in use, or the default account (AccountBalances). Money
+// from the owner's personal funds never passed through the business's accounts.
+std::optional<StoreRefusal> placeInAccount(const AccountingStore& books, Transaction& copy) {
+    if (copy.paymentSource == PaymentSource::personal) {
+        copy.setFinancialAccountId(std::nullopt);
+        return std::nullopt;
+    }
+    if (const auto& named = copy.financialAccountId()) {
+        for (const FinancialAccount& account : books.financialAccounts())
+            if (account.id == *named) return account.archivedAt ? std::optional(StoreRefusal::unknownId) : std::nullopt;
+        return StoreRefusal::unknownId;
+    }
+    copy.setFinancialAccountId(AccountBalances(books).defaultAccount());
+    return std::nullopt;
+}
+
 // The checks of a new transaction and its journal entry (the prepared one, when given), but the
 // read-only one; `copy` gets the book's currency and usage mode where it has none, and the entry's
 // id.
@@ -66,6 +84,7 @@ Result<JournalEntry, StoreRefusal> checkedTransactionEntry(const AccountingStore
 
     if (copy.currencyCode.empty()) copy.currencyCode = books.currencyCode();
     if (!copy.usageMode) copy.usageMode = books.currentBusiness().usageMode;
+    if (auto refused = placeInAccount(books, copy)) return makeFailure(*refused);
 
     auto entry = journalEntry
                      ? AccountingLedger::checked(std::move(*journalEntry))

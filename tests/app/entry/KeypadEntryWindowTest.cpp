@@ -129,6 +129,23 @@ TEST_F(KeypadEntryWindowTest, AMoneyOutLinkTypedOnThePadAndKeyboardSavesAndSurvi
     EXPECT_DOUBLE_EQ(app->session()->store().transactions().front().amount, 12.5);
 }
 
+// Mended: money in from the keypad sheet posted no GST, whatever the business's registration.
+TEST_F(KeypadEntryWindowTest, MoneyInSaysTheGstItIncludesAndPostsIt) {
+    ASSERT_NO_FATAL_FAILURE(startFollowing());
+    ASSERT_NO_FATAL_FAILURE(launchWith("vorstel://money-in"));
+    type("550");
+    ASSERT_TRUE(waitUntil([&] { return textOf("gstText") == "includes $50.00 GST"; }))
+        << textOf("gstText").toStdString();
+    ASSERT_NE(anywhere("gstFreeSwitch"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(platformShot("keypad-entry-gst"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return anywhere("keypadEntryTitle") == nullptr; }));
+    const auto& books = app->session()->store().transactions();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books.front().taxAmount, std::optional<double>(50));
+    EXPECT_EQ(books.front().taxRate, std::optional<double>(0.1));
+}
+
 TEST_F(KeypadEntryWindowTest, CancelAndEscapeWriteNothingAndReturnSavesOnlyWhenAllowed) {
     ASSERT_NO_FATAL_FAILURE(startFollowing());
     ASSERT_NO_FATAL_FAILURE(launchWith("vorstel://money-in"));
@@ -157,17 +174,18 @@ TEST_F(KeypadEntryWindowTest, CancelAndEscapeWriteNothingAndReturnSavesOnlyWhenA
     EXPECT_DOUBLE_EQ(app->session()->store().transactions().front().amount, 7);
 }
 
-TEST_F(KeypadEntryWindowTest, TabWalksAmountChipsDateRepeatNoteScanAndSaveWithARing) {
+TEST_F(KeypadEntryWindowTest, TabWalksAmountChipsDateRepeatGstNoteScanAndSaveWithARing) {
     ASSERT_NO_FATAL_FAILURE(startFollowing());
     ASSERT_NO_FATAL_FAILURE(launchWith("vorstel://money-out"));
     type("5");
-    const QStringList names = tabWalk(14);
+    const QStringList names = tabWalk(15);
     const auto at = [&](const QString& name) { return names.indexOf(name); };
     ASSERT_GE(at("dateButton"), 0) << names.join(" ").toStdString();
     EXPECT_LT(at("chip Other"), at("dateButton"));
     EXPECT_LT(at("dateButton"), at("repeatPicker"));
     EXPECT_LT(at("repeatPicker"), at("deductibleSwitch"));
-    EXPECT_LT(at("deductibleSwitch"), at("addNoteButton"));
+    EXPECT_LT(at("deductibleSwitch"), at("gstFreeSwitch"));
+    EXPECT_LT(at("gstFreeSwitch"), at("addNoteButton"));
     EXPECT_LT(at("addNoteButton"), at("scanButton"));
     EXPECT_LT(at("scanButton"), at("keypadSaveButton"));
     EXPECT_TRUE(names.contains("amountBlock")) << "the walk comes round to the amount";

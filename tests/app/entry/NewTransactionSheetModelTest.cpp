@@ -76,7 +76,9 @@ TEST_F(NewTransactionSheetModelTest, AnExpenseInBusinessBooksIsDeductibleAndCarr
     EXPECT_EQ(t.notes, "Ref: INV-7 \u00B7 Paid by card");
 }
 
-TEST_F(NewTransactionSheetModelTest, GstChoicesAndPersonalBooksRecordNoTax) {
+// Left to choose, an entry of business books takes the tax every way of recording gives it;
+// "No GST" marks it GST-free (tax 0); personal books record no tax.
+TEST_F(NewTransactionSheetModelTest, GstChoicesFollowTheOneRuleAndPersonalBooksRecordNoTax) {
     struct Case {
         AppUsageMode mode;
         const char* gst;
@@ -84,8 +86,8 @@ TEST_F(NewTransactionSheetModelTest, GstChoicesAndPersonalBooksRecordNoTax) {
         std::optional<double> tax;
         bool deductible;
     };
-    for (const Case& c : {Case{AppUsageMode::business, "Choose", "Expense", std::nullopt, true},
-                          Case{AppUsageMode::business, "No GST", "Expense", std::nullopt, true},
+    for (const Case& c : {Case{AppUsageMode::business, "Choose", "Expense", 4.55, true},
+                          Case{AppUsageMode::business, "No GST", "Expense", 0.0, true},
                           Case{AppUsageMode::business, "Includes GST", "Income", 4.55, false},
                           Case{AppUsageMode::personal, "Includes GST", "Expense", std::nullopt, false}}) {
         setMode(c.mode);

@@ -3,6 +3,8 @@
 #include "app/AppFixture.h"
 #include "app/QuickItems.h"
 #include "store/StoreFixture.h"
+#include "store/banking/AccountBalances.h"
+#include "store/banking/BankingOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include "controls/QtDate.h"
@@ -375,6 +377,35 @@ TEST_F(AddTransactionPanelTest, SaveAndAddAfterASplitLeavesAnEmptyFormKeepingTyp
     EXPECT_EQ(panel->paidFrom(), "Cash");
     EXPECT_TRUE(panel->showMore());
     EXPECT_EQ(panel->titleError(), "");  // the empty form is fresh again
+}
+
+// Mended: "Paid from" offered Bank, Cash, Card and Personal funds only, never the person's own
+// accounts, so money out moved no account's balance.
+TEST_F(AddTransactionPanelTest, PaidFromOffersThePersonsAccountsAndTheEntryMovesTheOneChosen) {
+    const FinancialAccount everyday(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1234",
+                                    5000, "", false);
+    const FinancialAccount card(Uuid::random(), "Visa", "Bank", FinancialAccountType::creditCard, "4321", 0, "", false);
+    ASSERT_TRUE(BankingOperations(store()).addFinancialAccount(everyday));
+    ASSERT_TRUE(BankingOperations(store()).addFinancialAccount(card));
+    auto panel = filled("45");
+    EXPECT_EQ(panel->paidFromOptions(), QStringList({"Everyday", "Visa", "Personal funds"}));
+    EXPECT_EQ(panel->paidFrom(), "Everyday") << "the first account is the default";
+    panel->setPaidFrom("Cash");
+    EXPECT_EQ(panel->paidFrom(), "Everyday") << "no kind of money is offered beside the accounts";
+    panel->setPaidFrom("Visa");
+    EXPECT_EQ(panel->paidFrom(), "Visa");
+    ASSERT_EQ(panel->save(false), Outcome::closed);
+    const Transaction& saved = store().transactions()[0];
+    EXPECT_EQ(saved.financialAccountId(), card.id);
+    EXPECT_EQ(saved.paymentSource, PaymentSource::card);
+    EXPECT_DOUBLE_EQ(AccountBalances(store()).of(card.id).value(), -45);
+    EXPECT_DOUBLE_EQ(AccountBalances(store()).of(everyday.id).value(), 5000);
+
+    auto personal = filled("20");
+    personal->setPaidFrom("Personal funds");
+    ASSERT_EQ(personal->save(false), Outcome::closed);
+    EXPECT_FALSE(store().transactions()[0].financialAccountId().has_value());
+    EXPECT_DOUBLE_EQ(AccountBalances(store()).of(everyday.id).value(), 5000) << "the owner's own money";
 }
 
 // ---- Notes and categories -------------------------------------------------------------------------

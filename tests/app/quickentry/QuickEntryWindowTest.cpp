@@ -73,7 +73,8 @@ TEST_P(QuickEntryWindowTest, BothSheetsOverTheShellSaveWithTheKeysAndTheEntriesS
     const QString at = QString::fromStdString(sizeName(size));
     ASSERT_NO_FATAL_FAILURE(startLocallyAt(size));
 
-    // Quick add: the typed line as read, the keys start on Save; Tab goes round both buttons.
+    // Quick add: the typed line as read with the GST it includes, the keys start on Save; Tab goes
+    // round the GST-free switch and both buttons.
     ASSERT_NE(present("QuickAddSheet", {{"line", "Officeworks 12.40"}}), nullptr);
     ASSERT_NE(anywhere("quickAddSheet"), nullptr);
     EXPECT_EQ(anywhere("quickAddHeading")->property("text").toString(), "Money Out");
@@ -82,7 +83,8 @@ TEST_P(QuickEntryWindowTest, BothSheetsOverTheShellSaveWithTheKeysAndTheEntriesS
     EXPECT_EQ(anywhere("quickAddSave")->property("text").toString(), "Save $12");
     EXPECT_EQ(focusedName(), "quickAddSave");
     EXPECT_TRUE(ringOnFocus());
-    EXPECT_EQ(tabWalk(2), QStringList({"quickAddChange", "quickAddSave"}));
+    EXPECT_EQ(anywhere("quickAddGst")->property("text").toString(), "includes $1.13 GST");
+    EXPECT_EQ(tabWalk(3), QStringList({"quickAddGstFree", "quickAddChange", "quickAddSave"}));
     ASSERT_NO_FATAL_FAILURE(expectWhole("quickAddSheet", "quick add " + at));
     platformShot("quick-add-" + at);
     key(Qt::Key_Return);
@@ -111,8 +113,9 @@ TEST_P(QuickEntryWindowTest, BothSheetsOverTheShellSaveWithTheKeysAndTheEntriesS
     EXPECT_EQ(focusedName(), "voiceReviewAmountField") << "the keys start on the amount to check";
     EXPECT_TRUE(ringOnFocus());
     anywhere("voiceReviewCancel")->forceActiveFocus(Qt::TabFocusReason);
-    EXPECT_EQ(tabWalk(6), QStringList({"voiceReviewAmountField", "chip_" + offered.first(), "chip_Other",
-                                       "voiceReviewCustomField", "voiceReviewChange", "voiceReviewSave"}));
+    EXPECT_EQ(tabWalk(7),
+              QStringList({"voiceReviewAmountField", "voiceReviewGstFree", "chip_" + offered.first(), "chip_Other",
+                           "voiceReviewCustomField", "voiceReviewChange", "voiceReviewSave"}));
     ASSERT_NO_FATAL_FAILURE(expectWhole("voiceReviewSheet", "voice review " + at));
     platformShot("voice-review-" + at);
     typeInto("voiceReviewAmountField", "1,250.5");

@@ -58,9 +58,21 @@ TEST_F(MoneyOwedModelTest, MarkPaidOnAPartlyPaidInvoicePaysWhatIsLeftDatedNow) {
     EXPECT_DOUBLE_EQ(paid->payments.back().amount, 300);
     EXPECT_EQ(paid->payments.back().date, clock->now());
     EXPECT_EQ(paid->status, InvoiceStatus::paid);
-    EXPECT_EQ(card(0, "amount"), "$500") << "always the total, never the balance";
+    EXPECT_EQ(card(0, "amount"), "$500") << "a paid invoice shows what it was for";
     EXPECT_EQ(card(0, "standing"), "paid");
     EXPECT_TRUE(card(0, "dueFaded").toBool());
+}
+
+// Mended: the card showed the invoice's total ($1030) where every other screen said what was
+// still owed after the payment and the credit.
+TEST_F(MoneyOwedModelTest, AnOpenCardShowsWhatIsLeftAfterPaymentsAndCredits) {
+    Invoice owed = invoice("INV-0007", "Acme", 1030, InvoiceStatus::partiallyPaid);
+    owed.paidAmount = 400;
+    owed.creditedAmount = 110;
+    Invoice settled = invoice("INV-0008", "Blue Door", 300, InvoiceStatus::paid);
+    settled.paidAmount = 300;
+    setInvoices({owed, settled});
+    EXPECT_EQ(column("amount"), QStringList({"$520", "$300"}));
 }
 
 // Mended: "Mark Paid" stayed on void invoices and on invoices with nothing left to pay, and did

@@ -149,6 +149,7 @@ TEST_F(StockPageModelTest, ReceivingBooksWhatIsOutstandingIntoStockAndOwesTheSup
     StockItem beans = added(product("Beans", 2, 10));
     const PurchaseOrder order = raised("1001", {{beans, 10, 4, 12.5}});
     const std::size_t movements = store().stockMovements().size();
+    const std::size_t entries = store().journalEntries().size();  // the opening stock's
     ASSERT_TRUE(page.receive(key(order.id)));
     processEvents();
 
@@ -160,8 +161,11 @@ TEST_F(StockPageModelTest, ReceivingBooksWhatIsOutstandingIntoStockAndOwesTheSup
     ASSERT_EQ(store().stockMovements().size(), movements + 1);
     EXPECT_EQ(store().stockMovements().front().reason, "PO Receipt #1001");
     EXPECT_DOUBLE_EQ(store().stockMovements().front().quantityDelta, 6);
-    ASSERT_EQ(store().journalEntries().size(), 1u);
-    const JournalEntry& entry = store().journalEntries().front();
+    // The receipt, and the 4 cents the average cost of 11.88 rounds in (8 × 11.88 against 95.00).
+    ASSERT_EQ(store().journalEntries().size(), entries + 2);
+    EXPECT_EQ(store().journalEntries().front().memo, "Stock valuation for PO #1001");
+    const JournalEntry& entry = store().journalEntries()[1];
+    EXPECT_EQ(entry.memo, "Stock receipt for PO #1001 from Harbour Supply");
     bool owed = false;
     for (const JournalPosting& posting : entry.postings)
         if (posting.accountId() == CanonicalCOA::accountsPayable().id) {
@@ -173,7 +177,7 @@ TEST_F(StockPageModelTest, ReceivingBooksWhatIsOutstandingIntoStockAndOwesTheSup
 
     EXPECT_FALSE(page.receive(key(order.id))) << "a received order cannot be received again";
     EXPECT_DOUBLE_EQ(stored(beans.id).quantityOnHand, 8);
-    EXPECT_EQ(store().journalEntries().size(), 1u);
+    EXPECT_EQ(store().journalEntries().size(), entries + 2);
 }
 
 TEST_F(StockPageModelTest, ARefusedDeliveryIsSaidAndChangesNothing) {

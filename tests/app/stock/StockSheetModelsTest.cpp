@@ -8,6 +8,8 @@
 #include "stock/StockDetailModel.h"
 #include "stock/StocktakeModel.h"
 
+#include <tuple>
+
 namespace vorstel::testing {
 namespace {
 
@@ -162,6 +164,7 @@ TEST_F(NewPurchaseOrderModelTest, ItOpensOnTheFirstProductAndRaisesASentOrder) {
     EXPECT_EQ(sheet.field("unitCost"), "12.50") << "choosing a product keeps the cost as typed";
     sheet.setField("unitCost", "3.456");
     const std::size_t movements = store().stockMovements().size();
+    const std::size_t entries = store().journalEntries().size();  // the opening stock's
     ASSERT_TRUE(sheet.save());
 
     ASSERT_EQ(store().purchaseOrders().size(), 1u);
@@ -177,7 +180,7 @@ TEST_F(NewPurchaseOrderModelTest, ItOpensOnTheFirstProductAndRaisesASentOrder) {
     EXPECT_DOUBLE_EQ(order.lineItems[0].quantityReceived, 0);
     EXPECT_DOUBLE_EQ(order.lineItems[0].unitCost, 3.46);
     EXPECT_EQ(store().stockMovements().size(), movements);
-    EXPECT_TRUE(store().journalEntries().empty());
+    EXPECT_EQ(store().journalEntries().size(), entries) << "an order raised posts nothing";
     EXPECT_DOUBLE_EQ(stored(rice.id).quantityOnHand, 3);
 
     // The next order comes first, numbered one above; empty figures take their defaults.
@@ -262,7 +265,19 @@ TEST_F(StocktakeModelTest, ACountAboveOrBelowTheBooksCorrectsTheStock) {
         EXPECT_EQ(store().stockMovements().front().reason, "Physical Stocktake");
     }
     EXPECT_EQ(store().stocktakeRecords().size(), 2u);
-    EXPECT_TRUE(store().journalEntries().empty());
+    // Each count's difference reaches Inventory as a stock adjustment: 3 bags found at 4.10, then
+    // 2 short.
+    ASSERT_EQ(store().journalEntries().size(), 2u);
+    for (const auto& [entry, amount, raises] :
+         {std::tuple{store().journalEntries()[1], 12.30, true}, std::tuple{store().journalEntries()[0], 8.20, false}}) {
+        EXPECT_EQ(entry.memo, "Stocktake adjustment");
+        for (const JournalPosting& posting : entry.postings) {
+            EXPECT_DOUBLE_EQ(posting.amount, amount);
+            if (posting.accountId() == CanonicalCOA::inventoryAsset().id) {
+                EXPECT_EQ(posting.direction, raises ? BalanceDirection::debit : BalanceDirection::credit);
+            }
+        }
+    }
 }
 
 TEST_F(StocktakeModelTest, AnUntouchedCountIsTheExactQuantityOnHand) {

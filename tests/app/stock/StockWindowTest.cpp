@@ -169,7 +169,7 @@ TEST_F(StockWindowTest, FollowTheLinkAddTwoProductsOrderReceiveCountAndFindThemA
     EXPECT_EQ(textsOf("orderUnits"), QStringList({"6 / 6 units received"}));
     EXPECT_EQ(shownCount("receiveOrder"), 0);
     EXPECT_DOUBLE_EQ(store().stockItems()[0].quantityOnHand, 18);
-    EXPECT_EQ(store().journalEntries().size(), 1u);
+    EXPECT_EQ(store().journalEntries().size(), 2u) << "the opening stock's entry and the receipt's";
 
     // Count the stock: the beans are two short; Return in a count saves.
     click("stockStocktake");

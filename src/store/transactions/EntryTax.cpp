@@ -1,0 +1,77 @@
+#include "store/transactions/EntryTax.h"
+
+#include "engines/CountryTaxSystem.h"
+#include "engines/TaxEngine.h"
+#include "kit/Money.h"
+#include "kit/MoneyText.h"
+#include "kit/Text.h"
+#include "model/ChartOfAccounts.h"
+#include "store/AccountingStore.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vorstel {
+
+bool EntryTax::charges() const { return books_.isTaxRegistered() && rate() > 0; }
+
+double EntryTax::rate() const { return books_.billRate(); }
+
+bool EntryTax::categoryCarriesTax(std::string_view category, TransactionType type) {
+    if (category.starts_with(CanonicalCOA::refundPrefix)) category.remove_prefix(CanonicalCOA::refundPrefix.size());
+    Transaction probe;
+    probe.type = type;
+    probe.category = std::string(category);
+    if (probe.isOwnerContribution() || probe.isOwnerDraw()) return false;
+    static constexpr std::array<std::string_view, 20> free{
+        "wages",
+        "salary",
+        "salary / wages",
+        "salaries",
+        "superannuation",
+        "super",
+        "bank fees",
+        "bank charges",
+        "interest",
+        "tax",
+        "income tax",
+        "gst",
+        "vat",
+        "donation",
+        "donations",
+        "gift / transfer",
+        "transfer",
+        "internal transfer",
+        "fines",
+        "penalties",
+    };
+    const std::string key = text::lowercased(text::trimmed(category));
+    return std::find(free.begin(), free.end(), key) == free.end();
+}
+
+EntryTaxAmount EntryTax::of(double gross, TransactionType type, std::string_view category, bool markedFree) const {
+    if (markedFree || !charges() || !categoryCarriesTax(category, type)) return {0, std::nullopt};
+    const double r = rate();
+    const double total = roundMoney(gross);
+    return {roundMoney(total - roundMoney(total / (1 + r))), r};
+}
+
+void EntryTax::apply(Transaction& entry, bool markedFree) const {
+    const EntryTaxAmount tax = of(entry.amount, entry.type, entry.category.str(), markedFree);
+    entry.taxAmount = tax.tax;
+    entry.taxRate = tax.rate;
+    entry.taxInclusive = true;
+}
+
+std::string EntryTax::taxName() const {
+    return std::string(vorstel::taxName(TaxEngine::currentSystem(books_.currentBusiness().country)));
+}
+
+std::string EntryTax::sentence(double gross, TransactionType type, std::string_view category, bool markedFree) const {
+    if (!charges()) return {};
+    const EntryTaxAmount tax = of(gross, type, category, markedFree);
+    if (!(tax.tax > 0)) return taxName() + "-free";
+    return "includes " + moneytext::cents(tax.tax, books_.moneySign()) + " " + taxName();
+}
+
+}  // namespace vorstel
