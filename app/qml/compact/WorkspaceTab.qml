@@ -22,6 +22,9 @@ Item {
                 pageLoader.source = ""
             else
                 pageLoader.setSource(workspace.topPage, { services: tab.services })
+            // The tab's title row names the page already.
+            if (pageLoader.item && pageLoader.item.titled !== undefined && !workspace.topHasOwnHeader)
+                pageLoader.item.titled = false
         }
     }
 

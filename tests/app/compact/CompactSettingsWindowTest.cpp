@@ -94,6 +94,9 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     EXPECT_EQ(rules()->openSection(), "");
     EXPECT_EQ(visibleSections(), 9) << "all closed; ten with Invoice Defaults";
     EXPECT_TRUE(shown("section_Invoice Defaults"));
+    ASSERT_FALSE(QCoreApplication::applicationVersion().isEmpty());
+    EXPECT_EQ(text("compactSettingsVersion"), "Vorstel Accounting " + QCoreApplication::applicationVersion())
+        << "the footer gives this build's version";
     for (const char* title : {"Haptics & Sound", "Memory", "Help & Feedback"})
         EXPECT_FALSE(shown(QStringLiteral("rows_") + title)) << title;
     EXPECT_EQ(item("chevron_Memory")->rotation(), -90);
