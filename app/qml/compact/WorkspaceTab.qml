@@ -23,8 +23,9 @@ Item {
             else
                 pageLoader.setSource(workspace.topPage, { services: tab.services })
             // The tab's title row names the page already.
-            if (pageLoader.item && pageLoader.item.titled !== undefined && !workspace.topHasOwnHeader)
-                pageLoader.item.titled = false
+            const page = pageLoader.item
+            if (page && "titled" in page && !workspace.topHasOwnHeader)
+                page["titled"] = false
         }
     }
 

@@ -32,8 +32,17 @@ Item {
     // chosen, not to the first control of the sheet.
     function chooseChip(name, withKeys) {
         rules.chooseChip(name)
-        if (withKeys)
-            Qt.callLater(sheet.focusChip, name)
+        if (withKeys) {
+            chipRefocus.name = name
+            chipRefocus.restart()
+        }
+    }
+    // Once the chips are made anew, after the click that chose one.
+    Timer {
+        id: chipRefocus
+        property string name
+        interval: 0
+        onTriggered: sheet.focusChip(chipRefocus.name)
     }
     function focusChip(name) {
         for (let i = 0; i < chipRepeater.count; ++i) {

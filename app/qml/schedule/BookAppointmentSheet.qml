@@ -30,8 +30,16 @@ FormSheet {
     // Choosing a person makes the chips anew: the keys go back to the chip chosen.
     function choosePerson(key, withKeys) {
         rules.choosePerson(key)
-        if (withKeys)
-            Qt.callLater(sheet.focusPerson, key)
+        if (withKeys) {
+            personRefocus.key = key
+            personRefocus.restart()
+        }
+    }
+    Timer {
+        id: personRefocus
+        property string key
+        interval: 0
+        onTriggered: sheet.focusPerson(personRefocus.key)
     }
     function focusPerson(key) {
         for (let i = 0; i < personChips.count; ++i) {
