@@ -67,7 +67,12 @@ QString WidgetHost::trayToolTip() const { return QStringLiteral("Safe to Spend: 
 
 void WidgetHost::openLink(const QString& link) {
     const QUrl url(link);
-    if (url.isValid()) opener_.open(url);
+    if (!url.isValid()) return;
+    const QString why = opener_.open(url);
+    if (!why.isEmpty()) qWarning("[Widgets] %s: %s", qPrintable(link), qPrintable(why));
+    if (why == notice_) return;
+    notice_ = why;
+    emit noticeChanged();
 }
 
 }  // namespace vorstel

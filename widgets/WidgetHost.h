@@ -23,6 +23,8 @@ class WidgetHost : public QObject {
     Q_PROPERTY(QString label READ label NOTIFY entryChanged)
     Q_PROPERTY(QString amount READ amount NOTIFY entryChanged)
     Q_PROPERTY(QString trayToolTip READ trayToolTip NOTIFY entryChanged)
+    // Why the last link a tile sent did not open; empty once one opens.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     static constexpr int kDebounceMs = 200;
@@ -41,6 +43,7 @@ public:
     QString watchedPath() const;
 
     Q_INVOKABLE void openLink(const QString& link);
+    QString notice() const { return notice_; }
     // displayName, description, symbol, word and link of a tile kind; empty for an unknown kind.
     Q_INVOKABLE QVariantMap kindInfo(const QString& kind) const;
     Q_INVOKABLE QColor hexColor(const QString& text) const;
@@ -51,6 +54,7 @@ public slots:
 
 signals:
     void entryChanged();
+    void noticeChanged();
 
 private:
     void watchNearestFolder();
@@ -59,6 +63,7 @@ private:
     const Clock& clock_;
     std::filesystem::path watchedFolder_;
     LinkOpener& opener_;
+    QString notice_;
     WidgetEntry entry_;
     QTimer reloadTimer_;
     QTimer debounce_;

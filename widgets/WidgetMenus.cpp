@@ -59,7 +59,7 @@ WidgetTray::WidgetTray(WidgetHost& host, LinkOpener& opener, std::function<void(
                        std::function<void()> quit, QObject* parent)
     : QObject(parent), host_(host), opener_(opener) {
     auto addLink = [this](const QString& title, const char* link) {
-        connect(menu_.addAction(title), &QAction::triggered, this, [this, link] { opener_.open(QUrl(link)); });
+        connect(menu_.addAction(title), &QAction::triggered, this, [this, link] { follow(QUrl(link)); });
     };
     addLink(QStringLiteral("Money In"), "vorstel://money-in");
     addLink(QStringLiteral("Money Out"), "vorstel://money-out");
@@ -73,8 +73,16 @@ WidgetTray::WidgetTray(WidgetHost& host, LinkOpener& opener, std::function<void(
     icon_.setToolTip(host_.trayToolTip());
     connect(&host_, &WidgetHost::entryChanged, this, [this] { icon_.setToolTip(host_.trayToolTip()); });
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) opener_.open(QUrl(QStringLiteral("vorstel://home")));
+        if (reason == QSystemTrayIcon::Trigger) follow(QUrl(QStringLiteral("vorstel://home")));
     });
+}
+
+void WidgetTray::follow(const QUrl& link) {
+    // A link that went nowhere says why where the person clicked.
+    if (const QString why = opener_.open(link); !why.isEmpty()) {
+        qWarning("[Widgets] %s: %s", qPrintable(link.toString()), qPrintable(why));
+        icon_.showMessage(QStringLiteral("Vorstel"), why, QSystemTrayIcon::Warning);
+    }
 }
 
 bool WidgetTray::showIfAvailable() {

@@ -48,6 +48,8 @@ public:
     bool showIfAvailable();
 
 private:
+    void follow(const QUrl& link);
+
     WidgetHost& host_;
     LinkOpener& opener_;
     QMenu menu_;

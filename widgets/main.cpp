@@ -27,11 +27,15 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.process(application);
 
-    vorstel::DesktopLinkOpener opener;
+    vorstel::DesktopLinkOpener opener(
+        vorstel::DesktopLinkOpener::applicationBeside(QApplication::applicationDirPath()));
     if (parser.isSet(openOption)) {
         const QUrl link(parser.value(openOption));
         if (!link.isValid() || link.scheme() != QStringLiteral("vorstel")) return EXIT_FAILURE;
-        opener.open(link);
+        if (const QString why = opener.open(link); !why.isEmpty()) {
+            qWarning("[Widgets] %s", qPrintable(why));
+            return EXIT_FAILURE;
+        }
         return EXIT_SUCCESS;
     }
 

@@ -452,7 +452,7 @@ QVariantMap AskVorstelModel::evidence() const {
 void AskVorstelModel::followLink(const QString& key) {
     AskVorstelMessage* message = find(key);
     if (!message || !message->actionLabel) return;
-    if (auto destination = chatDestination(message->actionTarget)) pushPage(*destination);
+    if (auto destination = chatDestination(message->actionTarget)) follow(*destination);
 }
 
 void AskVorstelModel::openTextLink(const QString& address) {
@@ -468,7 +468,7 @@ void AskVorstelModel::openTextLink(const QString& address) {
     if (target.empty()) target = text::trimmed(url.path().toStdString());
     while (!target.empty() && target.front() == '/') target.erase(target.begin());
     if (target.empty()) return;
-    if (auto destination = chatDestination(target)) pushPage(*destination);
+    if (auto destination = chatDestination(target)) follow(*destination);
 }
 
 void AskVorstelModel::confirmAddress() {
@@ -484,6 +484,15 @@ void AskVorstelModel::cancelAddress() {
     if (!pendingAddress_) return;
     pendingAddress_.reset();
     emit addressChanged();
+}
+
+void AskVorstelModel::follow(ChatDestination destination) {
+    // The overview is a page of the main window, not of the chat: the window shows it.
+    if (destination == ChatDestination::overview) {
+        emit overviewRequested();
+        return;
+    }
+    pushPage(destination);
 }
 
 void AskVorstelModel::pushPage(ChatDestination destination) {

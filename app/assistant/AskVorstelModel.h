@@ -168,6 +168,8 @@ signals:
     void pagesChanged();
     void statementChanged();
     void addressChanged();
+    // A link named the overview: the window leaves the chat for its Overview page.
+    void overviewRequested();
 
 private:
     enum class Phase { searching, solving, composing };
@@ -192,6 +194,7 @@ private:
     void replaceThread();
     void watchBusiness();
     void pushPage(ChatDestination destination);
+    void follow(ChatDestination destination);
     std::string engineText(const std::string& question) const;
     AskVorstelMessage* find(const QString& key);
     std::optional<ProposalSummary> summaryOf(const AskVorstelMessage& message) const;

@@ -1,7 +1,8 @@
 #pragma once
 // ChatDestination: the screens an answer's link opens inside the chat, each with the raw value an
 // answer names it by ("reports", "where_money_went", "activity", "stock", "invoices", "coming_up",
-// "money_owed", "tax_summary", "contacts") and the overview ("home").
+// "money_owed", "tax_summary", "contacts"), and the overview ("home"), a page of the main window
+// that the chat asks the window to show instead of pushing it.
 //
 // A target that is no raw value is read by the first of these it contains (case-sensitive):
 // "report"/"breakdown" reports, "where_money_went", "activity"/"transaction" activity, "invoice",

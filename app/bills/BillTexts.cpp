@@ -23,8 +23,11 @@ QString BillTexts::refusal(const BillStoreError& error, const AccountingStore& s
 QString BillTexts::duplicate(const Bill& match, const QString& status) {
     const std::string number = match.number.empty() ? std::string("(no number)") : match.number;
     const std::string state = status.isEmpty() ? std::string() : " (" + status.toStdString() + ")";
-    return QString::fromStdString("Matches bill " + number + " from " + match.supplier + state +
-                                  ". Archive that one or change this bill's number.");
+    // Only a posted bill matches, and a posted bill still owed cannot be archived: one without
+    // payments can be voided, one with payments keeps its place in the books.
+    const std::string advice =
+        match.paidCents() <= 0 ? ". Void that one or change this bill's number." : ". Change this bill's number.";
+    return QString::fromStdString("Matches bill " + number + " from " + match.supplier + state + advice);
 }
 
 QString BillTexts::duplicateRefusal(const BillStoreError& error, const Bill& bill, const AccountingStore& store,

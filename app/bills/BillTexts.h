@@ -3,8 +3,9 @@
 // - `refusal`: the one sentence for a refused bill operation (BillMessages, with the book's money
 //   sign, and the reason the books are read-only when they are).
 // - `duplicate`: the sentence for a post refused as a possible duplicate of `match`: "Matches bill
-//   A12 from Acme. Archive that one or change this bill's number." ("(no number)" when it has none);
-//   with a status, it follows the supplier: "… from Acme (Unpaid). Archive …".
+//   A12 from Acme. Void that one or change this bill's number." ("(no number)" when it has none);
+//   with a status, it follows the supplier: "… from Acme (Unpaid). Void …". A match with payments
+//   cannot be voided: "… Change this bill's number.".
 // - `formMoney`: the bill form's totals in the screens' money form (moneyText) with the book's
 //   sign ("$1,234.56", "-$2.50").
 // - `number`: a number typed into a bill field, read in the person's locale ("1,234.5" in en_AU,

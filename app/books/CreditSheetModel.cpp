@@ -46,7 +46,10 @@ void CreditSheetModel::load() {
             number_ = toQString(invoice.number);
             clientName_ = toQString(invoice.clientName);
             owing_ = std::max(0.0, invoice.balanceRemaining());
-            amount_ = QString::number(invoice.total, 'f', 2);
+            // What is still owed: crediting more than that would leave the customer in credit.
+            // A settled invoice can still be credited up to what no earlier credit took.
+            const double creditable = std::max(0.0, invoice.total - invoice.creditedAmount);
+            amount_ = QString::number(owing_ > 0.005 ? owing_ : creditable, 'f', 2);
             emit fieldsChanged();
             break;
         }

@@ -1,8 +1,9 @@
 #pragma once
 // CreditSheetModel: the sheet that reduces a sales invoice, in one of two modes.
 // - Credit ("Issue credit note"): a credit note of the typed amount against the invoice; the
-//   invoice and its tax are reduced and nothing is deleted. The amount starts as the invoice's
-//   total with two decimals ("1100.00"), even when part of it is paid or credited. "Issue credit
+//   invoice and its tax are reduced and nothing is deleted. The amount starts as what the invoice
+//   still owes with two decimals ("700.00" of an $1,100 invoice with $400 paid); on an invoice
+//   owing nothing, as its total less what was credited before. "Issue credit
 //   note" is enabled while the amount reads as a number (BooksFormat's strict reader: "12,50",
 //   "$12" or an empty field do not); whether it is above 0 the store decides.
 // - Write-off ("Write off as bad debt"): everything still owed is written off and its tax given

@@ -39,10 +39,23 @@ QString BusinessTypeModel::description() const { return text(businesstype::kDesc
 void BusinessTypeModel::choose(int row) {
     if (!services() || row < 0 || row >= int(businesstype::kAll.size())) return;
     const BusinessType type = businesstype::kAll[std::size_t(row)];
+    // The books first: a refused switch leaves the stored type as it was, so the type and the
+    // book's use never disagree.
+    const StoreResult switched = SettingsOperations(services()->store()).setUsageMode(businesstype::usageMode(type));
+    if (!switched) {
+        const std::optional<std::string> reason = services()->store().readOnlyReason();
+        const std::string text = switched.error() == StoreRefusal::readOnly && reason
+                                     ? *reason
+                                     : std::string(vorstel::description(switched.error()));
+        error_ = QString::fromStdString(text);
+        emit changed();
+        return;
+    }
+    error_.clear();
     // Written even when it is the stored text already, and the store saves again.
     services()->settings().setText(businesstype::kSettingKey, std::string(businesstype::text(type)));
-    (void)SettingsOperations(services()->store()).setUsageMode(businesstype::usageMode(type));
     adoptStoreBusiness();
+    emit changed();
 }
 
 void BusinessTypeModel::describe(const QString& text) { setText(businesstype::kDescriptionKey, text); }

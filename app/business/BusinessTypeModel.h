@@ -6,7 +6,8 @@
 //
 // Choosing a row writes its text to the setting, then switches the book's use (personal for the
 // personal type, business for every other) through the store, which saves; the same row again
-// writes and saves again. The description is written at every keystroke and never cleared. The
+// writes and saves again. A switch the books refuse writes nothing and `error` says why (the
+// reason the books are read-only when they are). The description is written at every keystroke and never cleared. The
 // account service takes the business as the store now has it.
 //
 // Thread-safety: GUI thread only.
@@ -30,6 +31,8 @@ class BusinessTypeModel : public vorstel::BusinessScreenModel {
     Q_PROPERTY(bool describing READ describing NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(int rowCount READ rowCount CONSTANT)
+    // Why the last choice was refused; empty once a choice goes through.
+    Q_PROPERTY(QString error READ error NOTIFY changed)
 public:
     explicit BusinessTypeModel(QObject* parent = nullptr);
     explicit BusinessTypeModel(ScreenServices& services, QObject* parent = nullptr);
@@ -41,9 +44,13 @@ public:
     // The description field shows: the stored text names "Other" or no type.
     bool describing() const;
     QString description() const;
+    QString error() const { return error_; }
 
     Q_INVOKABLE void choose(int row);
     Q_INVOKABLE void describe(const QString& text);
+
+private:
+    QString error_;
 };
 
 }  // namespace vorstel

@@ -74,6 +74,12 @@ void DateFieldModel::showSelectionMonth() {
 void DateFieldModel::showPreviousMonth() { moveShown(-1); }
 void DateFieldModel::showNextMonth() { moveShown(1); }
 
+void DateFieldModel::showMonth(int year, int month) {
+    if (month < 1 || month > 12) return;
+    // Midday of the 1st: the same day in every zone's reading of the moment.
+    if (const std::optional<Date> first = calendar_->date({year, month, 1, 12, 0, 0})) setShown(toDateTime(*first));
+}
+
 void DateFieldModel::moveShown(int months) {
     // No bound on the months that can be reached; a step the calendar cannot take leaves the
     // shown month as it was (the calendar then hands its input back).
@@ -91,6 +97,13 @@ void DateFieldModel::rebuild() {
             ? QString::fromStdString(CalendarLocale::formatSkeleton(toDate(selection_), "dMMMy", locale, zone))
             : QString();
     monthTitle_ = QString::fromStdString(CalendarLocale::formatSkeleton(grid.monthStart, "MMMMy", locale, zone));
+    const Calendar::DateComponents shownParts = calendar_->components(grid.monthStart);
+    shownYear_ = shownParts.year;
+    shownMonth_ = shownParts.month;
+    monthSymbols_.clear();
+    for (int month = 1; month <= 12; ++month)
+        if (const std::optional<Date> first = calendar_->date({shownYear_, month, 1, 12, 0, 0}))
+            monthSymbols_.append(QString::fromStdString(CalendarLocale::formatSkeleton(*first, "LLL", locale, zone)));
 
     weekdaySymbols_.clear();
     for (const std::string& symbol :

@@ -39,6 +39,11 @@ class DateFieldModel : public QObject {
     // One map per cell in reading order. An empty cell is {blank: true}; a day is {blank: false,
     // day: "14", date: the day's first moment, selected: bool, today: bool}.
     Q_PROPERTY(QVariantList cells READ cells NOTIFY displayChanged)
+    // The shown month as numbers (1-12) in the calendar's zone, and the twelve months' short
+    // names in the locale, for picking a month and year directly.
+    Q_PROPERTY(int shownYear READ shownYear NOTIFY displayChanged)
+    Q_PROPERTY(int shownMonth READ shownMonth NOTIFY displayChanged)
+    Q_PROPERTY(QStringList monthSymbols READ monthSymbols NOTIFY displayChanged)
 
 public:
     explicit DateFieldModel(QObject* parent = nullptr);
@@ -59,11 +64,17 @@ public:
     QString monthTitle() const { return monthTitle_; }
     QStringList weekdaySymbols() const { return weekdaySymbols_; }
     QVariantList cells() const { return cells_; }
+    int shownYear() const { return shownYear_; }
+    int shownMonth() const { return shownMonth_; }
+    QStringList monthSymbols() const { return monthSymbols_; }
 
     // The calendar opens on the selection's month.
     Q_INVOKABLE void showSelectionMonth();
     Q_INVOKABLE void showPreviousMonth();
     Q_INVOKABLE void showNextMonth();
+    // Shows that month of that year at once; a month outside 1-12 or a year the calendar cannot
+    // reach changes nothing.
+    Q_INVOKABLE void showMonth(int year, int month);
 
 signals:
     void selectionChanged();
@@ -87,6 +98,9 @@ private:
     QString monthTitle_;
     QStringList weekdaySymbols_;
     QVariantList cells_;
+    int shownYear_ = 0;
+    int shownMonth_ = 0;
+    QStringList monthSymbols_;
 };
 
 }  // namespace vorstel

@@ -9,6 +9,7 @@
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "settings/PreferencesPanelModel.h"
 #include "store/contacts/ContactOperations.h"
 #include "store/invoices/InvoiceIssue.h"
 
@@ -74,6 +75,12 @@ void InvoiceBuilderModel::setServices(ScreenServices* services) {
 void InvoiceBuilderModel::start() {
     const Date now = services_->clock().now();
     issue_ = now;
+    switch (PreferencesPanelModel::defaultTermsDays(services_->settings())) {
+        case 0: terms_ = Terms::receipt; break;
+        case 7: terms_ = Terms::net7; break;
+        case 30: terms_ = Terms::net30; break;
+        default: terms_ = Terms::net14; break;
+    }
     customDue_ = Date::fromReferenceSeconds(now.secondsSinceReference + kThirtyDays);
     if (number_.isEmpty()) number_ = QString::fromStdString(nextInvoiceNumber(services_->store()));
 }

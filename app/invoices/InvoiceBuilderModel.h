@@ -7,8 +7,9 @@
 // builder itself stores only a customer saved from its inline form.
 //
 // Rules:
-// - Terms: "Due on receipt" 0 days, "Net 7", "Net 14", "Net 30" (the start), "Net 60", "Custom
-//   date" (its own date, 30 days after the builder opened, kept while other terms are chosen).
+// - Terms: "Due on receipt" 0 days, "Net 7", "Net 14", "Net 30", "Net 60", "Custom date" (its own
+//   date, 30 days after the builder opened, kept while other terms are chosen). It starts on the
+//   payment-terms preference (PreferencesPanelModel::defaultTermsDays).
 // - A line counts when its amount (quantity × price, rounded to cents) is above 0. Quantity and
 //   price are read as decimals in the person's locale, 0 to 10,000,000; anything else makes the
 //   line invalid with `kBadNumber`. The total is the sum of the lines that count; a total above

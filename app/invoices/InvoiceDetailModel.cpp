@@ -1,7 +1,10 @@
 #include "invoices/InvoiceDetailModel.h"
 
 #include "invoices/InvoiceTexts.h"
+#include "model/CreditNote.h"
 #include "store/invoices/InvoiceOperations.h"
+
+#include <QVariantMap>
 
 #include <algorithm>
 
@@ -91,7 +94,20 @@ QStringList InvoiceDetailModel::menuItems() const {
 }
 
 bool InvoiceDetailModel::showsPaidRows() const {
-    return invoice_ && invoice_->paidAmount > 0 && invoice_->status != InvoiceStatus::paid;
+    return invoice_ && (invoice_->paidAmount > 0 || invoice_->creditedAmount > 0) &&
+           invoice_->status != InvoiceStatus::paid;
+}
+
+QVariantList InvoiceDetailModel::credits() const {
+    QVariantList rows;
+    if (!invoice_ || !services_) return rows;
+    for (const CreditNote& note : services_->store().extras().creditNotes) {
+        if (note.invoiceId != invoice_->id || note.kind == CreditNoteKind::prepayment) continue;
+        const char* kind = note.kind == CreditNoteKind::badDebt ? "Written off " : "Credit note ";
+        rows << QVariantMap{{QStringLiteral("label"), QString::fromUtf8(kind) + QString::fromStdString(note.number)},
+                            {QStringLiteral("amount"), money(-note.total)}};
+    }
+    return rows;
 }
 
 QString InvoiceDetailModel::paidSoFar() const { return invoice_ ? money(invoice_->paidAmount) : QString(); }

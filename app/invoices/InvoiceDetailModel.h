@@ -2,7 +2,9 @@
 // InvoiceDetailModel: the rules of the invoice drawer beside the invoices page. The drawer reads
 // its invoice by id from the store at every change of the books; while no invoice has the id it
 // is empty (`found` false). It shows the number and status pill, the document, and, for an
-// invoice with money paid that is not paid, "Paid so far" and "Still owed" (never below $0).
+// invoice with money paid or credited that is not paid, "Paid so far" (with money paid) and
+// "Still owed" (never below $0); and every credit note set against it, so a credit never leaves
+// the drawer showing the full total as if nothing had changed.
 //
 // What it offers, decided from the invoice as stored ("owed": a balance of at least a cent):
 //   "Send"                    always (opens the send sheet)
@@ -29,6 +31,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -51,7 +54,11 @@ class InvoiceDetailModel : public QObject {
     Q_PROPERTY(QStringList menuItems READ menuItems NOTIFY detailChanged)
     Q_PROPERTY(bool showsPaidRows READ showsPaidRows NOTIFY detailChanged)
     Q_PROPERTY(QString paidSoFar READ paidSoFar NOTIFY detailChanged)
+    Q_PROPERTY(bool paidShown READ paidShown NOTIFY detailChanged)
     Q_PROPERTY(QString stillOwed READ stillOwed NOTIFY detailChanged)
+    // Each credit note and write-off set against the invoice, newest first: {label ("Credit note
+    // CN-0001", "Written off BD-0001"), amount ("-$110.00")}.
+    Q_PROPERTY(QVariantList credits READ credits NOTIFY detailChanged)
     // Which sheet is open over the drawer: "", "send", "payment" or "reminder".
     Q_PROPERTY(QString sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
     Q_PROPERTY(QString cancelQuestion READ cancelQuestion NOTIFY sheetChanged)
@@ -81,6 +88,8 @@ public:
     bool showsPaidRows() const;
     QString paidSoFar() const;
     QString stillOwed() const;
+    bool paidShown() const { return invoice_ && invoice_->paidAmount > 0; }
+    QVariantList credits() const;
 
     QString sheet() const { return sheet_; }
     void setSheet(const QString& sheet);

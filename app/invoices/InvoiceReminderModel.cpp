@@ -49,7 +49,8 @@ QString InvoiceReminderModel::text() const {
     const char* value = tone_ == QLatin1String("Friendly") ? "friendly"
                         : tone_ == QLatin1String("Formal") ? "professional"
                                                            : "urgent";
-    return QString::fromStdString(generateReminder(*invoice_, value, services_->store()));
+    return QString::fromStdString(
+        generateReminder(*invoice_, value, services_->store(), services_->clock().now(), services_->calendar()));
 }
 
 void InvoiceReminderModel::copy() {

@@ -2,6 +2,7 @@
 
 #include "kit/LocaleFormat.h"
 #include "kit/NumberText.h"
+#include "settings/PreferencesPanelModel.h"
 
 namespace vorstel {
 
@@ -27,6 +28,7 @@ void InvoiceSendModel::setUp(ScreenServices* services, const Invoice& invoice, s
         emailOverride_.clear();
         phoneOverride_.clear();
         awaitingConfirm_ = false;
+        opening_ = false;
         error_.clear();
     }
     changed();
@@ -95,10 +97,18 @@ QString InvoiceSendModel::subject() const {
 QString InvoiceSendModel::emailBody() const {
     const QString lead =
         attachment_.isEmpty() ? QStringLiteral("Here is invoice ") : QStringLiteral("Please find attached invoice ");
+    const QString details = paymentDetails();
     return QStringLiteral("Hi ") + sendText(invoice_.clientName) + QStringLiteral(",\n\n") + lead +
            sendText(invoice_.number) + QStringLiteral(" for ") + money() + QStringLiteral(", due ") + day("yMMMMd") +
-           QStringLiteral(".\n\nIf you have any questions, please don't hesitate to get in touch.\n\nThank you,\n") +
+           QStringLiteral(".\n\n") +
+           (details.isEmpty() ? QString() : QStringLiteral("Payment details:\n") + details + QStringLiteral("\n\n")) +
+           QStringLiteral("If you have any questions, please don't hesitate to get in touch.\n\nThank you,\n") +
            businessName_;
+}
+
+QString InvoiceSendModel::paymentDetails() const {
+    if (!services_) return {};
+    return sendText(services_->settings().textValue(PreferencesPanelModel::kBankKey).value_or(std::string())).trimmed();
 }
 
 QString InvoiceSendModel::messageBody() const {
@@ -107,10 +117,7 @@ QString InvoiceSendModel::messageBody() const {
            QStringLiteral(" is due ") + day("yMMMd") + QStringLiteral(". Reply with any questions.");
 }
 
-QString InvoiceSendModel::shareText() const {
-    return QStringLiteral("Invoice ") + sendText(invoice_.number) + QStringLiteral(" — ") + money() +
-           QStringLiteral(" from ") + businessName_;
-}
+QString InvoiceSendModel::shareText() const { return subject() + QStringLiteral("\n\n") + emailBody(); }
 
 bool InvoiceSendModel::sendEmail() {
     if (!services_ || !blocked_.isEmpty()) return false;
@@ -121,15 +128,32 @@ bool InvoiceSendModel::sendEmail() {
         changed();
         return false;
     }
-    if (!services_->mailComposer().compose({recipient, subject(), emailBody(), attachment_})) {
+    if (opening_) return false;
+    const QPointer<InvoiceSendModel> self(this);
+    const Uuid sending = invoice_.id;
+    const bool started = services_->mailComposer().compose({recipient, subject(), emailBody(), attachment_},
+                                                           [self, sending](bool opened) {
+                                                               // A sheet closed or showing another invoice meanwhile has nothing to ask.
+                                                               if (self && self->invoice_.id == sending)
+                                                                   self->mailAnswered(opened);
+                                                           });
+    if (!started) {
         error_ = kNoMailApp;
         changed();
         return false;
     }
     error_.clear();
-    awaitingConfirm_ = true;
+    opening_ = true;
     changed();
     return true;
+}
+
+void InvoiceSendModel::mailAnswered(bool opened) {
+    if (!opening_) return;
+    opening_ = false;
+    awaitingConfirm_ = opened;
+    error_ = opened ? QString() : kNoMailApp;
+    changed();
 }
 
 void InvoiceSendModel::markSent() {

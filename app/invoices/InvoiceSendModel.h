@@ -5,13 +5,17 @@
 // the opener to record the invoice as sent.
 //
 // Nothing reports whether an e-mail went out: once the mail program is open the e-mail card asks
-// the person ("Mark as sent", the only way to `sent`, or "Not yet").
+// the person ("Mark as sent", the only way to `sent`, or "Not yet"). Whether it opened comes a
+// moment after "Email" (`opening` meanwhile); when no mail program opened, the card says so and
+// points to "Copy text", whose text carries what the e-mail would.
 //
 // Texts: amounts are "$" and two decimals, whatever the book's currency; the subject is "Invoice
 // <number> from <business>"; the e-mail says "Please find attached" only with a file, else "Here
 // is invoice …"; the message reads "Hi <client> — Invoice <number> for $<total> from <business>
-// is due <abbreviated date>. Reply with any questions.". The recipient is the contact's e-mail as
-// stored, else the typed one trimmed; it must be one plain address before anything starts.
+// is due <abbreviated date>. Reply with any questions.". The e-mail ends with "Payment details:"
+// and the bank details of the invoice preferences when they are set. "Copy text" copies the
+// subject, a blank line and the e-mail. The recipient is the contact's e-mail as stored, else the
+// typed one trimmed; it must be one plain address before anything starts.
 //
 // Thread-safety: GUI thread only.
 
@@ -47,7 +51,10 @@ class InvoiceSendModel : public QObject {
     Q_PROPERTY(bool canEmail READ canEmail NOTIFY sheetChanged)
     // The mail program is open: the e-mail card asks whether it was sent.
     Q_PROPERTY(bool awaitingConfirm READ awaitingConfirm NOTIFY sheetChanged)
+    // The mail helper started and has not said yet whether a mail program opened.
+    Q_PROPERTY(bool opening READ opening NOTIFY sheetChanged)
     Q_PROPERTY(QString error READ error NOTIFY sheetChanged)
+    Q_PROPERTY(QString noMailAppText READ noMailAppText CONSTANT)
     // Why sending is off (the books would refuse the invoice); empty when it may go.
     Q_PROPERTY(QString blocked READ blocked NOTIFY sheetChanged)
 
@@ -55,7 +62,8 @@ public:
     static inline const QString kOpenText =
         QStringLiteral("Your email app is open with the invoice. Send it there, then confirm here.");
     static inline const QString kBadAddress = QStringLiteral("That email address doesn't look right.");
-    static inline const QString kNoMailApp = QStringLiteral("Couldn't open your email app.");
+    static inline const QString kNoMailApp =
+        QStringLiteral("No mail program opened. Use “Copy text” below and paste it into an email.");
 
     explicit InvoiceSendModel(QObject* parent = nullptr);
 
@@ -79,15 +87,20 @@ public:
     void setPhoneOverride(const QString& text);
     bool canEmail() const { return blocked_.isEmpty(); }
     bool awaitingConfirm() const { return awaitingConfirm_; }
+    bool opening() const { return opening_; }
     QString error() const { return error_; }
+    static QString noMailAppText() { return kNoMailApp; }
     QString blocked() const { return blocked_; }
 
     QString subject() const;
     QString emailBody() const;
     QString messageBody() const;
     QString shareText() const;
+    // The bank details of the invoice preferences, trimmed; empty while none are set.
+    QString paymentDetails() const;
 
-    // Opens the mail program on the e-mail; true once it is open.
+    // Starts the mail program on the e-mail; true once the helper started (whether a mail program
+    // opened follows: `awaitingConfirm`, or `error`).
     Q_INVOKABLE bool sendEmail();
     // The person confirms the e-mail went out.
     Q_INVOKABLE void markSent();
@@ -101,6 +114,7 @@ signals:
     void sent();
 
 private:
+    void mailAnswered(bool opened);
     QString money() const;
     QString day(const char* skeleton) const;
     void changed() { emit sheetChanged(); }
@@ -113,6 +127,7 @@ private:
     QString emailOverride_;
     QString phoneOverride_;
     bool awaitingConfirm_ = false;
+    bool opening_ = false;
     QString error_;
     QString blocked_;
 };

@@ -9,6 +9,7 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "settings/PreferencesPanelModel.h"
 #include "store/invoices/InvoiceIssue.h"
 
 #include <cmath>
@@ -16,8 +17,6 @@
 namespace vorstel {
 
 namespace {
-
-constexpr int kDueInDays = 30;
 
 bool holds(const std::optional<std::string>& field, const std::string& query) {
     return field && text::lowercased(*field).find(query) != std::string::npos;
@@ -57,7 +56,9 @@ void NewInvoiceFormModel::open(ScreenServices* services) {
     lines_.clear();
     multiple_ = false;
     taxIncluded_ = true;
-    dueDate_ = services_ ? services_->clock().now().addingSeconds(kDueInDays * 86'400.0) : Date();
+    dueDate_ = services_ ? services_->clock().now().addingSeconds(
+                               PreferencesPanelModel::defaultTermsDays(services_->settings()) * 86'400.0)
+                         : Date();
     previewing_ = false;
     built_.reset();
     preview_.hide();

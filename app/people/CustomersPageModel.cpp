@@ -66,8 +66,16 @@ void CustomersPageModel::setShowArchived(bool on) {
 
 bool CustomersPageModel::hasPeople() const { return services_ && !services_->store().people().empty(); }
 
+bool CustomersPageModel::hasCustomers() const {
+    if (!services_) return false;
+    for (const Person& p : services_->store().people())
+        if (!teamOnly(p)) return true;
+    return false;
+}
+
 QString CustomersPageModel::emptyText() const {
-    return hasPeople() && rows_.count() == 0 ? QStringLiteral("No customers match.") : QString();
+    // With no customer at all the page shows its empty state instead.
+    return hasCustomers() && rows_.count() == 0 ? QStringLiteral("No customers match.") : QString();
 }
 
 void CustomersPageModel::refilter() {

@@ -53,6 +53,8 @@ class CustomersPageModel : public vorstel::ContactFields {
     // Per contact: personId, name, archived, business, email, phone, type, selected.
     Q_PROPERTY(vorstel::RowListModel* rows READ rowList CONSTANT)
     Q_PROPERTY(bool hasPeople READ hasPeople NOTIFY listChanged)
+    // A contact who is not only on the team, archived ones included: the page is not empty.
+    Q_PROPERTY(bool hasCustomers READ hasCustomers NOTIFY listChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY listChanged)
     Q_PROPERTY(bool adding READ adding NOTIFY overlayChanged)
     Q_PROPERTY(QString selectedId READ selectedId NOTIFY overlayChanged)
@@ -87,6 +89,7 @@ public:
     void setShowArchived(bool on);
     RowListModel* rowList() { return &rows_; }
     bool hasPeople() const;
+    bool hasCustomers() const;
     QString emptyText() const;
 
     bool adding() const { return adding_; }

@@ -40,8 +40,12 @@ QString AppointmentDetailModel::client() const {
 
 QString AppointmentDetailModel::when() const {
     if (!shown_ || !services_) return {};
-    return QString::fromStdString(formatDate(shown_->date, "EEEE, MMM d \u00B7 h:mm a", services_->localeId(),
-                                             services_->calendar().timeZoneId()));
+    // The day and the time each in the person's locale's own order ("Saturday 13 Dec" in en_AU,
+    // "Saturday, Dec 13" in en_US), never one locale's pattern for all.
+    const std::string zone = services_->calendar().timeZoneId();
+    const std::string& locale = services_->localeId();
+    return QString::fromStdString(formatDateSkeleton(shown_->date, "EEEEMMMd", locale, zone) + " \u00B7 " +
+                                  formatDateSkeleton(shown_->date, "jmm", locale, zone));
 }
 
 QString AppointmentDetailModel::duration() const {

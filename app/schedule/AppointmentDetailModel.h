@@ -4,8 +4,8 @@
 // - `open(key)` takes the stored appointment as the working copy; the copy changes only when a
 //   status is chosen, when `reread()` runs (after the booking sheet closed) and when it is
 //   converted. `found` is false for an id the books do not hold.
-// - Header: `title`, `client`, `when` ("EEEE, MMM d · h:mm a" in the person's locale and the books'
-//   zone), `duration` (Appointment::durationLabel) and `price` with cents and the book's sign
+// - Header: `title`, `client`, `when` (the weekday, day and month, " · " and the time, each in the
+//   person's locale's order and the books' zone: "Saturday 13 Dec · 3:00 pm" in en_AU), `duration` (Appointment::durationLabel) and `price` with cents and the book's sign
 //   ("$79.60").
 // - Status: the four statuses as pills; `pillColor(status)` is "F4F4F6" for every pill but the
 //   current one, which is black (Upcoming), "34C759" (Done), "FF3B30" (Cancelled) or "FF9500" (No

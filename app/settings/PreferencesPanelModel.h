@@ -48,6 +48,10 @@ public:
     explicit PreferencesPanelModel(ScreenServices& services, QObject* parent = nullptr);
 
     QStringList termsOptions() const;
+    // The days a new invoice gives its customer by the stored terms: 0 for "On Receipt", N for
+    // "Net N"; the default's 14 while the key is unwritten or holds anything else. Every form that
+    // starts a due date takes it from here.
+    static int defaultTermsDays(const Settings& settings);
     QString terms() const { return text(kTermsKey, kDefaultTerms); }
     void setTerms(const QString& value) { setText(kTermsKey, value); }
     QString bankDetails() const { return text(kBankKey, {}); }

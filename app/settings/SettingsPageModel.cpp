@@ -196,7 +196,11 @@ QString SettingsPageModel::panelSubtitle() const { return panel_.isEmpty() ? QSt
 
 void SettingsPageModel::open(const QString& panel) {
     if (!panels().contains(panel)) return;
-    if (panel == QLatin1String("Backup & export")) setFlag(kBackupTipKey, true);
+    if (panel == QLatin1String("Backup & export")) {
+        // Using the feature closes its tip for good, before the panel opens.
+        setFlag(kBackupTipKey, true);
+        if (services()) services()->tips().invalidate(QStringLiteral("backup"));
+    }
     panel_ = panel;
     emit panelChanged();
 }

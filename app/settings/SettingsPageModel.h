@@ -37,8 +37,8 @@
 // Panels, by title in this order: "Profile", "Categories", "Country & currency", "Preferences",
 // "Companion", "Assistant model", "AI agents", "Privacy & app lock", "Backup & export", "Close the
 // books", "Send feedback", "Software update". Opening one replaces the one open (the drawer is made
-// anew, so the panel starts from fresh state); opening "Backup & export" retires the backup tip
-// for good (`kBackupTipKey`).
+// anew, so the panel starts from fresh state); opening "Backup & export" retires the feature tips'
+// "backup" tip for good (and `kBackupTipKey`, which an older version's card kept).
 //
 // Thread-safety: GUI thread only.
 

@@ -4,6 +4,9 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace vorstel {
 
@@ -33,11 +36,39 @@ QUrl MailComposer::mailtoUrl(const MailMessage& message) {
         QUrl::StrictMode);
 }
 
-bool DesktopMailComposer::compose(const MailMessage& message) {
+bool DesktopMailComposer::compose(const MailMessage& message, Done done) {
     if (!plainAddress(message.recipient)) return false;
     const QString helper = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (!helper.isEmpty()) return QProcess::startDetached(helper, helperArguments(message));
-    return opener_().open(mailtoUrl(message));
+    if (helper.isEmpty()) {
+        const bool opened = opener_().open(mailtoUrl(message));
+        QTimer::singleShot(0, [done = std::move(done), opened] { done(opened); });
+        return true;
+    }
+    // No parent: a helper that outlives the window is not killed with it. The process object is
+    // deleted once the helper ends; the answer goes out once, whichever comes first.
+    auto* process = new QProcess;
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [done = std::move(done), answered](bool opened) {
+        if (*answered) return;
+        *answered = true;
+        done(opened);
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        const bool opened = status == QProcess::NormalExit && code == 0;
+        if (!opened) qInfo("[Mail] the mail helper exited with %d: no mail program opened", code);
+        answer(opened);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        qInfo("[Mail] the mail helper did not start");
+        answer(false);
+        process->deleteLater();
+    });
+    QTimer::singleShot(kGraceMs, process, [answer] { answer(true); });
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(helper, helperArguments(message));
+    return true;
 }
 
 }  // namespace vorstel

@@ -133,21 +133,30 @@ void OverviewModel::refresh() {
 }
 
 void OverviewModel::refreshForYou() {
-    // The page each kind of card leads to; appointments have none yet.
-    static const std::map<std::string, QString, std::less<>> sectionOfKind{
-        {"Upcoming Out", QStringLiteral("Recurring")},         {"Expected In", QStringLiteral("Recurring")},
-        {"Amount Changed", QStringLiteral("Transactions")},    {"Spending Change", QStringLiteral("Transactions")},
-        {"Recurring Suggestion", QStringLiteral("Recurring")},
+    // Where each kind of card leads: the coming-up list, the recurring items and the appointments
+    // are pages of the compact view's workspace; the activity is the Transactions section.
+    struct Target {
+        QString section;
+        QString page;
+    };
+    static const std::map<std::string, Target, std::less<>> targetOfKind{
+        {"Upcoming Out", {{}, QStringLiteral("coming_up")}},
+        {"Expected In", {{}, QStringLiteral("coming_up")}},
+        {"Recurring Suggestion", {{}, QStringLiteral("recurring")}},
+        {"Appointments", {{}, QStringLiteral("appointments")}},
+        {"Amount Changed", {QStringLiteral("Transactions"), {}}},
+        {"Spending Change", {QStringLiteral("Transactions"), {}}},
     };
     const std::vector<ForYouInsight> cards = generateForYouInsights(bridge_.store(), learning_);
-    forYouHeadline_ = forYouExplanation_ = forYouAction_ = forYouSection_ = QString();
+    forYouHeadline_ = forYouExplanation_ = forYouAction_ = forYouSection_ = forYouPage_ = QString();
     if (cards.empty()) return;
     const ForYouInsight& card = cards.front();
     forYouHeadline_ = QString::fromStdString(card.headline);
     forYouExplanation_ = QString::fromStdString(card.explanation);
-    if (auto section = sectionOfKind.find(card.category); section != sectionOfKind.end() && card.actionLabel) {
+    if (auto target = targetOfKind.find(card.category); target != targetOfKind.end() && card.actionLabel) {
         forYouAction_ = QString::fromStdString(*card.actionLabel);
-        forYouSection_ = section->second;
+        forYouSection_ = target->second.section;
+        forYouPage_ = target->second.page;
     }
 }
 

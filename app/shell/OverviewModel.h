@@ -46,6 +46,9 @@ class OverviewModel : public QObject {
     Q_PROPERTY(QString forYouExplanation READ forYouExplanation NOTIFY figuresChanged)
     Q_PROPERTY(QString forYouAction READ forYouAction NOTIFY figuresChanged)
     Q_PROPERTY(QString forYouSection READ forYouSection NOTIFY figuresChanged)
+    // The compact view's workspace page the card's action opens instead ("coming_up", "recurring",
+    // "appointments"); empty when it opens a sidebar section or nothing.
+    Q_PROPERTY(QString forYouPage READ forYouPage NOTIFY figuresChanged)
 public:
     static constexpr int kMonthsShown = 6;
     static constexpr int kRecentShown = 8;
@@ -78,6 +81,7 @@ public:
     // kind has no page to open.
     QString forYouAction() const { return forYouAction_; }
     QString forYouSection() const { return forYouSection_; }
+    QString forYouPage() const { return forYouPage_; }
 
     // Works every figure out again (the store calls this through the bridge).
     void refresh();
@@ -106,6 +110,7 @@ private:
     QString forYouExplanation_;
     QString forYouAction_;
     QString forYouSection_;
+    QString forYouPage_;
 };
 
 }  // namespace vorstel

@@ -229,6 +229,20 @@ void RootModel::openCompactView() {
     emit compactViewChanged();
 }
 
+void RootModel::openCompactPage(const QString& key) {
+    if (!session_ || !session_->auth().isAuthenticated() || key.isEmpty()) return;
+    compactPage_ = key;
+    setSelectedTab(1);
+    openCompactView();
+    emit compactPageRequested();
+}
+
+QString RootModel::takeCompactPage() {
+    QString key;
+    std::swap(key, compactPage_);
+    return key;
+}
+
 void RootModel::closeCompactView() {
     if (!compactViewOpen_) return;
     compactViewOpen_ = false;

@@ -127,6 +127,10 @@ public:
     // asked to come forward (compactViewRaised). Signing out closes it.
     Q_INVOKABLE void openCompactView();
     Q_INVOKABLE void closeCompactView();
+    // Opens the compact view on one of its workspace pages ("coming_up", "recurring",
+    // "appointments", …): the page waits in `takeCompactPage` until the compact view takes it.
+    Q_INVOKABLE void openCompactPage(const QString& key);
+    Q_INVOKABLE QString takeCompactPage();
 
     // The window's quit command (Ctrl+Q): whoever runs the application saves and ends.
     Q_INVOKABLE void quit() { emit quitRequested(); }
@@ -144,6 +148,8 @@ signals:
     void compactViewChanged();
     // The open compact view should come forward.
     void compactViewRaised();
+    // A workspace page waits for the compact view (takeCompactPage).
+    void compactPageRequested();
 
 private:
     void updateRoute();
@@ -176,6 +182,7 @@ private:
     bool showingAddIncome_ = false;
     bool showingScanExpense_ = false;
     int selectedTab_ = 0;
+    QString compactPage_;
     bool compactViewOpen_ = false;
 };
 

@@ -95,6 +95,26 @@ TEST_F(DialogsAndMenusWindowTest, DiscardingAnEntryAsksInTheDesignsLookWithTheAc
     EXPECT_TRUE(waitUntil([this] { return !shown("moneyOutPanel"); }));
 }
 
+// The menu bar's labels stand whole inside its slim strip, at the window's smallest size too.
+TEST_F(DialogsAndMenusWindowTest, TheMenuBarsLabelsAreNotCut) {
+    start();
+    startLocallyAt(WindowSize{1180, 700});
+    QQuickItem* bar = item("menuBar");
+    ASSERT_NE(bar, nullptr);
+    const QRectF strip = inWindow(bar);
+    for (const char* title : {"&File", "&Window", "&Help"}) {
+        QQuickItem* heading = findQuickItemByText(bar, QString::fromLatin1(title));
+        ASSERT_NE(heading, nullptr) << title;
+        QQuickItem* label = heading->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(label, nullptr) << title;
+        const QRectF at = inWindow(label);
+        EXPECT_LE(inWindow(heading).bottom(), strip.bottom() + 0.5) << title;
+        EXPECT_GE(at.top(), strip.top() - 0.5) << title;
+        EXPECT_LE(at.bottom(), strip.bottom() + 0.5) << title << ": the label runs below the strip";
+        EXPECT_GE(label->height(), label->implicitHeight() - 0.5) << title << ": the label is squeezed";
+    }
+}
+
 TEST_F(DialogsAndMenusWindowTest, MenusTickBoxesAndCloseButtonsAreTheDesignsOwn) {
     start();
     startLocally();

@@ -93,7 +93,7 @@ TEST_F(EndToEndTest, AnEntryMadeInTheWindowReachesThePagesAndSurvivesARestart) {
 }
 
 // The overview's For You card in the real window: three payments to one gym make it suggest a
-// recurring item; its action opens the Recurring page; after a quit and a new start the card is
+// recurring item; its action opens the recurring items in the compact view; after a quit and a new start the card is
 // worked out again from the saved books.
 TEST_F(EndToEndTest, TheForYouCardShowsItsObservationAndOpensItsPage) {
     start();
@@ -107,8 +107,24 @@ TEST_F(EndToEndTest, TheForYouCardShowsItsObservationAndOpensItsPage) {
     EXPECT_EQ(item("forYouExplanation")->property("text").toString(), "Multiple recurring payments detected.");
     EXPECT_EQ(item("forYouAction")->property("text").toString(), "Make recurring →");
     shot("6-for-you-card");
+    // "Make recurring →" opens the recurring items (the compact view's page), not the recurring
+    // invoice templates of the sidebar.
     click("forYouAction");
-    ASSERT_TRUE(waitUntil([this] { return app->root().shell()->section() == "Recurring"; }));
+    const auto workspacePages = [] {
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            auto* quick = qobject_cast<QQuickWindow*>(w);
+            if (!quick || w->objectName() != QLatin1String("compactWindow") || !w->isVisible()) continue;
+            QQuickItem* tab = findQuickItem(quick->contentItem(), QStringLiteral("workspaceTab"));
+            QObject* rules = tab ? tab->property("workspace").value<QObject*>() : nullptr;
+            if (rules) return rules->property("pages").toStringList();
+        }
+        return QStringList();
+    };
+    ASSERT_TRUE(waitUntil([&] { return workspacePages() == QStringList{"recurring"}; })) << logText();
+    EXPECT_EQ(app->root().selectedTab(), 1);
+    EXPECT_NE(app->root().shell()->section(), "Recurring");
+    app->root().closeCompactView();
+    settle();
 
     ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     click("sidebarRow_Overview");

@@ -67,9 +67,10 @@ TEST_F(OverviewModelTest, TheForYouCardFollowsTheBooks) {
     EXPECT_EQ(model.forYouHeadline(), "$2000 is expected from Retainer.");
     EXPECT_EQ(model.forYouExplanation(), "Upcoming recurring income due this period.");
     EXPECT_EQ(model.forYouAction(), "View coming up →");
-    EXPECT_EQ(model.forYouSection(), "Recurring");
+    EXPECT_EQ(model.forYouSection(), "");
+    EXPECT_EQ(model.forYouPage(), "coming_up") << "the coming-up list, not the recurring invoices";
 
-    // An appointment later today comes first; appointments have no page to open.
+    // An appointment later today comes first; its action opens the appointments.
     Appointment visit;
     visit.id = Uuid::random();
     visit.title = "Consultation";
@@ -81,8 +82,9 @@ TEST_F(OverviewModelTest, TheForYouCardFollowsTheBooks) {
     processEvents();
     EXPECT_EQ(model.forYouHeadline(), "1 appointment today — Alpha.");
     EXPECT_EQ(model.forYouExplanation(), "$80 in expected revenue.");
-    EXPECT_EQ(model.forYouAction(), "");
+    EXPECT_EQ(model.forYouAction(), "View appointments →");
     EXPECT_EQ(model.forYouSection(), "");
+    EXPECT_EQ(model.forYouPage(), "appointments");
 }
 
 TEST_F(OverviewModelTest, EmptyBooksReadZeroEverywhereWithNoRows) {

@@ -1,5 +1,5 @@
 #pragma once
-// Notes the links it is asked to open instead of handing them to the desktop.
+// Notes the links it is asked to open instead of handing them to the desktop, and answers as told.
 
 #include "LinkOpener.h"
 
@@ -9,8 +9,12 @@ namespace vorstel::testing {
 
 class RecordingLinkOpener final : public LinkOpener {
 public:
-    void open(const QUrl& link) override { links.append(link.toString()); }
+    QString open(const QUrl& link) override {
+        links.append(link.toString());
+        return refusal;
+    }
     QStringList links;
+    QString refusal;  // what the opener answers: empty for a link that went on
 };
 
 }  // namespace vorstel::testing

@@ -7,7 +7,10 @@
 #include "support/TempFolder.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,6 +102,56 @@ TEST_F(WidgetHostTest, OpensOnlyLinksThatParse) {
     host->openLink("vorstel://money-in");
     host->openLink("http://[::1");
     EXPECT_EQ(opener.links, QStringList{"vorstel://money-in"});
+}
+
+// A link that went nowhere says why on the widget, until one goes through.
+TEST_F(WidgetHostTest, ALinkThatWentNowhereSaysWhyUntilOneOpens) {
+    appWrites(10);
+    auto host = makeHost();
+    QSignalSpy noticed(host.get(), &WidgetHost::noticeChanged);
+    opener.refusal = QStringLiteral("Nothing on this desktop opens Vorstel's links.");
+    host->openLink(QStringLiteral("vorstel://money-in"));
+    EXPECT_EQ(host->notice(), opener.refusal);
+    opener.refusal.clear();
+    host->openLink(QStringLiteral("vorstel://home"));
+    EXPECT_EQ(host->notice(), "");
+    EXPECT_EQ(noticed.count(), 2);
+    EXPECT_EQ(opener.links, QStringList({"vorstel://money-in", "vorstel://home"}));
+}
+
+// A build run in place has no desktop handler for vorstel:// links: the opener starts the
+// application beside the widget program (installed side by side, or in the build's app folder)
+// with the link, and says why when it cannot.
+TEST(DesktopLinkOpenerTest, StartsTheApplicationBesideItWithTheLink) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath("app"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("widgets"));
+    const QString program = root.filePath("app/vorstel");
+    const QString written = root.filePath("link");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(written).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(DesktopLinkOpener::applicationBeside(root.filePath("widgets")), QDir::cleanPath(program));
+    EXPECT_EQ(DesktopLinkOpener::applicationBeside(root.filePath("app")), QDir::cleanPath(program)) << "side by side";
+    EXPECT_EQ(DesktopLinkOpener::applicationBeside(root.filePath("nowhere")), "");
+
+    DesktopLinkOpener opener(DesktopLinkOpener::applicationBeside(root.filePath("widgets")));
+    EXPECT_EQ(opener.open(QUrl(QStringLiteral("vorstel://money-out"))), "");
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(written).size() < 19 && waited.elapsed() < 5000) QTest::qWait(20);
+    QFile link(written);
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+    EXPECT_EQ(link.readAll(), "vorstel://money-out");
+
+    DesktopLinkOpener missing(root.filePath("app/gone"));
+    EXPECT_EQ(missing.open(QUrl(QStringLiteral("vorstel://home"))),
+              "Vorstel could not be started (" + root.filePath("app/gone") + ").");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ Window {
     flags: Qt.FramelessWindowHint | Qt.Tool | (choices.keepOnTop ? Qt.WindowStaysOnTopHint : 0)
     color: "#F2F2F7"
     width: Math.max(tiles.implicitWidth, 158) + 24
-    height: 158 + 24
+    height: 158 + 24 + (notice.visible ? notice.height + 8 : 0)
     visible: true
 
     function shown(kind) {
@@ -96,5 +96,19 @@ Window {
             onActivated: link => window.host.openLink(link)
             onMenuRequested: window.openMenu(x + 12, 12)
         }
+    }
+
+    // Why a tile's link went nowhere (no program to start, no handler on the desktop).
+    Text {
+        id: notice
+        objectName: "widgetNotice"
+        visible: text !== ""
+        x: 12
+        y: tiles.y + 158 + 8
+        width: window.width - 24
+        text: window.host.notice
+        wrapMode: Text.WordWrap
+        font.pixelSize: 12
+        color: "#FF3B30"
     }
 }

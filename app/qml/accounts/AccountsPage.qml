@@ -100,6 +100,31 @@ Rectangle {
                 }
             }
 
+            // No account yet: one line and the first step.
+            ColumnLayout {
+                objectName: "accountsEmpty"
+                Layout.fillWidth: true
+                Layout.margins: 40
+                visible: !rules.hasAccounts
+                spacing: 12
+                Text {
+                    objectName: "accountsEmptyText"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "No accounts yet. Add your bank account, card or cash to see their balances here."
+                    font: Theme.fontBody
+                    color: Theme.textSecondary
+                    wrapMode: Text.WordWrap
+                    Layout.maximumWidth: 460
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                SecondaryButton {
+                    objectName: "accountsEmptyAdd"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Add account"
+                    onClicked: page.adding = true
+                }
+            }
+
             ColumnLayout {
                 objectName: "accountsTable"
                 Layout.fillWidth: true

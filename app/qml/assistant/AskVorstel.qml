@@ -22,17 +22,13 @@ Item {
     id: view
     required property ScreenServices services
     readonly property alias chat: chat
-    // The linked pages built in the window; any other shows a placeholder under its title.
-    readonly property bool pageBuilt: chat.topPage === "contacts" || chat.topPage === "invoices"
-                                      || chat.topPage === "money_owed" || chat.topPage === "coming_up"
-                                      || view.reportPage
-                                      || chat.topPage === "activity"
-                                      || chat.topPage === "stock"
     // The report pages.
     readonly property bool reportPage: chat.topPage === "reports" || chat.topPage === "tax_summary"
                                        || chat.topPage === "where_money_went"
     // A statement given to the chat was imported: what it brought in, for the shell's notice.
     signal statementImported(string message)
+    // An answer's link named the overview, a page of the main window.
+    signal overviewRequested()
 
     AskVorstelModel {
         id: chat
@@ -399,25 +395,11 @@ Item {
             services: visible ? view.services : null
             onDone: view.chat.back()
         }
-        Text {
-            visible: !view.pageBuilt
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 8
-            text: "This page is not in the desktop window yet."
-            font: Theme.fontBody
-            color: Theme.textSecondary
-            wrapMode: Text.WordWrap
-        }
-        Item {
-            visible: !view.pageBuilt
-            Layout.fillHeight: true
-        }
     }
 
     Connections {
         target: view.chat
+        function onOverviewRequested() { view.overviewRequested() }
         function onPagesChanged() {
             if (view.chat.topPage === "contacts")
                 contactsView.reset()

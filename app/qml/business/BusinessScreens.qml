@@ -9,8 +9,8 @@ import Vorstel.Statements
 import Vorstel.Categories
 
 // The business screens a page stack shows: the hub, the profile form, the type picker, country &
-// tax, the report and insight screens the hub's rows open, and for a screen not built here its
-// name and a line that says so. `push(name)` puts the screen on `pageStack`; a screen's own "Done"
+// tax, and the report, insight and category screens the hub's rows open (its "Preferences" row
+// is the host's own). `push(name)` puts the screen on `pageStack`; a screen's own "Done"
 // asks to go back (`backRequested`), and a screen's rows ask for more (`openRequested`).
 QtObject {
     id: screens
@@ -30,7 +30,7 @@ QtObject {
         else if (name === "Insights") pageStack.push(patternsScreen)
         else if (name === "Financials") pageStack.push(statementsScreen)
         else if (name === "Categories") pageStack.push(categoriesScreen)
-        else pageStack.push(placeholderScreen, { "title": name })
+        else console.warn("[Business] no screen named", name)
     }
 
     readonly property Component hubScreen: Component {
@@ -98,26 +98,6 @@ QtObject {
         MoneyCategories {
             services: screens.services
             onDone: screens.backRequested()
-        }
-    }
-    readonly property Component placeholderScreen: Component {
-        BusinessPage {
-            id: placeholder
-            objectName: "businessPlaceholder"
-            Text {
-                Layout.topMargin: 80
-                Layout.alignment: Qt.AlignHCenter
-                text: placeholder.title
-                font: Theme.fontTitle
-                color: Theme.textPrimary
-            }
-            Text {
-                objectName: "businessPlaceholderText"
-                Layout.alignment: Qt.AlignHCenter
-                text: "This screen is not built yet."
-                font: Theme.fontBody
-                color: Theme.textSecondary
-            }
         }
     }
 }

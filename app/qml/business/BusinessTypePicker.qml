@@ -119,6 +119,16 @@ BusinessPage {
         }
     }
 
+    Text {
+        objectName: "typeError"
+        visible: text !== ""
+        Layout.fillWidth: true
+        text: rules.error
+        wrapMode: Text.WordWrap
+        font.pixelSize: 13
+        color: "#FF3B30"
+    }
+
     ColumnLayout {
         objectName: "typeDescriptionSection"
         visible: rules.describing

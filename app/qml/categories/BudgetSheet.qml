@@ -32,14 +32,13 @@ BookSheet {
         font.bold: true
         color: "black"
     }
-    Field {
+    CurrencyInputField {
         id: field
-        objectName: "budgetField"
+        objectName: "budgetAmount"
+        inputName: "budgetField"
         Layout.fillWidth: true
-        placeholderText: "0.00"
         text: sheet.budget.text
-        font.pixelSize: 16
-        onTextEdited: sheet.budget.text = text
+        onEdited: text => sheet.budget.text = text
         Keys.onReturnPressed: sheet.save()
         Keys.onEnterPressed: sheet.save()
     }

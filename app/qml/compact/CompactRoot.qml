@@ -13,6 +13,21 @@ Item {
     // The chat should come forward (the main window's, with its drawer open).
     signal chatRequested()
 
+    // A workspace page the main window asked for (its overview's For You card).
+    function openAskedPage() {
+        const key = view.root.takeCompactPage()
+        if (key === "")
+            return
+        view.root.selectedTab = 1
+        workspaceTab.workspace.reset()
+        workspaceTab.workspace.open(key)
+    }
+    Component.onCompleted: openAskedPage()
+    Connections {
+        target: view.root
+        function onCompactPageRequested() { view.openAskedPage() }
+    }
+
     StackLayout {
         objectName: "compactTabs"
         anchors.fill: parent

@@ -22,6 +22,10 @@ Item {
                 pageLoader.source = ""
             else
                 pageLoader.setSource(workspace.topPage, { services: tab.services })
+            // The tab's title row names the page already.
+            const page = pageLoader.item
+            if (page && "titled" in page && !workspace.topHasOwnHeader)
+                page["titled"] = false
         }
     }
 

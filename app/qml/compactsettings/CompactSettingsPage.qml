@@ -744,7 +744,8 @@ Rectangle {
                     Text {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: "Vorstel Accounting 2.6 (Build 420)"
+                        objectName: "compactSettingsVersion"
+                        text: "Vorstel Accounting " + Qt.application.version
                         font.pixelSize: 12
                         font.bold: true
                         color: "black"

@@ -5,7 +5,9 @@ import Vorstel.Controls
 
 // The date input of the desktop forms: a 42-point box with a calendar symbol and the date in the
 // user's format. A click opens a one-month calendar 48 points below the box's top (8 above it with
-// `opensAbove`), on the month of `selection`; the arrows move the shown month; a click on a day
+// `opensAbove`), on the month of `selection`; the arrows move the shown month, and the month's
+// title opens a picker of the twelve months and of twelve years at a time (its arrows move twelve
+// years), so any month is a few clicks away; a click on a day
 // emits `chosen` with that day's first moment (00:00 in the user's zone) and closes the calendar. A
 // second click on the box or a left click outside the box and the calendar closes it without a
 // choice. No typed entry.
@@ -93,6 +95,9 @@ Item {
         sourceComponent: Item {
             id: calendar
             readonly property real cellWidth: (292 - 28) / 7
+            // The month and year picker is up in place of the days; its first year.
+            property bool picking: false
+            property int yearPageStart: 0
             width: 292
             height: content.implicitHeight + 28
 
@@ -117,32 +122,131 @@ Item {
                 Row {
                     width: parent.width
                     spacing: 8
-                    Text {
-                        objectName: "monthTitle"
+                    PressButton {
+                        objectName: "monthTitleButton"
                         width: parent.width - previous.width - next.width - 2 * parent.spacing
                         anchors.verticalCenter: parent.verticalCenter
-                        text: calendarModel.monthTitle
-                        font.pixelSize: Theme.fontBody.pixelSize
-                        font.weight: Font.DemiBold
-                        color: Theme.textPrimary
+                        padding: 2
+                        Accessible.name: "Choose month and year"
+                        onClicked: {
+                            calendar.yearPageStart = calendarModel.shownYear - calendarModel.shownYear % 12
+                            calendar.picking = !calendar.picking
+                        }
+                        contentItem: Row {
+                            spacing: 4
+                            Text {
+                                objectName: "monthTitle"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: calendar.picking ? String(calendarModel.shownYear) : calendarModel.monthTitle
+                                font.pixelSize: Theme.fontBody.pixelSize
+                                font.weight: Font.DemiBold
+                                color: Theme.textPrimary
+                            }
+                            Symbol {
+                                anchors.verticalCenter: parent.verticalCenter
+                                symbol: calendar.picking ? "chevron.up" : "chevron.down"
+                                size: 10
+                            }
+                        }
                     }
                     PressButton {
                         id: previous
                         objectName: "previousMonth"
                         padding: 4
+                        Accessible.name: calendar.picking ? "Earlier years" : "Previous month"
                         contentItem: Symbol { symbol: "chevron.left"; size: 14 }
-                        onClicked: calendarModel.showPreviousMonth()
+                        onClicked: {
+                            if (calendar.picking) calendar.yearPageStart -= 12
+                            else calendarModel.showPreviousMonth()
+                        }
                     }
                     PressButton {
                         id: next
                         objectName: "nextMonth"
                         padding: 4
+                        Accessible.name: calendar.picking ? "Later years" : "Next month"
                         contentItem: Symbol { symbol: "chevron.right"; size: 14 }
-                        onClicked: calendarModel.showNextMonth()
+                        onClicked: {
+                            if (calendar.picking) calendar.yearPageStart += 12
+                            else calendarModel.showNextMonth()
+                        }
+                    }
+                }
+
+                // The month and year picker: a year sets the shown year, a month shows that month.
+                Grid {
+                    objectName: "yearPicker"
+                    visible: calendar.picking
+                    columns: 4
+                    rowSpacing: 4
+                    Repeater {
+                        model: 12
+                        PressButton {
+                            id: yearCell
+                            required property int index
+                            readonly property int year: calendar.yearPageStart + index
+                            objectName: "year" + year
+                            width: calendar.cellWidth * 7 / 4
+                            height: 30
+                            onClicked: calendarModel.showMonth(yearCell.year, calendarModel.shownMonth)
+                            contentItem: Text {
+                                text: String(yearCell.year)
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                font.pixelSize: 13
+                                font.weight: yearCell.year === calendarModel.shownYear ? Font.DemiBold : Font.Normal
+                                color: yearCell.year === calendarModel.shownYear ? Theme.textInverted : Theme.textPrimary
+                            }
+                            background: Rectangle {
+                                radius: 15
+                                color: yearCell.year === calendarModel.shownYear ? Theme.textPrimary : "transparent"
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    visible: calendar.picking
+                    width: parent.width
+                    height: 1
+                    color: Theme.border
+                }
+                Grid {
+                    objectName: "monthPicker"
+                    visible: calendar.picking
+                    columns: 4
+                    rowSpacing: 4
+                    Repeater {
+                        model: calendarModel.monthSymbols
+                        PressButton {
+                            id: monthCell
+                            required property int index
+                            required property string modelData
+                            objectName: "month" + (index + 1)
+                            width: calendar.cellWidth * 7 / 4
+                            height: 30
+                            onClicked: {
+                                calendarModel.showMonth(calendarModel.shownYear, monthCell.index + 1)
+                                calendar.picking = false
+                            }
+                            contentItem: Text {
+                                text: monthCell.modelData
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                                font.pixelSize: 13
+                                color: Theme.textPrimary
+                            }
+                            background: Rectangle {
+                                radius: 15
+                                color: "transparent"
+                                border.width: 1
+                                border.color: monthCell.index + 1 === calendarModel.shownMonth ? Theme.border : "transparent"
+                            }
+                        }
                     }
                 }
 
                 Grid {
+                    visible: !calendar.picking
                     columns: 7
                     rowSpacing: 2
                     Repeater {

@@ -28,6 +28,31 @@ Item {
     signal closed()
 
     function close() { popup.close() }
+    // Choosing a chip puts it first, which makes the chips anew: the keys go back to the chip
+    // chosen, not to the first control of the sheet.
+    function chooseChip(name, withKeys) {
+        rules.chooseChip(name)
+        if (withKeys) {
+            chipRefocus.name = name
+            chipRefocus.restart()
+        }
+    }
+    // Once the chips are made anew, after the click that chose one.
+    Timer {
+        id: chipRefocus
+        property string name
+        interval: 0
+        onTriggered: sheet.focusChip(chipRefocus.name)
+    }
+    function focusChip(name) {
+        for (let i = 0; i < chipRepeater.count; ++i) {
+            const chip = chipRepeater.itemAt(i)
+            if (chip && chip.modelData === name) {
+                chip.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
 
     Component.onCompleted: {
         focusReturn.remember(sheet.Window.activeFocusItem)
@@ -250,6 +275,7 @@ Item {
                                 columnSpacing: 8
                                 rowSpacing: 8
                                 Repeater {
+                                    id: chipRepeater
                                     model: rules.chips
                                     delegate: PressButton {
                                         id: chip
@@ -262,7 +288,9 @@ Item {
                                         focusRadius: 20
                                         Accessible.name: modelData
                                         Accessible.checked: chosen
-                                        onClicked: rules.chooseChip(modelData)
+                                        // One call into the sheet, and nothing after it: choosing
+                                        // makes this chip anew.
+                                        onClicked: sheet.chooseChip(chip.modelData, chip.activeFocus)
                                         contentItem: Text {
                                             text: chip.modelData
                                             horizontalAlignment: Text.AlignHCenter

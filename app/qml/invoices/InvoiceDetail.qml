@@ -166,12 +166,29 @@ Item {
                 document: documentRules
             }
 
+            // The credits set against it: the document shows the invoice as issued.
+            ColumnLayout {
+                objectName: "invoiceDetailCredits"
+                Layout.fillWidth: true
+                visible: detail.credits.length > 0
+                spacing: 8
+                Repeater {
+                    model: detail.credits
+                    PaidRow {
+                        required property var modelData
+                        label: modelData.label
+                        amount: modelData.amount
+                    }
+                }
+            }
+
             ColumnLayout {
                 objectName: "invoiceDetailPaidRows"
                 Layout.fillWidth: true
                 visible: detail.showsPaidRows
                 spacing: 8
                 PaidRow {
+                    visible: detail.paidShown
                     label: "Paid so far"
                     amount: detail.paidSoFar
                 }

@@ -11,7 +11,8 @@ pragma ComponentBehavior: Bound
 // The send sheet, window-modal (460 × 560): "Send Invoice" and the number with the total, then the
 // e-mail card (with a field for an address when the contact has none), the text-message card ("Not
 // available" here) and "Copy text"; "Cancel" at the foot. Once the mail program is open the
-// e-mail card asks for "Mark as sent" or "Not yet". Return sends the e-mail (or marks it sent once
+// e-mail card asks for "Mark as sent" or "Not yet"; when none opened, it says so and the focus goes
+// to "Copy text". Return sends the e-mail (or marks it sent once
 // asked); Escape closes. The rules live in InvoiceSendModel.
 Item {
     id: sheet
@@ -88,6 +89,11 @@ Item {
         Connections {
             target: sheet.send
             function onSent() { popup.close() }
+            // No mail program: the way left is copying the text, so the keys go there.
+            function onSheetChanged() {
+                if (sheet.send.error === sheet.send.noMailAppText && popup.opened)
+                    copyButton.forceActiveFocus(Qt.TabFocusReason)
+            }
         }
         Timer {
             id: copiedTimer
@@ -135,7 +141,7 @@ Item {
                         objectName: "invoiceSendEmail"
                         Layout.fillWidth: true
                         Accessible.name: "Email"
-                        enabled: sheet.send.canEmail && !sheet.send.awaitingConfirm
+                        enabled: sheet.send.canEmail && !sheet.send.awaitingConfirm && !sheet.send.opening
                         restingOpacity: 1
                         onClicked: sheet.send.sendEmail()
                         padding: 16
@@ -190,6 +196,17 @@ Item {
                         wrapMode: Text.WordWrap
                         font: Theme.fontCaption
                         color: Theme.destructive
+                    }
+                    Text {
+                        objectName: "invoiceSendOpening"
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                        Layout.bottomMargin: 10
+                        visible: sheet.send.opening
+                        text: "Opening your email app…"
+                        font: Theme.fontCaption
+                        color: Theme.textSecondary
                     }
                     ColumnLayout {
                         Layout.fillWidth: true

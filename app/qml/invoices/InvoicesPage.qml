@@ -119,6 +119,28 @@ Rectangle {
                 }
             }
 
+            // ---- No invoice at all: one line and the first step ----
+            ColumnLayout {
+                objectName: "invoicesNone"
+                Layout.fillWidth: true
+                Layout.margins: 40
+                visible: !rules.hasInvoices
+                spacing: 12
+                Text {
+                    objectName: "invoicesNoneText"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "No invoices yet. Click New invoice to send your first."
+                    font: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                SecondaryButton {
+                    objectName: "invoicesNoneNew"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "New invoice"
+                    onClicked: rules.newInvoice()
+                }
+            }
+
             // ---- No invoice passes ----
             ColumnLayout {
                 objectName: "invoicesEmpty"

@@ -12,8 +12,9 @@ Rectangle {
     id: page
     required property OverviewModel model
     signal addRequested()
-    // The For You card's action: the sidebar section to open.
+    // The For You card's action: the sidebar section to open, or the compact view's workspace page.
     signal sectionRequested(string section)
+    signal pageRequested(string key)
     color: Theme.background
 
     Flickable {
@@ -124,9 +125,14 @@ Rectangle {
                         }
                         SecondaryButton {
                             objectName: "forYouAction"
-                            visible: page.model.forYouSection !== ""
+                            visible: page.model.forYouSection !== "" || page.model.forYouPage !== ""
                             text: page.model.forYouAction
-                            onClicked: page.sectionRequested(page.model.forYouSection)
+                            onClicked: {
+                                if (page.model.forYouPage !== "")
+                                    page.pageRequested(page.model.forYouPage)
+                                else
+                                    page.sectionRequested(page.model.forYouSection)
+                            }
                         }
                     }
                 }
@@ -169,6 +175,25 @@ Rectangle {
                     model: page.model.recent
                     delegate: RecentRow {
                         Layout.fillWidth: true
+                    }
+                }
+                // Nothing recorded yet: one line and the first step.
+                ColumnLayout {
+                    objectName: "recentEmpty"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 12
+                    visible: page.model.recent.count === 0
+                    spacing: 10
+                    Text {
+                        objectName: "recentEmptyText"
+                        text: "No transactions yet."
+                        font: Theme.fontBody
+                        color: Theme.textSecondary
+                    }
+                    SecondaryButton {
+                        objectName: "recentEmptyAdd"
+                        text: "Add a transaction"
+                        onClicked: page.addRequested()
                     }
                 }
             }

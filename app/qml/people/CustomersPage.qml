@@ -12,6 +12,7 @@ import Vorstel.Shell
 // it first). Every rule lives in CustomersPageModel.
 Rectangle {
     id: page
+    objectName: "customersPage"
     required property ScreenServices services
     required property ShellModel shell
     readonly property alias rules: rules
@@ -114,6 +115,28 @@ Rectangle {
                     }
                 }
                 Item { Layout.fillWidth: true }
+            }
+
+            // No customer yet: one line and the first step.
+            ColumnLayout {
+                objectName: "customersNone"
+                Layout.fillWidth: true
+                Layout.margins: 40
+                visible: !rules.hasCustomers
+                spacing: 12
+                Text {
+                    objectName: "customersNoneText"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "No customers yet. Add the people and businesses you invoice."
+                    font: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                SecondaryButton {
+                    objectName: "customersNoneAdd"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "New customer"
+                    onClicked: rules.newCustomer()
+                }
             }
 
             Text {

@@ -14,6 +14,8 @@ Item {
     required property ScreenServices services
     readonly property PeopleModel model: people
     readonly property bool showingPerson: detailView.personId !== ""
+    // Off where the page sits under a title row of its own host (the compact view's workspace).
+    property bool titled: true
 
     function openPerson(personId) { detailView.personId = personId }
     // Back to the list as it first shows: "All", no search, no contact open.
@@ -41,6 +43,7 @@ Item {
             Layout.topMargin: 12
             Text {
                 objectName: "peopleTitle"
+                visible: page.titled
                 text: "People"
                 font: Theme.fontTitle
                 color: "black"

@@ -35,6 +35,8 @@ Window {
         // A slim strip, so the pages keep their room; the menus open with the mouse or Alt and
         // the letter, and Tab passes the strip by.
         delegate: Basic.MenuBarItem {
+            // As tall as the strip: the style's taller item centred its label below the strip's foot.
+            implicitHeight: 24
             focusPolicy: Qt.NoFocus
             leftPadding: 10
             rightPadding: 10

@@ -53,6 +53,7 @@ Item {
             overview: view.root.overview
             insights: view.root.insights
             services: view.root.services
+            onCompactPageRequested: key => view.root.openCompactPage(key)
         }
     }
 

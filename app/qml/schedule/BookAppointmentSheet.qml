@@ -27,6 +27,30 @@ FormSheet {
     firstFocus: serviceField
     onConfirm: rules.save()
 
+    // Choosing a person makes the chips anew: the keys go back to the chip chosen.
+    function choosePerson(key, withKeys) {
+        rules.choosePerson(key)
+        if (withKeys) {
+            personRefocus.key = key
+            personRefocus.restart()
+        }
+    }
+    Timer {
+        id: personRefocus
+        property string key
+        interval: 0
+        onTriggered: sheet.focusPerson(personRefocus.key)
+    }
+    function focusPerson(key) {
+        for (let i = 0; i < personChips.count; ++i) {
+            const chip = personChips.itemAt(i)
+            if (chip && chip.modelData.key === key) {
+                chip.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
     BookAppointmentModel {
         id: rules
         objectName: "bookAppointmentRules"
@@ -75,13 +99,15 @@ FormSheet {
                     visible: rules.hasCustomers
                     spacing: 8
                     Repeater {
+                        id: personChips
                         model: rules.customers
                         delegate: Chip {
+                            id: personChip
                             required property var modelData
                             objectName: "personChip"
                             text: modelData.name
                             chosen: modelData.chosen
-                            onClicked: rules.choosePerson(modelData.key)
+                            onClicked: sheet.choosePerson(personChip.modelData.key, personChip.activeFocus)
                         }
                     }
                     Chip {

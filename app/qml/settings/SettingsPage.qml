@@ -70,29 +70,17 @@ Rectangle {
                 }
             }
 
-            Card {
-                objectName: "backupTip"
-                Layout.fillWidth: true
-                Layout.preferredHeight: tipColumn.implicitHeight + 28
-                visible: rules.backupTipShown
-                ColumnLayout {
-                    id: tipColumn
-                    x: 16
-                    y: 14
-                    width: parent.width - 32
-                    spacing: 4
-                    Text {
-                        text: "Your backups live here"
-                        font: Theme.fontBodyBold
-                        color: Theme.textPrimary
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: "Backup & export keeps copies of your books on this computer and restores them."
-                        font: Theme.fontBody
-                        color: Theme.textSecondary
-                        wrapMode: Text.WordWrap
-                    }
+            // The backups' one-time tip (a Repeater of one, as the page's other tip holders).
+            Repeater {
+                objectName: "backupTipHolder"
+                // `enabled` shares the tips' change signal, so the model follows every change.
+                model: page.services && page.services.tips.enabled && page.services.tips.isEligible("backup")
+                       && rules.backupTipShown ? 1 : 0
+                delegate: TipCard {
+                    objectName: "backupTip"
+                    Layout.preferredWidth: 380
+                    tips: page.services.tips
+                    tipId: "backup"
                 }
             }
 

@@ -1,11 +1,13 @@
 import QtQuick
 import Vorstel.Design
 import Vorstel.Books
+import Vorstel.Money
 import Vorstel.Shell
 import Vorstel.Settings
 
 // The content of the settings drawer for one panel, by its title. A new title makes the panel
-// anew, so it starts from fresh state. The panels still to come say so.
+// anew, so it starts from fresh state. The categories form carries out what is still typed in it
+// when the panel closes (its own `commit` on leaving).
 Loader {
     id: host
     required property ScreenServices services
@@ -27,7 +29,8 @@ Loader {
         case "Close the books": return books
         case "Send feedback": return feedback
         case "Software update": return updates
-        default: return notBuilt
+        case "Categories": return categories
+        default: return null
         }
     }
 
@@ -80,12 +83,10 @@ Loader {
         UpdatePanel {}
     }
     Component {
-        id: notBuilt
-        Text {
-            objectName: "panelNotBuilt"
-            text: "This panel is not built yet."
-            font: Theme.fontBody
-            color: Theme.textSecondary
+        id: categories
+        CategoriesDrawer {
+            objectName: "settingsCategories"
+            services: host.services
         }
     }
 }

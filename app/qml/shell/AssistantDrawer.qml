@@ -19,6 +19,7 @@ Rectangle {
     required property ScreenServices services
     signal closeRequested()
     signal statementImported(string message)
+    signal overviewRequested()
     // Escape for the chat's newest waiting card, when it takes it (composer empty, chat idle).
     function takeEscape(): bool {
         return chatView.chat.escapePressed()
@@ -100,6 +101,7 @@ Rectangle {
             Layout.fillHeight: true
             services: drawer.services
             onStatementImported: message => drawer.statementImported(message)
+            onOverviewRequested: drawer.overviewRequested()
         }
     }
 

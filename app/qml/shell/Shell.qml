@@ -22,6 +22,8 @@ Item {
     required property OverviewModel overview
     required property InsightsModel insights
     required property ScreenServices services
+    // The overview asked for a page of the compact view's workspace.
+    signal compactPageRequested(string key)
     // The Reports page while it shows: its drill panel goes in the right-hand panel.
     readonly property ReportsIndex reportsPage: reportsLoader.item as ReportsIndex
 
@@ -106,6 +108,7 @@ Item {
                         model: view.overview
                         onAddRequested: view.shell.addingTx = true
                         onSectionRequested: section => view.shell.selectSection(section)
+                        onPageRequested: key => view.compactPageRequested(key)
                     }
                 }
                 Loader {
@@ -194,18 +197,6 @@ Item {
                     active: view.shell.section === "Archive" && view.services !== null
                     sourceComponent: ArchivePage {
                         services: view.services
-                    }
-                }
-                Loader {
-                    objectName: "placeholderLoader"
-                    anchors.fill: parent
-                    active: view.shell.section !== "Overview" && view.shell.section !== "Transactions" &&
-                            view.shell.section !== "Accounts" && view.shell.section !== "Settings" &&
-                            view.shell.section !== "Bills" && !view.shell.invoicesArea &&
-                            view.shell.section !== "Reports" && view.shell.section !== "GST & Tax" &&
-                            view.shell.section !== "Archive" && view.shell.section !== "Customers"
-                    sourceComponent: PlaceholderPage {
-                        shell: view.shell
                     }
                 }
             }
@@ -350,6 +341,10 @@ Item {
         services: view.services
         onCloseRequested: view.shell.showAI = false
         onStatementImported: message => importedNotice.show(message)
+        onOverviewRequested: {
+            view.shell.showAI = false
+            view.shell.selectSection("Overview")
+        }
         Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
     }
 

@@ -5,6 +5,8 @@
 #include "assistant/AnswerMarkup.h"
 #include "assistant/ChatDestination.h"
 
+#include <QSignalSpy>
+
 namespace vorstel::testing {
 namespace {
 
@@ -90,11 +92,11 @@ TEST_F(ChatRowsTest, AnswerLinksPushTheirPage) {
     home.actionLabel = "View Home";
     home.actionTarget = "home";
     answerWith(home);
+    QSignalSpy overview(model.get(), &AskVorstelModel::overviewRequested);
     model->followLink(keyOfLast());
     model->followLink(keyOfLast());
-    EXPECT_EQ(model->pages(), QStringList({"Overview", "Overview"})) << "twice pushes twice";
-    model->back();
-    model->back();
+    EXPECT_EQ(overview.count(), 2);
+    EXPECT_TRUE(model->pages().isEmpty()) << "the overview is the window's page, not one pushed in the chat";
 
     AskVorstelMessage noTarget = AskVorstelMessage::answer("No target.");
     noTarget.actionLabel = "Look";

@@ -114,11 +114,17 @@ TEST_F(ChatWindowTest, AskConfirmFollowALinkOpenTheRecordsAndFindTheThreadAfterA
     click(visibleNamed("viewCalculation").last());
     ASSERT_TRUE(waitUntil([this] { return visibleNamed("calculationLine").size() == 2; }));
 
+    // "View Home" shows the window's overview: the drawer closes over the Overview page.
+    app->root().shell()->selectSection("Invoices");  // which closes the drawer: open it again
+    app->root().shell()->setShowAI(true);
+    settle();
+    ASSERT_TRUE(shown("askVorstel"));
     clickAnywhere("answerLink");
-    ASSERT_TRUE(waitUntil([this] { return shown("chatPage"); }));
-    EXPECT_EQ(text("chatPageTitle"), "Overview");
-    click("chatBack");
-    ASSERT_TRUE(waitUntil([this] { return !shown("chatPage"); }));
+    ASSERT_TRUE(waitUntil([this] { return !app->root().shell()->showAI(); }));
+    EXPECT_EQ(app->root().shell()->section(), "Overview");
+    EXPECT_FALSE(shown("chatPage"));
+    app->root().shell()->setShowAI(true);
+    settle();
 
     ASSERT_FALSE(visibleNamed("seeRecords").isEmpty());
     click(visibleNamed("seeRecords").last());

@@ -118,7 +118,7 @@ TEST_F(BillDetailModelTest, ADuplicatePostNamesTheMatchAndItsStatusAndASuccessCl
     auto model = drawer(again);
     model->post();
     EXPECT_EQ(model->error(),
-              "Matches bill 1042 from Northside Paper (Unpaid). Archive that one or change this bill's number.");
+              "Matches bill 1042 from Northside Paper (Unpaid). Void that one or change this bill's number.");
     EXPECT_TRUE(model->isDraft());
 
     // Another refusal replaces the sentence; a success clears it.

@@ -273,7 +273,7 @@ TEST_F(BillFormModelTest, ADuplicateIsNamedAndTheNewBillStaysADraft) {
     form.setSupplier(" ACME ");
     form.setNumber("a12");
     EXPECT_FALSE(form.create(false));
-    EXPECT_EQ(form.error(), "Matches bill A12 from Acme. Archive that one or change this bill's number.");
+    EXPECT_EQ(form.error(), "Matches bill A12 from Acme. Void that one or change this bill's number.");
     EXPECT_EQ(store().bills().front().lifecycle, BillLifecycle::draft);
 }
 

@@ -186,12 +186,39 @@ TEST_F(BillsPageModelTest, MenuActionsChangeTheBooksAndARefusalSaysWhy) {
     EXPECT_EQ(page.rowError(), "Couldn\u2019t save this bill.");
 }
 
+// The sentence advises only what the books allow: an unpaid match can be voided (archiving a bill
+// still owed is refused), after which the post goes through; a match with payments can be neither.
+TEST_F(BillsPageModelTest, TheDuplicateAdviceWorksWhenFollowed) {
+    const Bill unpaid = postedBill("A12", "Acme", 1);
+    const Bill again = draftBill("A12", "Acme", 2);
+    BillsPageModel page(services);
+    page.runMenuItem(idOf(again), "Create bill");
+    ASSERT_EQ(page.rowError(), "Matches bill A12 from Acme. Void that one or change this bill's number.");
+    page.dismissError();
+    page.runMenuItem(idOf(unpaid), "Archive");
+    EXPECT_NE(page.rowError(), "") << "archiving an unpaid bill is refused, so it is not advised";
+    page.dismissError();
+    page.runMenuItem(idOf(unpaid), "Void");
+    processEvents();
+    EXPECT_EQ(page.rowError(), "");
+    page.runMenuItem(idOf(again), "Create bill");
+    processEvents();
+    EXPECT_EQ(page.rowError(), "");
+    EXPECT_EQ(storedBill(again.id)->lifecycle, BillLifecycle::posted);
+
+    const Bill partPaid = postedBill("B7", "Bolt", 3);
+    pay(partPaid, 10);
+    const Bill copy = draftBill("B7", "Bolt", 4);
+    page.runMenuItem(idOf(copy), "Create bill");
+    EXPECT_EQ(page.rowError(), "Matches bill B7 from Bolt. Change this bill's number.");
+}
+
 TEST_F(BillsPageModelTest, APostRefusedAsADuplicateNamesTheMatchingBill) {
     postedBill("A12", "Acme", 1);
     const Bill again = draftBill("a12", " acme ", 2);
     BillsPageModel page(services);
     page.runMenuItem(idOf(again), "Create bill");
-    EXPECT_EQ(page.rowError(), "Matches bill A12 from Acme. Archive that one or change this bill's number.");
+    EXPECT_EQ(page.rowError(), "Matches bill A12 from Acme. Void that one or change this bill's number.");
 
     // A matching bill without a number: the same day and total.
     Bill unnumbered = *storedBill(store().bills().back().id);
@@ -201,7 +228,7 @@ TEST_F(BillsPageModelTest, APostRefusedAsADuplicateNamesTheMatchingBill) {
     const Bill sameDay = draftBill("Z9", "Acme", 1);
     page.dismissError();
     page.runMenuItem(idOf(sameDay), "Create bill");
-    EXPECT_EQ(page.rowError(), "Matches bill (no number) from Acme. Archive that one or change this bill's number.");
+    EXPECT_EQ(page.rowError(), "Matches bill (no number) from Acme. Void that one or change this bill's number.");
 }
 
 // A refused archive used to clear the selection and say nothing.

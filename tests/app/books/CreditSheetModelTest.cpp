@@ -22,7 +22,7 @@ TEST_F(CreditSheetModelTest, BothModesDescribeTheInvoiceAsItWasGiven) {
     EXPECT_EQ(credit.subtitle(), "INV-0007 · Acme. The invoice and its tax are reduced; nothing is deleted.");
     EXPECT_EQ(credit.actionTitle(), "Issue credit note");
     EXPECT_EQ(credit.reasonPlaceholder(), "Goods returned");
-    EXPECT_EQ(credit.amount(), "1100.00");  // the total, not what is still owed
+    EXPECT_EQ(credit.amount(), "800.00") << "what is still owed, not the total";
     EXPECT_EQ(toDate(credit.date()), clock->now());
 
     CreditSheetModel writeOff(services, text(invoice), true);
@@ -31,6 +31,20 @@ TEST_F(CreditSheetModelTest, BothModesDescribeTheInvoiceAsItWasGiven) {
     EXPECT_EQ(writeOff.actionTitle(), "Write off");
     EXPECT_EQ(writeOff.reasonPlaceholder(), "Uncollectable");
     EXPECT_TRUE(writeOff.canAct());
+}
+
+// An invoice owing nothing is credited from what no earlier credit took.
+TEST_F(CreditSheetModelTest, ASettledInvoiceSuggestsItsTotalLessEarlierCredits) {
+    const Uuid invoice = issued("INV-0007", 1100);
+    {
+        CreditSheetModel first(services, text(invoice), false);
+        first.setAmount("100");
+        first.act();
+        processEvents();
+    }
+    pay(invoice, 1000, sydneyDay(2025, 12, 5));
+    CreditSheetModel credit(services, text(invoice), false);
+    EXPECT_EQ(credit.amount(), "1000.00");
 }
 
 TEST_F(CreditSheetModelTest, TheAmountMustReadAsANumberAndTheStoreJudgesTheRest) {

@@ -88,5 +88,22 @@ TEST_F(BusinessTypeModelTest, AChoiceReachesTheAccountServiceRecordToo) {
     EXPECT_EQ(store().currentBusiness().usageMode, AppUsageMode::personal);
 }
 
+// Books that refuse the switch of use: the picker says why and the stored type stays, so the type
+// and the book's use never disagree.
+TEST_F(BusinessTypeModelTest, ARefusedSwitchSaysWhyAndKeepsTheStoredType) {
+    std::shared_ptr<AccountingDatabase> database;
+    auto readOnly = readOnlySession(database);
+    StoreBridge readOnlyBridge(readOnly->store());
+    ScreenServices readOnlyServices(readOnlyBridge, *readOnly);
+    readOnly->settings().setText("vorstel_selected_business_type", "Retail");
+    const AppUsageMode before = readOnly->store().currentBusiness().usageMode;
+    BusinessTypeModel picker(readOnlyServices);
+    EXPECT_EQ(picker.error(), "");
+    picker.choose(0);  // "Personal & Daily Life"
+    EXPECT_EQ(picker.error().toStdString(), *readOnly->store().readOnlyReason());
+    EXPECT_EQ(picker.stored(), "Retail");
+    EXPECT_EQ(readOnly->store().currentBusiness().usageMode, before);
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -3,12 +3,15 @@
 // from a row's menu with the keyboard, a category renamed, everything still there after a restart;
 // Escape closing a sheet and giving the keys back; and the screen with two budgets at the window's
 // smallest and first sizes, with screenshots.
+#include "app/QuickItems.h"
 #include "app/ScreenSteps.h"
 
 #include "figures/PeriodFigures.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 #include "store/settings/SettingsOperations.h"
+
+#include <QFont>
 
 namespace vorstel::testing {
 namespace {
@@ -52,6 +55,9 @@ TEST_F(CategoriesWindowTest, SetABudgetRenameACategoryAndFindBothAfterARestart) 
     EXPECT_EQ(anywhere("budgetSheetTitle")->property("text").toString(), "Monthly budget for Fuel");
     EXPECT_EQ(anywhere("budgetSpent")->property("text").toString(), "Spent this month: $180");
     EXPECT_EQ(focusedName(), "budgetField");
+    EXPECT_EQ(anywhere("budgetField")->property("font").value<QFont>().pixelSize(), 44)
+        << "the large amount entry, with its sign before it";
+    EXPECT_NE(findQuickItem(anywhere("budgetAmount"), QStringLiteral("currencySign")), nullptr);
     EXPECT_FALSE(anywhere("budgetSheetRight")->isEnabled());
     type("1,200");
     EXPECT_FALSE(anywhere("budgetSheetRight")->isEnabled()) << "a grouping comma is no budget";

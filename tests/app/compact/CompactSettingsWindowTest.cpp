@@ -94,6 +94,11 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     EXPECT_EQ(rules()->openSection(), "");
     EXPECT_EQ(visibleSections(), 9) << "all closed; ten with Invoice Defaults";
     EXPECT_TRUE(shown("section_Invoice Defaults"));
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion("9.8.7");
+    settle();
+    EXPECT_EQ(text("compactSettingsVersion"), "Vorstel Accounting 9.8.7") << "the footer gives this build's version";
+    QCoreApplication::setApplicationVersion(version);
     for (const char* title : {"Haptics & Sound", "Memory", "Help & Feedback"})
         EXPECT_FALSE(shown(QStringLiteral("rows_") + title)) << title;
     EXPECT_EQ(item("chevron_Memory")->rotation(), -90);

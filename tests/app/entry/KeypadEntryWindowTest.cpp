@@ -325,5 +325,32 @@ TEST_P(KeypadEntryLayoutTest, TheSheetAndTheScannerShowWhole) {
 INSTANTIATE_TEST_SUITE_P(Sizes, KeypadEntryLayoutTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
                          [](const auto& info) { return sizeName(info.param); });
 
+// Space on a chip chooses it, and the chips are made anew with the chosen one first: the keys
+// stay on that chip instead of falling back to "Cancel".
+TEST_F(KeypadEntryWindowTest, SpaceOnAChipKeepsTheKeysOnIt) {
+    ASSERT_NO_FATAL_FAILURE(startFollowing());
+    ASSERT_NO_FATAL_FAILURE(launchWith("vorstel://money-out"));
+    // The chips in the order the sheet lays them out.
+    const auto chips = [this] {
+        QStringList names;
+        QQuickItem* any = anywhere("chip Other");
+        if (!any || !any->parentItem()) return names;
+        for (QQuickItem* child : any->parentItem()->childItems())
+            if (child->objectName().startsWith("chip ") && child->isVisible()) names << child->objectName();
+        return names;
+    };
+    const QStringList before = chips();
+    ASSERT_GE(before.size(), 3) << before.join(",").toStdString();
+    const QString picked = before.at(2);  // not first: choosing it moves it
+    QQuickItem* chip = anywhere(picked);
+    ASSERT_NE(chip, nullptr);
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    key(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return chips().value(0) == picked; })) << chips().join(",").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return focusedName() == picked; })) << focusedName().toStdString();
+    EXPECT_NE(focusedName(), "keypadEntryCancel");
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -2,6 +2,9 @@
 // the tax switch, the customer search and the saved customer, and the live and final invoices.
 #include "invoices/InvoiceBuilderModel.h"
 
+#include "invoices/NewInvoiceFormModel.h"
+#include "settings/PreferencesPanelModel.h"
+
 #include "InvoicesFixture.h"
 
 namespace vorstel::testing {
@@ -37,8 +40,8 @@ protected:
 TEST_F(InvoiceBuilderModelTest, AFreshBuilderOnEmptyBooks) {
     InvoiceBuilderModel builder(services);
     EXPECT_EQ(builder.number(), "INV-0001");
-    EXPECT_EQ(builder.terms(), "Net 30");
-    EXPECT_EQ(builder.dueDate(), calendar().addingDays(clock->now(), 30));
+    EXPECT_EQ(builder.terms(), "Net 14") << "the payment-terms preference, never written";
+    EXPECT_EQ(builder.dueDate(), calendar().addingDays(clock->now(), 14));
     ASSERT_EQ(builder.lineItems().size(), 1u);
     EXPECT_EQ(builder.lineItems()[0].quantityText, "1");
     EXPECT_TRUE(builder.taxIncluded());
@@ -46,6 +49,29 @@ TEST_F(InvoiceBuilderModelTest, AFreshBuilderOnEmptyBooks) {
     EXPECT_EQ(builder.totalText(), "Total $0");
     EXPECT_FALSE(builder.canReview());
     EXPECT_EQ(builder.document()->number(), "INV-0001") << "the live column shows the invoice being made";
+}
+
+// One default for every new invoice: the builder and the quick form both start on the stored
+// payment terms; a value the preference does not offer counts as its default.
+TEST_F(InvoiceBuilderModelTest, BothNewInvoiceFormsStartOnThePaymentTermsPreference) {
+    struct Case {
+        std::string stored;
+        QString builderTerms;
+        int days;
+    };
+    for (const Case& c : std::vector<Case>{{"On Receipt", "Due on receipt", 0},
+                                           {"Net 7", "Net 7", 7},
+                                           {"Net 30", "Net 30", 30},
+                                           {"Net 14", "Net 14", 14},
+                                           {"Net 90", "Net 14", 14}}) {
+        session->settings().setText(PreferencesPanelModel::kTermsKey, c.stored);
+        InvoiceBuilderModel builder(services);
+        EXPECT_EQ(builder.terms(), c.builderTerms) << c.stored;
+        EXPECT_EQ(builder.dueDate(), calendar().addingDays(clock->now(), c.days)) << c.stored;
+        NewInvoiceFormModel form;
+        form.open(&services);
+        EXPECT_EQ(toDate(form.dueDate()), clock->now().addingSeconds(c.days * 86'400.0)) << c.stored;
+    }
 }
 
 TEST_F(InvoiceBuilderModelTest, TermsSetTheDueDateAndACustomDateKeepsItsOwn) {

@@ -33,7 +33,7 @@ TEST_F(InvoiceDetailModelTest, ControlsFollowTheStatusAndWhatIsOwed) {
         {"paid", InvoiceStatus::paid, 100, 0, false, {credit, archive}, false, "$0"},
         {"a balance of 0.004", InvoiceStatus::partiallyPaid, 99.996, 0, false, {credit}, true, "$0"},
         {"overpaid with credit", InvoiceStatus::partiallyPaid, 70, 50, false, {credit}, true, "$0"},
-        {"credited in full", InvoiceStatus::sent, 0, 100, false, {credit, cancel}, false, "$0"},
+        {"credited in full", InvoiceStatus::sent, 0, 100, false, {credit, cancel}, true, "$0"},  // the credit shows
     };
     for (const auto& c : cases) {
         Invoice invoice = laidOut("INV-0007", c.status, sydney(1), sydney(28), 100, c.paid, c.credited);
@@ -94,11 +94,13 @@ TEST_F(InvoiceDetailModelTest, AConfirmedSendMarksADraftSentAndLeavesOthersAlone
     detail.setSheet("send");
     detail.send()->setEmailOverride("acme@example.com");
     ASSERT_TRUE(detail.send()->sendEmail());
+    processEvents();
     detail.send()->notYet();
     detail.send()->copyText();
     processEvents();
     EXPECT_EQ(invoiceWith(draft.id)->status, InvoiceStatus::draft) << "\"Not yet\" and \"Copy text\" record nothing";
     ASSERT_TRUE(detail.send()->sendEmail());
+    processEvents();
     detail.send()->markSent();
     processEvents();
     ASSERT_EQ(store().invoices().size(), 2u);
@@ -109,6 +111,7 @@ TEST_F(InvoiceDetailModelTest, AConfirmedSendMarksADraftSentAndLeavesOthersAlone
     detail.setSheet("send");
     detail.send()->setEmailOverride("acme@example.com");
     ASSERT_TRUE(detail.send()->sendEmail());
+    processEvents();
     detail.send()->markSent();
     processEvents();
     EXPECT_EQ(*invoiceWith(part.id), part);

@@ -120,10 +120,12 @@ TEST_F(InvoicePreviewModelTest, AConfirmedSendStoresOneSentInvoice) {
     preview.openSend();
     ASSERT_TRUE(preview.sending());
     ASSERT_TRUE(preview.send()->sendEmail());
+    processEvents();
     EXPECT_TRUE(store().invoices().empty()) << "an open mail program is no send";
     preview.send()->notYet();
     EXPECT_TRUE(store().invoices().empty());
     ASSERT_TRUE(preview.send()->sendEmail());
+    processEvents();
     preview.send()->markSent();
     processEvents();
     ASSERT_EQ(store().invoices().size(), 1u);
@@ -151,6 +153,7 @@ TEST_F(InvoicePreviewModelTest, ALateRefusalKeepsThePreviewOpenWithTheReason) {
     preview.openSend();
     preview.send()->setEmailOverride("a@b.c");
     ASSERT_TRUE(preview.send()->sendEmail());
+    processEvents();
     closeThrough(sydneyDay(2025, 12, 12));  // closed while the mail program was open
     preview.send()->markSent();
     processEvents();

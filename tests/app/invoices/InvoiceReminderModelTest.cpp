@@ -31,8 +31,9 @@ TEST_F(InvoiceReminderModelTest, ThreeTonesQuoteWhatIsStillOwed) {
               "payment has been processed. Thank you for your business.");
     sheet.setTone("Urgent");
     EXPECT_EQ(sheet.text(),
-              "URGENT: Invoice #INV-0001 for $1000.00 is currently overdue. Please process payment today to avoid "
-              "service disruptions. Regards.");
+              "URGENT: Invoice #INV-0001 for $1000.00 is due in 2 days. Please process payment today to avoid "
+              "service disruptions. Regards.")
+        << "due on the 15th, two days from now: not overdue";
     sheet.setTone("friendly");
     EXPECT_EQ(sheet.tone(), "Urgent") << "only the three shown tones";
 }

@@ -5,6 +5,7 @@
 #include "InvoicesFixture.h"
 #include "app/NotingClipboard.h"
 #include "app/NotingMailComposer.h"
+#include "settings/PreferencesPanelModel.h"
 
 namespace vorstel::testing {
 namespace {
@@ -70,6 +71,11 @@ TEST_F(InvoiceSendModelTest, TheComposerGetsExactlyRecipientSubjectAndBody) {
     EXPECT_FALSE(sheet.sendEmail()) << "no address: nothing starts";
     sheet.setEmailOverride(" a@b.c ");
     ASSERT_TRUE(sheet.sendEmail());
+    EXPECT_TRUE(sheet.opening());
+    EXPECT_FALSE(sheet.awaitingConfirm()) << "not open until the helper says so";
+    EXPECT_FALSE(sheet.sendEmail()) << "one at a time";
+    processEvents();
+    EXPECT_FALSE(sheet.opening());
     ASSERT_EQ(composer.messages.size(), 1u);
     EXPECT_EQ(composer.messages[0].recipient, "a@b.c");
     EXPECT_EQ(composer.messages[0].subject, sheet.subject());
@@ -105,13 +111,53 @@ TEST_F(InvoiceSendModelTest, AComposerThatFailsLeavesTheSheetAsItWas) {
     EXPECT_EQ(sentCount, 0) << "only a confirmed open e-mail counts";
 }
 
+// The helper started but no mail program took the message: the sheet does not say the e-mail app
+// is open, offers no "Mark as sent", and points to "Copy text".
+TEST_F(InvoiceSendModelTest, NoMailProgramOpenedIsSaidAndNothingAsksToMarkItSent) {
+    composer.noMailProgram = true;
+    InvoiceSendModel sheet;
+    int sentCount = 0;
+    QObject::connect(&sheet, &InvoiceSendModel::sent, [&] { ++sentCount; });
+    sheet.setUp(&american, sent, withEmail("acme@example.com"), "My Shop");
+    ASSERT_TRUE(sheet.sendEmail());
+    processEvents();
+    EXPECT_FALSE(sheet.opening());
+    EXPECT_FALSE(sheet.awaitingConfirm());
+    EXPECT_EQ(sheet.error(), "No mail program opened. Use \u201cCopy text\u201d below and paste it into an email.");
+    sheet.markSent();
+    EXPECT_EQ(sentCount, 0);
+
+    // An answer for a sheet that moved on to another invoice changes nothing.
+    composer.noMailProgram = false;
+    composer.held = true;
+    ASSERT_TRUE(sheet.sendEmail());
+    Invoice other = sent;
+    other.id = Uuid::random();
+    sheet.setUp(&american, other, withEmail("acme@example.com"), "My Shop");
+    composer.answer(true);
+    EXPECT_FALSE(sheet.awaitingConfirm());
+}
+
+// The copied text carries what the e-mail would: number, amount, due date and how to pay.
+TEST_F(InvoiceSendModelTest, CopyTextCarriesTheEmailWithThePaymentDetails) {
+    session->settings().setText(PreferencesPanelModel::kBankKey, " BSB 062-000  Account 1234 5678 ");
+    InvoiceSendModel sheet;
+    sheet.setUp(&american, sent, std::nullopt, "My Shop");
+    EXPECT_TRUE(sheet.copyText());
+    EXPECT_EQ(clipboard.copied,
+              QStringList{"Invoice INV-0001 from My Shop\n\nHi Acme,\n\nHere is invoice INV-0001 for $110.00, due "
+                          "March 12, 2025.\n\nPayment details:\nBSB 062-000  Account 1234 5678\n\nIf you have any "
+                          "questions, please don't hesitate to get in touch.\n\nThank you,\nMy Shop"});
+    EXPECT_EQ(sheet.emailBody(), clipboard.copied[0].mid(sheet.subject().size() + 2)) << "the e-mail says the same";
+}
+
 TEST_F(InvoiceSendModelTest, CopyTextCopiesAndSendsNothing) {
     InvoiceSendModel sheet;
     int sentCount = 0;
     QObject::connect(&sheet, &InvoiceSendModel::sent, [&] { ++sentCount; });
     sheet.setUp(&american, sent, std::nullopt, "My Shop");
     EXPECT_TRUE(sheet.copyText());
-    EXPECT_EQ(clipboard.copied, QStringList{"Invoice INV-0001 — $110.00 from My Shop"});
+    EXPECT_EQ(clipboard.copied, QStringList{sheet.subject() + "\n\n" + sheet.emailBody()});
     EXPECT_EQ(sentCount, 0);
     clipboard.refuses = true;
     EXPECT_FALSE(sheet.copyText());

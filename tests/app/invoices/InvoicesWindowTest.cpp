@@ -188,13 +188,21 @@ TEST_F(InvoicesWindowTest, ANewUserFindsAnInvoiceRecordsThePaymentSendsAReminder
     clickAnywhere("invoiceReminderClose");
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceReminderText") == nullptr; }));
 
-    // A credit note from the drawer opens the credit sheet for this invoice.
+    // A credit note from the drawer opens the credit sheet for this invoice, suggesting what is
+    // still owed; once issued the drawer shows it and what is left.
     drawerMenu("Issue credit note\u2026");
-    ASSERT_TRUE(waitUntil([this] { return shown("creditSheetLoader") || anywhere("creditSheetLoader"); }));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("creditAmountField") != nullptr; }));
     EXPECT_EQ(shell().creditInvoice(), shell().selectedInvoice());
     EXPECT_FALSE(shell().creditWriteOff());
-    shell().closeBookSheet();
     settle();
+    EXPECT_EQ(anywhere("creditAmountField")->property("text").toString(), "1200.00");
+    typeInto("creditAmountField", "110");
+    clickAnywhere("sheetActionButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("creditAmountField") == nullptr; })) << logText();
+    ASSERT_TRUE(waitUntil([this] { return shown("invoiceDetailCredits"); }));
+    EXPECT_EQ(text("invoiceDetailAmount_Credit note CN-0001"), "-$110");
+    EXPECT_EQ(text("invoiceDetailAmount_Still owed"), "$1,090");
+    EXPECT_FALSE(shown("invoiceDetailAmount_Paid so far")) << "nothing was paid";
 
     // Cancelling asks first, then closes the drawer.
     drawerMenu("Cancel invoice");

@@ -106,6 +106,40 @@ protected:
     }
 };
 
+// A custom period years back: the calendar's title opens a picker of months and years, so January
+// 2014 is a few clicks away instead of one click per month.
+TEST_F(ReportsWindowTest, ACustomStartYearsBackIsPickedByMonthAndYear) {
+    start();
+    startLocally();
+    addBooks();
+    openReports();
+    click("reportKind_Profit & Loss");
+    ASSERT_TRUE(waitUntil([this] { return shown("reportTitle"); }));
+    click("periodSelect");
+    settle();
+    clickAnywhere("option Custom");
+    ASSERT_TRUE(waitUntil([this] { return shown("customStartField"); }));
+    settle();
+    click("customStartField");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("monthTitleButton") != nullptr; }));
+    EXPECT_EQ(anywhere("monthTitle")->property("text").toString(), "December 2025");
+    clickAnywhere("monthTitleButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("year2016") && anywhere("year2016")->isVisible(); }));
+    EXPECT_EQ(anywhere("monthTitle")->property("text").toString(), "2025");
+    clickAnywhere("previousMonth");  // twelve years earlier
+    ASSERT_TRUE(waitUntil([this] { return anywhere("year2014") != nullptr; }));
+    clickAnywhere("year2014");
+    settle();
+    EXPECT_EQ(anywhere("monthTitle")->property("text").toString(), "2014");
+    EXPECT_EQ(anywhere("month1")->property("contentItem").value<QQuickItem*>()->property("text").toString(), "Jan");
+    clickAnywhere("month1");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("day1") && anywhere("day1")->isVisible(); }));
+    EXPECT_EQ(anywhere("monthTitle")->property("text").toString(), "January 2014");
+    clickAnywhere("day1");
+    ASSERT_TRUE(waitUntil([this] { return text("reportSummary").startsWith("1 Jan 2014"); }))
+        << text("reportSummary").toStdString();
+}
+
 TEST_F(ReportsWindowTest, AProfitAndLossIsComparedDrilledSavedExportedAndPrinted) {
     start();
     startLocally();

@@ -22,7 +22,7 @@ TEST_F(AppointmentDetailModelTest, TheHeaderShowsWhatWhenHowLongAndForHowMuch) {
     ASSERT_TRUE(detail.found());
     EXPECT_EQ(detail.title(), "Consultation");
     EXPECT_EQ(detail.client(), "Acme");
-    EXPECT_EQ(detail.when(), "Saturday, Dec 13 \u00B7 3:00 pm");
+    EXPECT_EQ(detail.when(), "Saturday, 13 Dec \u00B7 3:00\u202Fpm") << "the day and time as en_AU writes them";
     EXPECT_EQ(detail.duration(), "1h 30m");
     EXPECT_EQ(detail.price(), "$79.60");
     EXPECT_EQ(detail.status(), "Upcoming");

@@ -171,7 +171,8 @@ TEST_F(AppointmentsWindowTest, BookEditCompleteConvertAddASubscriptionDeleteARow
     click(visibleNamed("appointmentRow").first());
     ASSERT_TRUE(waitUntil([this] { return anywhere("appointmentDetail") != nullptr; }));
     settle();
-    EXPECT_EQ(textOf(anywhere("detailWhen")), QString::fromUtf8("Saturday, Dec 13 \u00B7 10:30 am"));
+    EXPECT_EQ(textOf(anywhere("detailWhen")), QString::fromUtf8("Saturday, 13 Dec \u00B7 10:30\u202Fam"))
+        << "as en_AU writes a day and a time";
     EXPECT_EQ(textOf(anywhere("detailPrice")), "$79.60");
     clickAnywhere("appointmentDetailEdit");
     ASSERT_TRUE(waitUntil([this] { return anywhere("bookAppointmentSheet") != nullptr; }));

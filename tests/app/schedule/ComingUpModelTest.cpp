@@ -3,6 +3,8 @@
 #include "app/schedule/ScheduleFixture.h"
 
 #include "schedule/ComingUpModel.h"
+#include "store/BillStoreError.h"
+#include "store/bills/BillOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
@@ -49,6 +51,39 @@ TEST_F(ComingUpModelTest, ASavedEntryAppearsWithoutReopeningTheList) {
     processEvents();
     EXPECT_EQ(column("name"), QStringList({"Insurance", "Rent"}));
     EXPECT_FALSE(model.empty());
+}
+
+// Bills still owed are coming up too: a list that said "Nothing coming up" while bills fell due
+// next month was wrong. Drafts, paid and archived bills stay out; a part-paid bill shows what is
+// left; overdue ones come first among the bills.
+TEST_F(ComingUpModelTest, BillsStillOwedFollowTheRecurringItemsSoonestFirst) {
+    int made = 0;
+    const auto bill = [&](std::string supplier, Date issued, Date due, double price, bool post) {
+        Bill b("B" + std::to_string(++made), std::move(supplier), issued, due,
+               {BillLine("Item", 1, price, 0, "Supplies")});
+        const auto saved = BillOperations(store()).saveBillDraft(b);
+        EXPECT_TRUE(saved.ok()) << caseName(saved.error());
+        if (post) {
+            const auto posted = BillOperations(store()).postBill(b.id);
+            EXPECT_TRUE(posted.ok()) << caseName(posted.error());
+        }
+        return b;
+    };
+    bill("Paper Co", sydney(1), sydney(20, 9, 1, 2026), 400, true);
+    const Bill part = bill("Power Co", sydney(2), sydney(10, 9, 1, 2026), 300, true);
+    ASSERT_TRUE(BillOperations(store()).recordBillPayment(part.id, 30, sydney(12), "", "", "").ok());
+    bill("Late Co", sydney(1, 9, 11), sydney(30, 9, 11), 50, true);
+    bill("Draft Co", sydney(3), sydney(5, 9, 1, 2026), 999, false);
+    const Bill paid = bill("Paid Co", sydney(4), sydney(6, 9, 1, 2026), 80, true);
+    ASSERT_TRUE(BillOperations(store()).payBillInFull(paid.id).ok());
+    setRecurring({recurring("Rent", 2000, TransactionType::expense, 3)});
+    processEvents();
+    EXPECT_FALSE(model.empty());
+    EXPECT_EQ(column("name"), QStringList({"Rent", "Late Co", "Power Co", "Paper Co"}));
+    EXPECT_EQ(column("schedule").mid(1),
+              QStringList({"Bill overdue since 30 Nov", "Bill due 10 Jan", "Bill due 20 Jan"}));
+    EXPECT_EQ(column("amount").mid(1), QStringList({"$55", "$300", "$440"})) << "GST on top; what is left";
+    EXPECT_EQ(column("income").mid(1), QStringList({"false", "false", "false"}));
 }
 
 TEST_F(ComingUpModelTest, APoundBookWritesItsOwnSign) {

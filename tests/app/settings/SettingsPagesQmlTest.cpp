@@ -76,7 +76,7 @@ TEST_F(SettingsPagesQmlTest, ThePageShowsItsRowsAndValues) {
     EXPECT_EQ(textOf("rowAssistantModel"), "Basic");
     EXPECT_EQ(textOf("rowBackup"), "Local only \u2014 not backed up");
     EXPECT_EQ(find("accountName")->property("text").toString(), "Not signed in");
-    EXPECT_TRUE(find("backupTip")->isVisible());
+    EXPECT_EQ(find("backupTip"), nullptr) << "tips are off until the application switches them on";
     EXPECT_EQ(find("settingsDrawerLoader")->property("item").value<QObject*>(), nullptr);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
@@ -89,11 +89,57 @@ TEST_F(SettingsPagesQmlTest, EveryPanelLoadsCleanly) {
         QQuickItem* drawer = find("settingsDrawer");
         ASSERT_NE(drawer, nullptr) << title.toStdString();
         EXPECT_EQ(drawer->property("title").toString(), title);
-        const bool notBuilt = find("panelNotBuilt") != nullptr && find("panelNotBuilt")->isVisible();
-        const bool expectNotBuilt = title == "Categories";
-        EXPECT_EQ(notBuilt, expectNotBuilt) << title.toStdString();
+        EXPECT_EQ(find("panelNotBuilt"), nullptr) << title.toStdString() << ": every panel is built";
     }
-    EXPECT_FALSE(find("backupTip")->isVisible());  // Backup & export was opened
+    EXPECT_EQ(find("backupTip"), nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The backups' tip is the feature tips' card, with their text; opening "Backup & export" closes it
+// for good before the panel opens.
+TEST_F(SettingsPagesQmlTest, TheBackupTipIsTheFeatureTipAndOpeningBackupClosesIt) {
+    services.tips().setEnabled(true);
+    openPage();
+    QQuickItem* tip = find("backupTip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(findQuickItem(tip, QStringLiteral("tipTitle"))->property("text").toString(), "Your backups live here");
+    EXPECT_EQ(findQuickItem(tip, QStringLiteral("tipMessage"))->property("text").toString(),
+              "Vorstel backs up on its own. Open Backup below to save a copy elsewhere or restore one.");
+    openPanel("Backup & export");
+    EXPECT_EQ(find("backupTip"), nullptr);
+    EXPECT_FALSE(services.tips().isEligible("backup"));
+    services.tips().setEnabled(false);
+}
+
+// Settings › Categories hosts the categories form; what is still typed in it when the panel
+// closes is carried out: a rename and a monthly budget, neither confirmed with Return.
+TEST_F(SettingsPagesQmlTest, TheCategoriesPanelSavesItsPendingEditsWhenItCloses) {
+    for (const auto& [title, category] : {std::pair{"BP", "Fuel"}, {"Landlord", "Rent"}})
+        ASSERT_TRUE(TransactionOperations(store())
+                        .addTransaction(entry(title, 50, TransactionType::expense, category, sydney(10)))
+                        .ok());
+    processEvents();
+    openPage();
+    openPanel("Categories");
+    QQuickItem* form = find("settingsCategories");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    QObject* categories = form->property("rules").value<QObject*>();
+    ASSERT_NE(categories, nullptr);
+    QMetaObject::invokeMethod(categories, "setRenameText", Q_ARG(QString, "Fuel"), Q_ARG(QString, "Petrol"));
+    QMetaObject::invokeMethod(categories, "setBudgetText", Q_ARG(QString, "Rent"), Q_ARG(QString, "1200"));
+    processEvents();
+    EXPECT_EQ(store().currentBusiness().categoryBudget("rent"), std::nullopt) << "nothing before the panel closes";
+
+    QMetaObject::invokeMethod(rules(), "close");
+    for (int i = 0; i < 20 && find("settingsCategories"); ++i) processEvents();
+    processEvents();
+    QStringList categoriesNow;
+    for (const Transaction& t : store().transactions())
+        categoriesNow << QString::fromUtf8(t.category.view().data(), qsizetype(t.category.view().size()));
+    categoriesNow.sort();
+    EXPECT_EQ(categoriesNow, QStringList({"Petrol", "Rent"}));
+    EXPECT_EQ(store().currentBusiness().categoryBudget("rent"), std::optional<double>(1200));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

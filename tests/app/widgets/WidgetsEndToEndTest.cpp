@@ -20,9 +20,10 @@ namespace {
 class RunningAppOpener final : public LinkOpener {
 public:
     explicit RunningAppOpener(std::function<DesktopApp*()> app) : app_(std::move(app)) {}
-    void open(const QUrl& link) override {
+    QString open(const QUrl& link) override {
         links.append(link.toString());
         if (auto* app = app_()) app->openArguments({link.toString()});
+        return {};
     }
     QStringList links;
 
