@@ -2,6 +2,7 @@
 // the chips and what choosing one teaches, saving a new or repeating entry, corrections and what
 // they keep, refusals that keep the sheet open, the receipt taken off on save only, and a scan.
 #include "app/books/BooksFixture.h"
+#include "store/transactions/EntryTax.h"
 
 #include "entry/KeypadEntrySheetModel.h"
 #include "entry/ReceiptScanModel.h"
@@ -396,7 +397,8 @@ TEST_F(KeypadEntrySheetModelTest, AScannedReceiptsGstIsTheEntrysWhileItsTotalSta
     EXPECT_EQ(*saved.taxAmount, 3.90);
     EXPECT_TRUE(saved.taxInclusive);
 
-    // A total changed by hand no longer carries the receipt's GST.
+    // A total changed by hand no longer carries the receipt's GST: the entry takes what the one rule
+    // gives every entry of its category.
     auto changed = sheet();
     changed->applyScan(scanned);
     changed->setAmountText("50.00");
@@ -404,7 +406,9 @@ TEST_F(KeypadEntrySheetModelTest, AScannedReceiptsGstIsTheEntrysWhileItsTotalSta
     ASSERT_EQ(store().transactions().size(), 2u);
     for (const Transaction& t : store().transactions()) {
         if (t.amount == 50) {
-            EXPECT_FALSE(t.taxAmount.has_value());
+            const EntryTaxAmount ruled = EntryTax(store()).of(50, TransactionType::expense, t.category.str(), false);
+            EXPECT_EQ(t.taxAmount.value_or(0), ruled.tax);
+            EXPECT_NE(t.taxAmount.value_or(0), 3.90);
         }
     }
 }

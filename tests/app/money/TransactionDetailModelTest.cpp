@@ -39,8 +39,9 @@ protected:
     }
     std::vector<std::string> storedFiles() const {
         std::vector<std::string> names;
+        // The folder's hidden index of given names is not a receipt.
         for (const auto& file : std::filesystem::directory_iterator(receiptsFolder.path().toStdString()))
-            names.push_back(file.path().filename().string());
+            if (!file.path().filename().string().starts_with('.')) names.push_back(file.path().filename().string());
         return names;
     }
     static std::string contents(const std::filesystem::path& path) {
