@@ -24,6 +24,8 @@ public:
     void attachToBill(const Uuid&, const std::string&) override {
         fuzzing::failDocument("an attachment without a file");
     }
+    // No stored bills to repeat.
+    std::optional<Bill> possibleDuplicate(const Bill&) const override { return std::nullopt; }
     std::vector<Bill> bills;
 };
 
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string text;
         for (int i = range.start; i < range.end; ++i)
             text += (i > range.start ? "\n" : "") + pages[static_cast<std::size_t>(i)];
-        prepared.bills.push_back({range, text, std::nullopt});
+        prepared.bills.push_back({range, text, std::nullopt, {}});
     }
     Drafts drafts;
     ReceiptStorageService receipts("/nonexistent/vorstel-fuzz-receipts");

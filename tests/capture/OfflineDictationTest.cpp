@@ -217,9 +217,16 @@ TEST_F(OfflineDictationTest, TheCommittedTextsAreOnesTheParserReads) {
     }
 }
 
-TEST_F(OfflineDictationTest, PrintsWhatItHearsOfTheTwentyPhrases) {
-    const std::vector<Phrase> table = phrases();
-    ASSERT_EQ(table.size(), 20u);
+// The twenty phrases are measured a voice at a time, ten to a test, so that neither half takes
+// long enough to trouble the tests' time budget on a slow machine; the two printed tables together
+// are the measurement.
+class OfflineDictationVoiceTest : public OfflineDictationTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OfflineDictationVoiceTest, PrintsWhatItHearsOfItsTenPhrases) {
+    std::vector<Phrase> table;
+    for (const Phrase& p : phrases())
+        if (p.voice == GetParam()) table.push_back(p);
+    ASSERT_EQ(table.size(), 10u);
     // The model loads on the first recognition; the timing is of recognition alone.
     recognise(recognizer, readVoice(table.front().clip));
 
@@ -262,6 +269,9 @@ TEST_F(OfflineDictationTest, PrintsWhatItHearsOfTheTwentyPhrases) {
         decoding.count(), factor);
     // The speed is reported, not held to a bar here: a shared machine makes it vary.
 }
+
+INSTANTIATE_TEST_SUITE_P(Voices, OfflineDictationVoiceTest, ::testing::Values("en-us", "en-us+f3"),
+                         [](const auto& info) { return std::string(info.param) == "en-us" ? "Male" : "Female"; });
 
 TEST_F(OfflineDictationTest, ReportsNothingHeardForSilence) {
     const Heard heard = recognise(recognizer, std::vector<std::int16_t>(16000, 0));
