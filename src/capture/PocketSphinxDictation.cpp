@@ -149,16 +149,16 @@ public:
             log::warning(kArea, "the money words could not be added to the language model");
             return;
         }
-        // The set owns its models; the search being replaced still holds the general one.
-        ngram_model_t* models[] = {ngram_model_retain(general), money};
+        // The set takes a reference of its own to each model: the general one stays the search's, and
+        // the money one, read here, is let go of once the set holds it.
+        ngram_model_t* models[] = {general, money};
         char general_name[] = "general";
         char money_name[] = "money";
         char* names[] = {general_name, money_name};
         const float32 weights[] = {1.0F - kMoneyModelWeight, kMoneyModelWeight};
         ngram_model_t* set = ngram_model_set_init(ps_get_config(decoder_), models, names, weights, 2);
+        ngram_model_free(money);
         if (!set) {
-            ngram_model_free(models[0]);
-            ngram_model_free(money);
             log::warning(kArea, "the money words could not be added to the language model");
             return;
         }
