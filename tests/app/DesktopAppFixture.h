@@ -173,6 +173,19 @@ protected:
     QQuickItem* item(const QString& name) const {
         return window ? findQuickItem(window->contentItem(), name) : nullptr;
     }
+    // "objectName: text" of every visible text under `from` that holds `sign` (a page that must show
+    // no "$", say).
+    static QStringList visibleTextsHolding(QChar sign, QQuickItem* from) {
+        QStringList found;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+            if (!at->isVisible() || at->opacity() == 0) return;
+            const QString text = at->property("text").toString();
+            if (text.contains(sign)) found << at->objectName() + QStringLiteral(": ") + text;
+            for (QQuickItem* child : at->childItems()) walk(child);
+        };
+        walk(from);
+        return found;
+    }
     bool shown(const QString& name) const {
         QQuickItem* found = item(name);
         return found && found->isVisible();

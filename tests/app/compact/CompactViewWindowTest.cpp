@@ -366,13 +366,10 @@ TEST_F(CompactViewWindowTest, EveryWorkspacePageOpensAndItsOwnDoneGoesBack) {
     ASSERT_NO_FATAL_FAILURE(openCompactView());
     app->root().setSelectedTab(1);
     ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
-    for (const char* key : {"appointments", "recurring", "schedule", "stock", "financials", "insights",
-                            "where_money_came_from", "categories"}) {
+    for (const char* key : kWorkspacePages) {
         SCOPED_TRACE(key);
-        click(QStringLiteral("workspaceRow_") + QLatin1String(key));
-        ASSERT_TRUE(waitUntil([this] { return shown("workspacePage"); }));
-        QQuickItem* loader = item("workspacePageLoader");
-        ASSERT_TRUE(waitUntil([loader] { return loader->property("status").toInt() == 1; })) << logText();
+        QQuickItem* loader = openWorkspacePage(key);
+        ASSERT_NE(loader, nullptr) << logText();
         EXPECT_FALSE(shown("workspacePageTitle")) << "the page's own title row stands alone";
         platformShot(QStringLiteral("compact-workspace-") + QLatin1String(key));
         QQuickItem* done = findQuickItemByText(loader, "Done");
@@ -406,15 +403,8 @@ TEST_F(CompactViewWindowTest, APoundBookShowsNoDollarInTheCompactView) {
 
     // Every visible text of the driven window and its popups that holds a "$".
     const auto holding = [this](QChar sign) {
-        QStringList found;
-        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-            if (!at->isVisible() || at->opacity() == 0) return;
-            const QString shown = at->property("text").toString();
-            if (shown.contains(sign)) found << at->objectName() + QStringLiteral(": ") + shown;
-            for (QQuickItem* child : at->childItems()) walk(child);
-        };
-        walk(window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem());
-        return found;
+        QQuickItem* content = window->contentItem();
+        return visibleTextsHolding(sign, content->parentItem() ? content->parentItem() : content);
     };
     const auto dollars = [&] { return holding(QLatin1Char('$')); };
     ASSERT_NO_FATAL_FAILURE(openCompactView());
@@ -425,13 +415,10 @@ TEST_F(CompactViewWindowTest, APoundBookShowsNoDollarInTheCompactView) {
     EXPECT_EQ(dollars(), QStringList{}) << "activity";
     app->root().setSelectedTab(1);
     ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
-    for (const char* key : {"appointments", "recurring", "schedule", "stock", "financials", "insights",
-                            "where_money_came_from", "categories"}) {
+    for (const char* key : kWorkspacePages) {
         SCOPED_TRACE(key);
-        click(QStringLiteral("workspaceRow_") + QLatin1String(key));
-        ASSERT_TRUE(waitUntil([this] { return shown("workspacePage"); }));
-        QQuickItem* loader = item("workspacePageLoader");
-        ASSERT_TRUE(waitUntil([loader] { return loader->property("status").toInt() == 1; })) << logText();
+        QQuickItem* loader = openWorkspacePage(key);
+        ASSERT_NE(loader, nullptr) << logText();
         settle(200);
         EXPECT_EQ(dollars(), QStringList{});
         if (std::string_view(key) == "financials") {

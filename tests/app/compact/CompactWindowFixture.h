@@ -31,6 +31,19 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return shown("floatingTabBar"); }));
         settle();
     }
+    // The Workspace tab's pages, each opened from its row.
+    static constexpr const char* kWorkspacePages[] = {
+        "appointments",          "recurring", "schedule", "stock", "financials", "insights",
+        "where_money_came_from", "categories"};
+    // Opens the workspace page of that row and waits until it has loaded; gives its loader, or null
+    // when the page did not open or load.
+    QQuickItem* openWorkspacePage(const char* key) {
+        click(QStringLiteral("workspaceRow_") + QLatin1String(key));
+        if (!waitUntil([this] { return shown("workspacePage"); })) return nullptr;
+        QQuickItem* loader = item("workspacePageLoader");
+        if (!loader || !waitUntil([loader] { return loader->property("status").toInt() == 1; })) return nullptr;
+        return loader;
+    }
     // The main window with the compact view drawn over its right-hand side, as they stand on screen.
     void shotOfBoth(const QString& what) {
         settle();

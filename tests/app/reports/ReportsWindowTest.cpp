@@ -251,17 +251,7 @@ TEST_F(ReportsWindowTest, ABookSwitchedToTheUnitedKingdomShowsNoDollarAnywhere) 
     addBooks();
 
     // Every visible text of the window that holds a "$".
-    const auto dollars = [this] {
-        QStringList found;
-        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
-            if (!at->isVisible() || at->opacity() == 0) return;
-            const QString shown = at->property("text").toString();
-            if (shown.contains(QLatin1Char('$'))) found << at->objectName() + QStringLiteral(": ") + shown;
-            for (QQuickItem* child : at->childItems()) walk(child);
-        };
-        walk(window->contentItem());
-        return found;
-    };
+    const auto dollars = [this] { return visibleTextsHolding(QLatin1Char('$'), window->contentItem()); };
     QStringList pounds;
     const auto visit = [&](const QString& row, const char* ready) {
         click("sidebarRow_" + row);
