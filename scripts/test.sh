@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through ctest; then the core
-# tests under the sanitizers, and short runs of a few fuzz targets in the clang libFuzzer build.
+# Installs what is missing, builds everything and runs every test through ctest; then the readers'
+# tests under the sanitizers (clang or g++, by the commit) and, with clang, short runs of a few
+# fuzz targets in the libFuzzer build.
 # Each stage prints how long it took, so a slow stage shows in CI's log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,10 +36,26 @@ fi
 
 # The readers of outside bytes again (the tests of kit, platform, ledger, capture, sync and
 # language, and every fuzz target's seeds), built with AddressSanitizer and
-# UndefinedBehaviorSanitizer by clang in the documented libFuzzer build (build-fuzz/, see
-# CONTRIBUTING.md): any report fails the run, and so does a change that breaks that build (a
-# clang-only warning). Building it once for both keeps the core from being compiled under the
-# sanitizers twice.
+# UndefinedBehaviorSanitizer: any report fails the run, and so does a change that breaks that build.
+# Each compiler warns about things the other does not, and both builds must keep compiling, but
+# building the core under the sanitizers twice would not fit CI's time. So a commit builds with one
+# of them, chosen by its hash: about half the commits with clang in the documented libFuzzer build
+# (build-fuzz/, see CONTRIBUTING.md), followed by a few seconds of fuzzing, and the others with g++
+# (build-sanitize/), where the fuzz targets run their seeds through their plain driver.
+# VORSTEL_SANITIZER=clang or gcc chooses by hand.
+commit="$(git rev-parse HEAD 2>/dev/null || echo 0)"
+sanitizer="${VORSTEL_SANITIZER:-}"
+if [ -z "$sanitizer" ]; then
+  case "${commit:0:1}" in
+    [0-7]) sanitizer=clang ;;
+    *) sanitizer=gcc ;;
+  esac
+fi
+if [ "$sanitizer" = gcc ]; then
+  bash scripts/sanitize.sh
+  stage "sanitizer build and tests (g++)"
+  exit 0
+fi
 bash scripts/sanitize.sh --fuzz-build
 stage "sanitizer build and tests (clang, libFuzzer build)"
 

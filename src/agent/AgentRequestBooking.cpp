@@ -21,7 +21,7 @@ void deleteFile(const std::filesystem::path& file) {
     std::filesystem::remove(file, ignored);
 }
 
-std::string sentence(const BillStoreError& error, const AccountingStore& store) {
+std::string billSentence(const BillStoreError& error, const AccountingStore& store) {
     return AgentBillTools::reason(error, store);
 }
 
@@ -52,11 +52,11 @@ std::optional<std::string> AgentRequestBooking::bookAgentBill(const PendingReque
             deleteFile(pending.file);
             return std::nullopt;
         }
-        return "Could not add the bill: " + sentence(saved.error(), store_);
+        return "Could not add the bill: " + billSentence(saved.error(), store_);
     }
     auto posted = BillOperations(store_).postBill(bill.id);
     deleteFile(pending.file);
-    if (!posted) return "Saved as a draft in Bills, not posted: " + sentence(posted.error(), store_);
+    if (!posted) return "Saved as a draft in Bills, not posted: " + billSentence(posted.error(), store_);
     return std::nullopt;
 }
 
@@ -100,7 +100,7 @@ std::optional<std::string> AgentRequestBooking::bookAgentPayment(const PendingRe
         auto paid = BillOperations(store_).recordBillPayment(bill->id, request.amount,
                                                              request.date.value_or(store_.clock().now()),
                                                              request.reference.value_or(""), "", request.id.text());
-        if (!paid) problem = "Could not record the payment: " + sentence(paid.error(), store_);
+        if (!paid) problem = "Could not record the payment: " + billSentence(paid.error(), store_);
     }
     if (problem) payments_.setAside(pending.file, AgentRequestFolder<AgentPaymentRequest>::kFailed, *problem);
     else deleteFile(pending.file);

@@ -19,14 +19,15 @@ namespace {
 
 using Outcome = AgentToolOutcome;
 
-Outcome failure(std::string_view message) { return makeFailure(AgentToolFailure{std::string(message)}); }
+Outcome stockFailure(std::string_view message) { return makeFailure(AgentToolFailure{std::string(message)}); }
 
 // A refused store change: the tool's not-found sentence for a record gone, else the store's own.
-Outcome refused(StoreRefusal refusal, std::string_view notFound) {
-    return failure(refusal == StoreRefusal::unknownId ? notFound : description(refusal));
+Outcome stockRefused(StoreRefusal refusal, std::string_view notFound) {
+    return stockFailure(refusal == StoreRefusal::unknownId ? notFound : description(refusal));
 }
 
-AgentToolResult propose(std::string summary, std::string counterparty, double amount, AgentToolArguments arguments) {
+AgentToolResult proposeChange(std::string summary, std::string counterparty, double amount,
+                              AgentToolArguments arguments) {
     return {AgentToolResult::Propose{std::move(summary), std::move(counterparty), amount, std::move(arguments)}};
 }
 
@@ -101,7 +102,7 @@ AgentToolResult createStockItem(const AgentToolArguments& arguments, const Agent
     if (auto quantity = proposed.find("quantity"); quantity != proposed.end())
         summary += " with " + quantity->second + " on hand";
     const double price = proposed.contains("price") ? AgentTools::number(proposed.at("price")).value_or(0) : 0;
-    return propose(summary + ".", name, price, std::move(proposed));
+    return proposeChange(summary + ".", name, price, std::move(proposed));
 }
 
 double cents(double amount) { return std::round(amount * 100) / 100; }
@@ -113,7 +114,7 @@ Outcome commitCreateStockItem(const AgentToolArguments& arguments, AccountingSto
     const StockItem item(Uuid::random(), name, "", "Products", cents(number("price").value_or(0)),
                          cents(number("cost").value_or(0)), number("quantity").value_or(0), 5, 20, "Units",
                          std::nullopt, std::nullopt, true, now, now);
-    if (auto added = StockOperations(store).addStockItem(item); !added) return failure(description(added.error()));
+    if (auto added = StockOperations(store).addStockItem(item); !added) return stockFailure(description(added.error()));
     return name + " added to stock.";
 }
 
@@ -132,24 +133,24 @@ AgentToolResult adjustStock(const AgentToolArguments& arguments, const AgentTool
     const std::string count = AgentStockTools::wholeCount(*quantity);
     const std::string summary = removal ? "Remove " + count + " " + item.name + " from stock."
                                         : "Add " + count + " " + item.name + " to stock.";
-    return propose(summary, item.name, 0,
-                   {{"id", item.id.text()},
-                    {"delta", numbertext::shortest(removal ? -*quantity : *quantity)},
-                    {"reason", AgentTools::clean(AgentTools::argument(arguments, "reason"))}});
+    return proposeChange(summary, item.name, 0,
+                         {{"id", item.id.text()},
+                          {"delta", numbertext::shortest(removal ? -*quantity : *quantity)},
+                          {"reason", AgentTools::clean(AgentTools::argument(arguments, "reason"))}});
 }
 
 Outcome commitAdjustStock(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto item = itemById(store, arguments);
     const auto delta = AgentTools::number(AgentTools::argument(arguments, "delta"));
-    if (!item || !delta) return failure(AgentStockTools::kProductNotFound);
+    if (!item || !delta) return stockFailure(AgentStockTools::kProductNotFound);
     // What was on hand when the card was made may have gone since.
-    if (item->quantityOnHand + *delta < 0) return failure(onHandSentence(item->quantityOnHand, item->name));
+    if (item->quantityOnHand + *delta < 0) return stockFailure(onHandSentence(item->quantityOnHand, item->name));
     std::string reason = AgentTools::clean(AgentTools::argument(arguments, "reason"));
     if (reason.empty()) reason = AgentStockTools::kDefaultReason;
     const StockMovement movement(Uuid::random(), item->id, item->name, StockMovementType::manualAdjustment, *delta,
                                  cents(item->purchaseCost), store.clock().now(), std::nullopt, reason, std::nullopt);
     if (auto recorded = StockOperations(store).recordStockMovement(movement, false); !recorded)
-        return refused(recorded.error(), AgentStockTools::kProductNotFound);
+        return stockRefused(recorded.error(), AgentStockTools::kProductNotFound);
     return item->name + " is now " + AgentStockTools::wholeCount(item->quantityOnHand + *delta) + " on hand.";
 }
 
@@ -171,33 +172,34 @@ AgentToolResult editStockItem(const AgentToolArguments& arguments, const AgentTo
     std::string listed;  // the map keeps its keys in alphabetical order: cost, name, price, reorder
     for (const auto& [key, value] : changes) listed += (listed.empty() ? "" : ", ") + key + " to " + value;
     changes["id"] = item.id.text();
-    return propose("Change " + item.name + ": " + listed + ".", item.name, 0, std::move(changes));
+    return proposeChange("Change " + item.name + ": " + listed + ".", item.name, 0, std::move(changes));
 }
 
 Outcome commitEditStockItem(const AgentToolArguments& arguments, AccountingStore& store) {
     auto item = itemById(store, arguments);
-    if (!item) return failure(AgentStockTools::kProductNotFound);
+    if (!item) return stockFailure(AgentStockTools::kProductNotFound);
     if (auto name = AgentTools::argument(arguments, "name")) item->name = std::string(*name);
     const auto number = [&](const char* key) { return AgentTools::number(AgentTools::argument(arguments, key)); };
     if (auto price = number("price")) item->salesPrice = *price;
     if (auto cost = number("cost")) item->purchaseCost = *cost;
     if (auto reorder = number("reorder")) item->reorderPoint = *reorder;
     if (auto updated = StockOperations(store).updateStockItem(*item); !updated)
-        return refused(updated.error(), AgentStockTools::kProductNotFound);
+        return stockRefused(updated.error(), AgentStockTools::kProductNotFound);
     return "Updated " + item->name + ".";
 }
 
 AgentToolResult deleteStockItem(const AgentToolArguments& arguments, const AgentToolContext& context) {
     auto picked = pickItem(arguments, context);
     if (picked.stopped()) return picked.stop;
-    return propose("Delete " + picked.one->name + " from stock.", picked.one->name, 0, {{"id", picked.one->id.text()}});
+    return proposeChange("Delete " + picked.one->name + " from stock.", picked.one->name, 0,
+                         {{"id", picked.one->id.text()}});
 }
 
 Outcome commitDeleteStockItem(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "id")));
-    if (!id) return failure(AgentStockTools::kProductNotFound);
+    if (!id) return stockFailure(AgentStockTools::kProductNotFound);
     if (auto deleted = StockOperations(store).deleteStockItem(*id); !deleted)
-        return refused(deleted.error(), AgentStockTools::kProductNotFound);
+        return stockRefused(deleted.error(), AgentStockTools::kProductNotFound);
     return std::string("Deleted.");
 }
 
@@ -226,8 +228,8 @@ AgentToolResult confirmBankLine(const AgentToolArguments& arguments, const Agent
     auto picked = pickLine(arguments, context, true);
     if (picked.stopped()) return picked.stop;
     const ReconciliationItem& line = *picked.one;
-    return propose("Confirm the match for " + describeLine(line) + ".", line.descriptionText, line.amount,
-                   {{"id", line.id.text()}});
+    return proposeChange("Confirm the match for " + describeLine(line) + ".", line.descriptionText, line.amount,
+                         {{"id", line.id.text()}});
 }
 
 Outcome commitConfirmBankLine(const AgentToolArguments& arguments, AccountingStore& store) {
@@ -235,11 +237,11 @@ Outcome commitConfirmBankLine(const AgentToolArguments& arguments, AccountingSto
     const auto& lines = store.reconciliationItems();
     auto line = id ? std::find_if(lines.begin(), lines.end(), [&](const ReconciliationItem& l) { return l.id == *id; })
                    : lines.end();
-    if (line == lines.end()) return failure(AgentStockTools::kBankLineNotFound);
+    if (line == lines.end()) return stockFailure(AgentStockTools::kBankLineNotFound);
     const std::optional<Uuid> suggested = line->matchedTransactionId;
     if (auto done = BankingOperations(store).reconcileItem(*id, ReconciliationState::manuallyConfirmed, suggested);
         !done)
-        return refused(done.error(), AgentStockTools::kBankLineNotFound);
+        return stockRefused(done.error(), AgentStockTools::kBankLineNotFound);
     return std::string("Matched.");
 }
 
@@ -247,15 +249,15 @@ AgentToolResult excludeBankLine(const AgentToolArguments& arguments, const Agent
     auto picked = pickLine(arguments, context, false);
     if (picked.stopped()) return picked.stop;
     const ReconciliationItem& line = *picked.one;
-    return propose("Leave out " + describeLine(line) + ".", line.descriptionText, line.amount,
-                   {{"id", line.id.text()}});
+    return proposeChange("Leave out " + describeLine(line) + ".", line.descriptionText, line.amount,
+                         {{"id", line.id.text()}});
 }
 
 Outcome commitExcludeBankLine(const AgentToolArguments& arguments, AccountingStore& store) {
     const auto id = Uuid::parse(AgentTools::clean(AgentTools::argument(arguments, "id")));
-    if (!id) return failure(AgentStockTools::kBankLineNotFound);
+    if (!id) return stockFailure(AgentStockTools::kBankLineNotFound);
     if (auto done = BankingOperations(store).reconcileItem(*id, ReconciliationState::excluded, std::nullopt); !done)
-        return refused(done.error(), AgentStockTools::kBankLineNotFound);
+        return stockRefused(done.error(), AgentStockTools::kBankLineNotFound);
     return std::string("Left out.");
 }
 

@@ -16,7 +16,7 @@ namespace {
 using Group = AgentTools::Group;
 using Kind = AgentToolKind;
 
-struct Row {
+struct ToolRow {
     Group group;
     const char* name;
     std::string summary;
@@ -36,10 +36,10 @@ std::string joined(const std::vector<std::string_view>& parts, std::string_view 
     return out;
 }
 
-// The desktop pages, the report titles and the settings the assistant may change, as the model
+// The desktop pages, the report titlesOf and the settings the assistant may change, as the model
 // is told them.
 template <RawEnum E>
-std::vector<std::string_view> titles() {
+std::vector<std::string_view> titlesOf() {
     std::vector<std::string_view> made;
     for (const auto& c : allCases<E>()) made.push_back(c.raw);
     return made;
@@ -51,7 +51,7 @@ std::vector<std::string_view> settingNames() {
     return made;
 }
 
-std::vector<Row> rows() {
+std::vector<ToolRow> rows() {
     return {
         // reads
         {Group::reads,
@@ -260,12 +260,12 @@ std::vector<Row> rows() {
         // screens
         {Group::screens,
          "openPage",
-         "show a page: " + joined(titles<DesktopPage>(), ", "),
+         "show a page: " + joined(titlesOf<DesktopPage>(), ", "),
          {req("page")},
          Kind::navigate},
         {Group::screens,
          "openReport",
-         "show a report on screen: " + joined(titles<ReportKind>(), ", ") +
+         "show a report on screen: " + joined(titlesOf<ReportKind>(), ", ") +
              "; period is thisMonth, lastMonth, thisQuarter or financialYear",
          {req("report"), opt("period")},
          Kind::navigate},

@@ -71,13 +71,13 @@ bool writesMonthFirst(const std::string& localeId) {
     return first;
 }
 
-struct Rule {
+struct DateRule {
     Regex pattern;
     // The day the match names, given its groups, `now` and the reader; nothing when it names none.
     std::function<std::optional<Date>(const Regex::Match&, Date now, const Calendar&, bool monthFirst)> read;
 };
 
-Regex compile(const std::string& pattern) { return Regex::make(pattern, {.caseInsensitive = true}).value(); }
+Regex dateRegex(const std::string& pattern) { return Regex::make(pattern, {.caseInsensitive = true}).value(); }
 
 std::optional<Date> dayOf(const Calendar& calendar, int year, int month, int day) {
     if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
@@ -102,26 +102,26 @@ std::optional<Date> shifted(Date now, const Calendar& calendar, int amount, std:
     return calendar.startOfDay(moved);
 }
 
-const std::vector<Rule>& rules() {
-    static const std::vector<Rule> table = [] {
+const std::vector<DateRule>& rules() {
+    static const std::vector<DateRule> table = [] {
         const std::string months(kMonths);
         const std::string weekdays(kWeekdays);
-        std::vector<Rule> out;
+        std::vector<DateRule> out;
         // "5 March", "5th of March 2026"
         out.push_back(
-            {compile(R"(\b(\d{1,2})(?:st|nd|rd|th)?(?:\s+of)?\s+()" + months + R"()\b\.?(?:,?\s+(\d{4})\b)?)"),
+            {dateRegex(R"(\b(\d{1,2})(?:st|nd|rd|th)?(?:\s+of)?\s+()" + months + R"()\b\.?(?:,?\s+(\d{4})\b)?)"),
              [](const Regex::Match& m, Date now, const Calendar& calendar, bool) {
                  return dayOf(calendar, yearOf(m.group(3), now, calendar), monthNumber(text::lowercased(*m.group(2))),
                               integer(m.group(1)));
              }});
         // "March 5", "Mar 5th, 2026"
-        out.push_back({compile(R"(\b()" + months + R"()\.?\s+(\d{1,2})(?:st|nd|rd|th)?\b(?:,?\s+(\d{4})\b)?)"),
+        out.push_back({dateRegex(R"(\b()" + months + R"()\.?\s+(\d{1,2})(?:st|nd|rd|th)?\b(?:,?\s+(\d{4})\b)?)"),
                        [](const Regex::Match& m, Date now, const Calendar& calendar, bool) {
                            return dayOf(calendar, yearOf(m.group(3), now, calendar),
                                         monthNumber(text::lowercased(*m.group(1))), integer(m.group(2)));
                        }});
         // "5/3/2025", "5/3", "5.3.2025"
-        out.push_back({compile(R"(\b(\d{1,2})/(\d{1,2})(?:/(\d{4}|\d{2}))?\b|\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"),
+        out.push_back({dateRegex(R"(\b(\d{1,2})/(\d{1,2})(?:/(\d{4}|\d{2}))?\b|\b(\d{1,2})\.(\d{1,2})\.(\d{4})\b)"),
                        [](const Regex::Match& m, Date now, const Calendar& calendar, bool monthFirst) {
                            const bool slashes = m.group(1).has_value();
                            const int a = integer(slashes ? m.group(1) : m.group(4));
@@ -131,17 +131,18 @@ const std::vector<Rule>& rules() {
                        }});
         // "in 3 days", "in a week"
         out.push_back(
-            {compile(R"(\bin\s+(\d{1,6}|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)\s+)"
-                     R"((days?|weeks?|months?|years?)\b)"),
+            {dateRegex(R"(\bin\s+(\d{1,6}|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)\s+)"
+                       R"((days?|weeks?|months?|years?)\b)"),
              [](const Regex::Match& m, Date now, const Calendar& calendar, bool) {
                  return shifted(now, calendar, count(text::lowercased(*m.group(1))), *m.group(2));
              }});
         // "next week"
-        out.push_back(
-            {compile(R"(\bnext\s+(week|month|year)\b)"), [](const Regex::Match& m, Date now, const Calendar& calendar,
-                                                            bool) { return shifted(now, calendar, 1, *m.group(1)); }});
+        out.push_back({dateRegex(R"(\bnext\s+(week|month|year)\b)"),
+                       [](const Regex::Match& m, Date now, const Calendar& calendar, bool) {
+                           return shifted(now, calendar, 1, *m.group(1));
+                       }});
         // "yesterday", "today", "tomorrow"
-        out.push_back({compile(R"(\b(yesterday|today|tomorrow)\b)"),
+        out.push_back({dateRegex(R"(\b(yesterday|today|tomorrow)\b)"),
                        [](const Regex::Match& m, Date now, const Calendar& calendar, bool) {
                            const std::string word = text::lowercased(*m.group(1));
                            const int offset = word == "yesterday" ? -1 : word == "today" ? 0 : 1;
@@ -149,7 +150,7 @@ const std::vector<Rule>& rules() {
                                calendar.startOfDay(calendar.addingDays(calendar.startOfDay(now), offset)));
                        }});
         // "friday", "fri 3pm", "last friday"
-        out.push_back({compile(R"(\b(?:(last|past|next|this)\s+)?()" + weekdays + R"()\b\.?)"),
+        out.push_back({dateRegex(R"(\b(?:(last|past|next|this)\s+)?()" + weekdays + R"()\b\.?)"),
                        [](const Regex::Match& m, Date now, const Calendar& calendar, bool) {
                            const int wanted = weekdayNumber(text::lowercased(*m.group(2)));
                            const std::string before = m.group(1) ? text::lowercased(*m.group(1)) : std::string();

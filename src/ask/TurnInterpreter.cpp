@@ -43,12 +43,12 @@ void forEachCodePoint(std::string_view text, Visit visit) {
 }
 
 bool isNumeric(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
-bool isLetter(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0; }
+bool isTurnLetter(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0; }
 
 std::string lettersAndSpaces(std::string_view text) {
     std::string kept;
     forEachCodePoint(text, [&](UChar32 c, std::string_view bytes) {
-        if (c == ' ' || isLetter(c)) kept += bytes;
+        if (c == ' ' || isTurnLetter(c)) kept += bytes;
     });
     return kept;
 }

@@ -27,8 +27,8 @@ const Regex& spaceRun() {
     return regex;
 }
 
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-bool endsWith(std::string_view text, std::string_view suffix) {
+bool columnHas(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+bool columnEndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
@@ -60,20 +60,20 @@ std::string headerWords(std::string_view cell) {
 }
 
 bool isDateHeader(std::string_view c) {
-    return contains(c, "date") || contains(c, "when") || c == "day" || c == "time" || contains(c, "posted");
+    return columnHas(c, "date") || columnHas(c, "when") || c == "day" || c == "time" || columnHas(c, "posted");
 }
 
 bool isDebitHeader(std::string_view c) {
     // "withdraw" also takes the "Withdraw" column of Nepali exports, not only "Withdrawals".
-    return contains(c, "debit") || contains(c, "withdraw") || contains(c, "outflow") || c == "dr" ||
-           contains(c, "(dr)") || contains(c, "minus") || c == "out" || endsWith(c, " out") ||
-           contains(c, "paid out") || contains(c, "spent") || contains(c, "money out");
+    return columnHas(c, "debit") || columnHas(c, "withdraw") || columnHas(c, "outflow") || c == "dr" ||
+           columnHas(c, "(dr)") || columnHas(c, "minus") || c == "out" || columnEndsWith(c, " out") ||
+           columnHas(c, "paid out") || columnHas(c, "spent") || columnHas(c, "money out");
 }
 
 bool isCreditHeader(std::string_view c) {
-    return contains(c, "credit") || contains(c, "deposit") || contains(c, "inflow") || c == "cr" ||
-           contains(c, "(cr)") || contains(c, "plus") || c == "in" || endsWith(c, " in") || contains(c, "paid in") ||
-           contains(c, "received") || contains(c, "money in");
+    return columnHas(c, "credit") || columnHas(c, "deposit") || columnHas(c, "inflow") || c == "cr" ||
+           columnHas(c, "(cr)") || columnHas(c, "plus") || c == "in" || columnEndsWith(c, " in") ||
+           columnHas(c, "paid in") || columnHas(c, "received") || columnHas(c, "money in");
 }
 
 // One column naming both directions ("Debit/Credit", "Dr/Cr"): figures or direction words below.
@@ -82,7 +82,7 @@ bool isBothDirectionsHeader(std::string_view c) {
 }
 
 bool isAmountHeader(std::string_view c) {
-    return c == "amount" || c == "total" || c == "net" || c == "value" || contains(c, "amount") || c == "amt";
+    return c == "amount" || c == "total" || c == "net" || c == "value" || columnHas(c, "amount") || c == "amt";
 }
 
 // How well a header names the description: 1 for words that name the merchant or narrative, 2 for
@@ -90,9 +90,9 @@ bool isAmountHeader(std::string_view c) {
 // 0 for a cell that is no description header.
 int descriptionRank(std::string_view c) {
     for (auto word : {"desc", "narrat", "particular", "remark", "payee", "merchant"})
-        if (contains(c, word)) return 1;
+        if (columnHas(c, word)) return 1;
     for (auto word : {"details", "reference", "memo", "title"})
-        if (contains(c, word)) return 2;
+        if (columnHas(c, word)) return 2;
     return 0;
 }
 
@@ -399,7 +399,7 @@ StatementColumnMap BankStatementParser::columnsFromHeader(const std::vector<std:
     for (std::size_t i = 0; i < row.size(); ++i) {
         const int index = static_cast<int>(i);
         const std::string c = headerWords(row[i]);
-        if (contains(c, "balance") || contains(c, "bal.")) continue;  // a running balance is never read
+        if (columnHas(c, "balance") || columnHas(c, "bal.")) continue;  // a running balance is never read
         if (map.date < 0 && isDateHeader(c)) {
             map.date = index;
         } else if (map.direction < 0 && isBothDirectionsHeader(c)) {
@@ -423,7 +423,7 @@ StatementColumnMap BankStatementParser::columnsFromHeader(const std::vector<std:
 int BankStatementParser::balanceColumnOfHeader(const std::vector<std::string>& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
         const std::string c = headerWords(row[i]);
-        if ((contains(c, "balance") || contains(c, "bal.")) && !contains(c, "available")) return static_cast<int>(i);
+        if ((columnHas(c, "balance") || columnHas(c, "bal.")) && !columnHas(c, "available")) return static_cast<int>(i);
     }
     return -1;
 }

@@ -55,7 +55,7 @@ const Regex& trailingMarker() {
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-bool endsWith(std::string_view text, std::string_view suffix) {
+bool moneyEndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
@@ -157,7 +157,7 @@ std::optional<BankStatementParser::Money> BankStatementParser::parseMoney(std::s
     } else if (startsWith(cell, "\u2212")) {
         cell.erase(0, 3);
         negative = isExplicit = true;
-    } else if (endsWith(cell, "-")) {
+    } else if (moneyEndsWith(cell, "-")) {
         cell.pop_back();
         negative = isExplicit = true;
     } else if (startsWith(cell, "+")) {

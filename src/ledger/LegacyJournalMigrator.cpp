@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view kLegacyJournalMigratorArea = "[UserDefaultsToSQLiteMigrator]";
 
-std::optional<std::string> idText(const std::optional<Uuid>& id) {
+std::optional<std::string> legacyIdText(const std::optional<Uuid>& id) {
     if (!id) return std::nullopt;
     return id->text();
 }
@@ -217,9 +217,9 @@ MigrationReport LegacyJournalMigrator::migrate(AccountingDatabase& database, con
                                                   std::string(posting.accountName()),
                                                   std::string(rawValue(posting.direction)), cents});
             }
-            rows.insert(JournalEntryRecord{id, idText(entry.transactionId), idText(entry.invoiceId), entry.date,
-                                           entry.memo.str(), debits, debits, true, clock.now(),
-                                           idText(entry.reversesEntryId), entry.isReversal});
+            rows.insert(JournalEntryRecord{id, legacyIdText(entry.transactionId), legacyIdText(entry.invoiceId),
+                                           entry.date, entry.memo.str(), debits, debits, true, clock.now(),
+                                           legacyIdText(entry.reversesEntryId), entry.isReversal});
             for (const auto& line : lines) rows.insert(line);
         }
         // Stored without a link: the next chaining pass of this process links them, also after an

@@ -61,7 +61,7 @@ bool takesCredit(const Invoice& invoice) {
 }
 
 // Why the books would not take a prepayment's or refund's transaction, as the receivables error.
-ReceivablesError fromRefusal(StoreRefusal refused) {
+ReceivablesError receivablesErrorFrom(StoreRefusal refused) {
     switch (refused) {
         case StoreRefusal::readOnly: return ReceivablesError::readOnly;
         case StoreRefusal::lockedPeriod: return ReceivablesError::periodLocked;
@@ -256,7 +256,7 @@ ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::redu
     change.journal.push_back(std::move(entry));
     change.invoices.replaced.push_back(std::move(reduced));
     change.extras = withCreditFirst(books, record);
-    if (auto made = store_.applyChange(std::move(change)); !made) return refusal(fromRefusal(made.error()));
+    if (auto made = store_.applyChange(std::move(change)); !made) return refusal(receivablesErrorFrom(made.error()));
     return record;
 }
 
@@ -281,7 +281,7 @@ ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::reco
     auto change = transactionAddition(books, income, std::move(entry));
     if (!change) {
         log::warning(kReceivablesArea, "prepayment {} not recorded: {}", number, description(change.error()));
-        return refusal(fromRefusal(change.error()));
+        return refusal(receivablesErrorFrom(change.error()));
     }
 
     const auto person = ContactActivity(books).findPerson(clientName);
@@ -301,7 +301,7 @@ ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::reco
     change->extras = withCreditFirst(books, record);
     if (auto made = store_.applyChange(std::move(change).value()); !made) {
         log::warning(kReceivablesArea, "prepayment {} not recorded: {}", number, description(made.error()));
-        return refusal(fromRefusal(made.error()));
+        return refusal(receivablesErrorFrom(made.error()));
     }
     return record;
 }
@@ -337,7 +337,7 @@ ReceivablesOperations::ReceivablesResult<double> ReceivablesOperations::applyCre
     BookChange change;
     change.invoices.replaced.push_back(std::move(settled));
     change.extras = std::move(extras);
-    if (auto made = store_.applyChange(std::move(change)); !made) return refusal(fromRefusal(made.error()));
+    if (auto made = store_.applyChange(std::move(change)); !made) return refusal(receivablesErrorFrom(made.error()));
     return applied;
 }
 
@@ -368,7 +368,7 @@ ReceivablesOperations::ReceivablesResult<double> ReceivablesOperations::refundCr
     auto change = transactionAddition(books, expense, std::move(entry));
     if (!change) {
         log::warning(kReceivablesArea, "refund of {} not recorded: {}", credit.number, description(change.error()));
-        return refusal(fromRefusal(change.error()));
+        return refusal(receivablesErrorFrom(change.error()));
     }
     BookExtras extras = books.extras();
     CreditNote& refunded = extras.creditNotes[*creditAt];
@@ -376,7 +376,7 @@ ReceivablesOperations::ReceivablesResult<double> ReceivablesOperations::refundCr
     change->extras = std::move(extras);
     if (auto made = store_.applyChange(std::move(change).value()); !made) {
         log::warning(kReceivablesArea, "refund of {} not recorded: {}", credit.number, description(made.error()));
-        return refusal(fromRefusal(made.error()));
+        return refusal(receivablesErrorFrom(made.error()));
     }
     return refund;
 }
