@@ -3,8 +3,8 @@
 // radii. Every reusable control takes its colours and fonts from here. The scheme is light and near
 // monochrome; there are no dark variants.
 //
-// app/qml/design/Theme.qml carries the same numbers for the QML side; tests/design keeps the two
-// equal, so change both together.
+// The QML side reads the same numbers through the `Theme` singleton beside this file (QmlTheme),
+// so there is one table to change.
 //
 // Spacings and radii are compile-time constants in points. Colour and font tokens are built once, on
 // first use (hex values by Color::fromHex), and immutable afterwards: any thread may read them.

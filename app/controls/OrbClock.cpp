@@ -1,4 +1,4 @@
-#include "orb/OrbClock.h"
+#include "controls/OrbClock.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,4 @@
-#include "compact/FeedbackSheetModel.h"
+#include "compactsettings/FeedbackSheetModel.h"
 
 #include "accounts/AuthService.h"
 #include "accounts/HapticsService.h"

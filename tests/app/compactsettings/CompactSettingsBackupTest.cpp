@@ -2,7 +2,7 @@
 // written into the file the person chose, owner-only, and the alert saying where it went; a place
 // that cannot be written named in the alert with the reason; the safety copies' line counting the
 // archive's copies and naming its folder.
-#include "compact/CompactSettingsModel.h"
+#include "compactsettings/CompactSettingsModel.h"
 
 #include "app/settings/ProtectionFixture.h"
 

@@ -8,7 +8,7 @@
 // sheet.
 #include "app/compact/CompactWindowFixture.h"
 
-#include "compact/CompactSettingsModel.h"
+#include "compactsettings/CompactSettingsModel.h"
 #include "settings/PreferencesPanelModel.h"
 #include "shell/RootModel.h"
 #include "support/LoopbackServer.h"

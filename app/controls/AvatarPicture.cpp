@@ -1,4 +1,4 @@
-#include "orb/AvatarPicture.h"
+#include "controls/AvatarPicture.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,7 +1,7 @@
-#include "orb/ThinkingOrbCanvas.h"
+#include "controls/ThinkingOrbCanvas.h"
 
-#include "orb/OrbClock.h"
-#include "orb/ReduceMotion.h"
+#include "controls/OrbClock.h"
+#include "controls/ReduceMotion.h"
 
 #include <QAbstractAnimation>
 #include <QGuiApplication>

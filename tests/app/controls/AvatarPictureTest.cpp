@@ -1,6 +1,6 @@
 // The avatar's picture is decoded within limits: bytes that are no picture, pictures wider or taller
 // than the limit and oversized byte arrays are refused, and the avatar shows the initial instead.
-#include "orb/AvatarPicture.h"
+#include "controls/AvatarPicture.h"
 
 #include <QBuffer>
 #include <QImage>

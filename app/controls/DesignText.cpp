@@ -1,4 +1,4 @@
-#include "orb/DesignText.h"
+#include "controls/DesignText.h"
 
 #include "kit/LocaleFormat.h"
 

@@ -2,7 +2,7 @@
 // what the counter counts, the message posted (kind, stars and the trimmed text) with the signed-in
 // person's address, thanks only after a 200, and a refusal, a slow answer or one over the reply cap
 // saying "not sent" with the text kept and nothing logged.
-#include "compact/FeedbackSheetModel.h"
+#include "compactsettings/FeedbackSheetModel.h"
 #include "settings/FeedbackFormModel.h"
 
 #include "support/LoopbackServer.h"

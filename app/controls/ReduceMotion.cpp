@@ -1,4 +1,4 @@
-#include "orb/ReduceMotion.h"
+#include "controls/ReduceMotion.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -5,9 +5,9 @@
 // afresh. Screenshots of the Lab and the gallery at both window sizes, with the orbs' clock held.
 #include "app/DesktopAppFixture.h"
 
-#include "orb/OrbClock.h"
-#include "orb/ReduceMotion.h"
-#include "orb/ThinkingOrbCanvas.h"
+#include "controls/OrbClock.h"
+#include "controls/ReduceMotion.h"
+#include "controls/ThinkingOrbCanvas.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 #include "shell/WindowLoader.h"

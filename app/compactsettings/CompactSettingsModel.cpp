@@ -1,4 +1,4 @@
-#include "compact/CompactSettingsModel.h"
+#include "compactsettings/CompactSettingsModel.h"
 
 #include "accounts/AppLockService.h"
 #include "accounts/AuthService.h"

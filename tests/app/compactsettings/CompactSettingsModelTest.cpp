@@ -3,7 +3,7 @@
 // engine menu, the remembered facts of the current business, the learning reset, the cash buffer
 // read with the amount rule and stored only on commit, the usage mode, and both exports asking where
 // to save and saying where the file went or why it did not.
-#include "compact/CompactSettingsModel.h"
+#include "compactsettings/CompactSettingsModel.h"
 #include "settings/AppLockPanelModel.h"
 #include "settings/PreferencesPanelModel.h"
 
