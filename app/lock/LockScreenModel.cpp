@@ -65,7 +65,17 @@ void LockScreenModel::setMessage(const QString& message) {
 }
 
 void LockScreenModel::submitPIN() {
-    const PINAttempt answer = lock_.attemptPIN(pin_.toStdString(), clock_.now());
+    // The digits go at once; the answer comes when the keyring has answered, and the window runs on
+    // meanwhile.
+    const std::string typed = pin_.toStdString();
+    setPinText({});
+    QPointer<LockScreenModel> self(this);
+    lock_.attemptPIN(typed, clock_.now(), [self](PINAttempt answer) {
+        if (self) self->answered(answer);
+    });
+}
+
+void LockScreenModel::answered(const PINAttempt& answer) {
     switch (answer.kind) {
         case PINAttempt::Kind::unlocked: break;
         case PINAttempt::Kind::wrong: setMessage(QStringLiteral("That PIN isn't right.")); break;
@@ -76,7 +86,6 @@ void LockScreenModel::submitPIN() {
                        QString::fromStdString(AppLockService::biometryName()) + QStringLiteral(" instead."));
             break;
     }
-    setPinText({});
 }
 
 void LockScreenModel::appeared() {

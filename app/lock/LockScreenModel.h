@@ -10,7 +10,8 @@
 //
 // PIN entry, on every change of the field: decimal digits of any script become their ASCII digit
 // (a full-width input method types the same PIN), every other character is dropped, the first six
-// are kept, and six digits go to the service at once; the field is emptied after every attempt.
+// are kept, and six digits go to the service at once and the field is emptied; the answer's text
+// shows when the service has it (the keyring is never waited for).
 // Nothing else submits: Return does nothing.
 //
 // Thread-safety: GUI thread only.
@@ -72,6 +73,7 @@ signals:
 
 private:
     void submitPIN();
+    void answered(const PINAttempt& answer);
     void setMessage(const QString& message);
     void setPinText(const QString& pin);
 

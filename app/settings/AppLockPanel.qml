@@ -148,6 +148,7 @@ ColumnLayout {
                 PrimaryButton {
                     objectName: "savePinButton"
                     text: "Save PIN"
+                    enabled: !rules.saving
                     onClicked: rules.savePIN()
                 }
             }

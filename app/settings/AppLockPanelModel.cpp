@@ -152,22 +152,27 @@ QString AppLockPanelModel::sentence(const PINSetupError& error) {
     return QStringLiteral("The PIN couldn't be saved to the keyring.");
 }
 
-bool AppLockPanelModel::savePIN() {
+void AppLockPanelModel::savePIN() {
     AppLockService* service = lock();
-    if (!service) return false;
-    const std::optional<PINSetupError> refused = service->setPIN(pin_.toStdString(), confirm_.toStdString());
-    if (refused) {
-        pinError_ = sentence(*refused);
-        emit pinChanged();
-        return false;
-    }
-    editingPIN_ = false;
-    pin_.clear();
-    confirm_.clear();
-    pinError_.clear();
-    notice_.clear();
+    if (!service || saving_) return;
+    saving_ = true;
     emit pinChanged();
-    return true;
+    QPointer<AppLockPanelModel> self(this);
+    service->setPIN(pin_.toStdString(), confirm_.toStdString(), [self](std::optional<PINSetupError> refused) {
+        if (!self) return;
+        self->saving_ = false;
+        if (refused) {
+            self->pinError_ = sentence(*refused);
+            emit self->pinChanged();
+            return;
+        }
+        self->editingPIN_ = false;
+        self->pin_.clear();
+        self->confirm_.clear();
+        self->pinError_.clear();
+        self->notice_.clear();
+        emit self->pinChanged();
+    });
 }
 
 void AppLockPanelModel::removePIN() {
@@ -178,17 +183,20 @@ void AppLockPanelModel::removePIN() {
         emit pinChanged();
         return;
     }
-    service->removePIN();
+    service->removePIN([](bool) {});
 }
 
 void AppLockPanelModel::confirmRemove() {
     AppLockService* service = lock();
     if (!removeAsked_ || !service) return;
     removeAsked_ = false;
-    service->removePIN();
-    // A lock without a way to open would shut the person out; it goes off with its PIN.
-    if (!opensWith(service->hasPIN(), service->useBiometrics())) service->setEnabled(false);
     emit pinChanged();
+    QPointer<AppLockPanelModel> self(this);
+    service->removePIN([self](bool) {
+        AppLockService* lock = self ? self->lock() : nullptr;
+        // A lock without a way to open would shut the person out; it goes off with its PIN.
+        if (lock && !self->opensWith(lock->hasPIN(), lock->useBiometrics())) lock->setEnabled(false);
+    });
 }
 
 void AppLockPanelModel::cancelRemove() {

@@ -13,7 +13,9 @@
 //
 // The PIN: "Set PIN" (or "Change PIN") opens two empty fields; "Save PIN" stores it through the
 // service or shows why not under the fields, which then keep what was typed; "Cancel" closes them.
-// The PIN is never kept anywhere but in the fields while they are open.
+// The PIN is never kept anywhere but in the fields while they are open. Saving and removing ask the
+// keyring without waiting for it: `saving` is true until its answer is in, and the fields close
+// (or show the refusal) then.
 //
 // Thread-safety: GUI thread only.
 
@@ -23,6 +25,7 @@
 #include "settings/SettingsPanelModel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -54,6 +57,7 @@ class AppLockPanelModel : public vorstel::SettingsPanelModel {
     // Why the last switch was refused; empty when none was.
     Q_PROPERTY(QString notice READ notice NOTIFY pinChanged)
     Q_PROPERTY(bool removeAsked READ removeAsked NOTIFY pinChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY pinChanged)
 public:
     static constexpr std::string_view kDelayKey = AppLockService::kDelayKey;
     static constexpr std::string_view kNoWayNotice = "Set a PIN first, so the lock has a way to open.";
@@ -86,12 +90,13 @@ public:
     QString pinError() const { return pinError_; }
     QString notice() const { return notice_; }
     bool removeAsked() const { return removeAsked_; }
+    bool saving() const { return saving_; }
 
     // "Set PIN" / "Change PIN": the fields open empty, without an error.
     Q_INVOKABLE void beginPIN();
     Q_INVOKABLE void cancelPIN();
-    // True when the PIN was stored (the fields close).
-    Q_INVOKABLE bool savePIN();
+    // Stores the PIN; the fields close once it is stored. Nothing while a save is under way.
+    Q_INVOKABLE void savePIN();
     // Removes the PIN at once, or asks first when it is the lock's only way to open.
     Q_INVOKABLE void removePIN();
     Q_INVOKABLE void confirmRemove();
@@ -119,6 +124,7 @@ private:
     QString pinError_;
     QString notice_;
     bool removeAsked_ = false;
+    bool saving_ = false;
 };
 
 }  // namespace vorstel

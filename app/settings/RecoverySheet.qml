@@ -19,7 +19,15 @@ BookSheet {
     RecoverySheetModel {
         id: rules
         objectName: "recoveryRules"
-        onShowingKeyChanged: if (showingKey) firstGroup.forceActiveFocus(Qt.TabFocusReason)
+        // The typed groups go once the key is stored (or forgotten); a store that failed keeps them.
+        onShowingKeyChanged: {
+            if (showingKey) {
+                firstGroup.forceActiveFocus(Qt.TabFocusReason)
+            } else {
+                firstGroup.text = ""
+                secondGroup.text = ""
+            }
+        }
     }
     onClosed: rules.forget()
 
@@ -138,6 +146,7 @@ BookSheet {
             objectName: "recoveryTurnOff"
             visible: !rules.showingKey && rules.enabled
             text: "Turn off"
+            enabled: !rules.busy
             onClicked: rules.turnOff()
         }
         PrimaryButton {
@@ -151,10 +160,8 @@ BookSheet {
             objectName: "recoveryConfirm"
             visible: rules.showingKey
             text: "I saved it"
-            onClicked: if (rules.confirm(firstGroup.text, secondGroup.text)) {
-                firstGroup.text = ""
-                secondGroup.text = ""
-            }
+            enabled: !rules.busy
+            onClicked: rules.confirm(firstGroup.text, secondGroup.text)
         }
     }
 }

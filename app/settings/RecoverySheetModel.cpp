@@ -88,28 +88,50 @@ bool RecoverySheetModel::confirm(const QString& first, const QString& second) {
             emit changed();
             return false;
         }
-    if (!protection_.commit(pending_->wrap)) {
+    busy_ = true;
+    emit changed();
+    worker_.async([this, protection = protection_, wrap = pending_->wrap] {
+        const bool stored = protection.commit(wrap).ok();
+        QMetaObject::invokeMethod(
+            this, [this, stored] { committed(stored); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void RecoverySheetModel::committed(bool stored) {
+    busy_ = false;
+    if (!stored) {
         setError(kCommitFailed);
         emit changed();
-        return false;
+        return;
     }
     pending_.reset();
     enabled_ = true;
     error_.clear();
     emit changed();
-    return true;
 }
 
-bool RecoverySheetModel::turnOff() {
-    if (!protection_.disable()) {
+void RecoverySheetModel::turnOff() {
+    if (busy_) return;
+    busy_ = true;
+    emit changed();
+    worker_.async([this, protection = protection_] {
+        const bool removed = protection.disable().ok();
+        QMetaObject::invokeMethod(
+            this, [this, removed] { turnedOff(removed); }, Qt::QueuedConnection);
+    });
+}
+
+void RecoverySheetModel::turnedOff(bool removed) {
+    busy_ = false;
+    if (!removed) {
         setError(kDisableFailed);
         emit changed();
-        return false;
+        return;
     }
     enabled_ = false;
     error_.clear();
     emit changed();
-    return true;
 }
 
 void RecoverySheetModel::forget() {

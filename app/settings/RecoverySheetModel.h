@@ -8,7 +8,8 @@
 // capitals and without spaces and tabs at either end, it is exactly the group ("abcd" and " ABCD\t"
 // match "ABCD"; "AB CD" and "AB-CD" do not). Only then is the wrap stored; a failed store keeps the
 // key, the groups asked and what was typed, so "I saved it" can be pressed again. "Cancel" forgets
-// the key and stores nothing. "Turn off" removes the stored wrap.
+// the key and stores nothing. "Turn off" removes the stored wrap. Storing and removing ask the
+// keyring on the worker too (`busy` meanwhile): the window never waits for it.
 //
 // Each failure only sets `error` and keeps the state; the next success clears it. Whether recovery
 // is on is read when the sheet is made.
@@ -72,10 +73,11 @@ public:
 
     // "Turn on": prepares a key on the worker; the key shows when it is ready.
     Q_INVOKABLE void begin();
-    // "I saved it" with the two typed groups; true once the wrap is stored.
+    // "I saved it" with the two typed groups; true when they match and the wrap is being stored
+    // (`showingKey` goes off once it is, `error` says so when it could not be).
     Q_INVOKABLE bool confirm(const QString& first, const QString& second);
-    // "Turn off"; true once no wrap is stored.
-    Q_INVOKABLE bool turnOff();
+    // "Turn off": the wrap is removed on the worker; `enabled` goes off once it is.
+    Q_INVOKABLE void turnOff();
     // "Cancel", or the sheet closing any other way: the key is forgotten.
     Q_INVOKABLE void forget();
 
@@ -83,7 +85,7 @@ public:
     static std::array<int, 2> choosePositions(std::mt19937_64& random);
     // Whether the typed text is the group: upper-cased, spaces and tabs trimmed at both ends.
     static bool matches(const QString& typed, const QString& group);
-    // Waits for the preparation under way (tests); its outcome then waits on the event loop.
+    // Waits for the work under way (tests); its outcome then waits on the event loop.
     void waitUntilIdle() { worker_.waitUntilIdle(); }
 
 signals:
@@ -91,6 +93,8 @@ signals:
 
 private:
     void prepared(Result<RecoveryProtection::Prepared, LocalKeyError> outcome);
+    void committed(bool stored);
+    void turnedOff(bool removed);
     void setError(std::string_view sentence);
 
     RecoveryProtection protection_;

@@ -234,7 +234,7 @@ Rectangle {
         objectName: "deleteBooksAlert"
         shown: rules.resetAsked
         title: "Delete local books from this computer?"
-        message: "This permanently removes all transactions, invoices, bills, customers and accounts, the business profile, the app lock and its PIN, and what Vorstel learnt from your entries. A safety copy is saved in the backups folder first, so the start screen can restore it. Receipt files stay in the receipts folder."
+        message: "This permanently removes all transactions, invoices, bills, customers and accounts, their receipt files, the business profile, the app lock and its PIN, the cloud sign-in, and what Vorstel learnt from your entries. A safety copy is saved in the backups folder first, so the start screen can restore it. What stays: receipt files too large for the safety copy, and the assistant's saved chats and remembered facts."
         secondaryText: "Export backup first"
         primaryText: "Delete local books"
         destructive: true

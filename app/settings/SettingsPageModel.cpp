@@ -4,6 +4,7 @@
 #include "books/BooksFormat.h"
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
+#include "kit/Log.h"
 #include "language/LanguageService.h"
 #include "settings/CompanionPanelModel.h"
 #include "shell/DesktopSession.h"
@@ -332,16 +333,33 @@ bool SettingsPageModel::deleteLocalBooks() {
     cancelReset();
     DesktopSession* session = this->session();
     if (!session) return false;
+    // The receipt files these books name, looked up before the books go.
+    std::set<std::string> receipts;
+    for (const Transaction& transaction : session->store().transactions())
+        if (transaction.documentAttachmentUrl) receipts.insert(*transaction.documentAttachmentUrl);
+    for (const Bill& bill : session->store().bills())
+        receipts.insert(bill.attachmentNames.begin(), bill.attachmentNames.end());
     if (!session->auth().logOut(session->workspaceBooks())) {
         setBackupFailed(true);
         report(QStringLiteral("Nothing was deleted"),
                QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
         return false;
     }
+    // The safety copy holds the receipt files for a restore; the ones it left out over its size
+    // budget stay where they are, since no copy would be left of them.
+    if (ReceiptStorageService* storage = session->receiptStorage()) {
+        if (const BackupArchive* archive = session->archive())
+            for (const std::string& leftOut : archive->lastWriteLeftOut()) receipts.erase(leftOut);
+        // A file that cannot be removed is logged by the storage.
+        for (const std::string& name : receipts) static_cast<void>(storage->deleteReceipt(name));
+    }
     // The lock kept these books: its PIN and its choices go with them (the safety copy keeps the
     // books themselves for a restore).
     AppLockService& lock = session->appLock();
-    lock.removePIN();
+    // Asked of the keyring without waiting; the lock is off meanwhile, so nothing waits on it.
+    lock.removePIN([](bool removed) {
+        if (!removed) log::warning("SettingsPage", "The app lock's PIN could not be removed from the keyring");
+    });
     lock.setEnabled(false);
     for (const std::string_view key : {AppLockService::kEnabledKey, AppLockService::kDelayKey,
                                        AppLockService::kBiometricsKey, AppLockService::kLockOnSleepKey})

@@ -74,7 +74,7 @@ void BackupImportCoordinator::finishReading(std::uint64_t generation, const Wait
     if (generation != generation_) return;
     if (busy_ == Busy::reading) busy_ = Busy::idle;
     if (outcome) {
-        pending_ = Pending{read.file, std::move(outcome->payload), outcome->sealed};
+        pending_ = Pending{read.file, std::move(outcome->payload), outcome->sealed, std::move(outcome->notice)};
         emit changed();
         return;
     }
@@ -190,6 +190,16 @@ void BackupImportCoordinator::apply(Pending pending, bool merge) {
                         QStringLiteral("."));
             }
             log::info(kArea, "backup {}", merge ? "added" : "restored");
+            // Restored at the start screen: nobody is signed in, so the books it gave are opened,
+            // under the backup's business when it carried one.
+            AuthService& auth = self->session_.auth();
+            if (!auth.isAuthenticated()) {
+                Business opened = store.currentBusiness();
+                if (job->payload.business && auth.currentBusiness()) opened = *auth.currentBusiness();
+                if (opened.name.empty()) opened.name = "My Business";
+                log::info(kArea, "restored at the start screen; opening its workspace");
+                auth.reopenLocalWorkspace(opened);
+            }
         });
 }
 
@@ -243,6 +253,7 @@ QString BackupImportCoordinator::confirmMessage() const {
                        "swaps everything for the file; a safety copy of your current data is kept in ") +
                    backupsFolder() + QLatin1Char('.');
     }
+    if (pending_->notice) message += QStringLiteral("\n\n") + QString::fromStdString(*pending_->notice);
     if (!pending_->sealed) message += QStringLiteral("\n\n") + fromStd(CloudSyncService::unsealedQuestion);
     return message;
 }

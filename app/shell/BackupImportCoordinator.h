@@ -9,8 +9,10 @@
 // in ".vorstel" in any case comes out as `RootModel::backupFileOpened(path)`, which the root
 // connects to `open(path)` here. Nothing else calls `open`; a screen never reads a backup itself.
 //
-// A file waits until the shell is on screen and unlocked (`setOnScreen`): handed over at the start
-// screen or behind the lock, it is read once the person is in their books. A second file replaces
+// A file waits until the shell or the start screen is on screen, unlocked (`setOnScreen`): handed
+// over behind the lock, it is read once the person is in their books; handed over at the start
+// screen (after "Delete local books", say), it is read and restored there, and the books it gave
+// open as the restore of the newest automatic backup opens them. A second file replaces
 // one still waiting, being read, asking for its key or waiting for the person's choice; one handed
 // over while a backup is being applied or an outcome is on screen is read after them.
 //
@@ -18,7 +20,8 @@
 // as the session's backup worker and archive run them: the long parts off the main thread, with
 // `busy` set meanwhile. Adding and replacing write the safety copy "before-restore" first; when it
 // cannot be written the books stay as they were and the outcome says so. Cancelling writes nothing.
-// A plain JSON file (not sealed) says so in the confirmation before anything is applied.
+// A plain JSON file (not sealed) says so in the confirmation before anything is applied, and so
+// does a file made by a newer version, whose fields this one does not know are left out.
 //
 // Books kept in memory (tests, the screenshot tool) have no backup worker: every file there ends in
 // "Import Failed".
@@ -119,6 +122,7 @@ private:
         std::filesystem::path file;
         AccountingSyncPayload payload;
         bool sealed = true;
+        std::optional<std::string> notice;  // what the reader warns of (fields of a newer version)
     };
     struct Outcome {
         QString title;

@@ -6,12 +6,16 @@
 #include "kit/Log.h"
 #include "ledger/LocalKeyStore.h"
 #include "lock/PamAuthenticator.h"
+#include "sync/RecoveryProtection.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 namespace vorstel {
@@ -113,6 +117,8 @@ DesktopSession::DesktopSession(Options options, Deferred)
       calendar_(calendarFor(options.timeZoneId)),
       localeId_(options.localeId ? *options.localeId : systemLocaleId()) {
     authenticator_ = options.authenticator;
+    keyringProbe_ = options.keyringProbe;
+    keyringWait_ = options.keyringWait;
     prepare(options);
 }
 
@@ -124,7 +130,7 @@ void DesktopSession::open(Options options, QObject* context,
     DesktopSession* session = new DesktopSession(options, Deferred{});
     QPointer<QObject> target(context);
     std::thread([session, options, target, done = std::move(done)]() mutable {
-        session->chooseKeyPlace();
+        session->chooseKeyPlace(session->keyringWait_);
         auto database = session->openDatabase(options);
         auto books = AccountingStore::readStoredBooks(
             *database, *session->settings_, *session->clock_, session->chain_,
@@ -168,6 +174,10 @@ void DesktopSession::prepare(const Options& options) {
         http_ = std::make_unique<CurlHttpClient>();
         receipts_ = std::make_unique<ReceiptStorageService>(paths_->receipts);
     }
+    if (options.secretRequests) secretRequests_ = options.secretRequests;
+    else if (auto keyring = std::dynamic_pointer_cast<KeyringSecretStore>(secrets_))
+        secretRequests_ = std::shared_ptr<SecretRequests>(keyring, keyring.get());
+    else secretRequests_ = std::make_shared<ImmediateSecretRequests>(*secrets_);
     needsReview_ = std::make_unique<NeedsReviewManager>(
         NeedsReviewManager::Services{.settings = *settings_, .clock = *clock_, .calendar = calendar_});
     widgets_ = std::make_unique<WidgetDataManager>(groupSettings_.get(), *settings_,
@@ -183,6 +193,7 @@ void DesktopSession::prepare(const Options& options) {
     workspaces_ = std::make_unique<Workspaces>(*settings_, *learningMemory_);
     AuthService::Options authOptions;
     authOptions.localeId = localeId_;
+    authOptions.secretRequests = secretRequests_.get();
     auth_ = std::make_unique<AuthService>(
         AuthService::Dependencies{*settings_, *secrets_, *clock_, *http_, mainQueue_, *workspaces_, *widgets_},
         authOptions);
@@ -262,10 +273,28 @@ void DesktopSession::prepare(const Options& options) {
         GemmaModelDescriptor::qwenForThisMachine(MachineFacts::ofThisProcess()), modelFileServices());
 }
 
-void DesktopSession::chooseKeyPlace() {
-    if (keyPlace_ == KeyPlace::keyring) {
-        auto* keyring = dynamic_cast<KeyringSecretStore*>(secrets_.get());
-        if (keyring && !keyring->isAvailable()) {
+void DesktopSession::chooseKeyPlace(std::optional<std::chrono::milliseconds> wait) {
+    if (keyPlace_ == KeyPlace::keyring && (keyringProbe_ || dynamic_cast<KeyringSecretStore*>(secrets_.get()))) {
+        std::weak_ptr<DesktopSession*> self = self_;
+        const std::optional<bool> answers = probeKeyring(wait, [self](bool late) {
+            // Heard on whichever thread the keyring answered; the session lives on the GUI thread.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, late] {
+                    const auto alive = self.lock();
+                    if (alive && *alive) (*alive)->keyringAnswered(late);
+                },
+                Qt::QueuedConnection);
+        });
+        if (!answers) {
+            log::warning("DesktopSession",
+                         "The keyring has not answered yet: the books open without their keys, which join them once "
+                         "it answers");
+            awaitsKeyring_ = true;
+            LocalKeyStore::configureShared(nullptr);
+            return;
+        }
+        if (!*answers) {
             // No keyring: keys are unavailable rather than kept somewhere the person did not choose.
             keyPlace_ = KeyPlace::none;
             // Nor are keys an earlier session of this process chose still used.
@@ -274,7 +303,84 @@ void DesktopSession::chooseKeyPlace() {
         }
     }
     // In memory (tests, the screenshot tool) the keys live as long as the session.
-    if (keyPlace_ != KeyPlace::none) LocalKeyStore::configureShared(secrets_);
+    if (keyPlace_ == KeyPlace::none) return;
+    LocalKeyStore::configureShared(secrets_);
+    readItemsAhead(*secrets_);
+}
+
+void DesktopSession::readItemsAhead(SecretStore& secrets) {
+    // Read here, so the window's thread finds them known; a failure is asked again later. The
+    // ledger key's master key is made here when there is none yet, rather than with the first entry.
+    static_cast<void>(secrets.read(AppLockService::kSecretService, AppLockService::kPINAccount));
+    static_cast<void>(secrets.read(AuthService::tokenSecretService, AuthService::tokenSecretAccount));
+    static_cast<void>(secrets.read(LocalKeyStore::service, RecoveryProtection::wrapAccount));
+    static_cast<void>(LocalKeyStore::shared()->derivedKey(LocalKeyStore::Purpose::ledger, LocalKeyStore::currentKeyId));
+}
+
+std::optional<bool> DesktopSession::probeKeyring(std::optional<std::chrono::milliseconds> wait,
+                                                 std::function<void(bool)> late) {
+    struct Probe {
+        std::mutex mutex;
+        std::condition_variable answered;
+        std::optional<bool> answer;
+        std::function<void(bool)> late;
+    };
+    auto probe = std::make_shared<Probe>();
+    auto hear = [probe](bool answers) {
+        std::unique_lock lock(probe->mutex);
+        if (probe->late) {
+            auto then = std::move(probe->late);
+            probe->late = nullptr;
+            lock.unlock();
+            then(answers);
+            return;
+        }
+        probe->answer = answers;
+        probe->answered.notify_all();
+    };
+    if (keyringProbe_) keyringProbe_(hear);
+    else static_cast<KeyringSecretStore&>(*secrets_).probe(hear);
+    std::unique_lock lock(probe->mutex);
+    const auto known = [&probe] { return probe->answer.has_value(); };
+    if (wait) probe->answered.wait_for(lock, *wait, known);
+    else probe->answered.wait(lock, known);
+    if (probe->answer) return probe->answer;
+    probe->late = std::move(late);
+    return std::nullopt;
+}
+
+void DesktopSession::keyringAnswered(bool answers) {
+    if (!awaitsKeyring_) return;
+    awaitsKeyring_ = false;
+    if (!answers) {
+        log::warning("DesktopSession", "The keyring did not answer: the books stay without their keys");
+        keyPlace_ = KeyPlace::none;
+        return;
+    }
+    log::info("DesktopSession", "The keyring answered: the books' keys join them");
+    LocalKeyStore::configureShared(secrets_);
+    // The keys are read off this thread; the chain is checked back here with them known.
+    std::weak_ptr<DesktopSession*> self = self_;
+    std::thread([secrets = secrets_, self] {
+        readItemsAhead(*secrets);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                const auto alive = self.lock();
+                if (alive && *alive) (*alive)->joinKeys();
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void DesktopSession::joinKeys() {
+    // Before the books are handed over their opening check runs with the keys; after, the chain
+    // is checked again now, and entries made meanwhile join it as the waiting entries' flow says.
+    if (!store_) {
+        keysJoinAtFinish_ = true;
+        return;
+    }
+    store_->verifyLedgerIntegrity();
 }
 
 std::shared_ptr<AccountingDatabase> DesktopSession::openDatabase(const Options& options) const {
@@ -309,7 +415,7 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
     // Made here, after the key place is chosen: the lock reads its PIN state from the same store.
     passwordPrompt_ = std::make_unique<PasswordPrompt>();
     if (!authenticator_) authenticator_ = std::make_shared<PamAuthenticator>(*passwordPrompt_);
-    appLock_ = std::make_unique<AppLockService>(*settings_, *secrets_, *authenticator_);
+    appLock_ = std::make_unique<AppLockService>(*settings_, *secrets_, *authenticator_, secretRequests_.get());
     assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{.language = *language_,
                                                                                    .learning = *learningMemory_,
                                                                                    .merchants = *merchantMemory_,
@@ -329,6 +435,10 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                                                                   .clock = *clock_,
                                                                                   .calendar = calendar_,
                                                                                   .auditLog = database_});
+    if (keysJoinAtFinish_) {
+        keysJoinAtFinish_ = false;
+        store_->verifyLedgerIntegrity();
+    }
 }
 
 void DesktopSession::adoptBusiness(const Business& business) { accounts_->adoptBusiness(business); }

@@ -40,6 +40,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Paths.h"
+#include "platform/SecretRequests.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
@@ -54,6 +55,7 @@
 #include <QObject>
 #include "store/AccountingStore.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,11 +77,22 @@ public:
         std::shared_ptr<AccountingDatabase> database;
         // The secret store for device keys and the sign-in token, in place of the keyring (tests).
         std::shared_ptr<SecretStore> secrets;
+        // How the window's thread asks that store without waiting, in place of asking it directly
+        // (tests of a store that answers late); the keyring has its own.
+        std::shared_ptr<SecretRequests> secretRequests;
         // The journal chain's checks in place of the books file's own (tests that hold the check
         // made after opening); must outlive the session.
         LedgerChainVerifier* chain = nullptr;
         // Device-owner authentication for the app lock in place of the login-password check (tests).
         std::shared_ptr<DeviceAuthenticator> authenticator;
+        // Asks whether the keyring answers and hands the answer to its argument, from any thread,
+        // at once or later (tests of a keyring that answers late); the desktop keyring is asked
+        // when absent, and a store given in `secrets` without it is taken as answering.
+        std::function<void(std::function<void(bool answers)>)> keyringProbe;
+        // How long opening (open()) waits for the keyring's first answer. A keyring that answers
+        // later (one the desktop has to make first, asking for its new password) finds the books
+        // open without their keys, with the banner that says so; the keys then join them.
+        std::chrono::milliseconds keyringWait{std::chrono::seconds(3)};
     };
 
     explicit DesktopSession(Options options);
@@ -89,6 +102,8 @@ public:
     // Where the device keys are kept.
     enum class KeyPlace { keyring, file, memory, none };
     KeyPlace keyPlace() const { return keyPlace_; }
+    // True while the books are open without their keys because the keyring has not answered yet.
+    bool awaitsKeyring() const { return awaitsKeyring_; }
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -165,8 +180,18 @@ private:
     DesktopSession(Options options, Deferred);
     // Everything but the books: settings, secrets, accounts, widgets.
     void prepare(const Options& options);
-    // Chooses where device keys live (may wait for the keyring); safe on a worker thread.
-    void chooseKeyPlace();
+    // Chooses where device keys live (may wait for the keyring), then reads the items the window
+    // needs at its first frame (the PIN state, the sign-in token) so its thread finds them known;
+    // safe on a worker thread.
+    void chooseKeyPlace(std::optional<std::chrono::milliseconds> wait = std::nullopt);
+    // The keyring's answer after the books opened without their keys (GUI thread).
+    void keyringAnswered(bool answers);
+    // Whether the keyring answers, waiting up to `wait` (for ever without one); nothing when it has
+    // not answered by then, in which case `late` hears the answer when it comes.
+    std::optional<bool> probeKeyring(std::optional<std::chrono::milliseconds> wait, std::function<void(bool)> late);
+    static void readItemsAhead(SecretStore& secrets);
+    // The keys came after the books opened: the chain is checked with them (GUI thread).
+    void joinKeys();
     // The books file (or the given or in-memory books); safe on a worker thread.
     std::shared_ptr<AccountingDatabase> openDatabase(const Options& options) const;
     void finish(std::shared_ptr<AccountingDatabase> database, std::optional<AccountingStore::StoredBooks> books);
@@ -181,6 +206,9 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Settings> groupSettings_;
     std::shared_ptr<SecretStore> secrets_;
+    // The window thread's way to the same store: the keyring's own requests, or the store asked
+    // directly when it answers at once.
+    std::shared_ptr<SecretRequests> secretRequests_;
     std::unique_ptr<HttpClient> http_;
     DesktopWidgetReloader reloader_;
     std::unique_ptr<WidgetDataManager> widgets_;
@@ -221,6 +249,12 @@ private:
     std::unique_ptr<GemmaModelDownloadManager> gemmaModelFile_;
     std::unique_ptr<GemmaModelDownloadManager> qwenModelFile_;
     KeyPlace keyPlace_ = KeyPlace::none;
+    std::function<void(std::function<void(bool)>)> keyringProbe_;
+    std::chrono::milliseconds keyringWait_;
+    bool awaitsKeyring_ = false;
+    bool keysJoinAtFinish_ = false;
+    // Lets an answer that comes after the session is gone notice it.
+    std::shared_ptr<DesktopSession*> self_ = std::make_shared<DesktopSession*>(this);
 };
 
 }  // namespace vorstel

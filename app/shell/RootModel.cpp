@@ -123,8 +123,9 @@ void RootModel::updateRoute() {
     }
     emit routeChanged();
     dropScreenModels(leaving);
-    // A backup file handed over meanwhile is read now that the books are on screen.
-    backupImport_->setOnScreen(route_ == QLatin1String("shell"));
+    // A backup file handed over meanwhile is read now that the books or the start screen are on
+    // screen (the start screen restores it there).
+    backupImport_->setOnScreen(route_ == QLatin1String("shell") || route_ == QLatin1String("onboarding"));
     // A destination that waited for the sign-in is handled now.
     if (route_ == QLatin1String("shell")) takeDestination();
 }

@@ -8,14 +8,30 @@
 #include <limits>
 
 namespace vorstel {
-AppLockService::AppLockService(Settings& settings, SecretStore& secrets, DeviceAuthenticator& authenticator)
+namespace {
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+}  // namespace
+
+AppLockService::AppLockService(Settings& settings, SecretStore& secrets, DeviceAuthenticator& authenticator,
+                               SecretRequests* requests)
     : settings_(settings),
       secrets_(secrets),
       authenticator_(authenticator),
+      ownRequests_(requests ? nullptr : std::make_unique<ImmediateSecretRequests>(secrets)),
+      requests_(requests ? *requests : *ownRequests_),
       self_(std::make_shared<AppLockService*>(this)) {
     isEnabled_ = settings_.boolValue(kEnabledKey).value_or(false);
     isUnlocked_ = !isEnabled_;
-    hasPIN_ = readablePINStored();
+    // Known at once when the store's answer is (the window reads the PIN state on its opening
+    // worker); otherwise once the store answers.
+    if (auto item = requests_.knownRead(kSecretService, kPINAccount)) {
+        const auto loaded = decodePIN(*item);
+        hasPIN_ = loaded.ok() && loaded.value().has_value();
+    } else {
+        enqueue([this](std::function<void()> finished) { refreshHasPIN(std::move(finished)); });
+    }
     // The settings page may write the two switches itself; views bound to them hear it here.
     settingsToken_ = settings_.subscribe([this](const std::string& key) {
         if (key == kBiometricsKey) publish(Property::useBiometrics);
@@ -47,7 +63,11 @@ long long AppLockService::delayMinutes() const {
 }
 
 Result<std::optional<AppLockService::PINState>, AppLockService::LoadFailure> AppLockService::loadPIN() const {
-    auto item = secrets_.read(kSecretService, kPINAccount);
+    return decodePIN(secrets_.read(kSecretService, kPINAccount));
+}
+
+Result<std::optional<AppLockService::PINState>, AppLockService::LoadFailure> AppLockService::decodePIN(
+    const SecretRequests::ReadAnswer& item) {
     if (!item) {
         log::warning("AppLock", "the PIN state could not be read (status {})", item.error().status);
         return makeFailure(LoadFailure::unreadable);
@@ -91,18 +111,11 @@ void AppLockService::removePIN() {
     setHasPIN(readablePINStored());
 }
 
-PINAttempt AppLockService::attemptPIN(std::string_view pin, Date now) {
-    if (!isEnabled_) {
-        setUnlocked(true);
-        return PINAttempt::unlocked();
-    }
-    auto loaded = loadPIN();
-    if (!loaded) return PINAttempt::storageError();
-    if (!loaded.value()) return PINAttempt::noPIN();
-    PINState state = std::move(*loaded.value());
+AppLockService::Judgement AppLockService::judge(PINState state, std::string_view pin, Date now) {
     if (state.lockedUntil && *state.lockedUntil > now) {
         // A started second counts as a whole one; nothing is tested, counted or written.
-        return PINAttempt::throttled(static_cast<long long>(std::ceil(state.lockedUntil->secondsSince(now))));
+        return {PINAttempt::throttled(static_cast<long long>(std::ceil(state.lockedUntil->secondsSince(now)))),
+                std::nullopt};
     }
     if (PINVerifier::check(pin, state.verifier, state.iterations)) {
         state.failures = 0;
@@ -115,17 +128,165 @@ PINAttempt AppLockService::attemptPIN(std::string_view pin, Date now) {
                 log::info("AppLock", "the PIN verifier was made again at {} iterations", PINVerifier::kIterations);
             }
         }
-        if (!savePIN(state)) return PINAttempt::storageError();
-        setUnlocked(true);
-        return PINAttempt::unlocked();
+        return {PINAttempt::unlocked(), std::move(state)};
     }
     state.failures += 1;
     const double wait = PINVerifier::delay(state.failures);
     if (wait > 0) state.lockedUntil = now.addingSeconds(wait);
     else state.lockedUntil.reset();
-    if (!savePIN(state)) return PINAttempt::storageError();
-    if (wait > 0) return PINAttempt::throttled(static_cast<long long>(wait));
-    return PINAttempt::wrong(state.failures);
+    const PINAttempt answer =
+        wait > 0 ? PINAttempt::throttled(static_cast<long long>(wait)) : PINAttempt::wrong(state.failures);
+    return {answer, std::move(state)};
+}
+
+PINAttempt AppLockService::attemptPIN(std::string_view pin, Date now) {
+    if (!isEnabled_) {
+        setUnlocked(true);
+        return PINAttempt::unlocked();
+    }
+    auto loaded = loadPIN();
+    if (!loaded) return PINAttempt::storageError();
+    if (!loaded.value()) return PINAttempt::noPIN();
+    Judgement judged = judge(std::move(*loaded.value()), pin, now);
+    if (judged.store && !savePIN(*judged.store)) return PINAttempt::storageError();
+    if (judged.answer.kind == PINAttempt::Kind::unlocked) setUnlocked(true);
+    return judged.answer;
+}
+
+// MARK: Without waiting
+
+void AppLockService::enqueue(std::function<void(std::function<void()> finished)> work) {
+    waiting_.push_back(std::move(work));
+    if (!working_) runNext();
+}
+
+void AppLockService::runNext() {
+    // A store that answers within the call finishes each operation inside this loop, which then
+    // takes the next one; a later answer starts the next one itself.
+    if (draining_) return;
+    draining_ = true;
+    while (!working_ && !waiting_.empty()) {
+        auto work = std::move(waiting_.front());
+        waiting_.pop_front();
+        working_ = true;
+        work([self = std::weak_ptr(self_)] {
+            const auto alive = self.lock();
+            if (!alive || !*alive) return;
+            (*alive)->working_ = false;
+            (*alive)->runNext();
+        });
+    }
+    draining_ = false;
+}
+
+void AppLockService::refreshHasPIN(std::function<void()> then) {
+    requests_.requestRead(kSecretService, kPINAccount,
+                          [self = std::weak_ptr(self_), then = std::move(then)](SecretRequests::ReadAnswer item) {
+                              const auto alive = self.lock();
+                              if (alive && *alive) {
+                                  const auto loaded = decodePIN(item);
+                                  (*alive)->setHasPIN(loaded.ok() && loaded.value().has_value());
+                              }
+                              then();
+                          });
+}
+
+void AppLockService::setPIN(std::string_view pin, std::string_view confirm,
+                            std::function<void(std::optional<PINSetupError>)> done) {
+    if (const auto weak = PINVerifier::validate(pin)) {
+        done(PINSetupError{PINSetupError::Kind::weak, *weak});
+        return;
+    }
+    if (pin != confirm) {
+        done(PINSetupError{PINSetupError::Kind::mismatch});
+        return;
+    }
+    auto verifier = PINVerifier::makeVerifier(pin);
+    if (!verifier) {
+        done(PINSetupError{PINSetupError::Kind::storage});
+        return;
+    }
+    const std::string text = PINState{std::move(*verifier), 0, std::nullopt, PINVerifier::kIterations}.text();
+    enqueue([this, text, done = std::move(done)](std::function<void()> finished) mutable {
+        const auto bytes = bytesOf(text);
+        requests_.requestWrite(kSecretService, kPINAccount, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                               [self = std::weak_ptr(self_), done = std::move(done),
+                                finished = std::move(finished)](SecretRequests::ChangeAnswer written) {
+                                   const auto alive = self.lock();
+                                   if (!alive || !*alive) return;
+                                   if (!written) {
+                                       log::warning("AppLock", "the PIN state could not be stored (status {})",
+                                                    written.error().status);
+                                       done(PINSetupError{PINSetupError::Kind::storage});
+                                       finished();
+                                       return;
+                                   }
+                                   (*alive)->setHasPIN(true);
+                                   done(std::nullopt);
+                                   finished();
+                               });
+    });
+}
+
+void AppLockService::removePIN(std::function<void(bool removed)> done) {
+    enqueue([this, done = std::move(done)](std::function<void()> finished) mutable {
+        requests_.requestRemove(
+            kSecretService, kPINAccount,
+            [self = std::weak_ptr(self_), done = std::move(done),
+             finished = std::move(finished)](SecretRequests::ChangeAnswer removed) mutable {
+                const auto alive = self.lock();
+                if (!alive || !*alive) return;
+                if (!removed)
+                    log::warning("AppLock", "the PIN state could not be deleted (status {})", removed.error().status);
+                // What the store holds now decides hasPIN, as after the waiting form.
+                (*alive)->refreshHasPIN([finished = std::move(finished), done = std::move(done), ok = removed.ok()] {
+                    done(ok);
+                    finished();
+                });
+            });
+    });
+}
+
+void AppLockService::attemptPIN(std::string_view pin, Date now, std::function<void(PINAttempt)> done) {
+    if (!isEnabled_) {
+        setUnlocked(true);
+        done(PINAttempt::unlocked());
+        return;
+    }
+    enqueue([this, pin = std::string(pin), now, done = std::move(done)](std::function<void()> finished) mutable {
+        requests_.requestRead(kSecretService, kPINAccount,
+                              [self = std::weak_ptr(self_), pin = std::move(pin), now, done = std::move(done),
+                               finished = std::move(finished)](SecretRequests::ReadAnswer item) mutable {
+                                  const auto alive = self.lock();
+                                  if (!alive || !*alive) return;
+                                  auto answer = [&](PINAttempt attempt) {
+                                      done(attempt);
+                                      finished();
+                                  };
+                                  auto loaded = decodePIN(item);
+                                  if (!loaded) return answer(PINAttempt::storageError());
+                                  if (!loaded.value()) return answer(PINAttempt::noPIN());
+                                  Judgement judged = judge(std::move(*loaded.value()), pin, now);
+                                  if (!judged.store) return answer(judged.answer);
+                                  const std::string text = judged.store->text();
+                                  const auto bytes = bytesOf(text);
+                                  (*alive)->requests_.requestWrite(
+                                      kSecretService, kPINAccount,
+                                      std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+                                      [self, attempt = judged.answer, done = std::move(done),
+                                       finished = std::move(finished)](SecretRequests::ChangeAnswer written) {
+                                          const auto alive = self.lock();
+                                          if (!alive || !*alive) return;
+                                          if (!written)
+                                              log::warning("AppLock", "the PIN state could not be stored (status {})",
+                                                           written.error().status);
+                                          const PINAttempt result = written ? attempt : PINAttempt::storageError();
+                                          if (result.kind == PINAttempt::Kind::unlocked) (*alive)->setUnlocked(true);
+                                          done(result);
+                                          finished();
+                                      });
+                              });
+    });
 }
 
 void AppLockService::unlock(std::function<void(bool)> done) {
@@ -139,34 +300,43 @@ void AppLockService::unlock(std::function<void(bool, DeviceAuthResult)> answered
         answered(true, DeviceAuthResult::success);
         return;
     }
-    authenticator_.authenticate(std::string(kUnlockReason),
-                                [self = std::weak_ptr(self_), answered = std::move(answered)](DeviceAuthResult result) {
-                                    const auto alive = self.lock();
-                                    if (!alive || !*alive) return;
-                                    AppLockService& service = **alive;
-                                    const auto done = [&answered, result](bool opened) { answered(opened, result); };
-                                    switch (result) {
-                                        case DeviceAuthResult::success:
-                                            service.setUnlocked(true);
-                                            done(true);
-                                            return;
-                                        case DeviceAuthResult::failed:
-                                        case DeviceAuthResult::cancelled: done(false); return;
-                                        case DeviceAuthResult::unavailable: {
-                                            // Without device-owner authentication only a store that answers "nothing is
-                                            // stored" opens the lock: an unreadable PIN state keeps it closed.
-                                            const auto loaded = service.loadPIN();
-                                            const bool nothingStored = loaded.ok() && !loaded.value().has_value();
-                                            if (service.hasPIN_ || !nothingStored) {
-                                                done(false);
-                                                return;
-                                            }
-                                            service.setUnlocked(true);
-                                            done(true);
-                                            return;
-                                        }
-                                    }
-                                });
+    authenticator_.authenticate(std::string(kUnlockReason), [self = std::weak_ptr(self_),
+                                                             answered = std::move(answered)](DeviceAuthResult result) {
+        const auto alive = self.lock();
+        if (!alive || !*alive) return;
+        AppLockService& service = **alive;
+        const auto done = [&answered, result](bool opened) { answered(opened, result); };
+        switch (result) {
+            case DeviceAuthResult::success:
+                service.setUnlocked(true);
+                done(true);
+                return;
+            case DeviceAuthResult::failed:
+            case DeviceAuthResult::cancelled: done(false); return;
+            case DeviceAuthResult::unavailable: {
+                // Without device-owner authentication only a store that answers "nothing is
+                // stored" opens the lock: an unreadable PIN state keeps it closed.
+                if (service.hasPIN_) {
+                    done(false);
+                    return;
+                }
+                service.requests_.requestRead(kSecretService, kPINAccount,
+                                              [self, answered, result](SecretRequests::ReadAnswer item) {
+                                                  const auto alive = self.lock();
+                                                  if (!alive || !*alive) return;
+                                                  const auto loaded = decodePIN(item);
+                                                  const bool nothingStored = loaded.ok() && !loaded.value().has_value();
+                                                  if ((*alive)->hasPIN_ || !nothingStored) {
+                                                      answered(false, result);
+                                                      return;
+                                                  }
+                                                  (*alive)->setUnlocked(true);
+                                                  answered(true, result);
+                                              });
+                return;
+            }
+        }
+    });
 }
 
 void AppLockService::resetPINWithDeviceAuth(std::function<void(bool)> done) {
@@ -182,10 +352,12 @@ void AppLockService::resetPINWithDeviceAuth(std::function<void(bool)> done) {
                                         done(false);
                                         return;
                                     }
-                                    AppLockService& service = **alive;
-                                    service.removePIN();
-                                    service.setUnlocked(true);
-                                    done(true);
+                                    (*alive)->removePIN([self, done](bool) {
+                                        const auto alive = self.lock();
+                                        if (!alive || !*alive) return;
+                                        (*alive)->setUnlocked(true);
+                                        done(true);
+                                    });
                                 });
 }
 

@@ -19,16 +19,24 @@
 // without authentication. A verifier made with fewer iterations than PINVerifier::kIterations is
 // made again at the next PIN typed right.
 //
+// The secret store is asked through SecretRequests: the window's thread uses the forms of setPIN,
+// attemptPIN and removePIN that take `done`, which hear the answer later (within the call over a
+// store that answers at once) and never wait for the store themselves. PIN operations run one at a
+// time in the order asked, so two attempts never count from the same stored failures. The forms
+// without `done` wait for the store: for tests and worker-free stores only.
+//
 // Thread-safety: main thread only.
 
 #include "accounts/DeviceAuthenticator.h"
 #include "accounts/PINVerifier.h"
 #include "accounts/StoredPINState.h"
 #include "kit/Date.h"
+#include "platform/SecretRequests.h"
 #include "platform/SecretStore.h"
 #include "platform/Settings.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -83,8 +91,11 @@ public:
     using Observer = std::function<void(Property changed)>;
     using SubscriptionToken = std::uint64_t;
 
-    // Starts locked when the lock setting is on.
-    AppLockService(Settings& settings, SecretStore& secrets, DeviceAuthenticator& authenticator);
+    // Starts locked when the lock setting is on. Without `requests` the store is asked directly
+    // (ImmediateSecretRequests), which suits a store that answers at once; `requests` must outlive
+    // the service.
+    AppLockService(Settings& settings, SecretStore& secrets, DeviceAuthenticator& authenticator,
+                   SecretRequests* requests = nullptr);
     ~AppLockService();
     AppLockService(const AppLockService&) = delete;
     AppLockService& operator=(const AppLockService&) = delete;
@@ -110,6 +121,12 @@ public:
     void removePIN();
     PINAttempt attemptPIN(std::string_view pin, Date now);
 
+    // The same without waiting: `done` hears the answer on the main thread, unless the service is
+    // gone by then. Whether a PIN is stored (hasPIN) is known once the store has answered.
+    void setPIN(std::string_view pin, std::string_view confirm, std::function<void(std::optional<PINSetupError>)> done);
+    void removePIN(std::function<void(bool removed)> done);
+    void attemptPIN(std::string_view pin, Date now, std::function<void(PINAttempt)> done);
+
     // Device-owner authentication; `done` hears true when the workspace is now open. Called on
     // the main thread, later, unless the service is gone by then.
     void unlock(std::function<void(bool)> done);
@@ -131,7 +148,21 @@ private:
     enum class LoadFailure { unreadable };
     // Nothing stored: an empty optional; an unreadable item or a failing store: an error.
     Result<std::optional<PINState>, LoadFailure> loadPIN() const;
+    static Result<std::optional<PINState>, LoadFailure> decodePIN(const SecretRequests::ReadAnswer& item);
     bool savePIN(const PINState& state);
+    // What a typed PIN does to a stored state: the answer, and the state to store first (none when
+    // nothing changes).
+    struct Judgement {
+        PINAttempt answer;
+        std::optional<PINState> store;
+    };
+    static Judgement judge(PINState state, std::string_view pin, Date now);
+    // Runs `work` once the PIN operations before it have finished; `work` calls its argument when
+    // it has finished.
+    void enqueue(std::function<void(std::function<void()> finished)> work);
+    void runNext();
+    // The PIN state as the store now holds it, for hasPIN.
+    void refreshHasPIN(std::function<void()> then);
     bool readablePINStored() const;
     long long delayMinutes() const;
 
@@ -142,6 +173,11 @@ private:
     Settings& settings_;
     SecretStore& secrets_;
     DeviceAuthenticator& authenticator_;
+    std::unique_ptr<SecretRequests> ownRequests_;  // over secrets_, when none was given
+    SecretRequests& requests_;
+    std::deque<std::function<void(std::function<void()>)>> waiting_;
+    bool working_ = false;
+    bool draining_ = false;
     bool isUnlocked_ = false;
     bool isEnabled_ = false;
     bool hasPIN_ = false;

@@ -37,6 +37,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/MainQueue.h"
+#include "platform/SecretRequests.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
@@ -138,6 +139,9 @@ public:
         std::string localeId = "en_AU";  // decides the country of a new local workspace
         bool allowLoopbackHttp = false;  // tests: lets the exchange use http://127.0.0.1 and the like
         std::chrono::milliseconds exchangeTimeout{15'000};
+        // The session token's writes and removals without waiting for the secret store (the
+        // window's thread); the store is asked directly when absent. Must outlive the service.
+        SecretRequests* secretRequests = nullptr;
     };
 
     enum class Property {
@@ -253,7 +257,9 @@ private:
                                std::function<void(std::optional<CloudSession>)> completion);
     std::optional<CloudSession> readExchangeAnswer(const Result<HttpResponse, HttpError>& answer);
     std::optional<std::string> exchangeAddress() const;
-    bool saveTokenToSecretStore(const std::string& token);
+    // Stores the token, then tells `then` whether it was kept (on the main thread, unless the
+    // service is gone by then).
+    void saveTokenToSecretStore(const std::string& token, std::function<void(bool kept)> then);
     std::optional<std::string> loadTokenFromSecretStore() const;
     void deleteTokenFromSecretStore();
     void remapUserId(const Uuid& from, const Uuid& to);

@@ -133,27 +133,28 @@ std::optional<AuthService::CloudSession> AuthService::readExchangeAnswer(
 
 void AuthService::signInToCloud(const CloudIdentity& identity, std::function<void(CloudSignInOutcome)> completion) {
     exchangeIdentityToken(identity, [this, identity, completion](std::optional<CloudSession> session) {
-        bool tokenKept = true;
-        if (session) tokenKept = saveTokenToSecretStore(session->token);
-
-        const auto stored = loadRecord<User>(authUserKey);
-        if (stored && stored->cloudUserId && *stored->cloudUserId == identity.userId) {
-            restoreSession();
-            if (isAuthenticated_) {
-                completion(Restored{});
+        auto goOn = [this, identity, completion, session](bool tokenKept) {
+            const auto stored = loadRecord<User>(authUserKey);
+            if (stored && stored->cloudUserId && *stored->cloudUserId == identity.userId) {
+                restoreSession();
+                if (isAuthenticated_) {
+                    completion(Restored{});
+                    return;
+                }
+            }
+            if (!session) {
+                completion(Failed{std::string(couldNotReachText)});
                 return;
             }
-        }
-        if (!session) {
-            completion(Failed{std::string(couldNotReachText)});
-            return;
-        }
-        // Without the token nothing can be restored from the cloud, so setting up from it would fail later.
-        if (!tokenKept) {
-            completion(Failed{std::string(couldNotKeepTokenText)});
-            return;
-        }
-        completion(NeedsSetup{session->userId, session->businessIds});
+            // Without the token nothing can be restored from the cloud, so setting up from it would fail later.
+            if (!tokenKept) {
+                completion(Failed{std::string(couldNotKeepTokenText)});
+                return;
+            }
+            completion(NeedsSetup{session->userId, session->businessIds});
+        };
+        if (session) saveTokenToSecretStore(session->token, goOn);
+        else goOn(true);
     });
 }
 
@@ -164,30 +165,32 @@ void AuthService::linkCloudAccountDetailed(const CloudIdentity& identity,
             completion(Failed{std::string(couldNotVerifyText)});
             return;
         }
-        if (!saveTokenToSecretStore(session->token)) {
-            completion(Failed{std::string(couldNotKeepTokenText)});
-            return;
-        }
-        saveCloudBusinessIds(session->businessIds);
-        if (!currentUser_) {
-            completion(Failed{std::string(noActiveProfileText)});
-            return;
-        }
-        const User current = *currentUser_;
-        if (session->userId != current.id) remapUserId(current.id, session->userId);
+        saveTokenToSecretStore(session->token, [this, identity, completion, session](bool kept) {
+            if (!kept) {
+                completion(Failed{std::string(couldNotKeepTokenText)});
+                return;
+            }
+            saveCloudBusinessIds(session->businessIds);
+            if (!currentUser_) {
+                completion(Failed{std::string(noActiveProfileText)});
+                return;
+            }
+            const User current = *currentUser_;
+            if (session->userId != current.id) remapUserId(current.id, session->userId);
 
-        User linked;
-        linked.id = session->userId;
-        linked.email = !current.email.empty() ? current.email : identity.email.value_or("");
-        linked.name = current.name ? current.name : identity.name;
-        linked.cloudUserId = identity.userId;
-        linked.createdAt = current.createdAt;
-        static_cast<void>(saveUser(linked));
-        currentUser_ = linked;
-        publish(Property::currentUser);
-        restoreSession();
+            User linked;
+            linked.id = session->userId;
+            linked.email = !current.email.empty() ? current.email : identity.email.value_or("");
+            linked.name = current.name ? current.name : identity.name;
+            linked.cloudUserId = identity.userId;
+            linked.createdAt = current.createdAt;
+            static_cast<void>(saveUser(linked));
+            currentUser_ = linked;
+            publish(Property::currentUser);
+            restoreSession();
 
-        completion(Linked{!session->businessIds.empty(), session->businessIds});
+            completion(Linked{!session->businessIds.empty(), session->businessIds});
+        });
     });
 }
 
@@ -221,16 +224,21 @@ void AuthService::disconnectCloud() {
 
 // ---- Session token ----------------------------------------------------------------------------
 
-bool AuthService::saveTokenToSecretStore(const std::string& token) {
-    const std::vector<std::uint8_t> bytes(token.begin(), token.end());
+void AuthService::saveTokenToSecretStore(const std::string& token, std::function<void(bool kept)> then) {
+    std::vector<std::uint8_t> bytes(token.begin(), token.end());
+    auto onWritten = [self = std::weak_ptr(self_), then = std::move(then)](Result<void, SecretStoreError> written) {
+        const auto alive = self.lock();
+        if (!alive || !*alive) return;
+        if (!written)
+            log::error(kAuthServiceCloudSignInArea, "Could not store the session token: {} ({})",
+                       written.error().message, written.error().status);
+        then(written.ok());
+    };
     // One replacing write: a failure leaves the previous token as it was.
-    auto written = deps_.secrets.write(tokenSecretService, tokenSecretAccount, bytes);
-    if (!written) {
-        log::error(kAuthServiceCloudSignInArea, "Could not store the session token: {} ({})", written.error().message,
-                   written.error().status);
-        return false;
-    }
-    return true;
+    if (options_.secretRequests)
+        options_.secretRequests->requestWrite(tokenSecretService, tokenSecretAccount, std::move(bytes),
+                                              std::move(onWritten));
+    else onWritten(deps_.secrets.write(tokenSecretService, tokenSecretAccount, bytes));
 }
 
 std::optional<std::string> AuthService::loadTokenFromSecretStore() const {
@@ -244,10 +252,14 @@ std::optional<std::string> AuthService::loadTokenFromSecretStore() const {
 std::optional<std::string> AuthService::getAuthToken() const { return loadTokenFromSecretStore(); }
 
 void AuthService::deleteTokenFromSecretStore() {
-    auto removed = deps_.secrets.remove(tokenSecretService, tokenSecretAccount);
-    if (!removed)
-        log::error(kAuthServiceCloudSignInArea, "Could not remove the session token: {} ({})", removed.error().message,
-                   removed.error().status);
+    auto onRemoved = [](Result<void, SecretStoreError> removed) {
+        if (!removed)
+            log::error(kAuthServiceCloudSignInArea, "Could not remove the session token: {} ({})",
+                       removed.error().message, removed.error().status);
+    };
+    if (options_.secretRequests)
+        options_.secretRequests->requestRemove(tokenSecretService, tokenSecretAccount, std::move(onRemoved));
+    else onRemoved(deps_.secrets.remove(tokenSecretService, tokenSecretAccount));
 }
 
 }  // namespace vorstel

@@ -84,12 +84,14 @@ std::optional<std::filesystem::path> BackupArchive::write(const AccountingStore&
 
 std::optional<std::filesystem::path> BackupArchive::finishWrite(CloudSyncService::ExportOutcome outcome,
                                                                 std::string_view reason) {
+    lastWriteLeftOut_.clear();
     if (!outcome.file) {
         log::error(kBackupArchiveArea, "{}: write failed", reason);
         lastWriteFailure_ = std::move(outcome);
         return std::nullopt;
     }
     lastWriteFailure_.reset();
+    lastWriteLeftOut_ = outcome.leftOutReceipts;
     log::info(kBackupArchiveArea, "{}: wrote {}", reason, outcome.file->filename().string());
     prune(services_.directory);
     copyToChosenFolder(*outcome.file);

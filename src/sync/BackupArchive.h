@@ -115,6 +115,8 @@ public:
     const std::optional<std::string>& dailyProblem() const { return dailyProblem_; }
     // Why the last write into the archive gave no file; nothing after one that did.
     const std::optional<CloudSyncService::ExportOutcome>& lastWriteFailure() const { return lastWriteFailure_; }
+    // The receipt files the last file written into the archive left out over its size budget.
+    const std::vector<std::string>& lastWriteLeftOut() const { return lastWriteLeftOut_; }
     // What the person is told about automatic backups: the pause, else the last daily problem.
     std::optional<std::string> notice() const { return paused_ ? paused_ : dailyProblem_; }
     // Heard after each change of pausedReason or dailyProblem.
@@ -157,6 +159,7 @@ private:
     std::optional<std::string> paused_;
     std::optional<std::string> dailyProblem_;
     std::optional<CloudSyncService::ExportOutcome> lastWriteFailure_;
+    std::vector<std::string> lastWriteLeftOut_;
     std::function<void()> pausedListener_;
     bool dailyUnderWay_ = false;
     // The books a safetySnapshotThen copied, while its completion runs.

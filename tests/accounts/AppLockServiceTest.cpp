@@ -363,4 +363,109 @@ TEST_F(AppLockServiceTest, ObserversHearTheLockChange) {
 }
 
 }  // namespace
+// Requests over a store, answered only when the test says: a keyring that answers late.
+class HeldSecretRequests final : public SecretRequests {
+public:
+    explicit HeldSecretRequests(SecretStore& store) : store_(store) {}
+    std::optional<ReadAnswer> knownRead(std::string_view, std::string_view) override { return std::nullopt; }
+    void requestRead(std::string_view service, std::string_view account, ReadDone done) override {
+        held_.push_back([this, service = std::string(service), account = std::string(account), done] {
+            done(store_.read(service, account));
+        });
+    }
+    void requestWrite(std::string_view service, std::string_view account, std::vector<std::uint8_t> bytes,
+                      ChangeDone done) override {
+        held_.push_back([this, service = std::string(service), account = std::string(account), bytes, done] {
+            done(store_.write(service, account, bytes));
+        });
+    }
+    void requestRemove(std::string_view service, std::string_view account, ChangeDone done) override {
+        held_.push_back([this, service = std::string(service), account = std::string(account), done] {
+            done(store_.remove(service, account));
+        });
+    }
+    std::size_t held() const { return held_.size(); }
+    // Answers the requests waiting now and those their answers make, oldest first.
+    void answerAll() {
+        while (!held_.empty()) {
+            auto next = std::move(held_.front());
+            held_.erase(held_.begin());
+            next();
+        }
+    }
+
+private:
+    SecretStore& store_;
+    std::vector<std::function<void()>> held_;
+};
+
+TEST_F(AppLockServiceTest, TheStoreIsAskedWithoutWaitingAndPINOperationsRunOneAtATime) {
+    settings.setBool(AppLockService::kEnabledKey, true);
+    HeldSecretRequests requests(secrets);
+    AppLockService service(settings, secrets, authenticator, &requests);
+    requests.answerAll();  // what the constructor asked: nothing stored
+    EXPECT_FALSE(service.hasPIN());
+
+    std::optional<std::optional<PINSetupError>> set;
+    service.setPIN(kPIN, kPIN, [&](std::optional<PINSetupError> refused) { set = refused; });
+    EXPECT_FALSE(set.has_value()) << "the answer waits for the store";
+    EXPECT_FALSE(service.hasPIN());
+    requests.answerAll();
+    ASSERT_TRUE(set.has_value());
+    EXPECT_EQ(*set, std::nullopt);
+    EXPECT_TRUE(service.hasPIN());
+
+    // Two wrong PINs typed before the store answered the first: the second counts from the
+    // failure the first stored, not from the same stored state.
+    std::vector<PINAttempt> answers;
+    service.attemptPIN("000001", t0, [&](PINAttempt a) { answers.push_back(a); });
+    service.attemptPIN("000002", t0, [&](PINAttempt a) { answers.push_back(a); });
+    EXPECT_EQ(requests.held(), 1u) << "the second waits until the first has written its count";
+    requests.answerAll();
+    EXPECT_EQ(answers, (std::vector<PINAttempt>{PINAttempt::wrong(1), PINAttempt::wrong(2)}));
+    EXPECT_EQ(storedState()->at("failures"), 2);
+    EXPECT_FALSE(service.isUnlocked());
+
+    service.attemptPIN(kPIN, t0, [&](PINAttempt a) { answers.push_back(a); });
+    EXPECT_FALSE(service.isUnlocked());
+    requests.answerAll();
+    EXPECT_EQ(answers.back(), PINAttempt::unlocked());
+    EXPECT_TRUE(service.isUnlocked());
+
+    bool removed = false;
+    service.removePIN([&](bool ok) { removed = ok; });
+    EXPECT_TRUE(service.hasPIN());
+    requests.answerAll();
+    EXPECT_TRUE(removed);
+    EXPECT_FALSE(service.hasPIN());
+    EXPECT_FALSE(storedState().has_value());
+}
+
+TEST_F(AppLockServiceTest, AFailedStoreSaysSoAndAnAnswerAfterTheServiceIsGoneReachesNobody) {
+    HeldSecretRequests requests(secrets);
+    auto service = lockedWithPIN();
+    service = std::make_unique<AppLockService>(settings, secrets, authenticator, &requests);
+    requests.answerAll();
+    ASSERT_TRUE(service->hasPIN());
+
+    secrets.failWrites = true;
+    std::optional<PINAttempt> answer;
+    service->attemptPIN(kPIN, t0, [&](PINAttempt a) { answer = a; });
+    requests.answerAll();
+    EXPECT_EQ(answer, PINAttempt::storageError()) << "a right PIN whose state could not be stored opens nothing";
+    EXPECT_FALSE(service->isUnlocked());
+    std::optional<std::optional<PINSetupError>> set;
+    service->setPIN("864219", "864219", [&](std::optional<PINSetupError> refused) { set = refused; });
+    requests.answerAll();
+    ASSERT_TRUE(set.has_value());
+    EXPECT_EQ(*set, PINSetupError{PINSetupError::Kind::storage});
+    secrets.failWrites = false;
+
+    bool heard = false;
+    service->attemptPIN(kPIN, t0, [&](PINAttempt) { heard = true; });
+    service.reset();
+    requests.answerAll();
+    EXPECT_FALSE(heard);
+}
+
 }  // namespace vorstel

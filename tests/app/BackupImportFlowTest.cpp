@@ -368,18 +368,35 @@ TEST_F(BackupImportFlowTest, APlainFileSaysItIsNotSealedBeforeAnythingIsApplied)
     EXPECT_TRUE(store().transactions().empty());
 }
 
-TEST_F(BackupImportFlowTest, AFileWaitsForTheShellAndForTheLockToOpen) {
-    const auto file = ownFile("Books.vorstel", acme());
-    // Handed over at the start screen: nothing is asked there.
-    hand(file);
-    EXPECT_FALSE(flow().confirming());
-    EXPECT_FALSE(flow().outcomeShown());
+TEST_F(BackupImportFlowTest, AFileWithFieldsOfANewerVersionSaysSoBeforeAnythingIsApplied) {
     signIn();
+    std::string text = encoded(acme());
+    ASSERT_EQ(text.front(), '{');
+    text.insert(1, "\"fieldOfALaterVersion\":{\"kept\":true},");
+    writeBytes(root / "later.vorstel", text);
+    hand(root / "later.vorstel");
+    ASSERT_TRUE(flow().confirming()) << flow().outcomeMessage().toStdString();
+    EXPECT_TRUE(flow().confirmMessage().contains(
+        "\n\nThis backup was made by a newer version of Vorstel; some of it may not be shown.\n\n"))
+        << flow().confirmMessage().toStdString();
+    EXPECT_TRUE(store().transactions().empty());
+    flow().confirm(false);
     settleFlow();
+    EXPECT_EQ(flow().outcomeTitle(), "Backup Restored");
+    EXPECT_EQ(store().transactions().size(), 3u);
+}
+
+TEST_F(BackupImportFlowTest, AFileIsAskedAboutAtTheStartScreenAndWaitsForTheLockToOpen) {
+    const auto file = ownFile("Books.vorstel", acme());
+    // Handed over at the start screen: it is asked about there, without waiting for a shell.
+    hand(file);
+    settleFlow();
+    EXPECT_EQ(rootModel->route(), "onboarding");
     EXPECT_TRUE(flow().confirming());
     flow().cancelConfirmation();
+    signIn();
 
-    // Behind the lock it waits again, until the PIN opens the books.
+    // Behind the lock it waits, until the PIN opens the books.
     session->appLock().setEnabled(true);
     ASSERT_EQ(session->appLock().setPIN(kPIN, kPIN), std::nullopt);
     session->appLock().lock();

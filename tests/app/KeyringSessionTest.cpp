@@ -17,6 +17,8 @@
 #include "support/TempFolder.h"
 
 #include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <filesystem>
@@ -106,6 +108,44 @@ TEST(KeyringSecretStoreTest, ACallHandlesNoOtherEventOfItsThreadAndNeedsNoFreeGu
     ASSERT_TRUE(fromWorker.ok()) << fromWorker.error().message;
     EXPECT_EQ(fromWorker.value(), std::optional(std::vector<std::uint8_t>{4, 2}));
     EXPECT_TRUE(keyring.remove("com.vorstel.test", account).ok());
+}
+
+// The requests return at once; each answer comes on the asking thread through its event loop, and
+// the store's copy follows what was answered.
+TEST(KeyringSecretStoreTest, RequestsAnswerLaterOnTheAskingThread) {
+    skipWithoutKeyring();
+    KeyringSecretStore keyring(std::chrono::seconds(10));
+    const std::string account = "test." + Uuid::random().text();
+    QThread* asking = QThread::currentThread();
+    std::optional<SecretRequests::ChangeAnswer> written;
+    QThread* answeredOn = nullptr;
+    keyring.requestWrite("com.vorstel.test", account, {9, 0, 9}, [&](SecretRequests::ChangeAnswer answer) {
+        answeredOn = QThread::currentThread();
+        written = std::move(answer);
+    });
+    EXPECT_FALSE(written.has_value()) << "answered inside the call";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written.has_value(); }, 10000));
+    ASSERT_TRUE(written->ok()) << written->error().message;
+    EXPECT_EQ(answeredOn, asking);
+    EXPECT_EQ(keyring.knownRead("com.vorstel.test", account)->value(),
+              std::optional(std::vector<std::uint8_t>{9, 0, 9}));
+
+    // A fresh store knows nothing yet and asks the keyring itself.
+    KeyringSecretStore fresh(std::chrono::seconds(10));
+    EXPECT_FALSE(fresh.knownRead("com.vorstel.test", account).has_value());
+    std::optional<SecretRequests::ReadAnswer> read;
+    fresh.requestRead("com.vorstel.test", account,
+                      [&](SecretRequests::ReadAnswer answer) { read = std::move(answer); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.has_value(); }, 10000));
+    ASSERT_TRUE(read->ok()) << read->error().message;
+    EXPECT_EQ(read->value(), std::optional(std::vector<std::uint8_t>{9, 0, 9}));
+
+    std::optional<SecretRequests::ChangeAnswer> removed;
+    fresh.requestRemove("com.vorstel.test", account,
+                        [&](SecretRequests::ChangeAnswer answer) { removed = std::move(answer); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return removed.has_value(); }, 10000));
+    EXPECT_TRUE(removed->ok());
+    EXPECT_FALSE(KeyringSecretStore(std::chrono::seconds(10)).read("com.vorstel.test", account).value().has_value());
 }
 
 TEST(KeyringSecretStoreTest, TheWindowsKeysLastAcrossRestartsAndChainFromTheFirstEntry) {

@@ -14,7 +14,10 @@ protected:
         panel.beginPIN();
         panel.setPin(QString::fromUtf8(pin));
         panel.setConfirm(QString::fromUtf8(confirm));
-        return panel.savePIN();
+        panel.savePIN();
+        // The fixture's store answers within the call; the fields close once the PIN is stored.
+        EXPECT_FALSE(panel.saving());
+        return !panel.editingPIN();
     }
     AppLockPanelModel panel{services()};
 };

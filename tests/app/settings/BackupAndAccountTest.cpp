@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace vorstel::testing {
 namespace {
@@ -45,6 +46,20 @@ protected:
     }
     std::string receipt(const char* bytes) {
         return *session->receiptStorage()->saveReceiptData(bytes, Uuid::random());
+    }
+    // The names of the files a person sees in the folder (its hidden index left out).
+    static std::set<std::string> shownFilesIn(const fs::path& folder) {
+        std::set<std::string> names;
+        std::error_code missing;
+        for (const auto& entry : fs::directory_iterator(folder, missing))
+            if (entry.is_regular_file() && !entry.path().filename().string().starts_with("."))
+                names.insert(entry.path().filename().string());
+        return names;
+    }
+    static std::set<std::string> keyringAccounts(const InMemorySecretStore& store) {
+        std::set<std::string> accounts;
+        for (const auto& [item, bytes] : store.allValues()) accounts.insert(item.second);
+        return accounts;
     }
     static int filesIn(const fs::path& folder) {
         int count = 0;
@@ -323,9 +338,9 @@ TEST_F(BackupAndAccountTest, DeletingBooksKeepsASafetyCopyAndClearsTheBusinessPr
         EXPECT_FALSE(session->settings().textValue(key).has_value()) << key;
 }
 
-// What "Delete local books" removes: the books, the business profile, the lock's PIN (from the
-// keyring) and choices, the learning memory; what it keeps: the safety copy, the receipt files and
-// the preferences its question names.
+// What "Delete local books" removes: the books, their receipt files (the safety copy keeps them),
+// the business profile, the lock's PIN (from the keyring) and choices, the sign-in token; what it
+// keeps: the safety copy and the device key that opens it.
 TEST_F(BackupAndAccountTest, DeletingBooksRemovesWhatItsQuestionSaysAndKeepsWhatItNames) {
     session->settings().setText("vorstel_biz_name", "Old Shop");
     AppLockService& lock = session->appLock();
@@ -333,31 +348,39 @@ TEST_F(BackupAndAccountTest, DeletingBooksRemovesWhatItsQuestionSaysAndKeepsWhat
     lock.setEnabled(true);
     lock.setLockOnSleep(false);
     const std::string receiptName = receipt("paper");
+    const std::string otherBooksReceipt = receipt("not in these books");
     ASSERT_NO_FATAL_FAILURE(addExpense("Paper", receiptName));
-    const auto keyringBefore = secrets->allValues();
-    ASSERT_TRUE(std::any_of(keyringBefore.begin(), keyringBefore.end(),
-                            [](const auto& item) { return item.first.second == "applock.pin"; }));
+    const fs::path receipts = scratch("Receipts");
+    EXPECT_EQ(shownFilesIn(receipts), (std::set<std::string>{receiptName, otherBooksReceipt}));
+    const std::vector<std::uint8_t> token{'t', 'o', 'k'};
+    ASSERT_TRUE(secrets->write(AuthService::tokenSecretService, AuthService::tokenSecretAccount, token));
+    const std::set<std::string> keyringBefore = keyringAccounts(*secrets);
+    EXPECT_TRUE(keyringBefore.contains("applock.pin"));
+    EXPECT_TRUE(keyringBefore.contains(std::string(AuthService::tokenSecretAccount)));
     page.askReset();
     ASSERT_TRUE(page.deleteLocalBooks());
     settle();
     EXPECT_EQ(root.route(), "onboarding");
     EXPECT_TRUE(store().transactions().empty());
-    for (const auto& [item, bytes] : secrets->allValues())
-        EXPECT_NE(item.second, "applock.pin") << "the PIN's check value stays in the keyring";
+    const std::set<std::string> keyringAfter = keyringAccounts(*secrets);
+    EXPECT_FALSE(keyringAfter.contains("applock.pin")) << "the PIN's check value stays in the keyring";
+    EXPECT_FALSE(keyringAfter.contains(std::string(AuthService::tokenSecretAccount)));
+    EXPECT_TRUE(keyringAfter.contains("master.mk1")) << "the key that opens the safety copy stays";
     EXPECT_FALSE(session->appLock().isEnabled());
     EXPECT_FALSE(session->appLock().hasPIN());
     const std::vector<std::string> settingsAfter = session->settings().keys();
     for (const std::string_view gone :
          {AppLockService::kEnabledKey, AppLockService::kLockOnSleepKey, std::string_view("vorstel_biz_name")})
         EXPECT_EQ(std::find(settingsAfter.begin(), settingsAfter.end(), gone), settingsAfter.end()) << gone;
-    // The receipt files stay where the question says.
-    EXPECT_TRUE(session->receiptStorage()->getReceiptURL(receiptName).has_value());
+    // The books' receipt file goes with them; a file the books never named is not theirs to remove.
+    EXPECT_EQ(shownFilesIn(receipts), (std::set<std::string>{otherBooksReceipt}));
     EXPECT_EQ(session->archive()->list().size(), 1u);
 }
 
 // After a reset the start screen offers the safety copy, and restoring it brings the same books back.
 TEST_F(BackupAndAccountTest, TheStartScreenAfterAResetRestoresTheSameBooks) {
-    ASSERT_NO_FATAL_FAILURE(addExpense("Paper"));
+    const std::string receiptName = receipt("paper");
+    ASSERT_NO_FATAL_FAILURE(addExpense("Paper", receiptName));
     ASSERT_NO_FATAL_FAILURE(addExpense("Ink"));
     const auto before = store().transactions();
     page.askReset();
@@ -380,6 +403,41 @@ TEST_F(BackupAndAccountTest, TheStartScreenAfterAResetRestoresTheSameBooks) {
         return out;
     };
     EXPECT_EQ(ids(session->store().transactions()), ids(before));
+    EXPECT_EQ(session->receiptStorage()->loadReceiptData(receiptName), "paper") << "the receipt comes back with them";
+}
+
+// A backup file handed to the window while the start screen shows (`vorstel FILE`, the file
+// manager) is read and restored there, and the books it gave open.
+TEST_F(BackupAndAccountTest, ABackupHandedToTheStartScreenRestoresThere) {
+    ASSERT_NO_FATAL_FAILURE(addExpense("Paper"));
+    ASSERT_NO_FATAL_FAILURE(addExpense("Ink"));
+    const auto before = store().transactions();
+    page.askReset();
+    ASSERT_TRUE(page.deleteLocalBooks());
+    settle();
+    ASSERT_EQ(root.route(), "onboarding");
+    const auto copies = session->archive()->list();
+    ASSERT_EQ(copies.size(), 1u);
+    BackupImportCoordinator& flow = *root.backupImport();
+    root.openArgument(QString::fromStdString(copies.front().path.string()));
+    ASSERT_TRUE(settleUntil([&] {
+        if (session->backupWork()) session->backupWork()->waitUntilIdle();
+        return flow.confirming() || flow.outcomeShown();
+    })) << "the start screen does not wait for a shell";
+    ASSERT_TRUE(flow.confirming()) << flow.outcomeMessage().toStdString();
+    EXPECT_EQ(root.route(), "onboarding");
+    flow.confirm(false);
+    ASSERT_TRUE(settleUntil([&] {
+        if (session->backupWork()) session->backupWork()->waitUntilIdle();
+        if (session->archive()) session->archive()->waitForWorker();
+        return root.route() == "shell";
+    })) << flow.outcomeMessage().toStdString();
+    EXPECT_EQ(flow.outcomeTitle(), "Backup Restored");
+    ASSERT_EQ(store().transactions().size(), before.size());
+    for (const Transaction& t : before)
+        EXPECT_TRUE(std::any_of(store().transactions().begin(), store().transactions().end(),
+                                [&](const Transaction& now) { return now.id == t.id && now.title == t.title; }))
+            << t.title.str();
 }
 
 TEST_F(BackupAndAccountTest, ASafetyBackupThatFailsDeletesNothing) {

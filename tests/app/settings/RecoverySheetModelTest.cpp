@@ -21,6 +21,13 @@ protected:
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         ASSERT_FALSE(sheet.busy());
     }
+    // The keyring's answer to a store or removal on the sheet's worker.
+    static void settle(RecoverySheetModel& model) {
+        EXPECT_TRUE(model.busy()) << "the keyring is asked off the window's thread";
+        model.waitUntilIdle();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        EXPECT_FALSE(model.busy());
+    }
     // The asked group at position `which` (0 or 1) of the shown key.
     QString asked(int which) const { return sheet.groups().at(sheet.asked().at(which).toInt() - 1); }
 
@@ -53,14 +60,17 @@ TEST_F(RecoverySheetModelTest, TheKeyShowsOnceAndIsStoredOnlyAfterTwoGroupsMatch
     const QString key = sheet.recoveryKey();
     const QVariantList positions = sheet.asked();
     secrets->setFailing();
-    EXPECT_FALSE(sheet.confirm(asked(0).toLower(), asked(1)));
+    EXPECT_TRUE(sheet.confirm(asked(0).toLower(), asked(1)));
+    settle(sheet);
     EXPECT_EQ(sheet.error(), "Couldn't save to the keyring, so recovery is still off.");
+    EXPECT_TRUE(sheet.showingKey());
     EXPECT_EQ(sheet.recoveryKey(), key);
     EXPECT_EQ(sheet.asked(), positions);
     secrets->setFailing(std::nullopt);
     EXPECT_FALSE(protection.isEnabled());
 
     EXPECT_TRUE(sheet.confirm(QStringLiteral(" ") + asked(0).toLower() + QStringLiteral("\t"), asked(1)));
+    settle(sheet);
     EXPECT_FALSE(sheet.showingKey());
     EXPECT_TRUE(sheet.enabled());
     EXPECT_EQ(sheet.error(), "");
@@ -71,11 +81,13 @@ TEST_F(RecoverySheetModelTest, TheKeyShowsOnceAndIsStoredOnlyAfterTwoGroupsMatch
     RecoverySheetModel reopened{keys};
     EXPECT_TRUE(reopened.enabled());
     secrets->setFailing();
-    EXPECT_FALSE(reopened.turnOff());
+    reopened.turnOff();
+    settle(reopened);
     EXPECT_EQ(reopened.error(), "Couldn't change the keyring, so nothing was changed.");
     EXPECT_TRUE(reopened.enabled());
     secrets->setFailing(std::nullopt);
-    EXPECT_TRUE(reopened.turnOff());
+    reopened.turnOff();
+    settle(reopened);
     EXPECT_FALSE(reopened.enabled());
     EXPECT_FALSE(protection.isEnabled());
 }
