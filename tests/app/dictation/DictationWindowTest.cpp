@@ -171,9 +171,7 @@ TEST_F(DictationWindowTest, TheChatsMicrophonePutsWhatItHeardInTheComposer) {
     ASSERT_TRUE(waitUntil([this] { return !text("chatComposer").isEmpty(); }, 5000)) << logText();
     // On a loaded machine the last words may still be decoding when the 1.5 s after the stop run
     // out, and the words heard by then are what the composer gets: the amount is always among them.
-    EXPECT_TRUE(QString(kHeard).startsWith(text("chatComposer").left(14)) &&
-                text("chatComposer").startsWith("twenty dollars"))
-        << text("chatComposer").toStdString();
+    EXPECT_TRUE(text("chatComposer").startsWith(QString(kHeard).left(14))) << text("chatComposer").toStdString();
     EXPECT_FALSE(rules->property("listening").toBool());
     EXPECT_EQ(text("speechNotice"), "");
     EXPECT_TRUE(item("sendButton")->isEnabled()) << "the question heard can be sent";
