@@ -41,6 +41,8 @@ packages=(
   libhunspell-dev hunspell-en-au hunspell-en-us
   # dictation's offline recogniser with its US-English model; espeak-ng only remakes the test voices
   libpocketsphinx-dev pocketsphinx-en-us espeak-ng
+  # dictation's microphone: the desktop's default audio input through Qt Multimedia
+  qt6-multimedia-dev
   # formatting changed code (.clang-format)
   clang-format
   # the linker every build uses (CMakeLists.txt): much faster than the default one

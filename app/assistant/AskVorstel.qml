@@ -35,6 +35,13 @@ Item {
         objectName: "askVorstelModel"
         services: view.services
     }
+    // The composer's microphone, shown while dictation works here; what it hears joins the question.
+    ComposerMicrophoneModel {
+        id: microphone
+        objectName: "chatMicrophoneRules"
+        services: view.services
+        onHeard: words => chat.queryText = microphone.joined(chat.queryText, words)
+    }
 
     DropArea {
         anchors.fill: parent
@@ -189,6 +196,34 @@ Item {
             }
             Item { Layout.fillWidth: true }
         }
+        // The "Ask out loud" tip, only where the microphone shows. (A Repeater of one, as on the
+        // transactions page.)
+        Repeater {
+            objectName: "dictateTipHolder"
+            model: view.visible && microphone.available && view.services.tips.enabled
+                   && view.services.tips.isEligible("dictate") ? 1 : 0
+            delegate: TipCard {
+                objectName: "dictateTip"
+                Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                Layout.topMargin: 10
+                tips: view.services.tips
+                tipId: "dictate"
+            }
+        }
+        Text {
+            objectName: "speechNotice"
+            visible: microphone.notice !== ""
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            Layout.topMargin: 8
+            text: microphone.notice
+            font.pixelSize: 12
+            color: Theme.destructive
+            wrapMode: Text.WordWrap
+        }
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 20
@@ -207,11 +242,56 @@ Item {
                     size: 18
                 }
             }
+            PressButton {
+                id: microphoneButton
+                objectName: "microphoneButton"
+                visible: microphone.available
+                Accessible.name: microphone.listening ? "Stop dictating" : "Dictate"
+                Basic.ToolTip.text: "Dictate your question"
+                onClicked: microphone.press()
+                contentItem: Item {
+                    implicitWidth: 30
+                    implicitHeight: 30
+                    Rectangle {
+                        anchors.centerIn: parent
+                        visible: microphone.listening
+                        width: 28
+                        height: 28
+                        radius: 14
+                        color: Qt.rgba(1, 0.23, 0.19, 0.18)
+                        scale: 1 + 0.5 * microphone.audioPower
+                        Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                    }
+                    // Stop: a red disc with a square in it.
+                    Rectangle {
+                        anchors.centerIn: parent
+                        visible: microphone.listening
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: Theme.destructive
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 7
+                            height: 7
+                            radius: 1.5
+                            color: "white"
+                        }
+                    }
+                    Symbol {
+                        anchors.centerIn: parent
+                        visible: !microphone.listening
+                        symbol: "mic"
+                        tint: "textSecondary"
+                        size: 18
+                    }
+                }
+            }
             Field {
                 id: composer
                 objectName: "chatComposer"
                 Layout.fillWidth: true
-                placeholderText: "Ask about your business\u2026"
+                placeholderText: microphone.placeholder
                 font.pixelSize: 15
                 text: chat.queryText
                 onTextEdited: chat.queryText = text

@@ -56,12 +56,14 @@ std::string scanHead(const std::string& text) {
 }  // namespace
 
 HomeModel::~HomeModel() {
-    if (dictation_) dictation_->unsubscribe(dictationToken_);
+    // The dictation belongs to the services: once they are gone there is nothing to leave.
+    if (dictation_ && services_) dictation_->unsubscribe(dictationToken_);
 }
 
 void HomeModel::setServices(ScreenServices* services) {
     if (services_ == services) return;
     disconnect(watch_);
+    disconnect(switchWatch_);
     if (dictation_) dictation_->unsubscribe(dictationToken_);
     dictation_ = nullptr;
     services_ = services;
@@ -70,6 +72,7 @@ void HomeModel::setServices(ScreenServices* services) {
         dictation_ = &services_->dictation();
         dictationToken_ = dictation_->subscribe([this] { dictationChanged(); });
         lastDictationState_ = dictation_->state();
+        switchWatch_ = connect(services_, &ScreenServices::dictationSwitched, this, &HomeModel::captureChanged);
     }
     emit servicesChanged();
     emit booksChanged();

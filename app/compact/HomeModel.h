@@ -140,6 +140,7 @@ private:
 
     QPointer<ScreenServices> services_;
     QMetaObject::Connection watch_;
+    QMetaObject::Connection switchWatch_;
     SpeechRecognitionService* dictation_ = nullptr;
     std::uint64_t dictationToken_ = 0;
     std::optional<VoiceRecognitionState> lastDictationState_;

@@ -178,7 +178,10 @@ Item {
                             font: Theme.fontBodyBold
                             color: Theme.textInverted
                         }
+                        // The microphone only where dictation works here.
                         Symbol {
+                            objectName: "homeAssistantMic"
+                            visible: home.canHold
                             symbol: "mic"
                             tint: "textInverted"
                             size: 15

@@ -8,7 +8,11 @@ namespace vorstel {
 
 void AddMoneyChooserModel::setServices(ScreenServices* services) {
     if (services_ == services) return;
+    if (switchWatch_) disconnect(switchWatch_);
     services_ = services;
+    // "Say it" comes and goes with the dictation switch.
+    if (services_)
+        switchWatch_ = connect(services_, &ScreenServices::dictationSwitched, this, &AddMoneyChooserModel::rowsChanged);
     emit rowsChanged();
 }
 

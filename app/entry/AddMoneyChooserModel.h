@@ -56,6 +56,7 @@ signals:
 
 private:
     QPointer<ScreenServices> services_;
+    QMetaObject::Connection switchWatch_;
     bool pictures_ = true;
     bool answered_ = false;
 };

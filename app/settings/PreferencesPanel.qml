@@ -6,8 +6,8 @@ import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Settings
 
-// The Preferences panel: invoice defaults, reminders and display. Every control writes its setting
-// at once (PreferencesPanelModel).
+// The Preferences panel: invoice defaults, reminders, display and dictation. Every control writes
+// its setting at once (PreferencesPanelModel, DictationSwitchModel).
 ColumnLayout {
     id: panel
     required property ScreenServices services
@@ -101,6 +101,34 @@ ColumnLayout {
             title: "Week starts on Monday"
             checked: rules.weekStartsMonday
             onToggled: on => rules.weekStartsMonday = on
+        }
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 0
+        GroupHeading { text: "Dictation" }
+        DictationSwitchModel {
+            id: dictationSwitch
+            objectName: "dictationSwitchRules"
+            services: panel.services
+        }
+        ToggleRow {
+            objectName: "dictationEnabled"
+            Layout.fillWidth: true
+            enabled: dictationSwitch.canTurnOn
+            title: dictationSwitch.title
+            checked: dictationSwitch.turnedOn
+            onToggled: on => dictationSwitch.turnedOn = on
+        }
+        Text {
+            objectName: "dictationNote"
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            text: dictationSwitch.problem !== "" ? dictationSwitch.problem : dictationSwitch.note
+            font: Theme.fontCaption
+            color: dictationSwitch.problem !== "" ? Theme.destructive : Theme.textSecondary
+            wrapMode: Text.WordWrap
         }
     }
 }

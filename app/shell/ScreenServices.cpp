@@ -1,5 +1,7 @@
 #include "shell/ScreenServices.h"
 
+#include "capture/PocketSphinxDictation.h"
+#include "dictation/MicrophoneInput.h"
 #include "shell/DesktopSession.h"
 
 namespace vorstel {
@@ -19,15 +21,52 @@ LearningMemoryEngine* ScreenServices::teachableLearning() const {
 SpeechRecognitionService& ScreenServices::dictation() {
     if (dictationInUse_) return *dictationInUse_;
     if (!dictation_) {
+        recognizer_ = std::make_unique<SwitchedDictation>(
+            [this] { return dictationTurnedOn() && microphonePresent(); }, dictationRecognizerExists(),
+            []() -> std::unique_ptr<DictationService> { return std::make_unique<PocketSphinxDictation>(); });
         SpeechRecognitionService::Dependencies d{.mainQueue = mainQueue()};
-        d.recognizer = &noRecognizer_;
+        d.recognizer = recognizer_.get();
+        d.audioInput = [this]() -> std::unique_ptr<AudioInput> {
+            if (microphone_.make) return microphone_.make();
+            return std::make_unique<MicrophoneInput>();
+        };
         d.localeId = localeId_;
         const LearningMemoryEngine* memory = &learning_;
         d.contextualWords = [memory](std::size_t limit) { return memory->topMerchantNames(limit); };
-        // No microphone without a recogniser that can use it.
         dictation_ = std::make_unique<SpeechRecognitionService>(std::move(d));
     }
     return *dictation_;
+}
+
+bool ScreenServices::setDictationTurnedOn(bool on) {
+    if (on == dictationTurnedOn()) return true;
+    if (!settings_.setBool(kDictationKey, on)) return false;
+    // A recording in progress stops with the switch.
+    if (!on && dictation_) dictation_->cancelListening();
+    emit dictationSwitched();
+    return true;
+}
+
+bool ScreenServices::dictationRecognizerExists() {
+    static const bool exists = PocketSphinxDictation::isBuilt() && PocketSphinxDictation::Model::installed().exists();
+    return exists;
+}
+
+void ScreenServices::setMicrophone(Microphone microphone) {
+    microphone_ = std::move(microphone);
+    refreshMicrophone();
+}
+
+bool ScreenServices::microphonePresent() const {
+    if (!microphonePresent_)
+        microphonePresent_ = microphone_.present ? microphone_.present() : MicrophoneInput::present();
+    return *microphonePresent_;
+}
+
+void ScreenServices::refreshMicrophone() {
+    const std::optional<bool> before = microphonePresent_;
+    microphonePresent_.reset();
+    if (before != microphonePresent()) emit dictationSwitched();
 }
 
 }  // namespace vorstel

@@ -25,6 +25,7 @@
 #include "capture/ReceiptOCRService.h"
 #include "capture/ReceiptStorageService.h"
 #include "capture/SpeechRecognitionService.h"
+#include "dictation/SwitchedDictation.h"
 #include "kit/Calendar.h"
 #include "language/LanguageService.h"
 #include "language/LearningMemoryEngine.h"
@@ -44,8 +45,11 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <QtQml/qqmlregistration.h>
 
@@ -92,11 +96,29 @@ public:
     // The same memory to teach (a category the person picked, an entry's repeat frequency): the
     // session's; none in services made over books of their own, which teach only through the store.
     LearningMemoryEngine* teachableLearning() const;
-    // Dictation on this computer, made on first use over the session's learnt merchants. No offline
-    // recogniser is installed, so it reports that offline dictation is not available and screens
-    // show no microphone (canDictate() is false). Tests put their own in place.
+    // Dictation on this computer, made on first use over the session's learnt merchants: the
+    // offline recogniser hears the desktop's microphone. It works only while the person turned it
+    // on (kDictationKey, off by default), a microphone is there and the recogniser is installed;
+    // screens show their microphone only then (canDictate()) and hear of a change through
+    // dictationSwitched. Tests put their own service in place, or their own microphone.
     SpeechRecognitionService& dictation();
     void setDictation(SpeechRecognitionService* dictation) { dictationInUse_ = dictation; }
+    static constexpr std::string_view kDictationKey = "vorstel_dictation_enabled";
+    bool dictationTurnedOn() const { return settings_.boolValue(kDictationKey).value_or(false); }
+    // False when the setting could not be written.
+    bool setDictationTurnedOn(bool on);
+    // Whether the offline recogniser and its model are installed here.
+    static bool dictationRecognizerExists();
+    // Where dictation's audio comes from: whether a device is there, and its input.
+    struct Microphone {
+        std::function<bool()> present;
+        SpeechRecognitionService::AudioInputFactory make;
+    };
+    // The desktop's default input unless a test puts its own in place.
+    void setMicrophone(Microphone microphone);
+    // Whether a microphone is there (asked once, and again after refreshMicrophone).
+    bool microphonePresent() const;
+    void refreshMicrophone();
     // The receipts folder; none for books in memory.
     ReceiptStorageService* receipts() const { return receipts_; }
     // The session's language service; none in services made without one.
@@ -161,6 +183,8 @@ public:
 signals:
     // The file picker of a backup import could not give a file (the import flow says so).
     void backupPickerFailed(const QString& reason);
+    // Dictation was turned on or off, or the microphone came or went.
+    void dictationSwitched();
 
 private:
     StoreBridge& bridge_;
@@ -189,7 +213,9 @@ private:
     CompanionBus* companionBus_ = nullptr;
     MainQueue* mainQueue_ = nullptr;
     std::unique_ptr<QtMainQueue> ownQueue_;
-    OfflineDictationUnavailable noRecognizer_;
+    std::unique_ptr<SwitchedDictation> recognizer_;
+    Microphone microphone_;
+    mutable std::optional<bool> microphonePresent_;
     std::unique_ptr<SpeechRecognitionService> dictation_;
     SpeechRecognitionService* dictationInUse_ = nullptr;
     // The queue first: the service is stopped before the queue its completions go to.

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ std::vector<std::string_view> tokensOf(std::string_view text) {
 // Reads a run of number words ("and" allowed inside) as one number in the usual English order:
 // "twenty five", "a hundred" (the run is "hundred"), "one thousand two hundred and five", "twelve
 // hundred", "two million five hundred thousand". Words that do not make one number ("two fifty",
-// "one two", "hundred hundred") give nothing.
+// "one two", "hundred hundred") give nothing here.
 class NumberWordReader {
 public:
     explicit NumberWordReader(const std::vector<std::string_view>& words) : words_(words) {}
@@ -153,10 +154,10 @@ private:
     std::size_t i_ = 0;
 };
 
-// The number the words of `tokens` make. Nothing when they hold no number word, when their number
-// words are several groups parted by other words ("five coffees and three teas"), or when the one
-// group makes no single number ("two fifty").
-std::optional<double> readNumberWords(const std::vector<std::string_view>& tokens) {
+// The one run of number words in `tokens` ("and" allowed inside). Nothing when they hold no number
+// word, or when their number words are several groups parted by other words ("five coffees and
+// three teas").
+std::optional<std::vector<std::string_view>> numberWordGroup(const std::vector<std::string_view>& tokens) {
     std::vector<std::string_view> group;
     bool groupClosed = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -171,7 +172,52 @@ std::optional<double> readNumberWords(const std::vector<std::string_view>& token
         }
     }
     if (group.empty()) return std::nullopt;
-    return NumberWordReader(group).read();
+    return group;
+}
+
+// The number the words of `tokens` make. Nothing when there is no one group of number words, or
+// when the group makes no single number ("two fifty").
+std::optional<double> readNumberWords(const std::vector<std::string_view>& tokens) {
+    const auto group = numberWordGroup(tokens);
+    if (!group) return std::nullopt;
+    return NumberWordReader(*group).read();
+}
+
+// The cents that end a run of number words: a number from 10 to 99 in one word ("fifty",
+// "fifteen") or two ("ninety five").
+std::optional<int> centsWords(std::span<const std::string_view> words) {
+    if (words.size() == 2) {
+        const auto tens = lookUp(kTens, words[0]);
+        const auto unit = lookUp(kUnitsAndTeens, words[1]);
+        if (tens && unit && *unit >= 1 && *unit <= 9) return *tens + *unit;
+        return std::nullopt;
+    }
+    if (words.size() == 1) {
+        if (auto tens = lookUp(kTens, words[0])) return tens;
+        if (auto teen = lookUp(kUnitsAndTeens, words[0]); teen && *teen >= 10) return teen;
+    }
+    return std::nullopt;
+}
+
+// An amount said as dollars then cents with no word between them, as prices are said: "forty
+// five fifty" is 45.50, "nine ninety five" 9.95, "two fifty" 2.50. Only for a group of number words
+// that makes no single number: the cents are its last one or two words, the dollars the rest.
+std::optional<double> readDollarsThenCents(const std::vector<std::string_view>& tokens) {
+    const auto group = numberWordGroup(tokens);
+    if (!group || group->size() < 2) return std::nullopt;
+    const std::span<const std::string_view> words(*group);
+    for (std::size_t centsLength : {std::size_t{2}, std::size_t{1}}) {
+        if (words.size() <= centsLength) continue;
+        const std::size_t split = words.size() - centsLength;
+        const std::optional<int> cents = centsWords(words.subspan(split));
+        if (!cents) continue;
+        const std::vector<std::string_view> dollarWords(words.begin(),
+                                                        words.begin() + static_cast<std::ptrdiff_t>(split));
+        if (dollarWords.back() == "and") continue;
+        const std::optional<double> dollars = NumberWordReader(dollarWords).read();
+        if (dollars && *dollars >= 1) return *dollars + *cents / 100.0;
+    }
+    return std::nullopt;
 }
 
 // The number words that end `tokens`, read as one number ("twenty five" of "about twenty five").
@@ -292,7 +338,8 @@ std::string spaced(std::string_view text, std::string_view word) {
     return out;
 }
 
-// Step 4: an amount in words, with cents. Nothing when the words make no single number.
+// Step 4: an amount in words, with cents, or said as dollars then cents ("forty five fifty").
+// Nothing when the words make no single number and no such price.
 std::optional<double> amountInWords(std::string text) {
     if (text.find("fifty or fifteen") != std::string::npos || text.find("fifteen or fifty") != std::string::npos)
         return std::nullopt;
@@ -310,8 +357,12 @@ std::optional<double> amountInWords(std::string text) {
             }
         }
     }
+    const bool saysCents = centsPattern && centsPattern->firstMatch(text).has_value();
     for (std::string_view currency : {"dollars", "dollar", "bucks", "aud", "usd"}) text = spaced(text, currency);
-    const std::optional<double> value = readNumberWords(tokensOf(text));
+    const std::vector<std::string_view> tokens = tokensOf(text);
+    std::optional<double> value = readNumberWords(tokens);
+    // Cents said in words ("two fifty cents") leave no room for cents said as a price.
+    if (!value && !saysCents && !(cents > 0)) value = readDollarsThenCents(tokens);
     if (!value) return std::nullopt;
     if (!(*value > 0) && !(cents > 0)) return std::nullopt;
     return roundMoney(*value + cents);

@@ -69,13 +69,35 @@ TEST(SpokenAmount, AllTheNumberWordsBeforeGrandMakeTheNumber) {
 // coffees and three teas" as 8.
 TEST(SpokenAmount, NumberWordsThatMakeSeveralNumbersGiveNoAmount) {
     expectReadings({
-        {"two fifty", std::nullopt},
         {"five coffees and three teas", std::nullopt},
         {"one two three", std::nullopt},
         {"two fifty cents", std::nullopt},
+        {"hundred hundred", std::nullopt},
         {"twenty five", 25},
         {"forty five at the shop", 45},
         {"twenty-five dollars", 25},
+    });
+}
+
+// A price is said as dollars then cents with no word between them; "forty five fifty" used to give
+// no amount at all.
+TEST(SpokenAmount, DollarsThenCentsAreReadAsAPrice) {
+    expectReadings({
+        {"forty five fifty for fuel yesterday", 45.50},
+        {"spent nine ninety five on stationery", 9.95},
+        {"two fifty", 2.50},
+        {"forty five fifty five", 45.55},
+        {"twelve fifteen for parking", 12.15},
+        {"one hundred twenty five fifty", 125.50},
+        {"three hundred and five twenty dollars", 305.20},
+        // The cents are 10 to 99: "five two" is no price, nor cents after "and".
+        {"five two", std::nullopt},
+        {"five and fifty", std::nullopt},
+        {"zero fifty", std::nullopt},
+        // One number stays one number.
+        {"one hundred fifty", 150},
+        {"twenty five dollars and fifty cents", 25.50},
+        {"forty five fifty cents", std::nullopt},
     });
 }
 

@@ -433,7 +433,7 @@ TEST_F(CompactHomeTest, AFileThatIsNotAPictureSaysSoAndProposesNothing) {
 // ---- Money in and out -------------------------------------------------------------------------
 
 TEST_F(CompactHomeTest, WithoutDictationAHoldIsATap) {
-    ASSERT_FALSE(home.canHold()) << "no recogniser on this computer";
+    ASSERT_FALSE(home.canHold()) << "dictation is off until Settings turns it on";
     QSignalSpy entry(&home, &HomeModel::entryRequested);
     home.holdStarted("income");
     EXPECT_EQ(home.holdingType(), "");

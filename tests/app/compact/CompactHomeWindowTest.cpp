@@ -98,7 +98,7 @@ TEST_F(CompactHomeWindowTest, AnExpenseFromMoneyOutShowsOnTheOverviewAtOnceAndIs
     ASSERT_NO_FATAL_FAILURE(keypadOpensAndEscapeGivesTheKeysBack("Money Out", "homeMoneyOutButton"));
     EXPECT_EQ(outTaps.count(), 1);
 
-    // Space held 0.35 s on "Money in" is a hold, not a tap; with no dictation engine here the home
+    // Space held 0.35 s on "Money in" is a hold, not a tap; with dictation off (as it starts) the home
     // opens the entry as a tap would. Escape closes the sheet and gives the keys back.
     QObject* inRules = item("homeMoneyInButton")->property("rules").value<QObject*>();
     ASSERT_NE(inRules, nullptr);

@@ -104,7 +104,7 @@ TEST_F(CompactViewWindowTest, RecordWithTheFormSheetSwitchTabsCloseItAndFindTheE
     EXPECT_TRUE(textShown("Screenshots of your banking app work too."));
     EXPECT_NE(anywhere("addMoney_photo"), nullptr);
     EXPECT_NE(anywhere("addMoney_file"), nullptr);
-    EXPECT_EQ(anywhere("addMoney_say"), nullptr) << "no dictation engine here";
+    EXPECT_EQ(anywhere("addMoney_say"), nullptr) << "dictation is off until Settings turns it on";
     EXPECT_EQ(focusedName(), "addMoney_photo");
     EXPECT_TRUE(ringOnFocus());
     platformShot("compact-chooser");

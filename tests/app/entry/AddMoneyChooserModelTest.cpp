@@ -49,7 +49,7 @@ QStringList titles(const AddMoneyChooserModel& chooser) {
 TEST_F(AddMoneyChooserModelTest, SayItIsOfferedOnlyWhereDictationWorksAndThePhotoOnlyWithPictures) {
     AddMoneyChooserModel chooser;
     chooser.setServices(&services);
-    EXPECT_FALSE(chooser.dictation()) << "no offline recogniser on this computer";
+    EXPECT_FALSE(chooser.dictation()) << "dictation is off until Settings turns it on";
     EXPECT_EQ(titles(chooser), QStringList({"Choose a photo", "Choose a file", "Type it in"}));
 
     dictationWorks();

@@ -1,0 +1,182 @@
+// Dictation in the real application (offscreen, and in the Xvfb run on a real display), tried as a
+// new person would: turned on in Settings › Preferences, then "Money out" held on the compact home
+// while a committed voice plays into the microphone, the offline recogniser hears it, the voice
+// review opens with the amount and category and Save records it; and the chat's microphone puts
+// what it heard in the composer. The microphone is the only stand-in: it plays the clip instead of
+// a sound card; the recogniser, the dictation service and every screen are the real ones.
+#include "app/compact/CompactWindowFixture.h"
+#include "capture/DictationClips.h"
+
+#include "dictation/DictationSwitchModel.h"
+#include "shell/RootModel.h"
+#include "shell/ShellModel.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace vorstel::testing {
+namespace {
+
+// The clip both tests play, with what the recogniser hears of it the first time a recogniser hears
+// anything (the same on every run).
+constexpr const char* kClip = "09.wav";
+constexpr const char* kHeard = "twenty dollars for parking today";
+
+class DictationWindowTest : public CompactWindowFixture {
+protected:
+    void SetUp() override {
+        if (!ScreenServices::dictationRecognizerExists()) GTEST_SKIP() << "no offline recogniser installed";
+    }
+    // The application with the committed voice as its microphone.
+    void startWithTheClipAsMicrophone() {
+        ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+        ASSERT_NO_FATAL_FAILURE(startLocally());
+        ScreenServices* services = app->root().services();
+        ASSERT_NE(services, nullptr);
+        samples = readVoice(kClip);
+        ASSERT_FALSE(samples.empty());
+        services->setMicrophone({.present = [] { return true; },
+                                 .make = [this]() -> std::unique_ptr<AudioInput> {
+                                     auto made = std::make_unique<ClipMicrophone>(samples, samples.size());
+                                     microphone = made.get();
+                                     return made;
+                                 }});
+    }
+    // Settings › Preferences › "Dictation (offline, experimental)", with the mouse.
+    void turnDictationOnInSettings() {
+        click("settingsRow");
+        ASSERT_TRUE(waitUntil([this] { return shown("rowPreferences"); }));
+        settle();
+        click("rowPreferences");
+        ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
+        settle();
+        scrollIntoSight("dictationEnabledSwitch");
+        EXPECT_EQ(anywhere("dictationNote")->property("text").toString().toStdString(), DictationSwitchModel::kWorks);
+        EXPECT_FALSE(anywhere("dictationEnabledSwitch")->property("checked").toBool()) << "off by default";
+        platformShot("dictation-switch-off");
+        clickAnywhere("dictationEnabledSwitch");
+        ASSERT_TRUE(waitUntil([this] { return app->root().services()->dictationTurnedOn(); }));
+        EXPECT_TRUE(anywhere("dictationEnabledSwitch")->property("checked").toBool());
+        platformShot("dictation-switch-on");
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
+    }
+    void scrollIntoSight(const char* name) {
+        QQuickItem* target = anywhere(QString::fromLatin1(name));
+        ASSERT_NE(target, nullptr) << name;
+        for (QQuickItem* at = target->parentItem(); at; at = at->parentItem())
+            if (at->property("contentY").isValid() && at->property("contentHeight").isValid()) {
+                auto* content = at->property("contentItem").value<QQuickItem*>();
+                const double y = target->mapToItem(content, QPointF(0, 0)).y();
+                const double most = std::max(0.0, at->property("contentHeight").toDouble() - at->height());
+                at->setProperty("contentY", std::clamp(y - 40, 0.0, most));
+                break;
+            }
+        settle(50);
+    }
+    // The clip has played and the words heard have stopped changing: the recogniser has caught up.
+    bool heardTheWholeClip(const std::function<QString()>& words) {
+        if (!waitUntil([this] { return microphone && microphone->played(); }, 10000)) return false;
+        QString last;
+        QElapsedTimer still;
+        still.start();
+        return waitUntil(
+            [&] {
+                const QString now = words();
+                if (now != last || now.isEmpty()) {
+                    last = now;
+                    still.restart();
+                }
+                return still.elapsed() > 600;
+            },
+            20000);
+    }
+
+    std::vector<std::int16_t> samples;
+    ClipMicrophone* microphone = nullptr;
+};
+
+TEST_F(DictationWindowTest, HoldingMoneyOutHearsTheEntryAndTheVoiceReviewSavesIt) {
+    ASSERT_NO_FATAL_FAILURE(startWithTheClipAsMicrophone());
+    ASSERT_NO_FATAL_FAILURE(turnDictationOnInSettings());
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    ASSERT_TRUE(waitUntil([this] { return shown("homeMoneyOutButton"); }));
+    EXPECT_TRUE(shown("homeAssistantMic")) << "the assistant bar's microphone shows once dictation works";
+    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
+    ASSERT_NE(homeRules, nullptr);
+    ASSERT_TRUE(homeRules->property("canHold").toBool());
+
+    // Press and hold "Money out" with the mouse: after 0.35 s it listens.
+    QQuickItem* moneyOut = item("homeMoneyOutButton");
+    const QPoint middle = moneyOut->mapToScene(QPointF(moneyOut->width() / 2, moneyOut->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
+    ASSERT_TRUE(waitUntil([&] { return homeRules->property("holdingType").toString() == "expense"; }, 3000));
+    ASSERT_TRUE(heardTheWholeClip([&] { return homeRules->property("liveTranscript").toString(); })) << logText();
+    EXPECT_EQ(findQuickItem(moneyOut, "holdOrTapListening")->property("text").toString(),
+              homeRules->property("liveTranscript").toString())
+        << "the button shows the words heard so far";
+    platformShot("dictation-money-out-held");
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle);
+
+    // The words heard open the voice review with the amount and category.
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") != nullptr; }, 5000)) << logText();
+    settle();
+    EXPECT_EQ(anywhere("voiceReviewHeading")->property("text").toString(), "Money Out");
+    EXPECT_EQ(anywhere("voiceReviewAmount")->property("text").toString(), "$20.00");
+    const QString category = anywhere("voiceReviewCategory")->property("text").toString();
+    EXPECT_FALSE(category.isEmpty());
+    platformShot("dictation-voice-review");
+    EXPECT_TRUE(store().transactions().empty()) << "nothing is saved before Save";
+
+    clickAnywhere("voiceReviewSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") == nullptr; })) << logText();
+    ASSERT_EQ(store().transactions().size(), 1u);
+    const Transaction& saved = store().transactions().front();
+    EXPECT_EQ(saved.type, TransactionType::expense);
+    EXPECT_DOUBLE_EQ(saved.amount, 20.0);
+    EXPECT_EQ(QString::fromStdString(saved.category.str()), category);
+
+    // Nothing heard is kept: the books' folder holds no sound.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path().toStdString()))
+        EXPECT_NE(entry.path().extension(), ".wav") << entry.path();
+}
+
+TEST_F(DictationWindowTest, TheChatsMicrophonePutsWhatItHeardInTheComposer) {
+    ASSERT_NO_FATAL_FAILURE(startWithTheClipAsMicrophone());
+    app->root().services()->tips().setEnabled(true);
+    app->root().shell()->setShowAI(true);
+    ASSERT_TRUE(waitUntil([this] { return shown("askVorstel"); }));
+    settle();
+    EXPECT_FALSE(shown("microphoneButton")) << "no microphone while dictation is off";
+    EXPECT_EQ(anywhere("dictateTip"), nullptr) << "nor its tip";
+
+    ASSERT_TRUE(app->root().services()->setDictationTurnedOn(true));
+    ASSERT_TRUE(waitUntil([this] { return shown("microphoneButton"); }));
+    ASSERT_TRUE(waitUntil([this] { return anywhere("dictateTip") != nullptr; }));
+    platformShot("dictation-chat-tip");
+
+    click("microphoneButton");
+    QObject* rules = window->findChild<QObject*>("chatMicrophoneRules");
+    ASSERT_NE(rules, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return rules->property("listening").toBool(); }, 3000)) << logText();
+    EXPECT_FALSE(app->root().services()->tips().isEligible("dictate")) << "the press closed the tip";
+    ASSERT_TRUE(heardTheWholeClip([&] { return item("chatComposer")->property("placeholderText").toString(); }))
+        << logText();
+    platformShot("dictation-chat-listening");
+    click("microphoneButton");
+    ASSERT_TRUE(waitUntil([this] { return !text("chatComposer").isEmpty(); }, 5000)) << logText();
+    // On a loaded machine the last words may still be decoding when the 1.5 s after the stop run
+    // out, and the words heard by then are what the composer gets: the amount is always among them.
+    EXPECT_TRUE(text("chatComposer").startsWith(QString(kHeard).left(14))) << text("chatComposer").toStdString();
+    EXPECT_FALSE(rules->property("listening").toBool());
+    EXPECT_EQ(text("speechNotice"), "");
+    EXPECT_TRUE(item("sendButton")->isEnabled()) << "the question heard can be sent";
+    platformShot("dictation-chat-heard");
+}
+
+}  // namespace
+}  // namespace vorstel::testing
