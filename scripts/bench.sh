@@ -9,25 +9,29 @@
 # Run by hand only: CI never calls it (.ci/run runs the tests). BENCH_JOBS sets the build's jobs.
 #
 # Steps: build the programs it runs, write the books (build/bench-books/<name>/), run the
-# benchmarks, sum the plain-text journal per account in a few lines of Python that share nothing
-# with the store (the script fails loudly if a single account differs by a cent), then measure each
-# book in processes of its own and print one table per size:
+# benchmarks, measure each book in processes of its own (the recordings on a copy of the books, so
+# every step measures the books the journal text describes), sum the plain-text journal per account
+# in a few lines of Python that share nothing with the store and hold it against the trial balance
+# the product computed over the opened books (computeTrialBalanceFromLedger; the script fails
+# loudly if a single account differs by a cent), and print one table per size:
 #   open          a new process opening the books as the application does at start, until the
 #                 window can work (vorstel-bench-open); first screen: what the overview and the
 #                 insights panel then ask of the books (vorstel-bench-open --views); chain: the
 #                 whole chain checked again on a worker after that, as the application does, in
 #                 entries per second; chain rest: until what waits for that check is done too
-#   trial bal.    the trial balance from the journal, best of five; floor: a bare loop summing the
-#                 same postings (the store benchmarks' BM_TrialBalanceFloor, "n/a" where it has none)
+#   trial bal.    the trial balance from the journal, best of five; first: the first one after
+#                 opening; floor: a bare loop summing the same postings (the store benchmarks'
+#                 BM_TrialBalanceFloor, "n/a" where it has none)
 #   record        one transaction recorded on the main thread, the mean of twenty right after a
-#                 save; sync: the disk's floor under it, three pages appended to a file beside the
+#                 save; own sync: the part of it the commit spent in its own sync, and above: the
+#                 rest; sync: the disk's floor under it, three pages appended to a file beside the
 #                 books and made durable (fdatasync), and the ratio of the two; room: the same three
 #                 pages written over room synced beforehand, as a commit writes into the log's room
 #                 after a save, and the ratio to that (one of each floor is taken right before each
 #                 recording, so all three meet the disk as it is then); steady: the mean of
 #                 three hundred more, one after the other; in save: the slowest of those made every
-#                 few milliseconds while a save is written
-#   save          one snapshot write; check now: entries per second of the whole check a backup
+#                 few milliseconds while the store's own save is written on its queue
+#   save          one snapshot write; save main: what that save took of the main thread; check now: entries per second of the whole check a backup
 #                 asks for before it writes (through the file, on the calling thread)
 #   slowest tool  the slowest of the seventeen financial tools through the executor, best of three
 # and, before those, each financial tool through the executor and each statement (the quick balance
@@ -113,8 +117,13 @@ PY
 
 for book in "${books[@]}"; do
   IFS='|' read -r name n flags <<<"$book"
-  # Trial balance per account, to the cent: the store's (read back from books.sqlite) against the
-  # plain journal's postings summed here.
+  echo "[bench] measuring $name"
+  {
+    ./build/bench/vorstel-bench-open --books "$out/$name/books.sqlite" --views | tr ' ' '\n'
+    ./build/bench/vorstel-bench-measure --figures "$out/$name"
+  } >"$out/$name/measured.txt"
+  # Trial balance per account, to the cent: the product's (computeTrialBalanceFromLedger over the
+  # opened books, written by vorstel-bench-measure) against the plain journal's postings summed here.
   python3 - "$name" "$out/$name/trial-balance.csv" "$out/$name/journal.txt" <<'PY'
 import csv, re, sys
 from decimal import Decimal
@@ -135,11 +144,6 @@ if ours != counted:
     sys.exit(1)
 print(f"[bench] {sys.argv[1]}: trial balance equal to the cent on {len(ours)} accounts")
 PY
-  echo "[bench] measuring $name"
-  {
-    ./build/bench/vorstel-bench-open --books "$out/$name/books.sqlite" --views | tr ' ' '\n'
-    ./build/bench/vorstel-bench-measure --figures "$out/$name"
-  } >"$out/$name/measured.txt"
 done
 
 python3 - "$out" "${books[@]}" <<'PY'
@@ -161,8 +165,9 @@ for name in sorted(results):
     print(f"  {name:<52} {b['real_time']:>10.3f} {b['time_unit']}{extra}{label}")
 
 print()
-header = (f"  {'books':<24} {'open':>8} {'first scr.':>10} {'chain':>12} {'chain rest':>10} {'trial bal.':>11} {'floor':>9}"
-          f" {'ratio':>6} {'record':>9} {'sync':>8} {'ratio':>6} {'room':>8} {'ratio':>6} {'steady':>9} {'in save':>9} {'save':>9}"
+header = (f"  {'books':<24} {'open':>8} {'first scr.':>10} {'chain':>12} {'chain rest':>10} {'trial bal.':>11} {'first':>9}"
+          f" {'floor':>9} {'ratio':>6} {'record':>9} {'own sync':>9} {'above':>8} {'sync':>8} {'ratio':>6} {'room':>8} {'ratio':>6}"
+          f" {'steady':>9} {'in save':>9} {'save':>9} {'save main':>10}"
           f" {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
 print(header)
 for name, n, _ in books:
@@ -181,9 +186,12 @@ for name, n, _ in books:
     tool = f"{m['slowest_tool']} {float(m['slowest_tool_ms']):.2f}ms"
     record, sync, room = float(m['record_ms']), float(m['sync_floor_ms']), float(m['sync_room_floor_ms'])
     chain = int(m['entries']) / max(float(m['chain_check_s']), 1e-6)
+    own_sync, above = float(m['record_sync_ms']), float(m['record_above_sync_ms'])
     print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['views_s']) * 1000:>8.1f}ms {chain:>10,.0f}/s {float(m['chain_rest_s']):>9.2f}s"
-          f" {tb:>9.2f}ms {floor_text:>9} {ratio_text:>6}"
-          f" {record:>7.3f}ms {sync:>6.3f}ms {record / sync:>5.2f}x {room:>6.3f}ms {record / room:>5.2f}x {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms {float(m['save_ms']):>7.0f}ms"
+          f" {tb:>9.2f}ms {float(m['trial_balance_first_ms']):>7.2f}ms {floor_text:>9} {ratio_text:>6}"
+          f" {record:>7.3f}ms {own_sync:>7.3f}ms {above:>6.3f}ms {sync:>6.3f}ms {record / sync:>5.2f}x {room:>6.3f}ms {record / room:>5.2f}x"
+          f" {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms {float(m['save_ms']):>7.0f}ms"
+          f" {float(m['save_main_ms']):>8.2f}ms"
           f" {float(m['check_now_per_s']):>10,.0f}/s"
           f" {tool:>34} {float(m['peak_rss_mb']):>6.0f}MB {int(m['file_bytes']) / 2**20:>6.0f}MB")
 PY

@@ -6,9 +6,9 @@
 // The last three make awkward books: every ordinary transaction with a title and a note N
 // characters long, every record on one day, every ordinary amount the largest recordable.
 //
-// The folder receives books.sqlite (written by the store's own writer), journal.txt (the same
-// journal as plain text, which the benchmark script counts on its own) and trial-balance.csv (net debits less credits per
-// account, in cents, from the books as the store reads them back).
+// The folder receives books.sqlite (written by the store's own writer) and journal.txt (the same
+// journal as plain text, which the benchmark script counts on its own against the trial balance
+// vorstel-bench-measure has the product compute over the opened books).
 #include "books/BenchStore.h"
 #include "books/PlainTextJournal.h"
 #include "books/SyntheticBooks.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Read the books back through the store, so the trial balance is the one the store holds.
+    // Opened once through the store, as the application opens them.
     bench::BenchStore parts(end);
     // Under the benchmarks' key, so this opening lays down the journal's chain and later ones verify it.
     parts.database = bench::openBenchBooks(out / "books.sqlite", parts.clock);
@@ -81,11 +81,7 @@ int main(int argc, char** argv) {
     const auto opened = parts.open(true);
     const AccountingStore& store = *opened;
     const double openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::ofstream csv(out / "trial-balance.csv");
-    csv << "account,cents\n";
-    for (const auto& [account, cents] : bench::netCentsByAccount(store.journalEntries()))
-        csv << bench::plainTextAccountName(account) << ',' << cents << '\n';
     std::cout << "[bench-books] " << store.transactions().size() << " transactions, " << store.journalEntries().size()
               << " journal entries in " << out.string() << "; opened in " << openSeconds << " s\n";
-    return csv ? 0 : 1;
+    return 0;
 }

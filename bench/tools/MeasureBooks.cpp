@@ -2,12 +2,24 @@
 // table of scripts/bench.sh. Prints one "name=value" line per figure. (The opening's own time and
 // memory are vorstel-bench-open's: it opens the books in a new process as the application does.)
 //
-//   vorstel-bench-measure --figures FOLDER  after opening: trial_balance_ms (the best of five),
+//   vorstel-bench-measure --figures FOLDER  opens a copy of FOLDER's books (FOLDER/measured-copy/,
+//                                           removed at the end), so what it records never reaches
+//                                           the books the journal text describes, and writes the
+//                                           trial balance the product computes over them
+//                                           (computeTrialBalanceFromLedger) to
+//                                           FOLDER/trial-balance.csv before anything is recorded.
+//                                           Then: trial_balance_first_ms (that first one) and
+//                                           trial_balance_ms (the best of five after it),
 //                                           record_ms (one transaction on the main thread, the mean of
-//                                           twenty taken right after a save), record_steady_ms and
+//                                           twenty taken right after a save), record_sync_ms (the
+//                                           part of those the commit spent in its own sync, and
+//                                           record_above_sync_ms the rest), record_steady_ms and
 //                                           record_slowest_ms (three hundred more, one after the
-//                                           other), record_during_save_ms (the slowest of those
-//                                           made every few milliseconds while a save is written),
+//                                           other), save_main_ms (what a debounced save takes of
+//                                           the main thread: its timer taking the book),
+//                                           record_during_save_ms (the slowest of the recordings
+//                                           made every few milliseconds while that save is
+//                                           written on the save queue),
 //                                           save_ms (one snapshot write), sync_floor_ms and
 //                                           sync_room_floor_ms (the disk's floor under one
 //                                           recording: three pages appended to a file and made
@@ -22,9 +34,13 @@
 //                                           tool_ms.NAME), file_bytes (the books file with its
 //                                           write-ahead log)
 #include "books/BenchStore.h"
+#include "books/PlainTextJournal.h"
 #include "figures/QuickStatements.h"
 #include "finance/FinancialTools.h"
 #include "finance/ToolExecutor.h"
+#include "kit/Money.h"
+#include "ledger/BatchedLogVfs.h"
+#include "store/AccountingStoreTexts.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <fcntl.h>
@@ -33,10 +49,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -59,6 +78,26 @@ double bestOf(int runs, const std::function<void()>& work) {
     for (int i = 0; i < runs; ++i) best = std::min(best, millisecondsOf(work));
     return best;
 }
+
+// A copy of the books of `folder` in a folder of its own beside them, removed when done with.
+struct BooksCopy {
+    std::filesystem::path folder;
+
+    explicit BooksCopy(const std::filesystem::path& books) : folder(books / "measured-copy") {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (const char* suffix : {"", "-wal"}) {
+            const auto from = books / ("books.sqlite" + std::string(suffix));
+            if (std::filesystem::exists(from)) std::filesystem::copy_file(from, folder / from.filename());
+        }
+    }
+    ~BooksCopy() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    BooksCopy(const BooksCopy&) = delete;
+    BooksCopy& operator=(const BooksCopy&) = delete;
+};
 
 // The books of `folder` in a store dated at the end of the generated years, under the benchmarks'
 // key (the generator chained the journal, so this opening verifies it).
@@ -153,9 +192,35 @@ private:
     std::vector<char> pages_ = std::vector<char>(3 * 4096, 'x');
 };
 
+// The product's trial balance, net cents per account under the journal text's account names.
+bool writeTrialBalance(const std::map<std::string, TrialBalanceAccountSummary>& balance,
+                       const std::filesystem::path& file) {
+    std::ofstream csv(file);
+    csv << "account,cents\n";
+    for (const auto& [account, summary] : balance) {
+        const auto cents = toCents(summary.netBalance);
+        if (!cents) {
+            std::cerr << "[bench-measure] the trial balance of " << account << " is no whole number of cents\n";
+            return false;
+        }
+        csv << bench::plainTextAccountName(account) << ',' << *cents << '\n';
+    }
+    return static_cast<bool>(csv);
+}
+
+double sinceMs(std::uint64_t nanosecondsBefore) {
+    return static_cast<double>(BatchedLogVfs::syncNanosecondsOnThisThread() - nanosecondsBefore) / 1e6;
+}
+
 int measureFigures(const std::filesystem::path& folder) {
-    OpenedBooks books(folder);
+    const BooksCopy copy(folder);
+    OpenedBooks books(copy.folder);
     AccountingStore& store = *books.store;
+    // The first trial balance after opening, then the best of five.
+    std::map<std::string, TrialBalanceAccountSummary> balance;
+    const double firstMs = millisecondsOf([&] { balance = QuickStatements(store).computeTrialBalanceFromLedger(); });
+    if (!writeTrialBalance(balance, folder / "trial-balance.csv")) return 1;
+    std::cout << "trial_balance_first_ms=" << firstMs << '\n';
     std::cout << "trial_balance_ms=" << bestOf(5, [&] { (void)QuickStatements(store).computeTrialBalanceFromLedger(); })
               << '\n';
 
@@ -209,22 +274,27 @@ int measureFigures(const std::filesystem::path& folder) {
             if (!TransactionOperations(store).addTransaction(t)) std::cerr << "[bench-measure] recording was refused\n";
         });
     };
-    // The disk's floors beside it, one of each taken right before each recording.
+    // The disk's floors beside it, one of each taken right before each recording, and the part of
+    // each recording its commit spent in its own sync.
     constexpr int kRecorded = 20;
     double recordMs = 0;
+    double recordSyncMs = 0;
     double appendedFloorMs = 0;
     double roomFloorMs = 0;
     {
-        SyncFloor floor(folder);
+        SyncFloor floor(copy.folder);
         for (int i = 0; i < kRecorded; ++i) {
             appendedFloorMs += floor.appendedMs();
             roomFloorMs += floor.inRoomMs();
+            const std::uint64_t synced = BatchedLogVfs::syncNanosecondsOnThisThread();
             recordMs += recordOne(i);
+            recordSyncMs += sinceMs(synced);
         }
     }
     std::cout << "sync_floor_ms=" << appendedFloorMs / kRecorded << "\nsync_room_floor_ms=" << roomFloorMs / kRecorded
               << '\n';
-    std::cout << "record_ms=" << recordMs / kRecorded << '\n';
+    std::cout << "record_ms=" << recordMs / kRecorded << "\nrecord_sync_ms=" << recordSyncMs / kRecorded
+              << "\nrecord_above_sync_ms=" << (recordMs - recordSyncMs) / kRecorded << '\n';
     // Recording on and on, with no save between: thousands of log pages gather, which no recording
     // moves into the file (the next save does).
     constexpr int kRecordedOnAndOn = 300;
@@ -238,25 +308,26 @@ int measureFigures(const std::filesystem::path& folder) {
     std::cout << "record_steady_ms=" << steadyMs / kRecordedOnAndOn << "\nrecord_slowest_ms=" << slowestRecordMs
               << '\n';
 
-    // Recordings made every few milliseconds for as long as a save is written (its document made
-    // beforehand): the slowest of them is the longest a recording waits for a save.
+    // A save as the application makes one: the store's debounced save, whose timer takes the book
+    // on the main thread (save_main_ms) and hands it to the save queue; then recordings every few
+    // milliseconds for as long as the queue writes it. The slowest of them is the longest a
+    // recording waits for a save.
     {
-        const auto during = store.sharedBook();
-        const auto document = during.encode();
+        books.mainQueue.runPending();
+        store.saveData();
+        const double mainMs = millisecondsOf(
+            [&] { books.mainQueue.advance(AccountingStoreTexts::kSaveDelay + std::chrono::milliseconds(1)); });
         std::atomic<bool> written{false};
-        std::thread saving([&] {
-            if (auto problem = AccountingStore::writeState(*books.database, document, *during.journalEntries))
-                std::cerr << "[bench-measure] " << *problem << '\n';
-            written = true;
-        });
+        books.saveQueue.async([&] { written = true; });  // after the save, on the same serial queue
         double slowestDuringSave = 0;
         int made = 0;
         while (!written) {
             slowestDuringSave = std::max(slowestDuringSave, recordOne(kRecorded + kRecordedOnAndOn + made++));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        saving.join();
-        std::cout << "record_during_save_ms=" << slowestDuringSave << "\nrecordings_during_save=" << made << '\n';
+        books.mainQueue.runPending();
+        std::cout << "save_main_ms=" << mainMs << "\nrecord_during_save_ms=" << slowestDuringSave
+                  << "\nrecordings_during_save=" << made << '\n';
     }
 
     std::uintmax_t bytes = 0;

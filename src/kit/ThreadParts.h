@@ -1,23 +1,26 @@
 #pragma once
-// ThreadParts: work split into consecutive parts, each on a thread of its own, for the walks over
-// a whole book that opening makes (they only read, and each part writes only what is its own).
+// ThreadParts: work split into consecutive parts, run at once on the program's worker pool
+// (kit/WorkerPool.h), for the walks over a whole book that opening makes (they only read, and
+// each part writes only what is its own).
 //
 // partsFor(count, worthSharing, most): how many parts `count` items are worth: one below
 // `worthSharing`, otherwise the machine's hardware threads, at most `most`.
 // runInParts(parts, work): work(part) for every part in [0, parts); part 0 runs on the calling
-// thread, the others on threads of their own, and a thread that cannot be had runs its part on the
-// calling thread. Returns when every part is done; the first part that threw is rethrown then.
+// thread, the others on the pool's workers, and a part no worker has taken by the time the calling
+// thread is done with its own runs there too. No thread is started. Returns when every part is
+// done; the first part that threw is rethrown then. A part may itself run in parts.
 // forEachInParts(count, parts, visit): visit(part, index) for every index in [0, count), split
 // into consecutive parts (part p holds [count·p/parts, count·(p+1)/parts)), run as runInParts runs.
 // joined(lists): the parts' lists one after another, in the parts' order.
 // sortInParts(items, less, parts): sorts `items` by `less` (a strict order under which no two items
 // are equivalent, so the result is the one order), its parts sorted on threads and then merged.
 
+#include "kit/WorkerPool.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <iterator>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -39,15 +42,10 @@ void runInParts(std::size_t parts, Work&& work) {
         }
     };
     {
-        std::vector<std::jthread> helpers;
-        for (std::size_t part = 1; part < parts; ++part) {
-            try {
-                helpers.emplace_back(run, part);
-            } catch (const std::system_error&) {
-                run(part);  // no thread to be had: this one runs it
-            }
-        }
+        WorkerPool::Group helpers;
+        for (std::size_t part = 1; part < parts; ++part) helpers.run([&run, part] { run(part); });
         if (parts > 0) run(0);
+        helpers.wait();
     }
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
@@ -82,7 +80,7 @@ void sortInParts(std::vector<Item>& items, Less less, std::size_t parts) {
         std::sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[part]),
                   items.begin() + static_cast<std::ptrdiff_t>(bounds[part + 1]), less);
     });
-    // Neighbouring runs merged pairwise, each round's merges on threads of their own.
+    // Neighbouring runs merged pairwise, each round's merges at once.
     for (std::size_t width = 1; width < parts; width *= 2) {
         const std::size_t merges = (parts + 2 * width - 1) / (2 * width);
         runInParts(merges, [&](std::size_t merge) {

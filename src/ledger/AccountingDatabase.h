@@ -58,6 +58,7 @@
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerMutationProposal.h"
 #include "ledger/LedgerStorageError.h"
+#include "ledger/OpenedJournal.h"
 #include "ledger/ProposalAuditLog.h"
 #include "ledger/SqliteConnection.h"
 #include "model/JournalEntry.h"
@@ -233,6 +234,10 @@ public:
     // `currencyCode`, the currency of the books (the journal does not store one per line). A large
     // journal of file books is read on connections of its own straight into the list.
     Result<NewestFirst<JournalEntry>, LedgerStorageError> fetchJournal(std::string_view currencyCode) const;
+    // The same, and where each entry lies in storing order (`order`, left empty when the journal
+    // could not be read in that order), for the whole chain check that follows opening.
+    Result<NewestFirst<JournalEntry>, LedgerStorageError> fetchJournal(std::string_view currencyCode,
+                                                                       JournalOrder& order) const;
     // The same as a std::vector, newest first.
     Result<std::vector<JournalEntry>, LedgerStorageError> fetchAllJournalEntries(std::string_view currencyCode) const;
     Result<std::optional<JournalEntry>, LedgerStorageError> fetchJournalEntry(const Uuid& id,
@@ -276,6 +281,10 @@ public:
     // verifyChain() over the whole chain; when it finds nothing and the books are writable, the
     // links it verified become the new checkpoint. Not gated otherwise; any thread.
     LedgerIntegrity::Check verifyChainInFull();
+    // The same whole check over the journal opening read (`opened`, in its storing order): only the
+    // chain's rows and the entries stored since are read from the file. Books not as the ledger
+    // writes them, or a journal read without its order, are checked as verifyChainInFull() checks.
+    LedgerIntegrity::Check verifyChainInFull(const OpenedJournal& opened);
     // Keeps `verified` (links a whole check found sound) as the last verified checkpoint. Gated:
     // read-only books are left as they are. A failure is only logged.
     void keepCheckpoint(const LedgerIntegrity::ChainHead& verified);
@@ -360,6 +369,8 @@ public:
     // size. Past the last valid frame the log's own checks make anything read as its end, so the
     // zeros are never taken for a commit.
     static constexpr std::int64_t kLogRoomBytes = 4 * 1024 * 1024;
+    // The room is written this much at a time, each step in a write of its own.
+    static constexpr std::int64_t kLogRoomStepBytes = 512 * 1024;
     Result<void, LedgerStorageError> persistState(std::string_view snapshot, const NewestFirst<JournalEntry>& entries);
     // The snapshot, put together from its pieces (or as an earlier book stored it whole). Nothing
     // when there is no row; a corruptRow error when the row lists pieces that are missing or of
@@ -512,7 +523,9 @@ private:
     LedgerIntegrity::Check withRemovedGuards(LedgerIntegrity::Check check) const;
     // An entry as stored, built from its rows (postings carry `currencyCode`).
     // Every journal entry with its lines, newest first, inside a read already begun.
-    static NewestFirst<JournalEntry> readAllEntries(SqliteConnection& db, std::string_view currencyCode);
+    // `order`, when given, gets where each entry lies in storing order.
+    static NewestFirst<JournalEntry> readAllEntries(SqliteConnection& db, std::string_view currencyCode,
+                                                    JournalOrder* order = nullptr);
     // What the chain hashes of every entry, in storing order, read as readAllEntries reads (the same
     // rows refused as damage) without making the entries.
     static LedgerIntegrity::StoredJournal readStoredJournal(SqliteConnection& db);

@@ -12,6 +12,7 @@
 #include "ledger/AccountingDatabase.h"
 
 #include "kit/Log.h"
+#include "kit/WorkerPool.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainScan.h"
 #include "ledger/JournalChainTables.h"
@@ -21,8 +22,7 @@
 #include "model/ChartOfAccounts.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -551,6 +551,49 @@ AccountingDatabase::OpeningCheck AccountingDatabase::verifyChainAtOpening(
     return {std::move(run.check), run.skipped, whole ? run.verified : std::nullopt};
 }
 
+namespace {
+
+// The copy of the head outside the file, when one is kept and can be read, and whether `key` is
+// the one that sealed it.
+std::pair<std::optional<LedgerIntegrity::ChainHead>, bool> deviceCopyOf(const std::shared_ptr<ChainHeadCopy>& copy,
+                                                                        const LedgerIntegrity::Key& key) {
+    std::optional<LedgerIntegrity::ChainHead> deviceCopy;
+    bool keyKeptByDevice = false;
+    if (copy) {
+        auto loaded = copy->loadCopy();
+        if (loaded && loaded->has_value()) {
+            // Books killed while being replaced are either the copy's or new ones: both are sound,
+            // so the copy names no head the file must reach until it is settled.
+            if (!(*loaded)->replacing) deviceCopy = (*loaded)->head;
+            keyKeptByDevice = (*loaded)->sealedWith(key);
+        } else if (!loaded)
+            log::warning(kAccountingDatabaseChainArea, "The copy of the journal chain's head could not be read: {}",
+                         loaded.error().description());
+    }
+    return {deviceCopy, keyKeptByDevice};
+}
+
+}  // namespace
+
+LedgerIntegrity::Check AccountingDatabase::verifyChainInFull(const OpenedJournal& opened) {
+    const auto key = ledgerKey();
+    if (key && !opened.order.places.empty()) {
+        const auto deviceCopy = deviceCopyOf(chainHeadCopy(), *key).first;
+        auto verified = read<std::optional<LedgerIntegrity::ChainHead>>([&](SqliteConnection& db) {
+            return JournalChainScan::verifiedHeadFrom(
+                db, *key, deviceCopy, opened,
+                [](SqliteConnection& connection, const std::string& id) { return storedEntry(connection, id); });
+        });
+        if (verified && *verified) {
+            LedgerIntegrity::Check check = withRemovedGuards(LedgerIntegrity::Check::clean());
+            if (check.outcome == LedgerIntegrity::Check::Outcome::clean) keepCheckpoint(**verified);
+            return check;
+        }
+    }
+    // Anything else is read from the file whole, which also names each problem.
+    return verifyChainInFull();
+}
+
 LedgerIntegrity::Check AccountingDatabase::verifyChainInFull() {
     ChainCheckRun run = runChainCheck(nullptr, false);
     if (run.check.outcome == LedgerIntegrity::Check::Outcome::clean && run.verified) keepCheckpoint(*run.verified);
@@ -581,21 +624,9 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
         return {withRemovedGuards(LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::noKey)), 0,
                 std::nullopt};
 
-    // The copy outside the file, when one is kept and can be read, and whether the key now in the
-    // secret store is the one that sealed it.
-    std::optional<LedgerIntegrity::ChainHead> deviceCopy;
-    bool keyKeptByDevice = false;
-    if (auto copy = chainHeadCopy()) {
-        auto loaded = copy->loadCopy();
-        if (loaded && loaded->has_value()) {
-            // Books killed while being replaced are either the copy's or new ones: both are sound,
-            // so the copy names no head the file must reach until it is settled.
-            if (!(*loaded)->replacing) deviceCopy = (*loaded)->head;
-            keyKeptByDevice = (*loaded)->sealedWith(*key);
-        } else if (!loaded)
-            log::warning(kAccountingDatabaseChainArea, "The copy of the journal chain's head could not be read: {}",
-                         loaded.error().description());
-    }
+    const auto copyRead = deviceCopyOf(chainHeadCopy(), *key);
+    const std::optional<LedgerIntegrity::ChainHead>& deviceCopy = copyRead.first;
+    const bool keyKeptByDevice = copyRead.second;
 
     auto checked = read<ChainCheckRun>([&](SqliteConnection& db) -> ChainCheckRun {
         // From the checkpoint on when one holds: the links and entries before it are not read.
@@ -632,15 +663,14 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
             return storedJournal ? LedgerIntegrity::verifyStoredLinks(chain, *storedJournal, *key, sharing)
                                  : LedgerIntegrity::verifyStoredLinks(chain, *readJournal, *key, sharing);
         };
-        std::future<std::vector<LedgerIntegrity::Problem>> linkProblems;
-        try {
-            linkProblems = std::async(std::launch::async, checkLinks);
-        } catch (const std::system_error&) {
-            linkProblems = std::async(std::launch::deferred, checkLinks);  // no thread to be had: checked below
-        }
+        std::vector<LedgerIntegrity::Problem> problems;
         EntryOrder order;
-        if (!chain.links.empty() || chain.head) order = readEntryOrder(db);  // nothing linked: nothing to order
-        std::vector<LedgerIntegrity::Problem> problems = linkProblems.get();
+        {
+            WorkerPool::Group linking;
+            linking.run([&] { problems = checkLinks(); });
+            if (!chain.links.empty() || chain.head) order = readEntryOrder(db);  // nothing linked: nothing to order
+            linking.wait();
+        }
         chain.entryIds = std::move(order.entryIds);
         chain.keylessIds = std::move(order.keylessIds);
         run.check = LedgerIntegrity::judgeStoredChain(chain, std::move(problems), *key, deviceCopy);

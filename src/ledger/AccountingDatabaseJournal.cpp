@@ -7,13 +7,12 @@
 #include "kit/DateCoding.h"
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
+#include "kit/WorkerPool.h"
 #include "ledger/JournalRanges.h"
 #include "ledger/LedgerRecords.h"
 
 #include <algorithm>
-#include <future>
 #include <limits>
-#include <system_error>
 #include <unordered_map>
 
 namespace vorstel {
@@ -367,7 +366,8 @@ JournalRows readJournalRows(SqliteConnection& db) {
 
 }  // namespace
 
-NewestFirst<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode) {
+NewestFirst<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& db, std::string_view currencyCode,
+                                                             JournalOrder* order) {
     // The entries are put newest first at the end, in the order the date index gives.
     JournalRows read = readJournalRows(db);
     auto& rows = read.rows;
@@ -397,6 +397,12 @@ NewestFirst<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
     auto entries = NewestFirst<JournalEntry>::ofSize(newestFirst.size());
     for (std::size_t position = 0; position < newestFirst.size(); ++position)
         entries[position] = std::move(built[newestFirst[position]]);
+    if (order && newestFirst.size() == built.size() && !built.empty()) {
+        order->places.assign(built.size(), 0);
+        for (std::size_t position = 0; position < newestFirst.size(); ++position)
+            order->places[newestFirst[position]] = static_cast<std::uint32_t>(position);
+        order->lastRowid = read.rowids.back();
+    }
     return entries;
 }
 
@@ -470,7 +476,7 @@ std::optional<std::size_t> readRange(const std::filesystem::path& file, const Jo
 }
 
 std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
-                                                             std::string_view currencyCode) {
+                                                             std::string_view currencyCode, JournalOrder& order) {
     auto lead = SqliteConnection::openReader(file);
     lead->execute("BEGIN");
     const auto whole = JournalRanges::stored(*lead);
@@ -490,13 +496,8 @@ std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesyst
 
     // The list the entries are put in is made meanwhile: on a large journal that takes a while.
     NewestFirst<JournalEntry> entries;
-    std::future<void> making;
-    try {
-        making = std::async(std::launch::async,
-                            [&entries, entryCount] { entries = NewestFirst<JournalEntry>::ofSize(entryCount); });
-    } catch (const std::system_error&) {
-        entries = NewestFirst<JournalEntry>::ofSize(entryCount);
-    }
+    WorkerPool::Group making;
+    making.run([&entries, entryCount] { entries = NewestFirst<JournalEntry>::ofSize(entryCount); });
 
     // Newest first: the date index's order, as rowids.
     Places places{firstEntry,
@@ -514,29 +515,31 @@ std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesyst
 
     // Cut by rowid; each cut where the next entry's lines begin.
     const auto ranges = JournalRanges::evenly(*lead, *whole, rangeCount);
-    if (!ranges) return std::nullopt;
+    if (!ranges || ranges->empty()) return std::nullopt;
 
     // Every entry is put straight in its place in the list, which is not changed otherwise meanwhile:
     // each place is written by one range only.
-    if (making.valid()) making.get();
-    std::vector<std::future<std::optional<std::size_t>>> reading;
-    reading.reserve(ranges->size());
-    try {
-        for (const auto& range : *ranges)
-            reading.push_back(std::async(std::launch::async,
-                                         [&, range] { return readRange(file, range, places, entries, currencyCode); }));
-    } catch (const std::system_error&) {
-        for (auto& started : reading) started.wait();
-        return std::nullopt;
+    making.wait();
+    std::vector<std::optional<std::size_t>> counts(ranges->size());
+    {
+        WorkerPool::Group reading;
+        for (std::size_t k = 1; k < ranges->size(); ++k)
+            reading.run([&, k] { counts[k] = readRange(file, (*ranges)[k], places, entries, currencyCode); });
+        counts[0] = readRange(file, ranges->front(), places, entries, currencyCode);
+        reading.wait();
     }
     std::size_t placed = 0;
     bool everyRange = true;
-    for (auto& range : reading) {
-        const auto count = range.get();
+    for (const auto& count : counts) {
         everyRange = everyRange && count;
         placed += count.value_or(0);
     }
     if (!everyRange || placed != entryCount) return std::nullopt;
+    // Storing order: the places by rowid, less the rowids no entry has.
+    order.places.reserve(entryCount);
+    for (const std::size_t place : places.byRowid)
+        if (place != Places::kNowhere) order.places.push_back(static_cast<std::uint32_t>(place));
+    order.lastRowid = lastEntry;
     return entries;
 }
 
@@ -544,16 +547,25 @@ std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesyst
 
 Result<NewestFirst<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchJournal(
     std::string_view currencyCode) const {
+    JournalOrder order;
+    return fetchJournal(currencyCode, order);
+}
+
+Result<NewestFirst<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchJournal(std::string_view currencyCode,
+                                                                                       JournalOrder& order) const {
+    order = {};
     // File books read a large journal on connections of their own, leaving the reader connection
     // free meanwhile (for the snapshot row at start-up).
     if (reader_) {
         try {
-            if (auto ranged = readEntriesInRanges(reader_->path(), currencyCode)) return std::move(*ranged);
+            if (auto ranged = readEntriesInRanges(reader_->path(), currencyCode, order)) return std::move(*ranged);
         } catch (const LedgerFailure&) {
             // Read below, where the failure is named.
         }
+        order = {};
     }
-    return read<NewestFirst<JournalEntry>>([&](SqliteConnection& db) { return readAllEntries(db, currencyCode); });
+    return read<NewestFirst<JournalEntry>>(
+        [&](SqliteConnection& db) { return readAllEntries(db, currencyCode, &order); });
 }
 
 Result<std::vector<JournalEntry>, LedgerStorageError> AccountingDatabase::fetchAllJournalEntries(

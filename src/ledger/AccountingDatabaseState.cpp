@@ -203,27 +203,37 @@ void AccountingDatabase::checkpointLog() {
 
 void AccountingDatabase::keepLogRoom() {
     if (isInMemory() || requireWritable()) return;
-    auto kept = write<void>([this](SqliteConnection& db) {
-        keepChainTip(db);
-        // The writer's own handle on the log, open while its transaction is.
-        sqlite3_file* log = nullptr;
-        if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
-            log == nullptr || log->pMethods == nullptr)
+    // A step at a time, each in a write of its own: a recording waits for one step's write and
+    // sync at most, never for the whole room. Each step starts at the log's end as it is then, so
+    // a commit between two steps is never written over.
+    for (bool roomLeft = true; roomLeft;) {
+        roomLeft = false;
+        auto kept = write<void>([&](SqliteConnection& db) {
+            keepChainTip(db);
+            // The writer's own handle on the log, open while its transaction is.
+            sqlite3_file* log = nullptr;
+            if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+                log == nullptr || log->pMethods == nullptr)
+                return;
+            sqlite3_int64 size = 0;
+            if (int rc = log->pMethods->xFileSize(log, &size); rc != SQLITE_OK) db.fail(rc);
+            if (size >= kLogRoomBytes) return;
+            static const std::vector<char> zeros(64 * 1024, 0);
+            const sqlite3_int64 end = std::min<sqlite3_int64>(kLogRoomBytes, size + kLogRoomStepBytes);
+            for (sqlite3_int64 at = size; at < end;) {
+                const auto length = static_cast<int>(std::min<sqlite3_int64>(end - at, zeros.size()));
+                if (int rc = log->pMethods->xWrite(log, zeros.data(), length, at); rc != SQLITE_OK) db.fail(rc);
+                at += length;
+            }
+            if (int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) db.fail(rc);
+            roomLeft = end < kLogRoomBytes;
+        });
+        if (!kept) {
+            log::info("[AccountingDatabase]", "The write-ahead log was not given room ahead: {}",
+                      kept.error().description());
             return;
-        sqlite3_int64 size = 0;
-        if (int rc = log->pMethods->xFileSize(log, &size); rc != SQLITE_OK) db.fail(rc);
-        if (size >= kLogRoomBytes) return;
-        static const std::vector<char> zeros(64 * 1024, 0);
-        for (sqlite3_int64 at = size; at < kLogRoomBytes;) {
-            const auto length = static_cast<int>(std::min<sqlite3_int64>(kLogRoomBytes - at, zeros.size()));
-            if (int rc = log->pMethods->xWrite(log, zeros.data(), length, at); rc != SQLITE_OK) db.fail(rc);
-            at += length;
         }
-        if (int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) db.fail(rc);
-    });
-    if (!kept)
-        log::info("[AccountingDatabase]", "The write-ahead log was not given room ahead: {}",
-                  kept.error().description());
+    }
 }
 
 int AccountingDatabase::afterCommit(void* books, sqlite3* db, const char* schema, int frames) {

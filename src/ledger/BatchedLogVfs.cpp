@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,10 +86,17 @@ int fileTruncate(sqlite3_file* handle, sqlite3_int64 size) {
     return file->real->pMethods->xTruncate(file->real, size);
 }
 
+// What this thread has spent in syncs so far.
+thread_local std::uint64_t syncedNanoseconds = 0;
+
 int fileSync(sqlite3_file* handle, int flags) {
     File* file = fileOf(handle);
-    if (int rc = writeOut(file); rc != SQLITE_OK) return rc;
-    return file->real->pMethods->xSync(file->real, flags);
+    const auto started = std::chrono::steady_clock::now();
+    int rc = writeOut(file);
+    if (rc == SQLITE_OK) rc = file->real->pMethods->xSync(file->real, flags);
+    syncedNanoseconds += static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count());
+    return rc;
 }
 
 int fileSize(sqlite3_file* handle, sqlite3_int64* size) {
@@ -278,5 +286,7 @@ const char* name() {
 bool gatherLogWrites(sqlite3* connection) {
     return sqlite3_file_control(connection, "main", kGatherControl, nullptr) == SQLITE_OK;
 }
+
+std::uint64_t syncNanosecondsOnThisThread() { return syncedNanoseconds; }
 
 }  // namespace vorstel::BatchedLogVfs

@@ -16,6 +16,8 @@
 // Thread-safety: the layer is registered once, from any thread. Each file belongs to its
 // connection, which one thread uses at a time.
 
+#include <cstdint>
+
 struct sqlite3;
 
 namespace vorstel::BatchedLogVfs {
@@ -27,5 +29,9 @@ const char* name();
 // Has the connection's log writes gathered from now on; false when the connection was not opened
 // through this layer.
 bool gatherLogWrites(sqlite3* connection);
+
+// The time this thread has spent so far syncing files opened through this layer (writing out what
+// was gathered, then the system's sync), so a recording can be set beside its commit's own sync.
+std::uint64_t syncNanosecondsOnThisThread();
 
 }  // namespace vorstel::BatchedLogVfs

@@ -2,6 +2,8 @@
 
 #include "kit/DateCoding.h"
 #include "kit/StableSortFew.h"
+#include "kit/Uuid.h"
+#include "kit/WorkerPool.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/JournalRanges.h"
 
@@ -15,9 +17,9 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -56,48 +58,45 @@ bool batchHolds(crypto::HmacSha256& mac, const Batch& batch) {
     return holds;
 }
 
-// Hashes the batches handed in on worker threads while the reader fills the next ones. With no
-// worker thread to be had, each batch is hashed where it is handed in.
+// Hashes the batches handed in on the worker pool while the reader fills the next ones, each
+// batch a task of its own. With no workers asked for, each batch is hashed where it is handed in.
+// A reader waiting for an empty batch hashes a batch no worker has taken yet.
 class BatchHasher {
 public:
-    BatchHasher(const LedgerIntegrity::Key& key, std::size_t workers) : key_(key), here_(key) {
+    BatchHasher(const LedgerIntegrity::Key& key, std::size_t workers) : key_(key), here_(key), shared_(workers > 0) {
         batches_.resize(2 * workers + 1);
         for (auto& batch : batches_) free_.push_back(&batch);
-        for (std::size_t i = 0; i < workers; ++i) {
-            try {
-                threads_.emplace_back([this] { work(); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
     }
-    ~BatchHasher() { stop(); }
+    ~BatchHasher() { hashing_.reset(); }
     BatchHasher(const BatchHasher&) = delete;
     BatchHasher& operator=(const BatchHasher&) = delete;
 
     // An empty batch to fill.
     Batch& take() {
-        std::unique_lock lock(mutex_);
-        freed_.wait(lock, [this] { return !free_.empty(); });
-        Batch* batch = free_.back();
-        free_.pop_back();
-        return *batch;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (Batch* batch = takeFree()) return *batch;
+            }
+            if (hashing_ && hashing_->runOne()) continue;
+            // Every batch not free is being hashed on a worker, which hands it back.
+            std::unique_lock lock(mutex_);
+            freed_.wait(lock, [this] { return !free_.empty(); });
+            return *takeFree();
+        }
     }
 
     // Hands a filled batch (from take) over to be hashed.
     void hand(Batch& batch) {
-        if (threads_.empty()) {
+        if (!shared_) {
             if (!batchHolds(here_, batch)) failed_ = true;
             batch.clear();
             std::lock_guard lock(mutex_);
             free_.push_back(&batch);
             return;
         }
-        {
-            std::lock_guard lock(mutex_);
-            ready_.push_back(&batch);
-        }
-        filled_.notify_one();
+        if (!hashing_) hashing_.emplace();
+        hashing_->run([this, &batch] { hash(batch); });
     }
 
     // Whether a hash handed in so far did not match (it may not have been worked out yet).
@@ -108,56 +107,43 @@ public:
 
     // Waits for every batch handed in: true when each message gave its hash.
     bool finish() {
-        stop();
+        if (hashing_) hashing_->wait();
+        std::lock_guard lock(mutex_);
         return !failed_;
     }
 
 private:
-    void work() {
-        crypto::HmacSha256 mac(key_);
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            filled_.wait(lock, [this] { return !ready_.empty() || stopping_; });
-            if (ready_.empty()) return;
-            Batch* batch = ready_.front();
-            ready_.pop_front();
-            if (failed_) {
-                batch->clear();
-                free_.push_back(batch);
-                freed_.notify_one();
-                continue;
-            }
-            lock.unlock();
-            const bool holds = batchHolds(mac, *batch);
-            batch->clear();
-            lock.lock();
-            if (!holds) failed_ = true;
-            free_.push_back(batch);
-            freed_.notify_one();
-        }
+    Batch* takeFree() {
+        if (free_.empty()) return nullptr;
+        Batch* batch = free_.back();
+        free_.pop_back();
+        return batch;
     }
 
-    void stop() {
+    void hash(Batch& batch) {
+        bool holds = true;
+        if (!failed()) {
+            crypto::HmacSha256 mac(key_);
+            holds = batchHolds(mac, batch);
+        }
+        batch.clear();
         {
             std::lock_guard lock(mutex_);
-            stopping_ = true;
+            if (!holds) failed_ = true;
+            free_.push_back(&batch);
         }
-        filled_.notify_all();
-        for (auto& thread : threads_) thread.join();
-        threads_.clear();
+        freed_.notify_one();
     }
 
     const LedgerIntegrity::Key& key_;
     crypto::HmacSha256 here_;
+    const bool shared_;
     std::deque<Batch> batches_;
     std::vector<Batch*> free_;
-    std::deque<Batch*> ready_;
     std::mutex mutex_;
-    std::condition_variable filled_;
     std::condition_variable freed_;
-    bool stopping_ = false;
     bool failed_ = false;
-    std::vector<std::thread> threads_;
+    std::optional<WorkerPool::Group> hashing_;  // last: its tasks are waited for before the rest goes
 };
 
 // A line of the entry being read; its two texts are kept in one buffer beside it.
@@ -439,13 +425,13 @@ std::unique_ptr<SqliteConnection> readerApart(const std::filesystem::path& file,
     return nullptr;  // the tables were made again since, or the file cannot be read apart
 }
 
-// The ranges before the last are taken one after the other by whichever reader is free: threads of
-// their own, each on a read connection of its own, and the caller's thread on the caller's
+// The ranges before the last are taken one after the other by whichever reader is free: pool
+// workers, each on a read connection of its own, and the caller's thread on the caller's
 // connection once it has read the last range, which reaches the end of the caller's rows. A busy
 // processor then holds up one small range rather than a share of the books.
-std::vector<RangeOutcome> checkInRanges(SqliteConnection& db, const LedgerIntegrity::Key& key,
-                                        const std::vector<Bounds>& ranges, const Targets& targets,
-                                        std::size_t threads) {
+template <class Range, class Check>
+std::vector<RangeOutcome> inRanges(SqliteConnection& db, const std::vector<Range>& ranges, std::size_t threads,
+                                   const Check& check) {
     const std::int64_t schema = schemaVersion(db);
     const std::size_t last = ranges.size() - 1;
     std::vector<RangeOutcome> outcomes(ranges.size());
@@ -454,7 +440,7 @@ std::vector<RangeOutcome> checkInRanges(SqliteConnection& db, const LedgerIntegr
     const auto takeRanges = [&](SqliteConnection& reader) {
         for (std::size_t k = next++; k < last && !abandoned; k = next++) {
             try {
-                outcomes[k] = checkRange(reader, key, 0, ranges[k], targets, abandoned);
+                outcomes[k] = check(reader, ranges[k], abandoned);
             } catch (const LedgerFailure&) {
                 outcomes[k] = {};
             }
@@ -462,32 +448,31 @@ std::vector<RangeOutcome> checkInRanges(SqliteConnection& db, const LedgerIntegr
         }
     };
     {
-        std::vector<std::thread> readers;
-        struct Join {
-            std::vector<std::thread>& threads;
-            ~Join() {
-                for (auto& thread : threads) thread.join();
-            }
-        } join{readers};
-        for (std::size_t i = 0; i + 1 < threads && i < last; ++i) {
-            try {
-                readers.emplace_back([&] {
-                    if (auto reader = readerApart(db.path(), schema)) takeRanges(*reader);
-                });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
+        WorkerPool::Group readers;
+        for (std::size_t i = 0; i + 1 < threads && i < last; ++i)
+            readers.run([&] {
+                if (auto reader = readerApart(db.path(), schema)) takeRanges(*reader);
+            });
         try {
-            outcomes.back() = checkRange(db, key, 0, ranges.back(), targets, abandoned);
+            outcomes.back() = check(db, ranges.back(), abandoned);
         } catch (const LedgerFailure&) {
             abandoned = true;
             throw;
         }
         if (!outcomes.back().sound) abandoned = true;
         takeRanges(db);
+        readers.wait();
     }
     return outcomes;
+}
+
+std::vector<RangeOutcome> checkInRanges(SqliteConnection& db, const LedgerIntegrity::Key& key,
+                                        const std::vector<Bounds>& ranges, const Targets& targets,
+                                        std::size_t threads) {
+    return inRanges(db, ranges, threads,
+                    [&](SqliteConnection& reader, const Bounds& bounds, const std::atomic<bool>& abandoned) {
+                        return checkRange(reader, key, 0, bounds, targets, abandoned);
+                    });
 }
 
 // Whether the ranges, each sound, meet end to end from the first link on and verify the head and
@@ -552,6 +537,190 @@ std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrit
         return std::nullopt;  // a table or row SQLite cannot read: the full check says which
     }
     if (!rangesHold(outcomes, deviceCopy)) return std::nullopt;
+    const Digest& last = outcomes.back().lastHash;
+    return ChainHead{outcomes.back().lastCount, LedgerIntegrity::Hash(last.begin(), last.end())};
+}
+
+namespace {
+
+// Links of one range of the chain checked against the opened journal, by rowid (both ends
+// included), and the count of its first link.
+struct LinkBounds {
+    std::int64_t from = std::numeric_limits<std::int64_t>::min();
+    std::int64_t to = std::numeric_limits<std::int64_t>::max();
+    std::int64_t firstCount = 1;
+};
+
+// Checks one link after `previous` against `entry`: its place, the entry it names (by the id text
+// the ledger writes), its previous hash and its own. `previous` becomes its hash.
+class LinkCheck {
+public:
+    explicit LinkCheck(const LedgerIntegrity::Key& key) : mac_(key) {}
+
+    bool holds(const SqliteStatement& link, std::int64_t count, const JournalEntry& entry, Digest& previous) {
+        if (anyNull(link, {0, 1}) || link.columnInt(1) != count) return false;
+        idText_.clear();
+        entry.id.appendText(idText_);
+        if (link.columnTextView(0) != idText_) return false;
+        const std::string_view prevHash = link.columnBlobView(2);
+        const std::string_view hash = link.columnBlobView(3);
+        if (!sameBytes(prevHash, previous) || hash.size() != previous.size()) return false;
+        message_.assign(prevHash);
+        LedgerIntegrity::appendCanonical(message_, entry);
+        if (!sameBytes(hash, mac_.mac(crypto::bytesOf(message_)))) return false;
+        std::memcpy(previous.data(), hash.data(), previous.size());
+        return true;
+    }
+
+private:
+    crypto::HmacSha256 mac_;
+    std::string idText_;
+    std::string message_;
+};
+
+void noteTargets(RangeOutcome& outcome, const Targets& targets, std::int64_t count, const Digest& hash) {
+    if (count == targets.head.count) outcome.headHolds = sameBytes(hash, targets.head.lastHash);
+    if (targets.deviceCopy && count == targets.deviceCopy->count)
+        outcome.copyHolds = sameBytes(hash, targets.deviceCopy->lastHash);
+}
+
+RangeOutcome checkOpenedRange(SqliteConnection& db, const LedgerIntegrity::Key& key, const LinkBounds& bounds,
+                              const OpenedJournal& opened, const Targets& targets, const std::atomic<bool>& abandoned) {
+    RangeOutcome outcome;
+    outcome.firstCount = bounds.firstCount;
+    auto links = rowsWithin(db,
+                            "SELECT entryId, seq, prevHash, hash FROM journal_chain WHERE rowid BETWEEN ?1 AND ?2 "
+                            "ORDER BY rowid",
+                            bounds.from, bounds.to);
+    LinkCheck check(key);
+    const auto& places = opened.order.places;
+    Digest previous{};  // the chain starts from 32 zero bytes
+    std::int64_t count = bounds.firstCount - 1;
+    while (links.step()) {
+        ++count;
+        if (static_cast<std::uint64_t>(count) > places.size()) return outcome;
+        if (count == bounds.firstCount && bounds.firstCount > 1) {
+            // A later range starts from its first link's previous hash, matched to the range before.
+            const std::string_view prevHash = links.columnBlobView(2);
+            if (prevHash.size() != previous.size()) return outcome;
+            std::memcpy(previous.data(), prevHash.data(), previous.size());
+            outcome.firstPrevious = previous;
+        }
+        if (!check.holds(links, count, opened.entries[places[static_cast<std::size_t>(count - 1)]], previous))
+            return outcome;
+        noteTargets(outcome, targets, count, previous);
+        if (count % kLinksPerBatch == 0 && abandoned.load(std::memory_order_relaxed)) return outcome;
+    }
+    outcome.sound = true;
+    outcome.lastCount = count;
+    outcome.lastHash = previous;
+    return outcome;
+}
+
+// The links of counts 1..last in `ranges` ranges of storing order; nothing when they do not split
+// so (a count without exactly one link, or links of rising counts at falling rowids).
+std::optional<std::vector<LinkBounds>> splitLinks(SqliteConnection& db, std::int64_t last, std::int64_t ranges) {
+    auto link = db.prepare("SELECT rowid FROM journal_chain WHERE seq = ?");
+    const auto rowidOf = [&](std::int64_t count) -> std::optional<std::int64_t> {
+        link.reset();
+        link.bind(1, count);
+        if (!link.step()) return std::nullopt;
+        const std::int64_t rowid = link.columnInt(0);
+        if (link.step()) return std::nullopt;
+        return rowid;
+    };
+    const auto end = rowidOf(last);
+    if (!end) return std::nullopt;
+    std::vector<LinkBounds> split;
+    std::int64_t from = std::numeric_limits<std::int64_t>::min();
+    for (std::int64_t k = 0; k < ranges; ++k) {
+        LinkBounds bounds;
+        bounds.from = from;
+        bounds.firstCount = 1 + k * last / ranges;
+        if (k + 1 < ranges) {
+            const auto next = rowidOf(1 + (k + 1) * last / ranges);
+            if (!next || *next <= from || *next > *end) return std::nullopt;
+            bounds.to = *next - 1;
+            from = *next;
+        } else {
+            bounds.to = *end;
+        }
+        split.push_back(bounds);
+    }
+    return split;
+}
+
+// The links after the opened journal's last (`afterRowid`), each naming the next entry stored
+// after the opened ones, read from their rows; then no entry is left without a link.
+bool tailHolds(SqliteConnection& db, const LedgerIntegrity::Key& key, std::int64_t afterRowid,
+               const OpenedJournal& opened, const StoredEntryReader& storedEntry, const Targets& targets,
+               RangeOutcome& outcome) {
+    auto links = db.prepare("SELECT entryId, seq, prevHash, hash FROM journal_chain WHERE rowid > ? ORDER BY rowid");
+    links.bind(1, afterRowid);
+    auto entries = db.prepare("SELECT id FROM journal_entries WHERE rowid > ? ORDER BY rowid");
+    entries.bind(1, opened.order.lastRowid);
+    LinkCheck check(key);
+    std::int64_t count = outcome.lastCount;
+    Digest previous = outcome.lastHash;
+    while (links.step()) {
+        if (!entries.step()) return false;  // a link past the last entry
+        const std::string id(entries.columnTextView(0));
+        const auto entry = storedEntry(db, id);
+        if (!entry || !check.holds(links, ++count, *entry, previous)) return false;
+        noteTargets(outcome, targets, count, previous);
+    }
+    if (entries.step()) return false;  // an entry without a link
+    outcome.lastCount = count;
+    outcome.lastHash = previous;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ChainHead> verifiedHeadFrom(SqliteConnection& db, const LedgerIntegrity::Key& key,
+                                          const std::optional<ChainHead>& deviceCopy, const OpenedJournal& opened,
+                                          const StoredEntryReader& storedEntry, Sharing sharing) {
+    const auto& places = opened.order.places;
+    if (places.empty() || places.size() != opened.entries.size()) return std::nullopt;
+    std::optional<JournalChainTables::StoredHead> head;
+    std::optional<LedgerIntegrity::Hash> fingerprint;
+    try {
+        fingerprint = JournalChainTables::fingerprint(db);
+        head = JournalChainTables::latestHead(db);
+    } catch (const LedgerFailure&) {
+        return std::nullopt;
+    }
+    if (!fingerprint || !head || head->head.count <= 0 ||
+        !crypto::constantTimeEquals(*fingerprint, LedgerIntegrity::keyFingerprint(key)) ||
+        !crypto::constantTimeEquals(head->mac, LedgerIntegrity::headMac(head->head, key)))
+        return std::nullopt;
+
+    constexpr unsigned kMostThreads = 8;
+    const std::size_t threads =
+        sharing.threads > 0 ? sharing.threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    const Targets targets{head->head, deviceCopy};
+    const auto linked = static_cast<std::int64_t>(places.size());
+    std::vector<RangeOutcome> outcomes;
+    try {
+        const std::int64_t wanted =
+            db.isInMemory() ? 1
+                            : std::clamp<std::int64_t>(linked / std::max<std::int64_t>(1, sharing.minimumLinksPerRange),
+                                                       1, static_cast<std::int64_t>(threads * kRangesPerThread));
+        const auto ranges = splitLinks(db, linked, wanted);
+        if (!ranges) return std::nullopt;
+        outcomes =
+            inRanges(db, *ranges, threads,
+                     [&](SqliteConnection& reader, const LinkBounds& bounds, const std::atomic<bool>& abandoned) {
+                         return checkOpenedRange(reader, key, bounds, opened, targets, abandoned);
+                     });
+        if (outcomes.back().sound && outcomes.back().lastCount == linked &&
+            !tailHolds(db, key, ranges->back().to, opened, storedEntry, targets, outcomes.back()))
+            return std::nullopt;
+    } catch (const LedgerFailure&) {
+        return std::nullopt;  // a table or row SQLite cannot read: the full check says which
+    }
+    if (outcomes.empty() || outcomes.back().lastCount < linked || !rangesHold(outcomes, deviceCopy))
+        return std::nullopt;
     const Digest& last = outcomes.back().lastHash;
     return ChainHead{outcomes.back().lastCount, LedgerIntegrity::Hash(last.begin(), last.end())};
 }

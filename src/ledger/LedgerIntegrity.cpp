@@ -3,6 +3,7 @@
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
 #include "kit/StableSortFew.h"
+#include "kit/WorkerPool.h"
 
 #include <openssl/crypto.h>
 
@@ -12,7 +13,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -183,6 +183,8 @@ void appendPosting(std::string& out, const Uuid& id, std::string_view accountId,
     else out += '-';
 }
 
+}  // namespace
+
 void appendCanonical(std::string& out, const JournalEntry& entry) {
     out.reserve(out.size() + 160 + entry.memo.size() + entry.postings.size() * 96);
     appendEntryFields(out, entry.id, entry.transactionId, entry.invoiceId, entry.date, entry.memo,
@@ -204,8 +206,6 @@ void appendCanonical(std::string& out, const JournalEntry& entry) {
         appendPosting(out, sorted[i]->id, sorted[i]->accountId(), sorted[i]->accountName(), sorted[i]->direction,
                       sorted[i]->amount);
 }
-
-}  // namespace
 
 std::string canonical(const JournalEntry& entry) {
     std::string out;
@@ -371,17 +371,12 @@ std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const 
             found[run] = verifyLinkRun(links, begin, std::min(links.size(), begin + length), key, find, append);
         }
     };
-    std::vector<std::future<void>> helpers;
-    helpers.reserve(workers - 1);
-    for (std::size_t i = 1; i < workers; ++i) {
-        try {
-            helpers.push_back(std::async(std::launch::async, takeRuns));
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the runs left are taken by those there are
-        }
+    {
+        WorkerPool::Group helpers;
+        for (std::size_t i = 1; i < workers; ++i) helpers.run(takeRuns);
+        takeRuns();
+        helpers.wait();
     }
-    takeRuns();
-    for (auto& helper : helpers) helper.get();
     std::vector<Problem> problems;
     for (auto& run : found) problems.insert(problems.end(), run.begin(), run.end());
     return problems;
@@ -423,6 +418,37 @@ std::vector<Problem> verifyLinksAgainstList(const std::vector<ChainLink>& links,
                                             const LinkCheckSharing& sharing, const Append& append = {},
                                             std::size_t from = 0) {
     using Entry = typename List::value_type;
+    const auto upperCase = [](const std::string& text) {
+        return std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; });
+    };
+    from = std::min(from, links.size());
+    const std::size_t checked = links.size() - from;
+    // Few links against a long journal (those after a verified checkpoint): the links' ids are
+    // indexed and the journal walked once for them, instead of indexing every entry.
+    constexpr std::size_t kFewLinksShare = 8;
+    if (checked * kFewLinksShare < journal.size()) {
+        std::vector<std::optional<Uuid>> wanted(checked);
+        for (std::size_t i = 0; i < checked; ++i)
+            if (const auto& text = links[from + i].entryId; upperCase(text)) wanted[i] = Uuid::parse(text);
+        const FirstOccurrence byLink(
+            checked, [&](std::size_t i) { return wanted[i] ? hashOf(*wanted[i]) : 0; },
+            [&](std::size_t i, std::size_t j) { return wanted[i] && wanted[j] && *wanted[i] == *wanted[j]; });
+        const auto linkNaming = [&](const Uuid& id) {
+            return byLink.find(hashOf(id), [&](std::size_t i) { return wanted[i] && *wanted[i] == id; });
+        };
+        std::vector<const Entry*> named(checked, nullptr);  // by the first link naming each id
+        for (const auto& entry : journal)
+            if (const std::size_t link = linkNaming(entry.id); link != FirstOccurrence::npos && !named[link])
+                named[link] = &entry;
+        return verifyLinksWith(
+            links, key,
+            [&](const std::string& text, const std::optional<Uuid>& id) -> const Entry* {
+                if (!id || !upperCase(text)) return nullptr;
+                const std::size_t link = linkNaming(*id);
+                return link == FirstOccurrence::npos ? nullptr : named[link];
+            },
+            sharing, append, from);
+    }
     std::vector<const Entry*> entries;
     entries.reserve(journal.size());
     for (const auto& entry : journal) entries.push_back(&entry);

@@ -118,6 +118,8 @@ std::optional<std::int64_t> unixMilliseconds(Date date);
 // The canonical bytes above. An amount or date beyond 64-bit whole cents or milliseconds is
 // written as "-" (no entry the journal accepts has one).
 std::string canonical(const JournalEntry& entry);
+// The same bytes appended to `out`, for a reader that reuses one buffer.
+void appendCanonical(std::string& out, const JournalEntry& entry);
 
 // The journal as the chain sees it, read straight from its rows without making JournalEntry
 // values (the database's own check reads it this way): each entry's hashed fields, its postings a

@@ -1,6 +1,7 @@
 #include "ledger/LedgerSnapshotReader.h"
 
 #include "kit/JsonCodingText.h"
+#include "kit/ThreadParts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -189,15 +190,34 @@ std::optional<LedgerSnapshotReader::Read> LedgerSnapshotReader::finish() {
 }
 
 NewestFirst<Transaction> LedgerSnapshotReader::Read::takeTransactions() {
+    // The runs hold the list newest first, one after the other: each record goes to its place in a
+    // list made at its size, in consecutive parts at once, and the emptied runs are let go at once.
+    std::vector<std::size_t> starts;  // of each run, in the whole list
+    starts.reserve(transactionRuns.size() + 1);
     std::size_t count = 0;
-    for (const auto& run : transactionRuns) count += run.size();
-    NewestFirst<Transaction> list;
-    list.reserve(count);
-    while (!transactionRuns.empty()) {
-        auto& run = transactionRuns.back();
-        for (auto record = run.rbegin(); record != run.rend(); ++record) list.addNewest(std::move(*record));
-        transactionRuns.pop_back();
+    for (const auto& run : transactionRuns) {
+        starts.push_back(count);
+        count += run.size();
     }
+    starts.push_back(count);
+    auto list = NewestFirst<Transaction>::ofSize(count);
+    constexpr std::size_t kWorthSharing = 65'536;
+    constexpr std::size_t kMostParts = 8;
+    const std::size_t parts = partsFor(count, kWorthSharing, kMostParts);
+    runInParts(parts, [&](std::size_t part) {
+        const std::size_t begin = count * part / parts;
+        const std::size_t end = count * (part + 1) / parts;
+        // The run holding `begin`: the last one starting at or before it.
+        std::size_t run =
+            static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), begin) - starts.begin());
+        run = run == 0 ? 0 : run - 1;
+        for (std::size_t at = begin; at < end; ++at) {
+            while (at >= starts[run + 1]) ++run;
+            list[at] = std::move(transactionRuns[run][at - starts[run]]);
+        }
+    });
+    runInParts(transactionRuns.size(), [&](std::size_t run) { std::vector<Transaction>().swap(transactionRuns[run]); });
+    transactionRuns.clear();
     return list;
 }
 

@@ -3,12 +3,11 @@
 
 #include "kit/Log.h"
 #include "kit/Text.h"
+#include "kit/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <future>
-#include <system_error>
 #include <utility>
 
 namespace vorstel {
@@ -283,16 +282,15 @@ void AccountingStore::setJournalEntries(NewestFirst<JournalEntry> value) {
     journalEntries_ = share(std::move(value));
     // The index and the totals each walk the whole journal, only reading it: on a large one (a
     // book being opened) they are made side by side.
-    std::future<SlotIndex> slots;
-    if (journalEntries_->size() >= kJournalWorthSharing) {
-        try {
-            slots = std::async(std::launch::async, [list = journalEntries_] { return SlotIndex::of(*list); });
-        } catch (const std::system_error&) {
-            // No thread to be had: made here after the totals.
-        }
+    std::optional<SlotIndex> slots;
+    {
+        WorkerPool::Group indexing;
+        if (journalEntries_->size() >= kJournalWorthSharing)
+            indexing.run([&slots, list = journalEntries_] { slots = SlotIndex::of(*list); });
+        journalTotals_ = JournalTotals::of(*journalEntries_);
+        indexing.wait();
     }
-    journalTotals_ = JournalTotals::of(*journalEntries_);
-    journalSlots_ = slots.valid() ? slots.get() : SlotIndex::of(*journalEntries_);
+    journalSlots_ = slots ? std::move(*slots) : SlotIndex::of(*journalEntries_);
     journalIndexCache_.reset();
     foreignEntries_.reset();
     journalEdited();

@@ -459,7 +459,8 @@ private:
     ChainCheckWorker chainCheck_;
     // True, noting the save as waiting, while the check runs.
     bool holdSaveForChainCheck();
-    void startChainCheck();
+    // `opened`: the journal as opening read it, when it holds its storing order.
+    void startChainCheck(std::shared_ptr<const OpenedJournal> opened);
     // Applies the worker's outcome once it is known; nothing when no check is running or it has
     // not finished.
     void finishChainCheck();

@@ -3,13 +3,13 @@
 
 #include "kit/JsonCoding.h"
 #include "kit/Log.h"
+#include "kit/WorkerPool.h"
 #include "ledger/LegacyJournalMigrator.h"
 #include "platform/FreeHeap.h"
 
 #include <algorithm>
 #include <future>
 #include <mutex>
-#include <system_error>
 #include <utility>
 
 namespace vorstel {
@@ -67,19 +67,16 @@ AccountingStore::AccountingStore(Services services, StoredBooks books) : Account
 AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase& db, const Settings& settings,
                                                               const Clock& clock, LedgerChainVerifier* chain,
                                                               const std::string& currencyCode) {
-    // The file's structure is checked on a thread of its own while this one and the decoding
-    // thread read, and judged before anything is written into the file.
-    std::future<std::optional<std::string>> structure;
-    const bool judged = db.structureJudged();
-    if (!judged) {
-        try {
-            structure = std::async(std::launch::async, [&db] { return db.checkStructure(); });
-        } catch (const std::system_error&) {
-            structure = std::async(std::launch::deferred, [&db] { return db.checkStructure(); });
-        }
-    }
+    // The file's structure is checked on a worker while this thread and the decoding worker
+    // read, and judged before anything is written into the file.
+    std::optional<std::string> structure;
+    bool structureChecking = !db.structureJudged();
+    WorkerPool::Group structureCheck;
+    if (structureChecking) structureCheck.run([&db, &structure] { structure = db.checkStructure(); });
     auto judgeStructure = [&] {
-        if (structure.valid()) db.judgeStructure(structure.get());
+        if (!std::exchange(structureChecking, false)) return;
+        structureCheck.wait();
+        db.judgeStructure(structure);
     };
     // Books moved long ago skip the mover: its report, which totals every journal line, is not
     // used here.
@@ -106,7 +103,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     std::string bytes;
     // A read of the row that failed after the thread waiting for the row was told it was read.
     std::optional<LedgerStorageError> lateError;
-    auto decoding = std::async(std::launch::async, [&db, &rowRead, &bytes, &lateError, now = clock.now()] {
+    auto decode = [&db, &rowRead, &bytes, &lateError, now = clock.now()] {
         std::optional<Decoded> decoded;
         bool told = false;
         try {
@@ -158,14 +155,27 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
         read.snapshot.transactions = {};
         decoded = std::move(read);
         return decoded;
-    });
+    };
+    std::optional<Decoded> decodedRow;
+    auto rowReadNow = rowRead.get_future();
+    WorkerPool::Group decoding;
+    decoding.run([&decodedRow, &decode] { decodedRow = decode(); });
 
-    auto stored = db.fetchJournal(currencyCode);
-    if (stored) books.journal = std::move(stored).value();
-    else books.journalError = stored.error();
+    JournalOrder order;
+    auto stored = db.fetchJournal(currencyCode, order);
+    if (stored) {
+        books.journal = std::move(stored).value();
+        // A copy that shares the list's chunks: the whole check reads it on a worker.
+        if (!order.places.empty())
+            books.openedJournal = std::make_shared<const OpenedJournal>(OpenedJournal{books.journal, std::move(order)});
+    } else {
+        books.journalError = stored.error();
+    }
 
     {
-        RowRead row = rowRead.get_future().get();
+        // Read here when no worker has taken it yet (every one busy): nothing else would.
+        (void)decoding.runOne();
+        RowRead row = rowReadNow.get();
         books.snapshotError = std::move(row.error);
         books.hasSnapshotRow = row.present;
     }
@@ -183,7 +193,8 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     books.deferredLinks = opening.deferredLinks;
     books.verifiedChain = opening.verified;
 
-    auto decoded = decoding.get();
+    decoding.wait();
+    std::optional<Decoded> decoded = std::move(decodedRow);
     // The row came whole once but not when read again to learn why it did not decode.
     if (lateError) books.snapshotError = std::move(lateError);
     if (decoded) {
@@ -282,8 +293,19 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     }
     if (books.snapshot) {
         apply(std::move(books.snapshot->snapshot), books.snapshot->takeTransactions());
-        // The first screen reads the active transactions' records: made now, as part of opening.
-        (void)activeRecords();
+        // The first screen reads the active transactions' records, and the first trial balance the
+        // entries of transactions in other currencies: both made now, side by side, as part of
+        // opening, so the first figures cost what later ones do. Each only reads the lists.
+        {
+            std::optional<ForeignCurrencyEntries> foreign;
+            WorkerPool::Group figures;
+            figures.run([&foreign, &transactions = transactions(), &journal = journalEntries(), code = currencyCode()] {
+                foreign = ForeignCurrencyEntries::of(transactions, journal, code);
+            });
+            (void)activeRecords();
+            figures.wait();
+            foreignEntries_ = std::move(foreign);
+        }
         // Writes, so only into books the whole check has passed: after the worker's, when it runs.
         if (leavesCheckToWorker(books)) chainCheck_.repairWaiting = true;
         else if (!readOnlyReason()) repairJournalAgreement();
@@ -300,24 +322,26 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
 
 void AccountingStore::followUpChainCheck(const StoredBooks& books) {
     if (leavesCheckToWorker(books)) {
-        startChainCheck();
+        startChainCheck(books.openedJournal);
     } else if (books.verifiedChain && !readOnlyReason()) {
         services_.saveQueue.async(
             [database = services_.database, verified = *books.verifiedChain] { database->keepCheckpoint(verified); });
     }
 }
 
-void AccountingStore::startChainCheck() {
+void AccountingStore::startChainCheck(std::shared_ptr<const OpenedJournal> opened) {
     joinChainCheck();
     chainCheck_.running = true;
     chainCheck_.outcome = std::make_shared<ChainCheckWorker::Outcome>();
     const std::uint64_t generation = chainCheck_.generation;
     std::weak_ptr<Life> life = life_;
-    chainCheck_.thread = std::thread([life, generation, outcome = chainCheck_.outcome, database = services_.database,
-                                      chain = services_.chain, &mainQueue = services_.mainQueue] {
+    chainCheck_.task = std::make_unique<WorkerPool::Group>();
+    chainCheck_.task->run([life, generation, outcome = chainCheck_.outcome, database = services_.database,
+                           chain = services_.chain, &mainQueue = services_.mainQueue, opened = std::move(opened)] {
         DatabaseChainVerifier databaseChain;
         LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
-        LedgerIntegrity::Check check = verifier.verifyChainInFull(*database);
+        LedgerIntegrity::Check check =
+            opened ? verifier.verifyOpenedChainInFull(*database, *opened) : verifier.verifyChainInFull(*database);
         {
             std::lock_guard lock(outcome->mutex);
             outcome->check = std::move(check);
@@ -381,7 +405,7 @@ bool AccountingStore::awaitChainCheck() {
 }
 
 void AccountingStore::joinChainCheck() {
-    if (chainCheck_.thread.joinable()) chainCheck_.thread.join();
+    chainCheck_.task.reset();  // waits for the check, running it here when no worker has taken it
 }
 
 void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_view what) {

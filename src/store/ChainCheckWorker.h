@@ -1,8 +1,9 @@
 #pragma once
-// ChainCheckWorker: the store's record of the whole-chain check it leaves to a worker thread after
+// ChainCheckWorker: the store's record of the whole-chain check it leaves to a pool worker after
 // opening (AccountingStoreLoading.cpp). Touched on the main thread only, but for the outcome,
 // which the worker hands over under its mutex.
 
+#include "kit/WorkerPool.h"
 #include "ledger/LedgerIntegrity.h"
 
 #include <condition_variable>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace vorstel {
 
@@ -24,7 +24,8 @@ struct ChainCheckWorker {
         std::condition_variable ready;
         std::optional<LedgerIntegrity::Check> check;
     };
-    std::thread thread;
+    // The check's task on the program's worker pool; none before the first check.
+    std::unique_ptr<WorkerPool::Group> task;
     std::uint64_t generation = 0;
     bool running = false;
     std::shared_ptr<Outcome> outcome;

@@ -53,4 +53,9 @@ LedgerIntegrity::Check DatabaseChainVerifier::verifyChainInFull(AccountingDataba
     return database.verifyChainInFull();
 }
 
+LedgerIntegrity::Check DatabaseChainVerifier::verifyOpenedChainInFull(AccountingDatabase& database,
+                                                                      const OpenedJournal& opened) {
+    return database.verifyChainInFull(opened);
+}
+
 }  // namespace vorstel

@@ -174,6 +174,11 @@ public:
     virtual LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) {
         return verifyChain(database, nullptr);
     }
+    // The same whole check, given the journal opening read in its storing order, so the entries
+    // need not be read again; by default as verifyChainInFull.
+    virtual LedgerIntegrity::Check verifyOpenedChainInFull(AccountingDatabase& database, const OpenedJournal&) {
+        return verifyChainInFull(database);
+    }
 };
 
 // The chain as the books file keeps it.
@@ -185,6 +190,7 @@ public:
     AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase& database,
                                                           const NewestFirst<JournalEntry>* storedJournal) override;
     LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) override;
+    LedgerIntegrity::Check verifyOpenedChainInFull(AccountingDatabase& database, const OpenedJournal& opened) override;
 };
 
 // The headline figures the widgets show, worked out by the read side (figures/BookFigures.h,

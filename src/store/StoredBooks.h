@@ -5,9 +5,11 @@
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerSnapshotReader.h"
+#include "ledger/OpenedJournal.h"
 #include "model/JournalEntry.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +36,9 @@ struct StoredBooks {
     std::optional<LedgerIntegrity::ChainHead> verifiedChain;
     // Entries stored without a link in an earlier run, waiting for the person to confirm them.
     AccountingDatabase::WaitingEntries waitingEntries;
+    // The journal as read, with its storing order, for the whole check on a worker (which then
+    // reads only the chain's rows); none when it was not read in that order.
+    std::shared_ptr<const OpenedJournal> openedJournal;
 };
 
 }  // namespace vorstel

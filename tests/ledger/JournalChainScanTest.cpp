@@ -377,5 +377,123 @@ TEST(JournalChainScan, TablesChangedSinceTheReadBeganAreCheckedInOnePass) {
     EXPECT_EQ(JournalChainScan::verifiedHead(*reader, testKey(), std::nullopt, kRanges), head);
 }
 
+// The journal as opening reads it, with its storing order.
+OpenedJournal openedJournal(AccountingDatabase& books) {
+    OpenedJournal journal;
+    auto read = books.fetchJournal("AUD", journal.order);
+    if (!read) throw std::runtime_error(read.error().description());
+    journal.entries = std::move(read).value();
+    return journal;
+}
+
+// Entries stored since opening, read as the books read them.
+JournalChainScan::StoredEntryReader storedEntries(AccountingDatabase& books) {
+    return [&books](SqliteConnection&, const std::string& id) -> std::optional<JournalEntry> {
+        auto entry = books.fetchJournalEntry(*Uuid::parse(id), "AUD");
+        return entry ? entry.value() : std::optional<JournalEntry>();
+    };
+}
+
+std::optional<ChainHead> scanOpened(FileBooks& books, const OpenedJournal& journal, JournalChainScan::Sharing sharing,
+                                    const std::optional<ChainHead>& copy = std::nullopt) {
+    auto reader = SqliteConnection::openReader(books.file);
+    reader->execute("BEGIN");
+    return JournalChainScan::verifiedHeadFrom(*reader, testKey(), copy, journal, storedEntries(*books.books), sharing);
+}
+
+TEST(JournalChainScan, AJournalAsOpenedChecksOutAgainstTheChainAloneHoweverItIsShared) {
+    FileBooks books(0);
+    std::vector<JournalEntry> journal;
+    for (int round = 0; round < 6; ++round)
+        for (auto& entry : awkwardEntries()) journal.push_back(std::move(entry));
+    for (int i = 0; i < 167; ++i) journal.push_back(balancedEntry(1 + i % 89, testing::sampleDate(), "Bulk"));
+    ASSERT_TRUE(books.books->saveJournalEntries(journal).ok());
+    const ChainHead head = storedHead(*books.books);
+    const OpenedJournal opened = openedJournal(*books.books);
+    ASSERT_EQ(opened.order.places.size(), journal.size());
+
+    for (const auto sharing :
+         {kOnePass, kRanges, JournalChainScan::Sharing{.threads = 8, .minimumLinksPerRange = 16}}) {
+        SCOPED_TRACE(sharing.threads);
+        EXPECT_EQ(scanOpened(books, opened, sharing), head);
+        EXPECT_EQ(scanOpened(books, opened, sharing, head), head);
+        EXPECT_EQ(scanOpened(books, opened, sharing, ChainHead{head.count, LedgerIntegrity::Hash(32, 0)}),
+                  std::nullopt);
+    }
+    EXPECT_EQ(books.books->verifyChainInFull(opened), Check::clean());
+
+    // Books in memory are read in one pass on their one connection.
+    auto memory = keyedBooks();
+    ASSERT_TRUE(memory->saveJournalEntries(awkwardEntries()).ok());
+    const OpenedJournal inMemory = openedJournal(*memory);
+    std::optional<ChainHead> found;
+    ASSERT_TRUE(memory->withWriter([&](SqliteConnection& db) {
+        found = JournalChainScan::verifiedHeadFrom(db, testKey(), std::nullopt, inMemory, storedEntries(*memory));
+    }));
+    EXPECT_EQ(found, storedHead(*memory));
+}
+
+// Entries recorded while the check runs lie after the opened ones: they are read from their rows,
+// and one stored without its link leaves the verdict to the full check.
+TEST(JournalChainScan, EntriesRecordedSinceOpeningAreReadFromTheirRows) {
+    FileBooks books(64);
+    const OpenedJournal opened = openedJournal(*books.books);
+    ASSERT_TRUE(books.books->saveJournalEntries({balancedEntry(11), balancedEntry(12), balancedEntry(13)}).ok());
+    const ChainHead head = storedHead(*books.books);
+    ASSERT_EQ(head.count, 67);
+    EXPECT_EQ(scanOpened(books, opened, kRanges), head);
+    EXPECT_EQ(scanOpened(books, opened, kOnePass), head);
+
+    books.books->setLedgerKey([] { return std::optional<LedgerKey>(); });
+    ASSERT_TRUE(books.books->saveJournalEntry(balancedEntry(14)).ok());
+    EXPECT_EQ(scanOpened(books, opened, kRanges), std::nullopt);
+}
+
+// What opening read that the chain does not vouch for ends the check without a verdict; the full
+// check then reads the rows and reports as it would have without the opened journal.
+TEST(JournalChainScan, AnOpenedJournalTheChainDoesNotVouchForIsLeftToTheFullCheck) {
+    struct Case {
+        const char* name;
+        std::string sql;
+    };
+    const std::vector<Case> cases{
+        {"a memo in the second range", "UPDATE journal_entries SET memo = 'Paid' WHERE id = @24"},
+        {"an amount in the last range", "UPDATE journal_lines SET amountCents = amountCents + 1 WHERE entryId = @60"},
+        {"a link removed", "DELETE FROM journal_chain WHERE seq = 40"},
+        {"the first link's previous hash after a join",
+         "UPDATE journal_chain SET prevHash = zeroblob(32) WHERE seq = 17"},
+        {"the last link's hash", "UPDATE journal_chain SET hash = randomblob(32) WHERE seq = 64"},
+        {"an entry removed with its lines",
+         "DELETE FROM journal_lines WHERE entryId = @30; DELETE FROM journal_entries WHERE id = @30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBooks books(64);
+        const auto ids = testing::texts(*books.books, "SELECT id FROM journal_entries ORDER BY rowid");
+        std::string sql = c.sql;
+        for (std::size_t at = sql.find('@'); at != std::string::npos; at = sql.find('@')) {
+            const std::size_t end = sql.find_first_not_of("0123456789", at + 1);
+            const int index = std::stoi(sql.substr(at + 1, end - at - 1));
+            sql.replace(at, end - at, "'" + ids[static_cast<std::size_t>(index - 1)] + "'");
+        }
+        ASSERT_EQ(tamper(*books.books, sql), "");
+        const OpenedJournal opened = openedJournal(*books.books);
+        EXPECT_EQ(scanOpened(books, opened, kRanges), std::nullopt);
+        EXPECT_EQ(scanOpened(books, opened, kOnePass), std::nullopt);
+        const Check whole = books.books->verifyChainInFull();
+        EXPECT_EQ(whole.outcome, Check::Outcome::problems) << said(whole);
+        EXPECT_EQ(said(books.books->verifyChainInFull(opened)), said(whole));
+    }
+
+    // A journal without its storing order, or one that does not hold every entry, proves nothing.
+    FileBooks books(64);
+    OpenedJournal unordered = openedJournal(*books.books);
+    unordered.order = {};
+    EXPECT_EQ(scanOpened(books, unordered, kRanges), std::nullopt);
+    OpenedJournal shorter = openedJournal(*books.books);
+    shorter.entries.eraseStored(0);
+    EXPECT_EQ(scanOpened(books, shorter, kRanges), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vorstel

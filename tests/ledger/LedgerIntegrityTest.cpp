@@ -469,6 +469,26 @@ TEST(LedgerIntegrityTest, ALongJournalAsAListIsLookedUpAsByIdText) {
                                         Problem::modified(chained[2500].id)};
     EXPECT_EQ(LedgerIntegrity::verifyLinks(links, damaged, key, oneRun), expected);
     EXPECT_EQ(LedgerIntegrity::verifyLinks(links, byText, key, oneRun), expected);
+
+    // Few links against the long journal (as after a verified checkpoint): the journal is walked
+    // for the links' ids instead of indexed whole, and finds the same entries. Entry 50 is held
+    // twice (an edited copy first), entry 60 twice (an edited copy after the sound one), entry 171
+    // (its id ends in AB) is named in lower-case letters.
+    std::vector<ChainLink> few(links.begin(), links.begin() + 200);
+    std::transform(few[171].entryId.begin(), few[171].entryId.end(), few[171].entryId.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    ASSERT_NE(few[171].entryId, links[171].entryId) << "the id has letters to lower";
+    std::vector<JournalEntry> held = damaged;
+    held.insert(held.begin() + 10, journal[50]);
+    held[10].memo = "Edited first";
+    held.push_back(journal[60]);
+    held.back().memo = "Edited later";
+    std::unordered_map<std::string, JournalEntry> heldByText;
+    for (const auto& entry : held) heldByText.emplace(entry.id.text(), entry);
+    const std::vector<Problem> fewExpected{Problem::missing(chained[7].id), Problem::modified(chained[50].id),
+                                           Problem::modified(chained[100].id), Problem::missing(chained[171].id)};
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(few, held, key, oneRun), fewExpected);
+    EXPECT_EQ(LedgerIntegrity::verifyLinks(few, heldByText, key, oneRun), fewExpected);
 }
 
 // Links checked in runs on several threads: ten links in runs of four, four and two. Every kind of
