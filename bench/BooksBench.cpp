@@ -5,7 +5,8 @@
 //     device without a key;
 //   - one save request on the main thread, and one snapshot write as the save queue runs it;
 //   - the journal chain check alone, as entries per second;
-//   - the derived figures: safe to spend, the month's figures, the trial balance and the three
+//   - the derived figures: safe to spend, the accounts' balances (and the walk their kept sums are
+//     built from), the month's figures, the trial balance and the three
 //     statements, and a transaction search for a common word;
 //   - each of the seventeen financial tools through the executor, as the assistant runs them (the
 //     two that change the books only propose; nothing is recorded).
@@ -23,6 +24,8 @@
 #include "platform/SerialQueue.h"
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
+#include "store/banking/AccountBalances.h"
+#include "store/banking/AccountEntrySums.h"
 
 #include <benchmark/benchmark.h>
 
@@ -233,7 +236,20 @@ void BM_CashFlow(benchmark::State& state) {
         return QuickStatements(s).generateCashFlow(AccountingTimeScope::year).netCashChange;
     });
 }
+// The accounts' balances as the overview, the accounts page and the balance sheet read them: the
+// store keeps what each account's entries add up to, so a reading costs a look-up per account. The
+// walk the kept sums are built from once (at opening, or after a restore) is measured beside it.
+void BM_AccountBalances(benchmark::State& state) {
+    measureFigure(state, [](AccountingStore& s) { return AccountBalances(s).all().size(); });
+}
+void BM_AccountEntrySumsWalk(benchmark::State& state) {
+    measureFigure(state, [](AccountingStore& s) {
+        return AccountEntrySums::of(s.transactions()).cents(s.financialAccounts().front().id, "", s.currencyCode());
+    });
+}
 BENCHMARK(BM_SafeToSpend)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccountBalances)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AccountEntrySumsWalk)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthFigures)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrialBalanceFloor)->Apply(sizes)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrialBalance)->Apply(sizes)->Unit(benchmark::kMillisecond);

@@ -62,6 +62,7 @@ void NewTransactionSheetModel::setAmountText(const QString& text) {
 }
 
 void NewTransactionSheetModel::setGst(const QString& choice) {
+    // gst_ keeps "Choose" until the person picks: the books' rule then decides.
     if (choice == gst_ || !gstOptions().contains(choice)) return;
     gst_ = choice;
     edited();
@@ -115,7 +116,16 @@ QStringList NewTransactionSheetModel::kinds() const {
     return {toQString(kExpense), toQString(kIncome), toQString(kTransfer)};
 }
 
-QStringList NewTransactionSheetModel::gstOptions() const { return {kChoose, kNoGst, kIncludesGst}; }
+QStringList NewTransactionSheetModel::gstOptions() const { return {kNoGst, kIncludesGst}; }
+
+QString NewTransactionSheetModel::gst() const {
+    if (gst_ != kChoose || !services_) return gst_ == kChoose ? kNoGst : gst_;
+    // Until the person chooses, the control shows what the books' rule gives the category.
+    const EntryTax tax(services_->store());
+    const bool carries = !personal() && !isTransfer() && tax.charges() &&
+                         EntryTax::categoryCarriesTax(resolvedCategory().toStdString(), type());
+    return carries ? kIncludesGst : kNoGst;
+}
 
 QString NewTransactionSheetModel::gstText() const {
     if (!services_ || personal() || isTransfer()) return {};

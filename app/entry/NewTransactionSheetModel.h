@@ -43,7 +43,8 @@ class NewTransactionSheetModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY formChanged)  // "Expense", "Income", "Transfer"
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged)
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
-    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)  // "Choose", "No GST", "Includes GST"
+    // "No GST" or "Includes GST": until the person chooses, what the books' rule gives the category.
+    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY formChanged)
     Q_PROPERTY(QString newCategory READ newCategory WRITE setNewCategory NOTIFY formChanged)
     Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY formChanged)
@@ -100,7 +101,7 @@ public:
     void setTitle(const QString& title);
     QString amountText() const { return amountText_; }
     void setAmountText(const QString& text);
-    QString gst() const { return gst_; }
+    QString gst() const;
     void setGst(const QString& choice);
     QString category() const { return category_; }
     void setCategory(const QString& category);

@@ -222,6 +222,16 @@ Item {
                         placeholder: "Choose"
                         onChosen: option => form.gst = option
                     }
+                    Text {
+                        objectName: "gstNote"
+                        visible: form.gstNote.length > 0
+                        Layout.fillWidth: true
+                        Layout.topMargin: 4
+                        text: form.gstNote
+                        font: Theme.fontCaption
+                        color: Theme.textSecondary
+                        elide: Text.ElideRight
+                    }
                 }
             }
 

@@ -11,6 +11,7 @@
 #include "kit/Text.h"
 #include "shell/MoneyText.h"
 #include "store/transactions/EntryCategories.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
@@ -201,6 +202,9 @@ void AddTransactionPanelModel::begin() {
     title_ = editingRecord_ ? toQString(editingRecord_->title) : QString();
     amount_ = editingRecord_ ? QString::fromStdString(numbertext::shortest(editingRecord_->amount)) : QString();
     gst_ = GSTChoice::notSet;
+    // A correction keeps what its record holds; a new entry follows the books' rule until the
+    // person chooses.
+    gstChosen_ = editingRecord_.has_value();
     if (editingRecord_ && editingRecord_->taxAmount) {
         const double tax = *editingRecord_->taxAmount;
         // A negative tax cannot be told apart from a wrong record, so it reopens with nothing chosen.
@@ -282,8 +286,11 @@ void AddTransactionPanelModel::setAmount(const QString& amount) {
 
 void AddTransactionPanelModel::setGst(const QString& raw) {
     const auto parsed = enumFromRaw<GSTChoice>(raw.toStdString());
-    if (!parsed || *parsed == gst_) return;
+    // "Choose" records no tax at all, so it is not offered.
+    if (!parsed || *parsed == GSTChoice::notSet) return;
+    if (gstChosen_ && *parsed == gst_) return;
     gst_ = *parsed;
+    gstChosen_ = true;
     edited();
 }
 
@@ -425,8 +432,28 @@ QStringList AddTransactionPanelModel::typeOptions() const {
 
 QStringList AddTransactionPanelModel::gstOptions() const {
     QStringList options;
-    for (const auto& c : allCases<GSTChoice>()) options << toQString(c.raw);
+    for (const auto& c : allCases<GSTChoice>())
+        if (c.value != GSTChoice::notSet) options << toQString(c.raw);
     return options;
+}
+
+GSTChoice AddTransactionPanelModel::gstChoice(const QString& category) const {
+    if (gstChosen_) return gst_;
+    if (!services_) return GSTChoice::none;
+    const EntryTax tax(services_->store());
+    return tax.charges() && EntryTax::categoryCarriesTax(category.toStdString(), type_) ? GSTChoice::rate
+                                                                                        : GSTChoice::none;
+}
+
+QString AddTransactionPanelModel::gstNote() const {
+    if (!services_ || showSplitEditor()) return {};
+    const EntryTax tax(services_->store());
+    if (!tax.charges()) return {};
+    const auto typed = value();
+    if (!typed) return {};
+    const PricedAmount price = priced(*typed, gstChoice(resolvedCategory()), taxRate());
+    if (!price.tax) return {};
+    return QString::fromStdString(tax.sentenceOf(*price.tax));
 }
 
 QStringList AddTransactionPanelModel::paidFromOptions() const {
@@ -491,13 +518,15 @@ bool AddTransactionPanelModel::splitStatusWarning() const {
 
 bool AddTransactionPanelModel::linesSaveable() const {
     for (const Split& line : splits_.lines())
-        if (checkAmount(line.amount.toStdString(), gst_, taxRate()) != AmountProblem::none) return false;
+        if (checkAmount(line.amount.toStdString(), gstChoice(line.category), taxRate()) != AmountProblem::none)
+            return false;
     return true;
 }
 
 bool AddTransactionPanelModel::valid() const {
     if (text::trimmedSpaces(title_.toStdString()).empty()) return false;
-    if (checkAmount(amount_.toStdString(), gst_, taxRate()) != AmountProblem::none) return false;
+    if (checkAmount(amount_.toStdString(), gstChoice(resolvedCategory()), taxRate()) != AmountProblem::none)
+        return false;
     if (showSplitEditor()) return splitBalanced() && linesSaveable();
     return !resolvedCategory().isEmpty();
 }
@@ -509,7 +538,7 @@ QString AddTransactionPanelModel::titleError() const {
 
 QString AddTransactionPanelModel::amountError() const {
     if (!(amountTouched_ || saveAttempted_)) return {};
-    switch (checkAmount(amount_.toStdString(), gst_, taxRate())) {
+    switch (checkAmount(amount_.toStdString(), gstChoice(resolvedCategory()), taxRate())) {
         case AmountProblem::none: return {};
         case AmountProblem::empty: return QString::fromUtf8(kAmountMissing);
         case AmountProblem::unreadable: return QString::fromUtf8(kAmountUnreadable);
@@ -567,7 +596,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveCorrection()
         emit formChanged();
         return SaveOutcome::refused;
     }
-    const PricedAmount price = priced(*value(), gst_, taxRate());
+    const PricedAmount price = priced(*value(), gstChoice(resolvedCategory()), taxRate());
     // Every field the form does not show keeps its stored value (id, source, links, history...).
     Transaction record = *editingRecord_;
     record.title = text::trimmedSpaces(title_.toStdString());
@@ -612,7 +641,7 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
     const double rate = taxRate();
     std::vector<Transaction> records;
     for (const Line& line : lines) {
-        const PricedAmount price = priced(line.amount, gst_, rate);
+        const PricedAmount price = priced(line.amount, gstChoice(line.category), rate);
         Transaction t(Uuid::random(), title, price.total, type_, line.category.toStdString(), date_,
                       type_ == TransactionType::expense, notes, TransactionSource::manual, std::nullopt, price.tax,
                       price.rate, true);
@@ -730,8 +759,10 @@ void AddTransactionPanelModel::applyReading(const ParsedDocument& document) {
         if (categoryOptions().contains(category)) category_ = category;
     }
     if (document.date) date_ = *document.date;
-    if (type_ == TransactionType::expense && document.gstAmount)
+    if (type_ == TransactionType::expense && document.gstAmount) {
         gst_ = *document.gstAmount > 0 ? GSTChoice::rate : GSTChoice::none;
+        gstChosen_ = true;
+    }
     emit readingChanged();
     edited();
 }
@@ -745,6 +776,7 @@ void AddTransactionPanelModel::resetForNextEntry() {
     reference_.clear();
     notes_.clear();
     gst_ = GSTChoice::notSet;
+    gstChosen_ = false;
     splitOn_ = false;
     splits_.setLines(freshLines());
     confirmDiscard_ = false;

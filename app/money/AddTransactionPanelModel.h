@@ -95,7 +95,10 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY formChanged)  // "expense" or "income"
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged)
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY formChanged)
-    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)  // a GSTChoice raw value
+    // A GSTChoice raw value: for a new entry, what the books' rule gives its category (includes GST
+    // for a category that carries it, in books registered for it; "No GST" otherwise) until the
+    // person chooses; "Choose" only for a correction of a record that holds no tax.
+    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY formChanged)
     Q_PROPERTY(QString newCategory READ newCategory WRITE setNewCategory NOTIFY formChanged)
     Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY formChanged)
@@ -116,6 +119,9 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY formChanged)
     Q_PROPERTY(QStringList typeOptions READ typeOptions CONSTANT)
     Q_PROPERTY(QStringList gstOptions READ gstOptions CONSTANT)
+    // "includes $50.00 GST" or "GST-free" for the amount as typed; empty while the books charge no
+    // tax, the amount does not read or the entry is split.
+    Q_PROPERTY(QString gstNote READ gstNote NOTIFY formChanged)
     Q_PROPERTY(QStringList paidFromOptions READ paidFromOptions NOTIFY formChanged)
     Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY formChanged)
     Q_PROPERTY(QStringList splitCategoryOptions READ splitCategoryOptions NOTIFY formChanged)
@@ -204,7 +210,8 @@ public:
     void setTitle(const QString& title);
     QString amount() const { return amount_; }
     void setAmount(const QString& amount);
-    QString gst() const { return QString::fromUtf8(rawValue(gst_).data()); }
+    QString gst() const { return QString::fromUtf8(rawValue(gstChoice(resolvedCategory())).data()); }
+    // Any choice offered; "Choose" and unknown texts change nothing.
     void setGst(const QString& raw);
     QString category() const { return category_; }
     void setCategory(const QString& category);
@@ -237,7 +244,9 @@ public:
     QString headerTitle() const;
     QString saveTitle() const;
     QStringList typeOptions() const;
+    // "No GST", "Includes GST", "Plus GST".
     QStringList gstOptions() const;
+    QString gstNote() const;
     QStringList paidFromOptions() const;
     // "", the store's categories of the type, "+ New category".
     QStringList categoryOptions() const;
@@ -305,6 +314,8 @@ private:
     // Fills the form from the opener's values.
     void begin();
     double taxRate() const;
+    // The choice an entry of `category` is priced under: the person's, else the books' rule.
+    GSTChoice gstChoice(const QString& category) const;
     // The store's categories for the form's type. They take a walk over every entry of the books,
     // and the lists are read on every keystroke, so they are kept until the books change.
     const std::vector<std::string>& storeCategories() const;
@@ -329,6 +340,7 @@ private:
     QString title_;
     QString amount_;
     GSTChoice gst_ = GSTChoice::notSet;
+    bool gstChosen_ = false;  // false: gst_ is not read, the books' rule decides
     QString category_;
     QString newCategory_;
     Date date_;

@@ -3,6 +3,7 @@
 #include "accounts/HapticsService.h"
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
+#include "figures/BookFigures.h"
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "kit/NumberText.h"
@@ -11,6 +12,7 @@
 #include "model/AccountingLedger.h"
 #include "quickentry/QuickEntryText.h"
 #include "store/proposals/ProposalOperations.h"
+#include "store/transactions/EntryAccounts.h"
 #include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -130,17 +132,16 @@ void VoiceReviewSheetModel::setAmountString(const QString& text) {
 }
 
 QString VoiceReviewSheetModel::accountsText() const {
-    const auto category = resolvedCategory();
-    const std::string shown = category ? *category : isIncome() ? "Sales" : "Expense";
-    // The account the category books to is the one the saved entry will post to: read from the
-    // entry the books would make of it (a nominal amount; only its accounts are shown).
-    const JournalEntry entry = AccountingLedger::makeTransactionJournalEntry(Uuid(), shown, 1, entry_.type, shown,
-                                                                             entry_.date, 0, true, "AUD", std::nullopt);
-    if (entry.postings.empty()) return {};
-    if (isIncome())
-        return QStringLiteral("1010 Cash \u2190 ") + toQString(entry.postings.back().accountId()) + ' ' +
-               toQString(shown);
-    return QStringLiteral("1010 Cash \u2192 ") + toQString(entry.postings.front().accountId()) + ' ' + toQString(shown);
+    // The accounts the saved entry will post, by the person's names, from the change the store
+    // would make of it.
+    if (!services_ || !started_) return {};
+    Transaction probe = entryToSave();
+    // An amount still to be checked: the accounts do not depend on it.
+    if (!(probe.amount > 0)) {
+        probe.amount = 1;
+        EntryTax(services_->store()).apply(probe, gstFree_);
+    }
+    return toQString(EntryAccounts::of(services_->store(), probe).line(entry_.type));
 }
 
 QString VoiceReviewSheetModel::gstText() const {
@@ -157,9 +158,22 @@ void VoiceReviewSheetModel::setGstFree(bool on) {
 }
 
 QString VoiceReviewSheetModel::runwayText() const {
-    if (!services_) return {};
-    const double change = isIncome() ? displayAmount() : -displayAmount();
+    if (!services_ || !started_) return {};
+    // The change every entry card shows: the cash moved less the tax reserve it adds or frees.
+    const double change = BookFigures(services_->store()).safeToSpendChange(entryToSave()).delta;
     return toQString(moneytext::signedCents(change, services_->store().moneySign())) + QStringLiteral(" Safe to Spend");
+}
+
+Transaction VoiceReviewSheetModel::entryToSave() const {
+    const std::string category = categoryForSave();
+    const std::string title = text::isBlank(entry_.merchantTitle) ? category : entry_.merchantTitle;
+    const bool deductible = entry_.type == TransactionType::expense && entry_.isTaxDeductible;
+    Transaction transaction(entry_.proposalId.value_or(Uuid::random()), title, roundMoney(displayAmount()), entry_.type,
+                            category, entry_.date, deductible);
+    transaction.notes = entry_.merchantTitle.empty() ? std::nullopt : std::optional<std::string>(entry_.merchantTitle);
+    transaction.source = TransactionSource::voice;
+    if (services_) EntryTax(services_->store()).apply(transaction, gstFree_);
+    return transaction;
 }
 
 bool VoiceReviewSheetModel::showsChooser() const {
@@ -221,11 +235,7 @@ bool VoiceReviewSheetModel::save() {
 
     // What the store would refuse, asked first: a refusal keeps the sheet open with its reason,
     // the proposal undecided and no recurring item added.
-    Transaction transaction(entry_.proposalId.value_or(Uuid::random()), title, roundMoney(amount), entry_.type,
-                            category, entry_.date, deductible);
-    transaction.notes = notes;
-    transaction.source = TransactionSource::voice;
-    EntryTax(store).apply(transaction, gstFree_);
+    const Transaction transaction = entryToSave();
     const auto refuse = [this](const QString& reason) {
         problem_ = reason;
         emit sheetChanged();

@@ -71,11 +71,14 @@ class VoiceReviewSheetModel : public QObject {
     Q_PROPERTY(QString amountText READ amountText NOTIFY sheetChanged)
     Q_PROPERTY(QString moneySign READ moneySign NOTIFY sheetChanged)
     Q_PROPERTY(QString amountString READ amountString WRITE setAmountString NOTIFY sheetChanged)
+    // The accounts the entry will post, by name: "Everyday → Meals & Entertainment" (money out),
+    // "Everyday ← Sales" (money in); empty while the store would refuse the entry.
     Q_PROPERTY(QString accountsText READ accountsText NOTIFY sheetChanged)
     // The tax the entry will carry (EntryTax): "includes $50.00 GST" or "GST-free"; empty while
     // the business charges no tax. `gstFree` marks the entry GST-free.
     Q_PROPERTY(QString gstText READ gstText NOTIFY sheetChanged)
     Q_PROPERTY(bool gstFree READ gstFree WRITE setGstFree NOTIFY sheetChanged)
+    // The entry's effect on safe to spend, as every entry card works it out: "-$40.91 Safe to Spend".
     Q_PROPERTY(QString runwayText READ runwayText NOTIFY sheetChanged)
     Q_PROPERTY(bool showsChooser READ showsChooser NOTIFY sheetChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY sheetChanged)
@@ -165,6 +168,8 @@ signals:
 private:
     // The category a save and a change use: the resolved one, else "Other" (money out) or "Sales".
     std::string categoryForSave() const;
+    // The transaction a save records (its tax by the books' rule), before the store places it.
+    Transaction entryToSave() const;
     void edited();
 
     QPointer<ScreenServices> services_;

@@ -246,6 +246,41 @@ CashPosition BookFigures::currentBusinessCashPosition() const { return cashPosit
 
 // ---- Safe to spend -----------------------------------------------------------------------------
 
+BookFigures::SafeToSpendChange BookFigures::safeToSpendChange(const Transaction& entry, int horizonDays) const {
+    const Totals totals = this->totals();
+    const SafeToSpendBreakdown before = safeToSpendFrom(totals, horizonDays);
+    // The entry counted where the totals count it.
+    std::uint8_t flags = 0;
+    if (entry.type == TransactionType::income) flags |= CompactTransaction::income;
+    if (entry.isTaxDeductible) flags |= CompactTransaction::taxDeductible;
+    if (entry.paymentSource == PaymentSource::personal) flags |= CompactTransaction::personallyPaid;
+    if (entry.refundsExpense()) flags |= CompactTransaction::refundsExpense;
+    const bool trading = CategoryKinds().isTrading(entry);
+    SumsOf<double> added;
+    countInto(added, entry.amount, flags, trading);
+    Totals after = totals;
+    after.income += added.income;
+    after.expenses += added.expenses;
+    after.refunds += added.refunds;
+    after.deductible += added.deductible;
+    after.contributions += added.contributions;
+    after.draws += added.draws;
+    after.operatingIncome += added.operatingIncome;
+    after.operatingExpenses += added.operatingExpenses;
+    after.operatingRefunds += added.operatingRefunds;
+    after.personallyPaid += added.personallyPaid;
+
+    const double amount = roundMoney(entry.amount);
+    const double cashDelta = entry.paymentSource == PaymentSource::personal ? 0
+                             : entry.type == TransactionType::income        ? amount
+                                                                            : -amount;
+    const double reserveAfter = taxReserveFrom(after);
+    return {.current = before.estimatedSafeToSpend,
+            .projected = safeToSpendOf(roundMoney(before.businessCashAvailable + cashDelta), reserveAfter,
+                                       before.upcomingBillsAmount, before.safetyBufferAmount),
+            .delta = roundMoney(cashDelta - (reserveAfter - before.taxReserveAmount))};
+}
+
 SafeToSpendBreakdown BookFigures::safeToSpendBreakdown(int horizonDays) const {
     return safeToSpendFrom(totals(), horizonDays);
 }

@@ -119,6 +119,16 @@ public:
     SafeToSpendBreakdown safeToSpendBreakdown(int horizonDays = 30) const;
     SafeToSpendBreakdown safeToSpendFrom(const Totals& totals, int horizonDays) const;
     double safeToSpend() const;
+    // Safe to spend now, as it will stand once `entry` is recorded, and the change (before safe to
+    // spend's floor of 0): the cash the entry moves (none for money from the owner's personal
+    // funds) less the income-tax reserve it adds or frees. What every entry card shows as its
+    // runway impact.
+    struct SafeToSpendChange {
+        double current = 0;
+        double projected = 0;
+        double delta = 0;
+    };
+    SafeToSpendChange safeToSpendChange(const Transaction& entry, int horizonDays = 30) const;
     // Safe to spend spread over the days left in this month, today included.
     double dailyPocketMoney() const;
     std::string cashLabel() const;

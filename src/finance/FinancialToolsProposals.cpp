@@ -99,22 +99,11 @@ LedgerMutationProposal FinancialTools::proposeAddTransaction(
     const PostedAccounts accounts = postedAccounts(entry, store_.currencyCode());
 
     // Safe to spend as it will stand: the cash moves by the amount, and the tax reserve follows
-    // the income or the deductible spending it adds.
-    const BookFigures figures(store_);
-    const BookFigures::Totals totals = figures.totals();
-    const SafeToSpendBreakdown before = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays);
-    const double current = before.estimatedSafeToSpend;
-    BookFigures::Totals after = totals;
-    Transaction probe = entry;
-    const bool trading = isExpense ? !probe.isOwnerDraw() : !probe.isOwnerContribution();
-    if (trading && !isExpense) after.operatingIncome += entry.amount;
-    if (trading && isExpense && deductible) after.deductible += entry.amount;
-    const double cashDelta = isExpense ? -entry.amount : entry.amount;
-    const double reserveAfter = figures.taxReserveFrom(after);
-    const double projected = safeToSpendOf(roundMoney(before.businessCashAvailable + cashDelta), reserveAfter,
-                                           before.upcomingBillsAmount, before.safetyBufferAmount);
-    // The change before safe to spend's floor of 0: the cash moved less the tax set aside for it.
-    const double delta = roundMoney(cashDelta - (reserveAfter - before.taxReserveAmount));
+    // the income or the deductible spending it adds (the change before safe to spend's floor of 0).
+    const BookFigures::SafeToSpendChange change = BookFigures(store_).safeToSpendChange(entry, kSafeToSpendHorizonDays);
+    const double current = change.current;
+    const double projected = change.projected;
+    const double delta = change.delta;
     const std::string explanation = "Proposed " + std::string(kindText(type)) + " of " + moneytext::cents(amount) +
                                     " for " + cleanedTitle + " (" + cleanedCategory +
                                     "). Runway impact: " + moneytext::signedCents(delta) + " safe-to-spend.";

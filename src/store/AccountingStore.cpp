@@ -117,6 +117,7 @@ void AccountingStore::setTransactions(NewestFirst<Transaction> value) {
 
 void AccountingStore::transactionsEdited() {
     foreignEntries_.reset();
+    accountEntrySums_.reset();
     activeSlots_.reset();
     activeRecords_.reset();
     titleCache_.reset();
@@ -152,6 +153,7 @@ void AccountingStore::transactionPrepended(const Transaction& transaction) {
     if (foreignEntries_ && ForeignCurrencyEntries::isForeign(transaction.currencyCode, foreignEntries_->bookCurrency()))
         foreignEntries_.reset();
     transactionSlots_.assign(transaction.id, transactions().size() - 1, transactions());
+    if (accountEntrySums_) accountEntrySums_->add(transaction);
     const bool active = isActive(transaction);
     const std::size_t slot = transactions().size() - 1;
     if (active && activeSlots_) {
@@ -172,6 +174,10 @@ void AccountingStore::transactionReplaced(std::size_t slot, const Transaction& b
     const Transaction& after = transactions().stored(slot);
     const bool wasActive = isActive(before);
     const bool nowActive = isActive(after);
+    if (accountEntrySums_) {
+        accountEntrySums_->remove(before);
+        accountEntrySums_->add(after);
+    }
     if (foreignEntries_ && (ForeignCurrencyEntries::isForeign(before.currencyCode, foreignEntries_->bookCurrency()) ||
                             ForeignCurrencyEntries::isForeign(after.currencyCode, foreignEntries_->bookCurrency())))
         foreignEntries_.reset();

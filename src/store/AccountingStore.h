@@ -57,6 +57,7 @@
 #include "store/StoreServices.h"
 #include "store/StoredBooks.h"
 #include "store/WaitingEntries.h"
+#include "store/banking/AccountEntrySums.h"
 
 #include <chrono>
 #include <cstddef>
@@ -271,6 +272,9 @@ public:
     // given as where each member is kept in transactions() (NewestFirst::stored). Cached like the
     // above; valid until the transactions change.
     const std::map<std::string, std::vector<std::size_t>>& previousByTitle() const;
+    // What the entries recorded into each account add up to (AccountEntrySums.h): built on first
+    // asking, then moved with every entry added or replaced; valid until the transactions change.
+    const AccountEntrySums& accountEntrySums() const;
     // True when the books have a locked-through day and `date` is before the day after it.
     bool isLocked(Date date) const;
 
@@ -494,6 +498,7 @@ private:
     // The month numbers the compact records keep their sums by, in the books' calendar.
     CompactTransactions::MonthOf monthNumbers() const;
     mutable std::optional<std::map<std::string, std::vector<std::size_t>>> titleCache_;
+    mutable std::optional<AccountEntrySums> accountEntrySums_;      // accountEntrySums()
     mutable std::shared_ptr<const BankMatchIndex> bankMatchIndex_;  // bankMatchIndexCache()
 
     std::map<SubscriptionToken, Observer> observers_;

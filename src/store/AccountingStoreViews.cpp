@@ -235,6 +235,11 @@ const std::map<std::string, std::vector<std::size_t>>& AccountingStore::previous
     return *titleCache_;
 }
 
+const AccountEntrySums& AccountingStore::accountEntrySums() const {
+    if (!accountEntrySums_) accountEntrySums_ = AccountEntrySums::of(transactions());
+    return *accountEntrySums_;
+}
+
 bool AccountingStore::isLocked(Date date) const { return vorstel::isLocked(*this, date, extras().lockedThrough); }
 
 }  // namespace vorstel

@@ -43,6 +43,8 @@ std::string_view description(StoreRefusal refusal) {
             return "Your books are still being checked, so nothing was changed yet. Try again in a moment.";
         case StoreRefusal::recordsDisagree:
             return "The change would leave records that disagree with each other, so nothing was changed.";
+        case StoreRefusal::unknownAccount:
+            return "The account this entry names is not one of your open accounts. Choose another account.";
     }
     return "The change was not made.";
 }

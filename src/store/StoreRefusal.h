@@ -40,6 +40,7 @@ enum class StoreRefusal {
     dayOfMonthOutOfRange,     // a day of the month outside 1…31
     stillChecking,            // the books' integrity check outlasted the wait for it (try again)
     recordsDisagree,          // the change would leave two records saying different things
+    unknownAccount,           // an entry names an account the books do not have, or one archived
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;

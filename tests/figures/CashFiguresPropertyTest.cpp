@@ -171,19 +171,43 @@ TEST_F(CashFiguresPropertyTest, OlderBooksKeepTheirBalancesAsOpeningBalances) {
     EXPECT_EQ(store->transactions()[0].financialAccountId(), everyday.id);
 }
 
+// Mended: an edit could move an entry into an account the books do not have (its money then
+// counted nowhere) or into an archived one.
 TEST_F(CashFiguresPropertyTest, AnEntryNamingAnAccountTheBooksDoNotUseIsRefused) {
+    const FinancialAccount everyday = addAccount("Everyday", 100);
+    Transaction held = spend(10, "Meals");
+    held.setFinancialAccountId(everyday.id);
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(held));
     FinancialAccount closed = addAccount("Closed", 10);
+    Transaction inClosed = spend(5, "Meals");
+    inClosed.setFinancialAccountId(closed.id);
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(inClosed));
     closed.archivedAt = clock->now();
     ASSERT_TRUE(BankingOperations(*store).updateFinancialAccount(closed));
+    const auto before = store->transactions();
+
     for (const Uuid& account : {closed.id, Uuid::random()}) {
-        Transaction t = spend(10, "Meals");
-        t.setFinancialAccountId(account);
-        const StoreResult result = TransactionOperations(*store).addTransaction(t);
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.error(), StoreRefusal::unknownId);
+        Transaction added = spend(10, "Meals");
+        added.setFinancialAccountId(account);
+        Transaction edited = store->transactions().stored(*store->transactionSlot(held.id));
+        edited.setFinancialAccountId(account);
+        for (const StoreResult& result : {TransactionOperations(*store).addTransaction(added),
+                                          TransactionOperations(*store).updateTransaction(edited)}) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(), StoreRefusal::unknownAccount);
+            EXPECT_EQ(description(result.error()),
+                      "The account this entry names is not one of your open accounts. Choose another account.");
+        }
     }
-    EXPECT_TRUE(store->transactions().empty());
-    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(closed.id).value(), 10);
+    EXPECT_EQ(store->transactions(), before);
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(everyday.id).value(), 90);
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(closed.id).value(), 5);
+
+    // An entry that sat in the account before it was archived still takes other edits.
+    Transaction retitled = store->transactions().stored(*store->transactionSlot(inClosed.id));
+    retitled.title = "Lunch";
+    ASSERT_TRUE(TransactionOperations(*store).updateTransaction(retitled));
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(closed.id).value(), 5);
 }
 
 }  // namespace

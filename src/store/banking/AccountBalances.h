@@ -9,7 +9,9 @@
 // stored before entries named their account keep their balances as they were: those balances are
 // the accounts' opening balances.
 //
-// A read-only view like the figures: it keeps nothing between calls. Thread-safety: as the store's
+// A read-only view like the figures: it keeps nothing between calls. The entries' sums come from
+// the store's AccountEntrySums, kept up to date as entries are recorded, edited and deleted, so a
+// balance costs a look-up per account, not a walk over the book. Thread-safety: as the store's
 // const operations.
 
 #include "kit/Uuid.h"

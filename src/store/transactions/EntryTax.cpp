@@ -69,9 +69,12 @@ std::string EntryTax::taxName() const {
 
 std::string EntryTax::sentence(double gross, TransactionType type, std::string_view category, bool markedFree) const {
     if (!charges()) return {};
-    const EntryTaxAmount tax = of(gross, type, category, markedFree);
-    if (!(tax.tax > 0)) return taxName() + "-free";
-    return "includes " + moneytext::cents(tax.tax, books_.moneySign()) + " " + taxName();
+    return sentenceOf(of(gross, type, category, markedFree).tax);
+}
+
+std::string EntryTax::sentenceOf(double tax) const {
+    if (!(tax > 0)) return taxName() + "-free";
+    return "includes " + moneytext::cents(tax, books_.moneySign()) + " " + taxName();
 }
 
 }  // namespace vorstel

@@ -43,6 +43,8 @@ public:
     // name of the tax), "GST-free" for an entry that carries none while the business charges tax,
     // and empty text for a business that charges none.
     std::string sentence(double gross, TransactionType type, std::string_view category, bool markedFree = false) const;
+    // The same sentence for an entry that includes `tax` (0: GST-free), however it was priced.
+    std::string sentenceOf(double tax) const;
     // "GST" or "VAT", as the book's country names the tax.
     std::string taxName() const;
 

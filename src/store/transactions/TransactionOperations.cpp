@@ -55,6 +55,13 @@ StoreRefusal refusalOf(const BillStoreError& error) {
     }
 }
 
+// Whether the account is one of the books' accounts in use.
+bool isOpenAccount(const AccountingStore& books, const Uuid& id) {
+    for (const FinancialAccount& account : books.financialAccounts())
+        if (account.id == id) return !account.archivedAt;
+    return false;
+}
+
 // Money recorded while the books have an account in use moves one: the account the entry names,
 // which must be one of the books' accounts in use, or the default account (AccountBalances). Money
 // from the owner's personal funds never passed through the business's accounts.
@@ -63,13 +70,24 @@ std::optional<StoreRefusal> placeInAccount(const AccountingStore& books, Transac
         copy.setFinancialAccountId(std::nullopt);
         return std::nullopt;
     }
-    if (const auto& named = copy.financialAccountId()) {
-        for (const FinancialAccount& account : books.financialAccounts())
-            if (account.id == *named) return account.archivedAt ? std::optional(StoreRefusal::unknownId) : std::nullopt;
-        return StoreRefusal::unknownId;
-    }
+    if (const auto& named = copy.financialAccountId())
+        return isOpenAccount(books, *named) ? std::nullopt : std::optional(StoreRefusal::unknownAccount);
     copy.setFinancialAccountId(AccountBalances(books).defaultAccount());
     return std::nullopt;
+}
+
+// An edited entry names one of the books' accounts in use, or the account it sat in already (which
+// may have been archived since); one naming none stays in none, since an entry of books stored
+// before entries named their account is counted in that account's opening balance. Money from the
+// owner's personal funds leaves the account it named.
+std::optional<StoreRefusal> keepInAccount(const AccountingStore& books, const Transaction& stored, Transaction& copy) {
+    if (copy.paymentSource == PaymentSource::personal) {
+        copy.setFinancialAccountId(std::nullopt);
+        return std::nullopt;
+    }
+    const auto& named = copy.financialAccountId();
+    if (!named || named == stored.financialAccountId()) return std::nullopt;
+    return isOpenAccount(books, *named) ? std::nullopt : std::optional(StoreRefusal::unknownAccount);
 }
 
 // The checks of a new transaction and its journal entry (the prepared one, when given), but the
@@ -106,6 +124,7 @@ Result<BookChange, StoreRefusal> reposting(const AccountingStore& books, const T
     copy.usageMode =
         stored.usageMode ? stored.usageMode : std::optional<AppUsageMode>(books.currentBusiness().usageMode);
     copy.isDeleted = false;
+    if (auto refused = keepInAccount(books, stored, copy)) return makeFailure(*refused);
 
     BookChange change;
     change.journalWrite = JournalWrite::nowOrKeep;
@@ -258,8 +277,10 @@ StoreResult TransactionOperations::updateTransaction(const Transaction& edited) 
     if (isPaymentPosting(stored)) {
         if (!sameMoney(edited.amount, stored.amount) || edited.date != stored.date || edited.type != stored.type)
             return makeFailure(StoreRefusal::paymentPosting);
+        Transaction kept = keptPosting(stored, edited);
+        if (auto refused = keepInAccount(store_, stored, kept)) return makeFailure(*refused);
         BookChange change;
-        change.transactions.replaced.push_back(keptPosting(stored, edited));
+        change.transactions.replaced.push_back(std::move(kept));
         return store_.applyChange(std::move(change));
     }
     auto change = reposting(store_, stored, edited);

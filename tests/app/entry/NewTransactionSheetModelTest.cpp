@@ -162,7 +162,7 @@ TEST_F(NewTransactionSheetModelTest, SaveAndAddAnotherKeepsKindCategoryAndDate) 
     EXPECT_EQ(sheet.date(), day);
     for (const QString& emptied : {sheet.title(), sheet.amountText(), sheet.reference(), sheet.notes()})
         EXPECT_EQ(emptied, "");
-    EXPECT_EQ(sheet.gst(), "Choose");
+    EXPECT_EQ(sheet.gst(), "Includes GST") << "the person's choice goes; the rule gives Sales GST";
     EXPECT_FALSE(sheet.canSave());
 }
 

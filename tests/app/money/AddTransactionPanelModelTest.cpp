@@ -16,6 +16,7 @@
 #include "store/transactions/EntryCategories.h"
 #include "support/StoreTestAccess.h"
 
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 
 namespace vorstel::testing {
 namespace {
@@ -42,12 +44,12 @@ protected:
     std::unique_ptr<Panel> correction(const Uuid& id) {
         return std::make_unique<Panel>(services, id, TransactionType::expense, false);
     }
-    // A new expense that can be saved as it stands.
-    std::unique_ptr<Panel> filled(const QString& amount, const QString& gst = "Choose") {
+    // A new expense that can be saved as it stands; `gst` chosen unless empty.
+    std::unique_ptr<Panel> filled(const QString& amount, const QString& gst = QString()) {
         auto panel = newEntry();
         panel->setTitle("Printer paper");
         panel->setAmount(amount);
-        panel->setGst(gst);
+        if (!gst.isEmpty()) panel->setGst(gst);
         panel->setCategory("Office");
         return panel;
     }
@@ -177,7 +179,8 @@ TEST_F(AddTransactionPanelTest, GSTChoicesPriceTheTypedAmountAtTheBooksRate) {
         {"Plus GST", "19.99", 21.99, 2, 0.1},
         {"Plus GST", "5325.45", 5858, 532.55, 0.1},  // the exact half cent rounds up
         {"No GST", "50", 50, 0, std::nullopt},
-        {"Choose", "50", 50, std::nullopt, std::nullopt},
+        {"", "50", 50, 4.55, 0.1},                     // nothing chosen: the books' rule for Office
+        {"Choose", "50", 50, 4.55, 0.1},               // not offered, so it changes nothing
         {"No GST", "12.125", 12.13, 0, std::nullopt},  // a new entry is rounded to cents, halves away from 0
     };
     for (const Case& c : cases) {
@@ -199,6 +202,54 @@ TEST_F(AddTransactionPanelTest, GSTChoicesPriceTheTypedAmountAtTheBooksRate) {
         EXPECT_EQ(saved.source, TransactionSource::manual);
         EXPECT_EQ(saved.currencyCode, "AUD");  // filled in by the store
     }
+}
+
+// Mended: a new entry's GST started at "Choose", which records no tax, so an entry saved without
+// touching it was missing from the GST page.
+TEST_F(AddTransactionPanelTest, ANewEntryStartsAtWhatTheRuleGivesItsCategory) {
+    EXPECT_EQ(newEntry()->gstOptions(), QStringList({"No GST", "Includes GST", "Plus GST"}));
+    struct Case {
+        bool registered;
+        TransactionType type;
+        const char* category;
+        const char* amount;
+        const char* gst;
+        const char* note;
+        double tax;
+    };
+    const Case cases[] = {
+        {true, TransactionType::income, "Services", "550", "Includes GST", "includes $50.00 GST", 50},
+        {true, TransactionType::expense, "Supplies", "88.50", "Includes GST", "includes $8.05 GST", 8.05},
+        {true, TransactionType::expense, "Bank fees", "10", "No GST", "GST-free", 0},
+        {true, TransactionType::income, "Owner Contribution", "500", "No GST", "GST-free", 0},
+        {false, TransactionType::income, "Services", "550", "No GST", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category + std::string(c.registered ? "" : ", not registered"));
+        services.settings().setBool(AccountingStore::kGstRegisteredKey, c.registered);
+        auto panel = newEntry(c.type);
+        panel->setTitle("Entry");
+        panel->setAmount(c.amount);
+        panel->setCategory(c.category);
+        EXPECT_EQ(panel->gst(), c.gst);
+        EXPECT_EQ(panel->gstNote(), c.note);
+        ASSERT_EQ(panel->save(false), Outcome::closed);
+        EXPECT_EQ(newest().taxAmount, std::optional<double>(c.tax));
+    }
+}
+
+TEST_F(AddTransactionPanelTest, TheRuleFollowsTheCategoryUntilThePersonChooses) {
+    auto panel = filled("110");
+    EXPECT_EQ(panel->gst(), "Includes GST");
+    panel->setCategory("Bank fees");
+    EXPECT_EQ(panel->gst(), "No GST");
+    panel->setCategory("Office");
+    panel->setGst("No GST");  // marked GST-free by the person
+    EXPECT_EQ(panel->gstNote(), "GST-free");
+    panel->setCategory("Supplies");
+    EXPECT_EQ(panel->gst(), "No GST") << "the person's choice stands";
+    ASSERT_EQ(panel->save(false), Outcome::closed);
+    EXPECT_EQ(newest().taxAmount, std::optional<double>(0));
 }
 
 TEST(AddTransactionPanelRules, WithoutATaxRateGSTAddsNothing) {
@@ -364,7 +415,7 @@ TEST_F(AddTransactionPanelTest, SaveAndAddAfterASplitLeavesAnEmptyFormKeepingTyp
     EXPECT_EQ(panel->title(), "");
     EXPECT_EQ(panel->amount(), "");
     EXPECT_EQ(panel->category(), "");
-    EXPECT_EQ(panel->gst(), "Choose");
+    EXPECT_EQ(panel->gst(), "Includes GST");  // the books' rule again, not the last choice
     EXPECT_FALSE(panel->splitOn());
     EXPECT_FALSE(panel->showSplitEditor());
     ASSERT_EQ(panel->splits()->count(), 2);
@@ -694,6 +745,36 @@ TEST_F(AddTransactionPanelViewTest, LeavingATypedNewEntryAsksFirstAndARefusalSho
     processEvents();
     EXPECT_EQ(closes(), 1);
     EXPECT_TRUE(store().transactions().empty());
+}
+
+// The GST control of the real sheet starts at the books' rule for the category, says what the
+// entry includes, takes the person's change, and the entry saved carries what it showed.
+TEST_F(AddTransactionPanelViewTest, TheGstControlStartsAtTheRuleAndThePersonMayChangeIt) {
+    load("", false);
+    ASSERT_NE(window, nullptr);
+    form()->setTitle("Printer paper");
+    form()->setAmount("88.50");
+    form()->setCategory("Supplies");
+    processEvents();
+    EXPECT_EQ(find("gstSelect")->property("selection").toString(), "Includes GST");
+    ASSERT_TRUE(shown("gstNote"));
+    EXPECT_EQ(find("gstNote")->property("text").toString(), "includes $8.05 GST");
+
+    click("gstSelect");
+    click("option No GST");
+    EXPECT_EQ(find("gstSelect")->property("selection").toString(), "No GST");
+    EXPECT_EQ(find("gstNote")->property("text").toString(), "GST-free");
+    click("gstSelect");
+    click("option Includes GST");
+    EXPECT_EQ(find("gstNote")->property("text").toString(), "includes $8.05 GST");
+    window->grabWindow().save(
+        QString::fromStdString((std::filesystem::temp_directory_path() / "vorstel-entry-form-gst.png").string()));
+
+    click("saveButton");
+    EXPECT_EQ(closes(), 1);
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(newest().taxAmount, std::optional<double>(8.05));
+    EXPECT_EQ(newest().taxRate, std::optional<double>(0.1));
 }
 
 // ---- New categories and the learning memory (a store with a learning memory) ----------------------

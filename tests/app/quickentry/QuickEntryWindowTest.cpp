@@ -109,7 +109,7 @@ TEST_P(QuickEntryWindowTest, BothSheetsOverTheShellSaveWithTheKeysAndTheEntriesS
     const QStringList offered = rules->categories();
     ASSERT_EQ(offered.size(), 2) << "the quick entry's category, then Other";
     EXPECT_EQ(anywhere("voiceReviewCategory")->property("text").toString(), "Car Wash");
-    EXPECT_EQ(anywhere("voiceReviewAccounts")->property("text").toString(), "1010 Cash \u2192 6090 Car Wash");
+    EXPECT_EQ(anywhere("voiceReviewAccounts")->property("text").toString(), "Cash & Bank \u2192 Operating Expenses");
     EXPECT_EQ(focusedName(), "voiceReviewAmountField") << "the keys start on the amount to check";
     EXPECT_TRUE(ringOnFocus());
     anywhere("voiceReviewCancel")->forceActiveFocus(Qt::TabFocusReason);

@@ -6,6 +6,8 @@
 
 #include "ledger/LedgerMutationProposal.h"
 #include "quickentry/VoiceReviewSheetModel.h"
+#include "store/banking/AccountBalances.h"
+#include "store/banking/BankingOperations.h"
 
 #include <QSignalSpy>
 
@@ -100,7 +102,7 @@ TEST_F(VoiceReviewSheetModelTest, ACarWashIsShownAndSavedAsCarWashWithOneUseAndT
     sheet.start(e);
     EXPECT_EQ(sheet.displayTitle(), "Sparkle");
     EXPECT_EQ(sheet.categoryLine(), "Car Wash");
-    EXPECT_EQ(sheet.accountsText(), "1010 Cash \u2192 6090 Car Wash") << "the account the entry posts to";
+    EXPECT_EQ(sheet.accountsText(), "Cash & Bank \u2192 Operating Expenses") << "the accounts the entry posts to";
     EXPECT_EQ(sheet.runwayText(), "-$25.00 Safe to Spend");
     EXPECT_EQ(sheet.saveText(), "Save $25.00");
     EXPECT_EQ(sheet.scheduleSubtitle(), "Today");
@@ -129,9 +131,9 @@ TEST_F(VoiceReviewSheetModelTest, WithoutACategorySaveWaitsAndTheCardNamesTheDef
         const char* title;
         const char* accounts;
     };
-    for (const Case& c : {Case{TransactionType::expense, "", "Expense", "1010 Cash \u2192 6090 Expense"},
-                          Case{TransactionType::income, "", "Income", "1010 Cash \u2190 4010 Sales"},
-                          Case{TransactionType::income, "Acme", "Acme", "1010 Cash \u2190 4010 Sales"}}) {
+    for (const Case& c : {Case{TransactionType::expense, "", "Expense", "Cash & Bank \u2192 Operating Expenses"},
+                          Case{TransactionType::income, "", "Income", "Cash & Bank \u2190 Sales Revenue"},
+                          Case{TransactionType::income, "Acme", "Acme", "Cash & Bank \u2190 Sales Revenue"}}) {
         sheet.start(heard(c.merchant, 80, std::nullopt, c.type));
         EXPECT_TRUE(sheet.showsChooser());
         EXPECT_EQ(sheet.selectedCategory(), "") << "no chip chosen";
@@ -143,9 +145,9 @@ TEST_F(VoiceReviewSheetModelTest, WithoutACategorySaveWaitsAndTheCardNamesTheDef
     EXPECT_TRUE(store().transactions().empty());
     // A category the chart maps names the account the saved entry posts to.
     for (const auto& [type, category, accounts] :
-         {std::tuple{TransactionType::expense, "Fuel", "1010 Cash \u2192 6040 Fuel"},
-          std::tuple{TransactionType::expense, "Coffee beans", "1010 Cash \u2192 5010 Coffee Beans"},
-          std::tuple{TransactionType::income, "Consulting", "1010 Cash \u2190 4020 Consulting"}}) {
+         {std::tuple{TransactionType::expense, "Fuel", "Cash & Bank \u2192 Travel & Transport"},
+          std::tuple{TransactionType::expense, "Coffee beans", "Cash & Bank \u2192 Cost of Goods Sold"},
+          std::tuple{TransactionType::income, "Consulting", "Cash & Bank \u2190 Client Services Revenue"}}) {
         sheet.start(heard("Shop", 80, std::string(category), type));
         EXPECT_EQ(sheet.accountsText(), accounts) << category;
     }
@@ -189,9 +191,55 @@ TEST_F(VoiceReviewSheetModelTest, ACertainZeroCannotBeSavedAndChangesSafeToSpend
         EXPECT_EQ(sheet.runwayText(), "+$0.00 Safe to Spend");
         EXPECT_EQ(sheet.amountString(), "");
     }
+    // Money in adds its amount less the income tax set aside on it (20 % of 120).
     sheet.start(heard("Acme", 120, "Sales", TransactionType::income));
-    EXPECT_EQ(sheet.runwayText(), "+$120.00 Safe to Spend");
+    EXPECT_EQ(sheet.runwayText(), "+$96.00 Safe to Spend");
     EXPECT_TRUE(store().transactions().empty());
+}
+
+// Mended: the card named fixed account codes ("1010 Cash → 6090 Car Wash") whatever the books would
+// post, and its runway impact left out the tax set aside on money in. Now the card names the
+// person's account and the chart's account the commit posts, and its runway impact is the one the
+// assistant's card shows for the same entry.
+TEST_F(VoiceReviewSheetModelTest, TheCardNamesThePersonsAccountAndWhatTheCommitPosts) {
+    FinancialAccount everyday(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1234", 1000, "",
+                              false);
+    ASSERT_TRUE(BankingOperations(store()).addFinancialAccount(everyday));
+    struct Case {
+        TransactionType type;
+        const char* category;
+        double amount;
+        const char* accounts;
+        const char* posted;  // the account of the chart the category side posts to
+        const char* runway;
+    };
+    const Case cases[] = {
+        // Deductible spending with no profit yet: no income tax is freed, the cash moves by 45.
+        {TransactionType::expense, "Meals", 45, "Everyday \u2192 Meals & Entertainment", "Meals & Entertainment",
+         "-$45.00 Safe to Spend"},
+        // 545 in on 45 spent: 500 of profit, 20 % of it set aside.
+        {TransactionType::income, "Consulting", 545, "Everyday \u2190 Client Services Revenue",
+         "Client Services Revenue", "+$445.00 Safe to Spend"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        sheet.start(heard("Cafe Luna", c.amount, std::string(c.category), c.type));
+        EXPECT_EQ(sheet.accountsText(), c.accounts);
+        EXPECT_EQ(sheet.runwayText(), c.runway);
+        ASSERT_TRUE(sheet.save());
+        processEvents();
+        const Transaction& saved = newest();
+        EXPECT_EQ(saved.financialAccountId(), everyday.id) << "the account the card named";
+        const JournalEntry& posted = store().journalEntries().front();
+        ASSERT_EQ(std::optional(posted.id), saved.journalEntryId);
+        const BalanceDirection categorySide =
+            c.type == TransactionType::expense ? BalanceDirection::debit : BalanceDirection::credit;
+        bool named = false;
+        for (const JournalPosting& posting : posted.postings)
+            if (posting.direction == categorySide && posting.accountName() == c.posted) named = true;
+        EXPECT_TRUE(named) << "the journal posts the account the card named";
+    }
+    EXPECT_DOUBLE_EQ(AccountBalances(store()).of(everyday.id).value(), 1000 - 45 + 545);
 }
 
 // A saved spoken entry was learnt twice (the store's add, then again with its frequency), so its use
