@@ -2,6 +2,7 @@
 
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
+#include "engines/TaxEngine.h"
 #include "entry/EntryRules.h"
 #include "figures/BookFigures.h"
 #include "kit/MoneyText.h"
@@ -61,9 +62,22 @@ void NewTransactionSheetModel::setAmountText(const QString& text) {
     edited();
 }
 
+QString NewTransactionSheetModel::worded(const QString& choice) const {
+    const auto parsed = enumFromRaw<GSTChoice>(choice.toStdString());
+    if (!parsed || !services_) return choice;
+    return toQString(
+        gstChoiceLabel(*parsed, taxWord(TaxEngine::currentSystem(services_->store().currentBusiness().country))));
+}
+
+QString NewTransactionSheetModel::gst() const { return worded(gst_); }
+
 void NewTransactionSheetModel::setGst(const QString& choice) {
-    if (choice == gst_ || !gstOptions().contains(choice)) return;
-    gst_ = choice;
+    // Offered in the book's word, kept in the form's own.
+    QString kept;
+    for (const QString& option : {kChoose, kNoGst, kIncludesGst})
+        if (choice == option || choice == worded(option)) kept = option;
+    if (kept.isEmpty() || kept == gst_) return;
+    gst_ = kept;
     edited();
 }
 
@@ -115,7 +129,9 @@ QStringList NewTransactionSheetModel::kinds() const {
     return {toQString(kExpense), toQString(kIncome), toQString(kTransfer)};
 }
 
-QStringList NewTransactionSheetModel::gstOptions() const { return {kChoose, kNoGst, kIncludesGst}; }
+QStringList NewTransactionSheetModel::gstOptions() const {
+    return {worded(kChoose), worded(kNoGst), worded(kIncludesGst)};
+}
 
 QString NewTransactionSheetModel::gstText() const {
     if (!services_ || personal() || isTransfer()) return {};

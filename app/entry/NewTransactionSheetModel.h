@@ -43,7 +43,7 @@ class NewTransactionSheetModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY formChanged)  // "Expense", "Income", "Transfer"
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged)
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
-    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)  // "Choose", "No GST", "Includes GST"
+    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)  // "Choose", "No VAT", "Includes VAT"
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY formChanged)
     Q_PROPERTY(QString newCategory READ newCategory WRITE setNewCategory NOTIFY formChanged)
     Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY formChanged)
@@ -54,7 +54,7 @@ class NewTransactionSheetModel : public QObject, public QQmlParserStatus {
 
     // What the form shows.
     Q_PROPERTY(QStringList kinds READ kinds CONSTANT)
-    Q_PROPERTY(QStringList gstOptions READ gstOptions CONSTANT)
+    Q_PROPERTY(QStringList gstOptions READ gstOptions NOTIFY formChanged)
     Q_PROPERTY(bool showGst READ showGst NOTIFY formChanged)
     // The tax the entry will carry: "includes $50.00 GST" or "GST-free" (EntryTax; "No GST" marks
     // the entry GST-free, "Includes GST" takes the business's rate whatever the category); empty
@@ -100,7 +100,8 @@ public:
     void setTitle(const QString& title);
     QString amountText() const { return amountText_; }
     void setAmountText(const QString& text);
-    QString gst() const { return gst_; }
+    // The choice in the book's word for its tax ("No GST", "No VAT", "No sales tax").
+    QString gst() const;
     void setGst(const QString& choice);
     QString category() const { return category_; }
     void setCategory(const QString& category);
@@ -151,6 +152,8 @@ signals:
 
 private:
     bool personal() const;
+    // A choice's label in the book's word; `gst_` keeps the choice as "No GST" or "Includes GST".
+    QString worded(const QString& choice) const;
     TransactionType type() const;
     void edited();
 

@@ -280,8 +280,15 @@ void AddTransactionPanelModel::setAmount(const QString& amount) {
     edited();
 }
 
+std::string_view AddTransactionPanelModel::taxWord() const {
+    return vorstel::taxWord(services_ ? TaxEngine::currentSystem(services_->store().currentBusiness().country)
+                                      : CountryTaxSystem::australia);
+}
+
+QString AddTransactionPanelModel::gst() const { return toQString(gstChoiceLabel(gst_, taxWord())); }
+
 void AddTransactionPanelModel::setGst(const QString& raw) {
-    const auto parsed = enumFromRaw<GSTChoice>(raw.toStdString());
+    const auto parsed = gstChoiceFromLabel(raw.toStdString(), taxWord());
     if (!parsed || *parsed == gst_) return;
     gst_ = *parsed;
     edited();
@@ -425,7 +432,7 @@ QStringList AddTransactionPanelModel::typeOptions() const {
 
 QStringList AddTransactionPanelModel::gstOptions() const {
     QStringList options;
-    for (const auto& c : allCases<GSTChoice>()) options << toQString(c.raw);
+    for (const auto& c : allCases<GSTChoice>()) options << toQString(gstChoiceLabel(c.value, taxWord()));
     return options;
 }
 

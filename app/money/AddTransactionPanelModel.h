@@ -95,7 +95,7 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY formChanged)  // "expense" or "income"
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged)
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY formChanged)
-    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)  // a GSTChoice raw value
+    Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)  // a GSTChoice in the book's word
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY formChanged)
     Q_PROPERTY(QString newCategory READ newCategory WRITE setNewCategory NOTIFY formChanged)
     Q_PROPERTY(QDateTime date READ date WRITE setDate NOTIFY formChanged)
@@ -115,7 +115,7 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY formChanged)
     Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY formChanged)
     Q_PROPERTY(QStringList typeOptions READ typeOptions CONSTANT)
-    Q_PROPERTY(QStringList gstOptions READ gstOptions CONSTANT)
+    Q_PROPERTY(QStringList gstOptions READ gstOptions NOTIFY formChanged)
     Q_PROPERTY(QStringList paidFromOptions READ paidFromOptions NOTIFY formChanged)
     Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY formChanged)
     Q_PROPERTY(QStringList splitCategoryOptions READ splitCategoryOptions NOTIFY formChanged)
@@ -204,7 +204,7 @@ public:
     void setTitle(const QString& title);
     QString amount() const { return amount_; }
     void setAmount(const QString& amount);
-    QString gst() const { return QString::fromUtf8(rawValue(gst_).data()); }
+    QString gst() const;
     void setGst(const QString& raw);
     QString category() const { return category_; }
     void setCategory(const QString& category);
@@ -302,6 +302,8 @@ signals:
     void readingChanged();
 
 private:
+    // The book's tax in a sentence ("GST", "VAT", "sales tax"), for the choices' labels.
+    std::string_view taxWord() const;
     // Fills the form from the opener's values.
     void begin();
     double taxRate() const;
