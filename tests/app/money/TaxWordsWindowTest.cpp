@@ -39,10 +39,11 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
         settle();
     }
-    // Escape puts the open choices away, the form untouched.
-    void closeChoices(const QString& option) {
-        key(Qt::Key_Escape);
+    // Picks the choice of an amount with its tax in it; the box then shows it in the book's words.
+    void pickIncludes(const QString& option, const BookCountry& book) {
+        clickAnywhere(option);
         ASSERT_TRUE(waitUntil([&] { return anywhere(option) == nullptr; }));
+        EXPECT_EQ(anywhere("gstSelect")->property("selection").toString(), QString::fromLatin1(book.includes));
         settle();
     }
     // An expense of 120 with 20 of tax in it, and a posted bill, both in the book's money.
@@ -101,8 +102,11 @@ TEST_P(TaxWordsWindowTest, EveryFormAndListCallsTheTaxByTheBooksOwnName) {
     settle();
     EXPECT_EQ(gstWords(), QStringList{}) << "the tax choices";
     platformShot(QStringLiteral("T-tax-words-money-out-") + taxName);
-    ASSERT_NO_FATAL_FAILURE(closeChoices(includes));
-    key(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(pickIncludes(includes, book));
+    // Cancelling an edited entry asks first.
+    click("cancelButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("discardDialogPrimary") != nullptr || !shown("moneyOutPanel"); }));
+    if (anywhere("discardDialogPrimary")) clickAnywhere("discardDialogPrimary");
     ASSERT_TRUE(waitUntil([this] { return !shown("moneyOutPanel"); }));
 
     // A bill's drawer and the new bill's form.
@@ -134,7 +138,7 @@ TEST_P(TaxWordsWindowTest, EveryFormAndListCallsTheTaxByTheBooksOwnName) {
     ASSERT_TRUE(waitUntil([&] { return anywhere(includes) != nullptr; }));
     settle();
     EXPECT_EQ(gstWords(), QStringList{}) << "the form sheet's choices";
-    ASSERT_NO_FATAL_FAILURE(closeChoices(includes));
+    ASSERT_NO_FATAL_FAILURE(pickIncludes(includes, book));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("newTransactionSheet") == nullptr; }));
     ASSERT_NO_FATAL_FAILURE(openRow("Office chair"));
