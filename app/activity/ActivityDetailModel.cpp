@@ -2,9 +2,11 @@
 
 #include "activity/ActivityText.h"
 #include "controls/QtText.h"
+#include "engines/TaxEngine.h"
 #include "entry/EntryRules.h"
 #include "kit/LocaleFormat.h"
 #include "model/TransactionDuplicate.h"
+#include "money/GSTChoice.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <QVariantMap>
@@ -76,7 +78,9 @@ QString ActivityDetailModel::category() const { return shown_ ? toQString(shown_
 
 QString ActivityDetailModel::gst() const {
     if (!shown_ || !shown_->taxAmount || !(*shown_->taxAmount > 0)) return {};
-    return QStringLiteral("Includes GST ") + activitytext::cents(*shown_->taxAmount, sign());
+    const std::string_view tax = taxWord(TaxEngine::currentSystem(services_->store().currentBusiness().country));
+    return toQString(gstChoiceLabel(GSTChoice::rate, tax)) + QLatin1Char(' ') +
+           activitytext::cents(*shown_->taxAmount, sign());
 }
 
 QString ActivityDetailModel::source() const { return shown_ ? activitytext::sourceLabel(shown_->source) : QString(); }

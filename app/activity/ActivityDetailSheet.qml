@@ -152,7 +152,7 @@ Item {
                         visible: rules.gst !== ""
                         Layout.leftMargin: 10
                         Layout.rightMargin: 10
-                        title: "GST"
+                        title: sheet.services.taxName
                         value: rules.gst
                     }
                     DetailRow {

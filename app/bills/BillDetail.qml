@@ -284,7 +284,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 8
                 TotalRow { label: "Subtotal"; amount: detail.subtotalText }
-                TotalRow { label: "GST"; amount: detail.gstText }
+                TotalRow { label: drawer.services.taxName; amount: detail.gstText }
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: totalRow.implicitHeight + 16

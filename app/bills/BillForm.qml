@@ -351,7 +351,7 @@ Drawer {
                     Repeater {
                         model: [
                             { label: "Subtotal", amount: rules.subtotalText, total: false },
-                            { label: "GST", amount: rules.gstText, total: false },
+                            { label: form.services.taxName, amount: rules.gstText, total: false },
                             { label: "Total", amount: rules.totalText, total: true }
                         ]
                         RowLayout {

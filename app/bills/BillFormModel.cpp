@@ -3,6 +3,7 @@
 #include "bills/BillTexts.h"
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
+#include "engines/TaxEngine.h"
 #include "figures/BookFigures.h"
 #include "kit/EnumRaw.h"
 #include "kit/Text.h"
@@ -59,7 +60,7 @@ QVariant BillLineListModel::data(const QModelIndex& index, int role) const {
         case priceValidRole: return form_.priceValid(line);
         case discountValidRole: return form_.discountValid(line);
         case categoryRole: return line.category;
-        case taxRole: return toQString(rawValue(line.tax));
+        case taxRole: return form_.taxLabel(line.tax);
         case detailsOpenRole: return form_.detailsOpen(line);
         case toggleTitleRole:
             return form_.detailsOpen(line) ? QStringLiteral("Less") : QStringLiteral("Category, tax, discount");
@@ -199,9 +200,24 @@ QStringList BillFormModel::categoryOptions() const {
     return options;
 }
 
+QString BillFormModel::taxLabel(BillTax tax) const {
+    QString label = toQString(rawValue(tax));
+    if (!services_) return label;
+    const std::string_view word = taxWord(TaxEngine::currentSystem(services_->store().currentBusiness().country));
+    label.replace(QStringLiteral("GST"), toQString(word));
+    if (!label.isEmpty()) label[0] = label[0].toUpper();
+    return label;
+}
+
+std::optional<BillTax> BillFormModel::taxFromLabel(const QString& label) const {
+    for (const auto& c : allCases<BillTax>())
+        if (label == toQString(c.raw) || label == taxLabel(c.value)) return c.value;
+    return std::nullopt;
+}
+
 QStringList BillFormModel::taxOptions() const {
     QStringList options;
-    for (const auto& c : allCases<BillTax>()) options << toQString(c.raw);
+    for (const auto& c : allCases<BillTax>()) options << taxLabel(c.value);
     return options;
 }
 
@@ -298,7 +314,7 @@ void BillFormModel::setCategory(int row, const QString& category) {
 }
 
 void BillFormModel::setTax(int row, const QString& tax) {
-    const auto value = enumFromRaw<BillTax>(tax.toStdString());
+    const auto value = taxFromLabel(tax);
     if (!validRow(row) || !value || lines_[std::size_t(row)].tax == *value) return;
     lines_[std::size_t(row)].tax = *value;
     lineChanged(row);

@@ -102,7 +102,7 @@ class BillFormModel : public QObject {
     Q_PROPERTY(QDateTime due READ due WRITE setDue NOTIFY formChanged)
     Q_PROPERTY(vorstel::BillLineListModel* lines READ lines CONSTANT)
     Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY formChanged)
-    Q_PROPERTY(QStringList taxOptions READ taxOptions CONSTANT)
+    Q_PROPERTY(QStringList taxOptions READ taxOptions NOTIFY formChanged)
     Q_PROPERTY(QString number READ number WRITE setNumber NOTIFY formChanged)
     Q_PROPERTY(QString repeats READ repeats WRITE setRepeats NOTIFY formChanged)
     Q_PROPERTY(QStringList repeatOptions READ repeatOptions CONSTANT)
@@ -230,6 +230,10 @@ private:
     void changed();
     void lineChanged(int row);
     bool validRow(int row) const { return row >= 0 && row < int(lines_.size()); }
+    // A line's tax in the book's word ("VAT inclusive", "Sales tax free"), and back from it or from
+    // the stored wording ("GST inclusive").
+    QString taxLabel(BillTax tax) const;
+    std::optional<BillTax> taxFromLabel(const QString& label) const;
     std::optional<BillCents> totals() const;
     QString money(std::int64_t cents) const;
     std::optional<Bill> saved();

@@ -68,7 +68,7 @@ EntrySheet {
         }
         LabelledBox {
             visible: !rules.transfer && rules.showGst
-            label: "GST"
+            label: sheet.services.taxName
             Layout.alignment: Qt.AlignTop
             Select {
                 id: gstSelect

@@ -2,6 +2,7 @@
 
 #include "controls/QtDate.h"
 #include "controls/QtText.h"
+#include "engines/TaxEngine.h"
 #include "entry/EntryRules.h"
 #include "figures/BookFigures.h"
 #include "kit/MoneyText.h"
@@ -61,10 +62,23 @@ void NewTransactionSheetModel::setAmountText(const QString& text) {
     edited();
 }
 
+QString NewTransactionSheetModel::worded(const QString& choice) const {
+    const auto parsed = enumFromRaw<GSTChoice>(choice.toStdString());
+    if (!parsed || !services_) return choice;
+    return toQString(
+        gstChoiceLabel(*parsed, taxWord(TaxEngine::currentSystem(services_->store().currentBusiness().country))));
+}
+
+QString NewTransactionSheetModel::gst() const { return worded(formChoice()); }
+
 void NewTransactionSheetModel::setGst(const QString& choice) {
-    // gst_ keeps "Choose" until the person picks: the books' rule then decides.
-    if (choice == gst_ || !gstOptions().contains(choice)) return;
-    gst_ = choice;
+    // Offered in the book's word, kept in the form's own. gst_ keeps "Choose" until the person
+    // picks: the books' rule then decides.
+    QString kept;
+    for (const QString& option : {kNoGst, kIncludesGst})
+        if (choice == option || choice == worded(option)) kept = option;
+    if (kept.isEmpty() || kept == gst_) return;
+    gst_ = kept;
     edited();
 }
 
@@ -116,9 +130,9 @@ QStringList NewTransactionSheetModel::kinds() const {
     return {toQString(kExpense), toQString(kIncome), toQString(kTransfer)};
 }
 
-QStringList NewTransactionSheetModel::gstOptions() const { return {kNoGst, kIncludesGst}; }
+QStringList NewTransactionSheetModel::gstOptions() const { return {worded(kNoGst), worded(kIncludesGst)}; }
 
-QString NewTransactionSheetModel::gst() const {
+QString NewTransactionSheetModel::formChoice() const {
     if (gst_ != kChoose || !services_) return gst_ == kChoose ? kNoGst : gst_;
     // Until the person chooses, the control shows what the books' rule gives the category.
     const EntryTax tax(services_->store());

@@ -43,7 +43,8 @@ class NewTransactionSheetModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY formChanged)  // "Expense", "Income", "Transfer"
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged)
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY formChanged)
-    // "No GST" or "Includes GST": until the person chooses, what the books' rule gives the category.
+    // "No GST" or "Includes GST", in the book's word for its tax ("No VAT"): until the person
+    // chooses, what the books' rule gives the category.
     Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY formChanged)
     Q_PROPERTY(QString newCategory READ newCategory WRITE setNewCategory NOTIFY formChanged)
@@ -55,7 +56,7 @@ class NewTransactionSheetModel : public QObject, public QQmlParserStatus {
 
     // What the form shows.
     Q_PROPERTY(QStringList kinds READ kinds CONSTANT)
-    Q_PROPERTY(QStringList gstOptions READ gstOptions CONSTANT)
+    Q_PROPERTY(QStringList gstOptions READ gstOptions NOTIFY formChanged)
     Q_PROPERTY(bool showGst READ showGst NOTIFY formChanged)
     // The tax the entry will carry: "includes $50.00 GST" or "GST-free" (EntryTax; "No GST" marks
     // the entry GST-free, "Includes GST" takes the business's rate whatever the category); empty
@@ -101,6 +102,7 @@ public:
     void setTitle(const QString& title);
     QString amountText() const { return amountText_; }
     void setAmountText(const QString& text);
+    // The choice in the book's word for its tax ("No GST", "No VAT", "No sales tax").
     QString gst() const;
     void setGst(const QString& choice);
     QString category() const { return category_; }
@@ -152,6 +154,10 @@ signals:
 
 private:
     bool personal() const;
+    // A choice's label in the book's word; `gst_` keeps the choice as "No GST" or "Includes GST".
+    QString worded(const QString& choice) const;
+    // "No GST" or "Includes GST" in the form's own words: the person's pick, else the rule's.
+    QString formChoice() const;
     TransactionType type() const;
     void edited();
 

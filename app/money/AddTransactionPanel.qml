@@ -203,7 +203,7 @@ Item {
                     Field {
                         objectName: "amountField"
                         Layout.fillWidth: true
-                        placeholderText: "A$ 0.00"
+                        placeholderText: panel.services.currencySymbol + " 0.00"
                         text: form.amount
                         onTextEdited: form.amount = text
                     }
@@ -212,7 +212,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
-                    label: qsTr("GST")
+                    label: panel.services.taxName
                     Select {
                         id: gstSelect
                         objectName: "gstSelect"

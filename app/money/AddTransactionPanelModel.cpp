@@ -284,8 +284,17 @@ void AddTransactionPanelModel::setAmount(const QString& amount) {
     edited();
 }
 
+std::string_view AddTransactionPanelModel::taxWord() const {
+    return vorstel::taxWord(services_ ? TaxEngine::currentSystem(services_->store().currentBusiness().country)
+                                      : CountryTaxSystem::australia);
+}
+
+QString AddTransactionPanelModel::gst() const {
+    return toQString(gstChoiceLabel(gstChoice(resolvedCategory()), taxWord()));
+}
+
 void AddTransactionPanelModel::setGst(const QString& raw) {
-    const auto parsed = enumFromRaw<GSTChoice>(raw.toStdString());
+    const auto parsed = gstChoiceFromLabel(raw.toStdString(), taxWord());
     // "Choose" records no tax at all, so it is not offered.
     if (!parsed || *parsed == GSTChoice::notSet) return;
     if (gstChosen_ && *parsed == gst_) return;
@@ -433,7 +442,7 @@ QStringList AddTransactionPanelModel::typeOptions() const {
 QStringList AddTransactionPanelModel::gstOptions() const {
     QStringList options;
     for (const auto& c : allCases<GSTChoice>())
-        if (c.value != GSTChoice::notSet) options << toQString(c.raw);
+        if (c.value != GSTChoice::notSet) options << toQString(gstChoiceLabel(c.value, taxWord()));
     return options;
 }
 

@@ -95,9 +95,10 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY formChanged)  // "expense" or "income"
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY formChanged)
     Q_PROPERTY(QString amount READ amount WRITE setAmount NOTIFY formChanged)
-    // A GSTChoice raw value: for a new entry, what the books' rule gives its category (includes GST
-    // for a category that carries it, in books registered for it; "No GST" otherwise) until the
-    // person chooses; "Choose" only for a correction of a record that holds no tax.
+    // A GSTChoice in the book's word for its tax: for a new entry, what the books' rule gives its
+    // category (includes the tax for a category that carries it, in books registered for it; "No
+    // GST" otherwise) until the person chooses; "Choose" only for a correction of a record that
+    // holds no tax.
     Q_PROPERTY(QString gst READ gst WRITE setGst NOTIFY formChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY formChanged)
     Q_PROPERTY(QString newCategory READ newCategory WRITE setNewCategory NOTIFY formChanged)
@@ -118,7 +119,7 @@ class AddTransactionPanelModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY formChanged)
     Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY formChanged)
     Q_PROPERTY(QStringList typeOptions READ typeOptions CONSTANT)
-    Q_PROPERTY(QStringList gstOptions READ gstOptions CONSTANT)
+    Q_PROPERTY(QStringList gstOptions READ gstOptions NOTIFY formChanged)
     // "includes $50.00 GST" or "GST-free" for the amount as typed; empty while the books charge no
     // tax, the amount does not read or the entry is split.
     Q_PROPERTY(QString gstNote READ gstNote NOTIFY formChanged)
@@ -210,7 +211,7 @@ public:
     void setTitle(const QString& title);
     QString amount() const { return amount_; }
     void setAmount(const QString& amount);
-    QString gst() const { return QString::fromUtf8(rawValue(gstChoice(resolvedCategory())).data()); }
+    QString gst() const;
     // Any choice offered; "Choose" and unknown texts change nothing.
     void setGst(const QString& raw);
     QString category() const { return category_; }
@@ -311,6 +312,8 @@ signals:
     void readingChanged();
 
 private:
+    // The book's tax in a sentence ("GST", "VAT", "sales tax"), for the choices' labels.
+    std::string_view taxWord() const;
     // Fills the form from the opener's values.
     void begin();
     double taxRate() const;

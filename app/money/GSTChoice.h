@@ -10,6 +10,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace vorstel {
 
@@ -29,6 +31,21 @@ struct EnumRaw<GSTChoice> {
         {GSTChoice::plus, "Plus GST"},
     }};
 };
+
+// The choice as a form offers it in the book's own word for its tax (taxWord: "GST", "VAT",
+// "sales tax"): "No VAT", "Includes sales tax". The raw value is the Australian wording.
+inline std::string gstChoiceLabel(GSTChoice choice, std::string_view tax) {
+    std::string label(rawValue(choice));
+    if (const std::size_t at = label.find("GST"); at != std::string::npos) label.replace(at, 3, tax);
+    return label;
+}
+
+// A choice from its label in the book's word, or from its raw value; nothing for any other text.
+inline std::optional<GSTChoice> gstChoiceFromLabel(std::string_view label, std::string_view tax) {
+    for (const auto& c : allCases<GSTChoice>())
+        if (label == c.raw || label == gstChoiceLabel(c.value, tax)) return c.value;
+    return std::nullopt;
+}
 
 // What one typed amount becomes: `total` is the gross amount stored (tax included).
 struct PricedAmount {

@@ -139,7 +139,7 @@ Item {
         }
 
         DetailRow { objectName: "categoryRow"; label: "Category"; value: detail.categoryText }
-        DetailRow { objectName: "gstRow"; label: "GST"; value: detail.gstText; visible: detail.gstText !== "" }
+        DetailRow { objectName: "gstRow"; label: drawer.services.taxName; value: detail.gstText; visible: detail.gstText !== "" }
         DetailRow { objectName: "sourceRow"; label: "Source"; value: detail.sourceText }
         DetailRow { objectName: "repeatsRow"; label: "Repeats"; value: detail.repeatsText }
 

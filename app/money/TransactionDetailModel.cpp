@@ -1,9 +1,11 @@
 #include "money/TransactionDetailModel.h"
 
 #include "controls/QtText.h"
+#include "engines/TaxEngine.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "model/TransactionDuplicate.h"
+#include "money/GSTChoice.h"
 #include "shell/MoneyText.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
@@ -123,8 +125,9 @@ void TransactionDetailModel::refresh() {
 
     gstText_.clear();
     if (t.taxAmount && roundMoney(*t.taxAmount) > 0) {
-        gstText_ =
-            (t.taxInclusive ? QStringLiteral("Includes GST ") : QStringLiteral("Plus GST ")) + moneyText(*t.taxAmount);
+        const std::string_view tax = taxWord(TaxEngine::currentSystem(store()->currentBusiness().country));
+        gstText_ = toQString(gstChoiceLabel(t.taxInclusive ? GSTChoice::rate : GSTChoice::plus, tax)) +
+                   QLatin1Char(' ') + moneyText(*t.taxAmount);
     }
     sourceText_ = toQString(sourceLabel(t.source));
     repeatsText_ =

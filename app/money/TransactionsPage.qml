@@ -346,7 +346,7 @@ Rectangle {
                                 visible: page.columns.gst > 0
                                 Layout.preferredWidth: page.columns.gst
                                 horizontalAlignment: Text.AlignRight
-                                text: "GST"
+                                text: page.services.taxName
                             }
                             Basic.Label {
                                 Layout.preferredWidth: page.columns.amount

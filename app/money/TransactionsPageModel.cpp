@@ -5,6 +5,7 @@
 #include "controls/QtText.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Text.h"
+#include "model/ForeignCurrencyEntries.h"
 #include "model/TransactionDuplicate.h"
 #include "platform/AtomicFile.h"
 #include "reports/RecordsCsv.h"
@@ -368,7 +369,12 @@ std::vector<Transaction> TransactionsPageModel::pageTransactions() const {
 QVariantMap TransactionsPageModel::rowMap(const Transaction& t) const {
     const AccountingStore& store = services_->store();
     const std::string& locale = services_->localeId();
-    const std::string sign = store.moneySign();
+    // An entry kept in another currency than the books' (recorded before a change of country) is
+    // written with its own currency's code, never with the books' sign.
+    const std::string bookCurrency = store.currencyCode();
+    const std::string sign = ForeignCurrencyEntries::isForeign(t.currencyCode, bookCurrency)
+                                 ? t.currencyCode.str() + " "
+                                 : store.moneySign();
     const bool income = t.type == TransactionType::income;
 
     QStringList tags;

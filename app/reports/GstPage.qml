@@ -109,6 +109,16 @@ Rectangle {
                 }
             }
 
+            Text {
+                objectName: "gstLeftOut"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: rules.leftOut
+                font: Theme.fontBody
+                color: Theme.textSecondary
+                wrapMode: Text.WordWrap
+            }
+
             RowLayout {
                 objectName: "gstError"
                 Layout.fillWidth: true

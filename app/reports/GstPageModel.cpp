@@ -139,9 +139,17 @@ QString GstPageModel::status() const {
 
 QString GstPageModel::due() const {
     if (!services_) return {};
-    const Date due = period_.dueDate(services_->calendar(), return_.system);
+    const auto due = period_.dueDate(services_->calendar(), return_.system);
+    if (!due) return QStringLiteral("Due date ") + QString::fromUtf8(dueDateUnknownNote(return_.system).data());
     return QStringLiteral("Due ") +
-           QString::fromStdString(reportDayText(due, services_->calendar(), services_->localeId()));
+           QString::fromStdString(reportDayText(*due, services_->calendar(), services_->localeId()));
+}
+
+QString GstPageModel::leftOut() const {
+    const int left = summary_.otherCurrencyEntries;
+    if (left == 0) return {};
+    return left == 1 ? QStringLiteral("1 entry in another currency is not included.")
+                     : QStringLiteral("%1 entries in other currencies are not included.").arg(left);
 }
 
 QString GstPageModel::collected() const {

@@ -85,8 +85,12 @@ class GstPageModel : public QObject {
     Q_PROPERTY(QString period READ periodLabel WRITE setPeriodLabel NOTIFY changed)
     // "In progress" or "Period ended".
     Q_PROPERTY(QString status READ status NOTIFY changed)
-    // "Due 28 Jan 2026".
+    // "Due 28 Feb 2026", or who sets the date where the books cannot know it ("Due date set by
+    // your state").
     Q_PROPERTY(QString due READ due NOTIFY changed)
+    // "1 entry in another currency is not included." for the quarter's entries recorded in another
+    // currency than the books'; empty when there are none.
+    Q_PROPERTY(QString leftOut READ leftOut NOTIFY changed)
     Q_PROPERTY(QString collected READ collected NOTIFY changed)
     Q_PROPERTY(QString credits READ credits NOTIFY changed)
     // "Estimated GST payable" (a net of 0 or more) or "Estimated GST refund", and its amount.
@@ -144,6 +148,7 @@ public:
     const GSTSummary& summary() const { return summary_; }
     QString status() const;
     QString due() const;
+    QString leftOut() const;
     QString collected() const;
     QString credits() const;
     QString netTitle() const;

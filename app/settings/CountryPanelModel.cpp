@@ -1,4 +1,6 @@
 #include "settings/CountryPanelModel.h"
+
+#include "engines/TaxEngine.h"
 #include "store/settings/SettingsOperations.h"
 
 #include <QVariantMap>
@@ -51,9 +53,29 @@ QString CountryPanelModel::confirmTitle() const {
 }
 
 QString CountryPanelModel::confirmMessage() const {
-    return QStringLiteral(
-        "Your existing amounts are not converted. They will show in the new currency and use the new tax rules for "
-        "reports. Export a backup first if unsure.");
+    const QString kept = QStringLiteral("Your existing amounts are not converted. ");
+    const QString backup = QStringLiteral("Export a backup first if unsure.");
+    if (pending_.isEmpty() || !services())
+        return kept + QStringLiteral("They keep the currency they were recorded in. ") + backup;
+    // The four countries offered each have their own currency.
+    const AccountingStore& store = services()->store();
+    const std::string from = store.currencyCode();
+    const std::string to(vorstel::currencyCode(TaxEngine::currentSystem(pending_.toStdString())));
+    if (from == to) return kept + QStringLiteral("They use the new tax rules for reports. ") + backup;
+    long recorded = 0;
+    for (const Transaction& t : store.activeTransactions())
+        if (t.currencyCode.str() == from) ++recorded;
+    const QString fromText = QString::fromStdString(from), toText = QString::fromStdString(to);
+    QString message = kept;
+    if (recorded == 1)
+        message += QStringLiteral("The 1 entry recorded in %1 keeps that currency and is left out of totals in %2. ")
+                       .arg(fromText, toText);
+    else if (recorded > 1)
+        message += QStringLiteral("The %1 entries recorded in %2 keep that currency and are left out of totals in %3. ")
+                       .arg(QString::number(recorded), fromText, toText);
+    message += QStringLiteral("Invoices and bills keep their amounts, now in %1, and new entries are recorded in %1. ")
+                   .arg(toText);
+    return message + backup;
 }
 
 void CountryPanelModel::choose(const QString& name) {

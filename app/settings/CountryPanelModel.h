@@ -36,7 +36,9 @@ class CountryPanelModel : public vorstel::SettingsPanelModel {
     // The country waiting for "Switch country"; empty while nothing is asked.
     Q_PROPERTY(QString pending READ pending NOTIFY pendingChanged)
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY pendingChanged)
-    Q_PROPERTY(QString confirmMessage READ confirmMessage CONSTANT)
+    // What the switch does to the records already kept: nothing is converted; entries keep the
+    // currency they were recorded in, and where that is no longer the book's, totals leave them out.
+    Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY pendingChanged)
 public:
     static constexpr std::string_view kGstRegisteredKey = AccountingStore::kGstRegisteredKey;
 

@@ -64,7 +64,12 @@ void OverviewModel::setScope(const QString& scope) {
     emit figuresChanged();
 }
 
-QString OverviewModel::netProfitCaption() const { return QStringLiteral("Net profit · ") + scope_; }
+// Money as it moved, tax included, as the cards beside it: the reports' net profit is the journal's.
+QString OverviewModel::netProfitCaption() const {
+    const std::string_view tax = taxWord(TaxEngine::currentSystem(bridge_.store().currentBusiness().country));
+    return QStringLiteral("Net profit · ") + scope_ + QStringLiteral(" · received and paid, incl. ") +
+           QString::fromUtf8(tax.data(), qsizetype(tax.size()));
+}
 
 void OverviewModel::refreshPeriodFigures() {
     const AccountingStore& store = bridge_.store();

@@ -32,7 +32,7 @@ class OverviewModel : public QObject {
     Q_PROPERTY(QString businessName READ businessName NOTIFY figuresChanged)
     Q_PROPERTY(QStringList scopes READ scopes CONSTANT)
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY scopeChanged)
-    Q_PROPERTY(QString netProfitCaption READ netProfitCaption NOTIFY scopeChanged)
+    Q_PROPERTY(QString netProfitCaption READ netProfitCaption NOTIFY figuresChanged)
     Q_PROPERTY(QString netProfit READ netProfit NOTIFY figuresChanged)
     Q_PROPERTY(vorstel::RowListModel* cards READ cards CONSTANT)
     Q_PROPERTY(vorstel::RowListModel* months READ months CONSTANT)

@@ -4,6 +4,8 @@
 #include "dictation/MicrophoneInput.h"
 #include "shell/DesktopSession.h"
 
+#include "engines/TaxEngine.h"
+
 namespace vorstel {
 
 ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QObject* parent)
@@ -12,6 +14,16 @@ ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QOb
     setAssistant(&session.chatAssistant());
     setAuth(&session.auth());
     session_ = &session;
+}
+
+QString ScreenServices::taxName() const {
+    return QString::fromUtf8(vorstel::taxName(TaxEngine::currentSystem(store().currentBusiness().country)).data());
+}
+
+// Australian dollars are typed as "A$", every other currency with the book's own symbol.
+QString ScreenServices::currencySymbol() const {
+    const AccountingStore& books = store();
+    return books.currencyCode() == "AUD" ? QStringLiteral("A$") : QString::fromStdString(books.currencySymbol());
 }
 
 LearningMemoryEngine* ScreenServices::teachableLearning() const {

@@ -68,6 +68,10 @@ class ScreenServices : public QObject {
     Q_PROPERTY(vorstel::FileChooser* files READ filesObject CONSTANT)
     // The one-time feature tips, kept in the settings.
     Q_PROPERTY(vorstel::FeatureTips* tips READ tipsObject CONSTANT)
+    // The book's tax as the forms label it ("GST", "VAT", "Sales Tax") and the sign its amounts are
+    // typed with ("A$", "£"); both follow a change of the book's country.
+    Q_PROPERTY(QString taxName READ taxName NOTIFY bookWordsChanged)
+    Q_PROPERTY(QString currencySymbol READ currencySymbol NOTIFY bookWordsChanged)
 public:
     ScreenServices(StoreBridge& bridge, const Clock& clock, Calendar calendar, std::string localeId, Settings& settings,
                    const LearningMemoryEngine& learning, ReceiptStorageService* receipts = nullptr,
@@ -80,7 +84,9 @@ public:
           settings_(settings),
           learning_(learning),
           receipts_(receipts),
-          language_(language) {}
+          language_(language) {
+        connect(&bridge_, &StoreBridge::changed, this, &ScreenServices::bookWordsChanged);
+    }
     // Over the session's books, settings, clock, calendar, locale, learning memory, receipts folder
     // and language service; the session and the bridge outlive these services.
     ScreenServices(StoreBridge& bridge, DesktopSession& session, QObject* parent = nullptr);
@@ -91,6 +97,8 @@ public:
     const Calendar& calendar() const { return calendar_; }
     const std::string& localeId() const { return localeId_; }
     Settings& settings() const { return settings_; }
+    QString taxName() const;
+    QString currencySymbol() const;
     // Suggests the category of a new title (the assistant's learning memory).
     const LearningMemoryEngine& learning() const { return learning_; }
     // The same memory to teach (a category the person picked, an entry's repeat frequency): the
@@ -185,6 +193,7 @@ signals:
     void backupPickerFailed(const QString& reason);
     // Dictation was turned on or off, or the microphone came or went.
     void dictationSwitched();
+    void bookWordsChanged();
 
 private:
     StoreBridge& bridge_;

@@ -113,6 +113,20 @@ constexpr std::string_view taxAuthority(CountryTaxSystem system) {
     return {};
 }
 
+// Where a quarter's return has no due date of the books' own (GSTPeriod::dueDate gives none), who
+// sets it, to follow "Due date ": Nepal's VAT falls due by the filing period the tax office gives
+// the business, the United States' sales tax by each state's calendar. Empty where the books know
+// the date.
+constexpr std::string_view dueDateUnknownNote(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::nepal: return "set by the IRD for your VAT filing period";
+        case CountryTaxSystem::unitedStates: return "set by your state";
+        case CountryTaxSystem::australia:
+        case CountryTaxSystem::unitedKingdom: return "";
+    }
+    return {};
+}
+
 // Whether tax paid on purchases is credited against tax collected on sales. A sales tax paid on
 // purchases is part of their cost: the United States credits none of it.
 constexpr bool creditsTaxOnPurchases(CountryTaxSystem system) { return system != CountryTaxSystem::unitedStates; }

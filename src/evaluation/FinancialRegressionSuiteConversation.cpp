@@ -6,9 +6,12 @@
 
 #include "ask/ConversationIntentResolver.h"
 #include "figures/BookFigures.h"
+#include "figures/MonthFigures.h"
+#include "figures/PeriodFigures.h"
 #include "finance/AmountClaim.h"
 #include "finance/PendingToolCall.h"
 #include "kit/EnumRaw.h"
+#include "kit/MoneyText.h"
 #include "language/LearningMemoryEngine.h"
 #include "language/QuestionClassifiers.h"
 #include "language/QuestionRouter.h"
@@ -123,7 +126,17 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateQuestionRoutes() {
     tally.check(says(merchant, "**Total Spent**: $20.00 across 2 transactions"),
                 "PASS: Merchant total counts every transaction it lists",
                 "FAIL: Merchant total left out a listed transaction");
-    return tally.finish("Question Routes & Their Figures", 5);
+    // The month comparison says what the month's own answer says, for this month and the last
+    // (the refund lowers the spending).
+    const AgentExecutionResult compared = ask("Compare this month vs last month", *store);
+    const MonthFigures months(*store);
+    tally.check(
+        says(compared, "**This Month Expenses**: " +
+                           moneytext::whole(PeriodFigures(*store).expensesFor(AccountingTimeScope::month), "$")) &&
+            says(compared, "**Last Month Expenses**: " + moneytext::whole(months.monthExpenses(1), "$")),
+        "PASS: The month comparison gives the month answer's expenses for both months",
+        "FAIL: The month comparison and the month answer disagree");
+    return tally.finish("Question Routes & Their Figures", 6);
 }
 
 EvaluationMetricResult FinancialRegressionSuite::evaluateSimulationZeroMutation() {

@@ -90,15 +90,20 @@ AgentExecutionResult QuestionRouter::handleSalesTaxPosition(std::string_view nor
             ? money(summary.gstOnSales) + " collected \u2212 " + money(summary.gstOnPurchases) + " paid = " + money(net)
             : money(summary.gstOnSales) + " collected = " + money(net);
     const std::string returnName(taxReturnName(system));
-    const std::string due = formatDate(period.dueDate(deps_.calendar, system));
+    const std::optional<Date> dueDate = period.dueDate(deps_.calendar, system);
+    const bool running = period.inProgress(deps_.clock.now(), deps_.calendar);
+    std::string dueSentence;
+    if (!dueDate)
+        dueSentence = std::string(running ? " The quarter is still running; the " : " The ") + returnName +
+                      "'s due date is " + std::string(dueDateUnknownNote(system)) + ".";
+    else if (running)
+        dueSentence = " The quarter is still running; its " + returnName + " is due " + formatDate(*dueDate) + ".";
+    else dueSentence = " The " + returnName + " for the quarter is due " + formatDate(*dueDate) + ".";
     AgentExecutionResult result =
         routeranswer::readOnly("✦ **" + tax + " for " + label + ": " + headline + "**\n\n• **" + tax +
                                    " collected on sales**: " + money(summary.gstOnSales) + "\n• **" + tax +
                                    " paid on purchases**: " + money(summary.gstOnPurchases) +
-                                   "\n• **Calculation**: " + calculation + "\n\n" + reason +
-                                   (period.inProgress(deps_.clock.now(), deps_.calendar)
-                                        ? " The quarter is still running; its " + returnName + " is due " + due + "."
-                                        : " The " + returnName + " for the quarter is due " + due + "."),
+                                   "\n• **Calculation**: " + calculation + "\n\n" + reason + dueSentence,
                                0.99);
     result.lines = {
         {tax + " collected on sales", money(summary.gstOnSales), FigureSource::recorded,

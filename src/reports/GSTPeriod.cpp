@@ -35,24 +35,41 @@ std::string GSTPeriod::label(const Calendar& calendar, const std::string& locale
            std::to_string(calendar.components(end).year);
 }
 
-Date GSTPeriod::dueDate(const Calendar& calendar, CountryTaxSystem system) const {
-    const Date next = calendar.addingMonths(end, 1);
-    const auto last = calendar.components(end);
-    int monthsAfter = 1;
-    int day = 28;
-    if (system == CountryTaxSystem::unitedKingdom) {
-        monthsAfter = 2;
-        day = 7;
-    } else if (system == CountryTaxSystem::australia && last.month == 12) {
-        monthsAfter = 2;
-    }
+namespace {
+
+// Day `day` of the month `monthsAfter` months after the quarter's last month.
+Date dayOfMonthAfter(const GSTPeriod& period, const Calendar& calendar, int monthsAfter, int day) {
+    const auto last = calendar.components(period.end);
     int month = last.month + monthsAfter;
     int year = last.year;
     if (month > 12) {
         month -= 12;
         ++year;
     }
-    return calendar.date({year, month, day, 0, 0, 0}).value_or(next);
+    return calendar.date({year, month, day, 0, 0, 0}).value_or(calendar.addingMonths(period.end, 1));
+}
+
+// The BAS: the 28th of the month after the quarter, but the October–December quarter on 28 February.
+Date australianDueDate(const GSTPeriod& period, const Calendar& calendar) {
+    const bool december = calendar.components(period.end).month == 12;
+    return dayOfMonthAfter(period, calendar, december ? 2 : 1, 28);
+}
+
+// The VAT return: one calendar month and seven days after the quarter's last day.
+Date britishDueDate(const GSTPeriod& period, const Calendar& calendar) {
+    return dayOfMonthAfter(period, calendar, 2, 7);
+}
+
+}  // namespace
+
+std::optional<Date> GSTPeriod::dueDate(const Calendar& calendar, CountryTaxSystem system) const {
+    switch (system) {
+        case CountryTaxSystem::australia: return australianDueDate(*this, calendar);
+        case CountryTaxSystem::unitedKingdom: return britishDueDate(*this, calendar);
+        case CountryTaxSystem::nepal:
+        case CountryTaxSystem::unitedStates: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool GSTPeriod::inProgress(Date now, const Calendar& calendar) const { return end >= calendar.startOfDay(now); }

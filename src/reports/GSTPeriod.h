@@ -11,6 +11,7 @@
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,14 @@ struct GSTPeriod {
     // then the end's year.
     std::string label(const Calendar& calendar, const std::string& localeId) const;
     // When the quarter's return is due under the book's tax system, at local midnight:
-    //   Australia             day 28 of the month after the quarter, except that October–December is
-    //                         due on 28 February;
-    //   United Kingdom        one month and seven days after the quarter: day 7 of the second month
-    //                         after it (31 March is due 7 May);
-    //   Nepal, United States  day 28 of the month after the quarter.
-    // A date the calendar cannot build falls back to one month after `end`.
-    Date dueDate(const Calendar& calendar, CountryTaxSystem system) const;
+    //   Australia       day 28 of the month after the quarter, except that October–December is due
+    //                   on 28 February;
+    //   United Kingdom  one month and seven days after the quarter: day 7 of the second month after
+    //                   it (31 March is due 7 May).
+    // Nothing for Nepal and the United States: their dates are set by the tax office for the filing
+    // period and by each state, not by the quarter (dueDateUnknownNote says so). A date the
+    // calendar cannot build falls back to one month after `end`.
+    std::optional<Date> dueDate(const Calendar& calendar, CountryTaxSystem system) const;
     // Through the quarter's last day; finished from the following midnight.
     bool inProgress(Date now, const Calendar& calendar) const;
 

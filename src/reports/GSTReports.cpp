@@ -89,7 +89,10 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
     // The books' own currency only, as ledgerTransactions() keeps them (without copying them).
     const std::string bookCurrency = books_.currencyCode();
     for (const auto& transaction : books_.activeTransactions()) {
-        if (ForeignCurrencyEntries::isForeign(transaction.currencyCode, bookCurrency)) continue;
+        if (ForeignCurrencyEntries::isForeign(transaction.currencyCode, bookCurrency)) {
+            if (inPeriod(transaction.date)) ++summary.otherCurrencyEntries;
+            continue;
+        }
         if (transaction.source == TransactionSource::invoiceSettlement ||
             transaction.source == TransactionSource::billPayment)
             continue;

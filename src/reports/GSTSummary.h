@@ -46,6 +46,9 @@ struct GSTSummary {
     int uncategorised = 0;         // transaction lines without a real category
     int missingReceipts = 0;       // expenses claiming GST with no receipt attached
     int needsReview = 0;           // expenses never marked reviewed
+    // The period's transactions recorded in another currency than the books' (kept in it after a
+    // change of the book's country, say): left out, since they cannot be added to the figures.
+    int otherCurrencyEntries = 0;
     // Whether the book's tax system credits tax paid on purchases (creditsTaxOnPurchases); where it
     // does not, 1B is shown but is no part of the net.
     bool creditsPurchases = true;

@@ -1,5 +1,6 @@
 // The three accounting statements: profit and loss, balance sheet and trial balance.
 
+#include "engines/TaxEngine.h"
 #include "kit/Money.h"
 #include "reports/LedgerTally.h"
 #include "reports/ReportEngine.h"
@@ -73,17 +74,22 @@ ReportData ReportEngine::profitAndLossReport(const std::vector<ReportRange>& ran
     auto totalRow = [&](std::string id, ReportRowKind kind, std::string label, const AccountMap& map) {
         rows.push_back({std::move(id), kind, label, cells(map, label)});
     };
+    // The journal's figures: income when it is invoiced or sold and costs when they are billed or
+    // bought, the book's tax set aside in its own accounts. Other screens show money as it moved,
+    // tax included, so the totals say which they are.
+    const std::string tax(taxWord(TaxEngine::currentSystem(books_.currentBusiness().country)));
+    const std::string excluded = ", excl. " + tax + ")";
     rows.push_back(section("h-rev", "Revenue"));
     accountRows(revenue);
-    totalRow("t-rev", ReportRowKind::subtotal, "Total revenue", r);
+    totalRow("t-rev", ReportRowKind::subtotal, "Total revenue (invoiced" + excluded, r);
     rows.push_back(section("h-cogs", "Cost of sales"));
     accountRows(costOfSales);
     totalRow("t-cogs", ReportRowKind::subtotal, "Total cost of sales", c);
     totalRow("gp", ReportRowKind::subtotal, "Gross profit", gross);
     rows.push_back(section("h-opex", "Operating expenses"));
     accountRows(operating);
-    totalRow("t-opex", ReportRowKind::subtotal, "Total operating expenses", o);
-    totalRow("np", ReportRowKind::total, "Net profit", net);
+    totalRow("t-opex", ReportRowKind::subtotal, "Total operating expenses (billed" + excluded, o);
+    totalRow("np", ReportRowKind::total, "Net profit (invoiced and billed" + excluded, net);
 
     ReportData report{"Profit & Loss", ranges, std::move(rows)};
     report.foreignCurrencyEntriesLeftOut = counted.foreignEntries;

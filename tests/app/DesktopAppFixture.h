@@ -176,6 +176,10 @@ protected:
     // "objectName: text" of every visible text under `from` that holds `sign` (a page that must show
     // no "$", say).
     static QStringList visibleTextsHolding(QChar sign, QQuickItem* from) {
+        return visibleTextsHolding(QString(sign), from);
+    }
+    // Likewise for a word ("GST" on a page of a book kept elsewhere).
+    static QStringList visibleTextsHolding(const QString& sign, QQuickItem* from) {
         QStringList found;
         const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
             if (!at->isVisible() || at->opacity() == 0) return;

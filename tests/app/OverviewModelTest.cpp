@@ -24,7 +24,7 @@ protected:
 
 TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
     addFixtureBooks();
-    EXPECT_EQ(model.netProfitCaption(), "Net profit · Month");
+    EXPECT_EQ(model.netProfitCaption(), "Net profit · Month · received and paid, incl. GST");
     EXPECT_EQ(model.netProfit(), "$74.50");
     EXPECT_EQ(column(model.cards(), "title"), QStringList({"Cash in bank", "Owed to you", "Revenue received, incl. GST",
                                                            "Expenses paid, incl. GST", "Tax reserve, all time"}));
@@ -113,7 +113,7 @@ TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
                           Case{"Year", "-$175.50", "$170.00", "$345.50"}}) {
         SCOPED_TRACE(c.scope);
         model.setScope(c.scope);
-        EXPECT_EQ(model.netProfitCaption(), QString("Net profit · ") + c.scope);
+        EXPECT_EQ(model.netProfitCaption(), QString("Net profit · ") + c.scope + " · received and paid, incl. GST");
         EXPECT_EQ(model.netProfit(), c.netProfit);
         EXPECT_EQ(model.cards()->value(2, "value").toString(), c.revenue);
         EXPECT_EQ(model.cards()->value(3, "value").toString(), c.expenses);

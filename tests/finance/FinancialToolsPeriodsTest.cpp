@@ -1,5 +1,6 @@
 #include "FinancialToolsFixture.h"
 #include "figures/Insights.h"
+#include "figures/MonthFigures.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
 
@@ -183,6 +184,47 @@ TEST_F(FinancialToolsPeriodsTest, PeriodFiguresAndComparisonComeFromTheStore) {
     ASSERT_EQ(drivers.size(), 2u);
     EXPECT_EQ(drivers[0].category, "Printing");  // a fall of 100 outranks a rise of 40
     EXPECT_DOUBLE_EQ(drivers[0].change, -100);
+}
+
+// The assistant's comparison of this month with the last and its answer for either month read the
+// same figures: a supplier's refund lowers the month's spending and is no income, owner money and
+// entries in another currency are in neither, a deleted entry is gone.
+TEST_F(FinancialToolsPeriodsTest, TheMonthComparisonAndTheMonthAnswerReadTheSameMonths) {
+    struct Month {
+        double daysAgo;
+        double sale, bought, refund;
+    };
+    // The clock stands on 9 May: a day back is this month, 31 days back is April.
+    for (const Month& m : {Month{1, 400, 3474, 64}, Month{31, 950, 1200, 30}}) {
+        add("Client", m.sale, Type::income, "Sales", daysFromNow(-m.daysAgo));
+        add("Stock", m.bought, Type::expense, "Office & Supplies", daysFromNow(-m.daysAgo));
+        add("Supplier refund", m.refund, Type::income, "Refund: Office & Supplies", daysFromNow(-m.daysAgo));
+        add("Owner top-up", 5000, Type::income, "Owner Contribution", daysFromNow(-m.daysAgo));
+        add("Owner drawings", 700, Type::expense, "Owner Draw", daysFromNow(-m.daysAgo));
+        Transaction abroad = entry("Hotel", 250, Type::expense, "Travel", daysFromNow(-m.daysAgo));
+        abroad.currencyCode = "USD";
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(abroad).ok());
+        Transaction gone = add("Duplicate", 99, Type::expense, "Travel", daysFromNow(-m.daysAgo));
+        ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(gone.id).ok());
+    }
+    const PeriodComparisonResult comparison =
+        tools().compareSpending(AccountingTimeScope::month, AccountingTimeScope::month);
+    // By hand: this month 400 in, 3,474 − 64 out; April 950 in, 1,200 − 30 out.
+    EXPECT_DOUBLE_EQ(comparison.currentIncome, 400);
+    EXPECT_DOUBLE_EQ(comparison.currentExpenses, 3410);
+    EXPECT_DOUBLE_EQ(comparison.previousIncome, 950);
+    EXPECT_DOUBLE_EQ(comparison.previousExpenses, 1170);
+
+    // The month answer: this month's figures as the tools give them, last month's as the month
+    // figures do (what the assistant says for "last month").
+    auto t = tools();
+    EXPECT_DOUBLE_EQ(t.getRevenue(AccountingTimeScope::month), comparison.currentIncome);
+    EXPECT_DOUBLE_EQ(t.getExpenses(AccountingTimeScope::month), comparison.currentExpenses);
+    const MonthFigures months(*store);
+    EXPECT_DOUBLE_EQ(months.monthIncome(0), comparison.currentIncome);
+    EXPECT_DOUBLE_EQ(months.monthExpenses(0), comparison.currentExpenses);
+    EXPECT_DOUBLE_EQ(months.monthIncome(1), comparison.previousIncome);
+    EXPECT_DOUBLE_EQ(months.monthExpenses(1), comparison.previousExpenses);
 }
 
 TEST_F(FinancialToolsPeriodsTest, QuietBooksHaveNoDrivers) {

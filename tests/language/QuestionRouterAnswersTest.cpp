@@ -234,9 +234,9 @@ TEST_F(QuestionRouterAnswersTest, TaxOwedThisQuarterIsTheQuartersSalesTaxInTheBo
         // The same in pounds; the VAT return is due one month and seven days after 30 June.
         {"United Kingdom", "✦ **VAT for Apr\u2013Jun 2026: \u00a37.00 to pay**",
          "\u00a310.00 collected \u2212 \u00a33.00 paid = \u00a37.00", "its VAT return is due Aug 7, 2026", "$"},
-        // No credit for the tax paid on purchases: the 10 collected is due.
+        // No credit for the tax paid on purchases: the 10 collected is due; each state sets its date.
         {"United States", "✦ **Sales Tax for Apr\u2013Jun 2026: $10.00 to pay**", "$10.00 collected = $10.00",
-         "its sales tax return is due Jul 28, 2026", "BAS"},
+         "the sales tax return's due date is set by your state.", "BAS"},
     };
     for (const auto& c : cases) {
         // Recorded in the book's own currency, after the switch.

@@ -49,6 +49,36 @@ TEST_F(StatementsTest, ProfitAndLossOfASaleAndAPurchase) {
     EXPECT_EQ(value(narrowed, "np"), 100);
 }
 
+// The statement's totals are the journal's (invoiced and billed, the tax set aside), not money as
+// it moved with the tax in it, and their labels say so in the book's own word for the tax.
+TEST_F(StatementsTest, ProfitAndLossTotalsSayTheirBasisInTheBooksTaxWord) {
+    saleAndPurchase();
+    const struct {
+        const char* country;
+        const char* revenue;
+        const char* expenses;
+        const char* net;
+    } cases[] = {
+        {"Australia", "Total revenue (invoiced, excl. GST)", "Total operating expenses (billed, excl. GST)",
+         "Net profit (invoiced and billed, excl. GST)"},
+        {"United Kingdom", "Total revenue (invoiced, excl. VAT)", "Total operating expenses (billed, excl. VAT)",
+         "Net profit (invoiced and billed, excl. VAT)"},
+        {"United States", "Total revenue (invoiced, excl. sales tax)",
+         "Total operating expenses (billed, excl. sales tax)", "Net profit (invoiced and billed, excl. sales tax)"},
+    };
+    for (const auto& c : cases) {
+        Business business = store->currentBusiness();
+        business.country = c.country;
+        StoreTestAccess{*store}.setCurrentBusiness(business);
+        const auto pl = engine().profitAndLossReport({july()});
+        EXPECT_EQ(pl.row("t-rev")->label, c.revenue);
+        EXPECT_EQ(pl.row("t-opex")->label, c.expenses);
+        EXPECT_EQ(pl.row("np")->label, c.net);
+        // The sale of 110 holds 10 of tax: the revenue stated without it.
+        EXPECT_EQ(value(pl, "t-rev"), 100) << c.country;
+    }
+}
+
 TEST_F(StatementsTest, BalanceSheetOfTheSameBooks) {
     saleAndPurchase();
     // Only the end of the range matters.

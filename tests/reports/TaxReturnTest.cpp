@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace vorstel::testing {
 namespace {
@@ -218,26 +219,30 @@ TEST_F(TaxReturnTest, NoBasOrAtoWordsOutsideAustralia) {
     }
 }
 
-TEST_F(TaxReturnTest, EachCountrysQuartersFallDueOnItsOwnDays) {
+TEST_F(TaxReturnTest, EachCountrysQuartersFallDueOnItsOwnDaysOrNoneTheBooksCanKnow) {
     const std::vector<GSTPeriod> year{{at(2025, 1, 1), at(2025, 3, 31)},
                                       {at(2025, 4, 1), at(2025, 6, 30)},
                                       {at(2025, 7, 1), at(2025, 9, 30)},
                                       {at(2025, 10, 1), at(2025, 12, 31)}};
     struct Case {
         CountryTaxSystem system;
-        std::array<Date, 4> due;
+        std::array<std::optional<Date>, 4> due;
     };
     const std::vector<Case> cases{
         // The 28th of the month after, but October–December on 28 February.
         {CountryTaxSystem::australia, {at(2025, 4, 28), at(2025, 7, 28), at(2025, 10, 28), at(2026, 2, 28)}},
         // One month and seven days after the quarter's last day.
         {CountryTaxSystem::unitedKingdom, {at(2025, 5, 7), at(2025, 8, 7), at(2025, 11, 7), at(2026, 2, 7)}},
-        {CountryTaxSystem::nepal, {at(2025, 4, 28), at(2025, 7, 28), at(2025, 10, 28), at(2026, 1, 28)}},
-        {CountryTaxSystem::unitedStates, {at(2025, 4, 28), at(2025, 7, 28), at(2025, 10, 28), at(2026, 1, 28)}},
+        // Set by the tax office's filing period and by each state: no date of the quarter's own.
+        {CountryTaxSystem::nepal, {}},
+        {CountryTaxSystem::unitedStates, {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(year[i].dueDate(calendar, c.system), c.due[i]) << rawValue(c.system) << " quarter " << i + 1;
+        // Where there is no date, the words say who sets it; where there is one, there are none.
+        EXPECT_EQ(dueDateUnknownNote(c.system).empty(), c.due[0].has_value()) << rawValue(c.system);
+    }
 }
 
 }  // namespace

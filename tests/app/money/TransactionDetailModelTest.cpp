@@ -201,7 +201,7 @@ TEST_F(TransactionDetailModelTest, PoundBooksShowTheirOwnSign) {
     t.taxAmount = 2.0;
     show(t);
     EXPECT_EQ(model.amountText(), "-£12.50");
-    EXPECT_EQ(model.gstText(), "Includes GST £2.00");
+    EXPECT_EQ(model.gstText(), "Includes VAT £2.00");  // the tax by the book's own name
 }
 
 TEST_F(TransactionDetailModelTest, AVoidedEntryIsStillShownWithAllItsActions) {

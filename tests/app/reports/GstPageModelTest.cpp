@@ -118,6 +118,26 @@ TEST_F(GstPageModelTest, AUnitedKingdomBookSeesItsVatReturnInPounds) {
         << gst.basCsv();
 }
 
+// Nepal's VAT and a state's sales tax fall due on dates the quarter does not give: the page says who
+// sets them rather than showing one.
+TEST_F(GstPageModelTest, AQuarterWhoseDueDateIsNotTheBooksToKnowSaysWhoSetsIt) {
+    const struct {
+        const char* country;
+        const char* due;
+    } cases[] = {
+        {"United States", "Due date set by your state"},
+        {"Nepal", "Due date set by the IRD for your VAT filing period"},
+        {"Australia", "Due 28 Feb 2026"},
+    };
+    for (const auto& c : cases) {
+        Business business = store().currentBusiness();
+        business.country = c.country;
+        StoreTestAccess{store()}.setCurrentBusiness(business);
+        GstPageModel gst(services);
+        EXPECT_EQ(gst.due(), c.due) << c.country;
+    }
+}
+
 TEST_F(GstPageModelTest, TaxSettingsAreShownAsTheyStand) {
     GstPageModel gst(services);
     EXPECT_EQ(column(gst.settingRows(), "value").mid(0, 4),

@@ -60,6 +60,9 @@ TEST_F(OneMonthFiguresTest, EveryScreenReadsTheMonthTheSameWayOrSaysItsBasis) {
     const ReportRow* revenue = report->data().row("t-rev");
     ASSERT_NE(revenue, nullptr);
     EXPECT_DOUBLE_EQ(revenue->cells.at(0).value, 1200);
+    // Named apart from the overview's money received: each figure says its basis.
+    EXPECT_EQ(revenue->label, "Total revenue (invoiced, excl. GST)");
+    EXPECT_EQ(report->data().row("np")->label, "Net profit (invoiced and billed, excl. GST)");
 
     // The Compact View's statements put the invoice's payment and the stall's takings under sales.
     FinancialStatementsModel statements(services);

@@ -209,7 +209,9 @@ TEST_F(ReportsWindowTest, AProfitAndLossIsComparedDrilledSavedExportedAndPrinted
     ASSERT_NO_FATAL_FAILURE(saveAs("december.csv"));
     const std::string csv = fileText("december.csv");
     EXPECT_EQ(csv.rfind("Profit & Loss\n\"1 Dec 2025", 0), 0u) << csv;
-    EXPECT_NE(csv.find("\nNet profit,706.36,509.09,197.27,38.7%\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n\"Net profit (invoiced and billed, excl. GST)\",706.36,509.09,197.27,38.7%\n"),
+              std::string::npos)
+        << csv;
     EXPECT_NE(csv.find(",Change,Change %\n"), std::string::npos) << csv;
 
     const QString printed = home.filePath("printed.pdf");

@@ -39,9 +39,10 @@ TEST_F(CountryPanelModelTest, BooksWithRecordsAskFirst) {
     EXPECT_EQ(panel.pending(), "");
     panel.choose("United Kingdom");
     EXPECT_EQ(panel.confirmTitle(), "Switch to United Kingdom?");
+    // Nothing is converted; an invoice has no currency of its own and reads in the new one.
     EXPECT_EQ(panel.confirmMessage(),
-              "Your existing amounts are not converted. They will show in the new currency and use the new tax rules "
-              "for reports. Export a backup first if unsure.");
+              "Your existing amounts are not converted. Invoices and bills keep their amounts, now in GBP, and new "
+              "entries are recorded in GBP. Export a backup first if unsure.");
     EXPECT_EQ(settings().textValue(AccountingStore::kSelectedCountryKey), std::nullopt);
     panel.dismiss();
     EXPECT_EQ(panel.pending(), "");
