@@ -68,8 +68,9 @@ TEST_P(ScreenshotTourWindowTest, DISABLED_EveryPageAndSheet) {
         if (!openWorkspacePage(page)) continue;
         tourShot(QStringLiteral("compact-workspace-") + QString::fromLatin1(page));
         sheetShot("bookAppointment", "bookAppointmentSheet", QStringLiteral("compact-booking-sheet"));
-        click("workspacePageDone");
+        if (QQuickItem* done = anywhere("workspacePageDone")) click(done);
         waitUntil([this] { return !shown("workspacePage"); });
+        settle(300);
     }
     click("tab_Profile");
     for (const char* row : {"hubAccount", "hubRow_Country & Tax", "hubRow_Preferences"}) {
