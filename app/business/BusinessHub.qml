@@ -16,7 +16,8 @@ BusinessPage {
     id: page
     required property ScreenServices services
     readonly property alias rules: rules
-    // Asks the sheet to open a screen: "profile", "country" or the name of one not built here.
+    // Asks the host to open a screen: "profile", "country" or the name of a row ("Reports",
+    // "Preferences", …).
     signal open(string name)
     signal backupFileChosen(string path)
 

@@ -7,10 +7,10 @@ import Vorstel.Controls
 import Vorstel.Shell
 import Vorstel.Business
 
-// The business screens over the window, window-modal: the hub or the profile form first, and the
-// screens they open pushed on top (the type picker, country & tax, the financial statements and
-// the money categories, which carry their own title and "Done"; a screen not built here shows the
-// placeholder). The header holds the back control while there is a screen to go back to, the
+// The business screens over the window, window-modal, as the invoice preview's profile prompt
+// opens them: the hub or the profile form first, and the screens they open pushed on top (the type
+// picker, country & tax, the financial statements and the money categories, which carry their own
+// title and "Done"). The header holds the back control while there is a screen to go back to, the
 // title of the screen on top and the close control. Escape goes back one screen, or closes the
 // sheet on the first; an alert or dialog open on a screen takes Escape first.
 Item {

@@ -8,8 +8,7 @@ import Vorstel.Business
 import Vorstel.CompactSettings
 
 // The Profile tab of the compact view: the business hub, and the screens its rows open pushed on a
-// page stack of this tab (a screen not built here shows its name and a line that says so); the
-// "Preferences" row opens "Settings & Preferences", which has its own title row with "Done". The
+// page stack of this tab; the "Preferences" row opens "Settings & Preferences", which has its own title row with "Done". The
 // back control and Escape go back one screen. A backup file picked in the hub goes to the window's
 // import flow (`backupFileChosen`).
 FocusScope {

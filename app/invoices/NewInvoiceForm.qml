@@ -11,8 +11,9 @@ import Vorstel.Shell
 // The quick new-invoice form of the invoice list, window-modal, in two steps: "Who is this for?"
 // (the contacts, searched, or "Add new person"), then "New invoice" (number, what it is for, the
 // amount, extra lines, the tax switch, the due date) with "Preview Invoice", whose preview opens
-// over the form and sends it. "Cancel" or Escape closes the form; Return in a field previews. The
-// rules live in NewInvoiceFormModel.
+// over the form and sends it; opened on an appointment's draft, "Save Draft" beside it stores the
+// invoice unsent. "Cancel" or Escape closes the form; Return in a field previews. The rules live
+// in NewInvoiceFormModel.
 Item {
     id: host
     required property ScreenServices services
@@ -50,7 +51,7 @@ Item {
         dim: true
         focus: true
         closePolicy: Basic.Popup.CloseOnEscape
-        onOpened: searchField.focusInput(Qt.TabFocusReason)
+        onOpened: host.stepTwo ? scopeField.forceActiveFocus(Qt.TabFocusReason) : searchField.focusInput(Qt.TabFocusReason)
         onClosed: {
             focusReturn.giveBack()
             host.closed()
@@ -387,14 +388,35 @@ Item {
                             onChosen: date => host.form.dueDate = date
                         }
                     }
-                    PrimaryButton {
-                        objectName: "newInvoicePreview"
+                    Text {
+                        objectName: "newInvoiceProblem"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: host.form.problem
+                        font: Theme.fontCaption
+                        color: Theme.destructive
+                        wrapMode: Text.WordWrap
+                    }
+                    RowLayout {
                         Layout.fillWidth: true
                         Layout.topMargin: 12
-                        implicitHeight: 48
-                        text: host.form.previewText
-                        enabled: host.form.canPreview
-                        onClicked: host.form.showPreview()
+                        spacing: 12
+                        SecondaryButton {
+                            objectName: "newInvoiceSaveDraft"
+                            visible: host.form.savesDraft
+                            implicitHeight: 48
+                            text: "Save Draft"
+                            enabled: host.form.canPreview
+                            onClicked: host.form.saveDraft()
+                        }
+                        PrimaryButton {
+                            objectName: "newInvoicePreview"
+                            Layout.fillWidth: true
+                            implicitHeight: 48
+                            text: host.form.previewText
+                            enabled: host.form.canPreview
+                            onClicked: host.form.showPreview()
+                        }
                     }
                 }
             }

@@ -10,6 +10,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "settings/PreferencesPanelModel.h"
+#include "store/appointments/AppointmentOperations.h"
 #include "store/invoices/InvoiceIssue.h"
 
 #include <cmath>
@@ -37,12 +38,25 @@ NewInvoiceFormModel::NewInvoiceFormModel(QObject* parent)
         previewing_ = false;
         emit formChanged();
     });
-    connect(&preview_, &InvoicePreviewModel::completed, this, [this] {
-        preview_.hide();
-        previewing_ = false;
-        emit formChanged();
-        emit completed();
-    });
+    connect(&preview_, &InvoicePreviewModel::completed, this, &NewInvoiceFormModel::sent);
+}
+
+void NewInvoiceFormModel::sent() {
+    const std::optional<Invoice> stored = preview_.invoice();
+    preview_.hide();
+    previewing_ = false;
+    if (appointment_ && stored && services_) {
+        const StoreResult linked = AppointmentOperations(services_->store()).invoiceAppointment(*appointment_, *stored);
+        if (!linked) {
+            // The invoice went out and is in the books; only the appointment's link is missing.
+            problem_ = QStringLiteral("The invoice was saved but not linked to the appointment: ") +
+                       QString::fromUtf8(description(linked.error()));
+            emit formChanged();
+            return;
+        }
+    }
+    emit formChanged();
+    emit completed();
 }
 
 void NewInvoiceFormModel::open(ScreenServices* services) {
@@ -62,12 +76,43 @@ void NewInvoiceFormModel::open(ScreenServices* services) {
     previewing_ = false;
     built_.reset();
     preview_.hide();
+    appointment_.reset();
+    problem_.clear();
     if (services_)
         bridgeConnection_ =
             services_->bridge().onChange(this, {StoreProperty::people, StoreProperty::currentBusiness}, [this] {
                 refreshRecipients();
                 emit formChanged();
             });
+    refreshRecipients();
+    changed();
+}
+
+void NewInvoiceFormModel::openDraft(ScreenServices* services, const Invoice& draft, const Uuid& appointmentId) {
+    open(services);
+    appointment_ = appointmentId;
+    number_ = toQString(draft.number);
+    scope_ = toQString(draft.item);
+    amount_ = QString::fromStdString(numbertext::fixed(draft.total, 2));
+    dueDate_ = draft.dueDate;
+    search_ = toQString(draft.clientName);
+    if (services_) {
+        // The client's own contact when the books hold it: by id, else by its one name.
+        const std::string name = text::lowercased(text::trimmed(draft.clientName));
+        const Person* byName = nullptr;
+        int named = 0;
+        for (const Person& p : services_->store().people()) {
+            if (draft.clientPersonId && p.id == *draft.clientPersonId) {
+                recipient_ = p;
+                break;
+            }
+            if (!name.empty() && text::lowercased(text::trimmed(p.displayName)) == name) {
+                byName = &p;
+                ++named;
+            }
+        }
+        if (!recipient_ && named == 1) recipient_ = *byName;
+    }
     refreshRecipients();
     changed();
 }
@@ -231,9 +276,9 @@ bool NewInvoiceFormModel::canPreview() const {
     return true;
 }
 
-bool NewInvoiceFormModel::showPreview() {
-    if (!canPreview() || !services_) return false;
-    AccountingStore& store = services_->store();
+std::optional<Invoice> NewInvoiceFormModel::build() const {
+    if (!canPreview() || !services_) return std::nullopt;
+    const AccountingStore& store = services_->store();
     const std::string trimmedScope = text::trimmed(scope_.toStdString());
     const std::string description = trimmedScope.empty() ? std::string("Services") : trimmedScope;
 
@@ -260,10 +305,36 @@ bool NewInvoiceFormModel::showPreview() {
     invoice.dueDate = dueDate_;
     invoice.status = InvoiceStatus::draft;
     invoice.notes = recipient_->email;
+    return invoice;
+}
+
+bool NewInvoiceFormModel::showPreview() {
+    const std::optional<Invoice> invoice = build();
+    if (!invoice) return false;
     built_ = invoice;
-    preview_.show(services_, invoice, recipient_);
+    problem_.clear();
+    preview_.show(services_, *invoice, recipient_);
     previewing_ = true;
     emit formChanged();
+    return true;
+}
+
+bool NewInvoiceFormModel::saveDraft() {
+    if (!appointment_) return false;
+    const std::optional<Invoice> invoice = build();
+    if (!invoice) return false;
+    const StoreResult saved = AppointmentOperations(services_->store()).invoiceAppointment(*appointment_, *invoice);
+    if (!saved) {
+        problem_ = saved.error() == StoreRefusal::unknownId
+                       ? QStringLiteral("The invoice was not saved: the appointment is no longer in the books.")
+                       : QStringLiteral("The invoice was not saved: ") + QString::fromUtf8(description(saved.error()));
+        emit formChanged();
+        return false;
+    }
+    built_ = invoice;
+    problem_.clear();
+    emit formChanged();
+    emit completed();
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// NewInvoiceFormModel: the rules of the quick new-invoice form the invoice list opens: first who
-// the invoice is for, then its number, what it is for, the amount, extra lines, the tax switch and
-// the due date; "Preview Invoice" builds the invoice and shows it in the preview, whose send stores
-// it. The form itself stores nothing but a contact added through "Add new person".
+// NewInvoiceFormModel: the rules of the quick new-invoice form the invoice list and a done
+// appointment open: first who the invoice is for, then its number, what it is for, the amount,
+// extra lines, the tax switch and the due date; "Preview Invoice" builds the invoice and shows it
+// in the preview, whose send stores it. The form itself stores nothing but a contact added through
+// "Add new person", and, opened on an appointment, the draft it saves.
 //
 // - Recipients: every contact but those whose only role is team while the search (trimmed, lower
 //   case) is empty: "RECENT CONTACTS"; otherwise "MATCHING CONTACTS" (as soon as anything is typed)
@@ -20,6 +21,12 @@
 //   total" (the country's tax name and the book's rate).
 // - The built invoice is a draft for the recipient (linked by id, its e-mail as the notes), issued
 //   now; it is stored by the preview's send, after which the form asks to close.
+// - Opened on an appointment's draft (`openDraft`): the number, what it is for, the amount ("79.60")
+//   and the due date come from the draft, and its client is the recipient when the books hold that
+//   contact (by id, else by name); otherwise the picker opens with the client's name searched.
+//   "Save Draft" (`saveDraft`) stores the invoice as a draft and links the appointment to it, in
+//   one change; a send from the preview stores it sent and links it too. Nothing is stored before
+//   either, and a refusal keeps the form open with the reason (`problem`).
 //
 // Thread-safety: GUI thread only.
 
@@ -28,6 +35,7 @@
 #include "model/Person.h"
 #endif
 #include "invoices/InvoicePreviewModel.h"
+#include "kit/Uuid.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 
@@ -46,7 +54,7 @@ namespace vorstel {
 class NewInvoiceFormModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the invoice list")
+    QML_UNCREATABLE("made by the invoice list and the appointment detail")
     Q_PROPERTY(bool hasRecipient READ hasRecipient NOTIFY formChanged)
     Q_PROPERTY(QString recipientName READ recipientName NOTIFY formChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY formChanged)
@@ -66,6 +74,8 @@ class NewInvoiceFormModel : public QObject {
     Q_PROPERTY(bool canPreview READ canPreview NOTIFY formChanged)
     Q_PROPERTY(bool previewing READ previewing NOTIFY formChanged)
     Q_PROPERTY(vorstel::InvoicePreviewModel* preview READ preview CONSTANT)
+    Q_PROPERTY(bool savesDraft READ savesDraft NOTIFY formChanged)
+    Q_PROPERTY(QString problem READ problem NOTIFY formChanged)
 
 public:
     static inline const QString kAmountHint = QStringLiteral("Enter an amount between 0 and 10,000,000");
@@ -76,6 +86,9 @@ public:
     // Starts the form afresh: no recipient, every field empty, the number the books give next, due
     // in 30 days.
     void open(ScreenServices* services);
+    // Starts the form on a draft made of the appointment `appointmentId`, which the saved or sent
+    // invoice is linked to.
+    void openDraft(ScreenServices* services, const Invoice& draft, const Uuid& appointmentId);
 
     bool hasRecipient() const { return recipient_.has_value(); }
     QString recipientName() const;
@@ -115,6 +128,10 @@ public:
     const std::optional<Invoice>& built() const { return built_; }
     bool previewing() const { return previewing_; }
     InvoicePreviewModel* preview() { return &preview_; }
+    bool savesDraft() const { return appointment_.has_value(); }
+    QString problem() const { return problem_; }
+    // Stores the invoice as a draft and links the appointment; true when the books took both.
+    Q_INVOKABLE bool saveDraft();
 
 signals:
     void formChanged();
@@ -132,6 +149,10 @@ private:
     void refreshRecipients();
     void refreshLines();
     static bool kept(const Line& line);
+    // The invoice as typed, or none without a recipient or a total.
+    std::optional<Invoice> build() const;
+    // Links the appointment to the invoice the preview stored, then finishes.
+    void sent();
 
     QPointer<ScreenServices> services_;
     QMetaObject::Connection bridgeConnection_;
@@ -147,6 +168,8 @@ private:
     bool previewing_ = false;
     std::optional<Invoice> built_;
     InvoicePreviewModel preview_;
+    std::optional<Uuid> appointment_;
+    QString problem_;
 };
 
 }  // namespace vorstel

@@ -426,12 +426,14 @@ Rectangle {
 
                                     readonly property real gap: descriptionRow.spacing
                                     readonly property string extra: row.attention !== "" ? row.attention : row.notes
-                                    // Everything but the title and the note, with the gaps before them.
-                                    readonly property real fixedWidth: rowIcon.width + gap +
+                                    // Everything but the title and the note, with the gaps before them and
+                                    // one after, so the note never runs into the category beside it.
+                                    readonly property real fixedWidth: rowIcon.width + gap + trailingGap +
                                         (tagsRow.visible ? tagsRow.implicitWidth + gap : 0) +
                                         (receiptSymbol.visible ? receiptSymbol.width + gap : 0) +
                                         (attentionDot.visible ? attentionDot.width + gap : 0) +
                                         (extra !== "" ? gap : 0)
+                                    readonly property real trailingGap: 12
                                     readonly property real room: Math.max(0, width - fixedWidth)
                                     readonly property real titleMinimum: Math.min(titleText.implicitWidth, 48)
                                     readonly property real extraWidth: {

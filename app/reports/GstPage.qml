@@ -455,18 +455,24 @@ Rectangle {
                         objectName: "gstSetting_" + label
                         Layout.fillWidth: true
                         actionable: false
+                        // Label and value start on one line, however many lines the value takes.
+                        topPadding: 12
+                        bottomPadding: 12
                         contentItem: RowLayout {
-                            spacing: 0
+                            spacing: 12
                             Text {
+                                objectName: "gstSettingLabel"
                                 Layout.preferredWidth: 160
                                 Layout.alignment: Qt.AlignTop
                                 text: setting.label
                                 font.pixelSize: 13
                                 color: Theme.textSecondary
+                                wrapMode: Text.WordWrap
                             }
                             Text {
                                 objectName: "gstSettingValue"
                                 Layout.fillWidth: true
+                                Layout.alignment: Qt.AlignTop
                                 text: setting.value
                                 font.pixelSize: 13
                                 color: Theme.textPrimary

@@ -11,7 +11,6 @@ import Vorstel.Accounts
 import Vorstel.People
 import Vorstel.Shell
 import Vorstel.Settings
-import Vorstel.Business
 import Vorstel.Companion
 
 // The desktop shell: the banner across the top, the sidebar, the page of the chosen section, the
@@ -313,18 +312,6 @@ Item {
             services: view.services
             clientName: view.shell.statementClient
             onClosed: view.shell.closeBookSheet()
-        }
-    }
-
-    // The business screens (the hub or the profile form first), over everything.
-    Loader {
-        objectName: "businessSheetLoader"
-        active: view.shell.businessScreen !== "" && view.services !== null
-        sourceComponent: BusinessSheet {
-            services: view.services
-            start: view.shell.businessScreen
-            onClosed: view.shell.closeBusinessScreen()
-            onBackupFileChosen: path => view.shell.importBackupFile(path)
         }
     }
 

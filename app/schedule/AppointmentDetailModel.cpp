@@ -1,16 +1,27 @@
 #include "schedule/AppointmentDetailModel.h"
 
 #include "controls/QtText.h"
+#include "figures/BookFigures.h"
 #include "kit/EnumRaw.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "schedule/ScheduleEntryForm.h"
+#include "settings/PreferencesPanelModel.h"
 #include "store/appointments/AppointmentOperations.h"
+#include "store/invoices/InvoiceIssue.h"
 
 namespace vorstel {
 
-AppointmentDetailModel::AppointmentDetailModel(ScreenServices& services, QObject* parent) : QObject(parent) {
+AppointmentDetailModel::AppointmentDetailModel(QObject* parent) : QObject(parent) {
+    connect(&form_, &NewInvoiceFormModel::completed, this, [this] {
+        invoicing_ = false;
+        reread();
+    });
+}
+
+AppointmentDetailModel::AppointmentDetailModel(ScreenServices& services, QObject* parent)
+    : AppointmentDetailModel(parent) {
     setServices(&services);
 }
 
@@ -92,7 +103,7 @@ QString AppointmentDetailModel::convertAction() const {
 
 QString AppointmentDetailModel::convertMessage() const {
     if (!shown_) return {};
-    return QString::fromStdString("An invoice for " + moneytext::cents(shown_->price, sign()) +
+    return QString::fromStdString("A draft invoice for " + moneytext::cents(shown_->price, sign()) +
                                   " will be created and saved.");
 }
 
@@ -141,19 +152,47 @@ void AppointmentDetailModel::setStatus(const QString& status) {
     emit shownChanged();
 }
 
+std::optional<Invoice> AppointmentDetailModel::draft() const {
+    const Appointment* appointment = stored();
+    if (!appointment) return std::nullopt;
+    const AccountingStore& store = services_->store();
+    const Date now = services_->clock().now();
+    Invoice draft;
+    draft.id = Uuid::random();
+    draft.number = nextInvoiceNumber(store);
+    draft.clientName = appointment->clientName;
+    draft.clientPersonId = appointment->clientPersonId;
+    draft.item = appointment->title;
+    draft.total = roundMoney(appointment->price);
+    draft.isTaxIncluded = true;
+    draft.taxRate = BookFigures(store).currentTaxRate();
+    draft.issueDate = now;
+    draft.dueDate =
+        services_->calendar().addingDays(now, PreferencesPanelModel::defaultTermsDays(services_->settings()));
+    draft.status = InvoiceStatus::draft;
+    return draft;
+}
+
 bool AppointmentDetailModel::convert() {
     if (!shown_ || !services_) return false;
-    const auto result = AppointmentOperations(services_->store()).completeAppointment(shown_->id);
-    if (!result) {
-        problem_ = result.error() == StoreRefusal::unknownId
-                       ? QStringLiteral("This appointment is no longer in the books.")
-                       : ScheduleEntryForm::refusalSentence(result.error(), services_->store());
+    const std::optional<Invoice> made = draft();
+    if (!made) {
+        problem_ = QStringLiteral("This appointment is no longer in the books.");
         emit shownChanged();
         return false;
     }
     problem_.clear();
     reread();
+    form_.openDraft(services_, *made, shown_->id);
+    invoicing_ = true;
+    emit shownChanged();
     return true;
+}
+
+void AppointmentDetailModel::closeInvoiceForm() {
+    if (!invoicing_) return;
+    invoicing_ = false;
+    reread();
 }
 
 void AppointmentDetailModel::remove() {

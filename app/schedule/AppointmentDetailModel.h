@@ -12,11 +12,13 @@
 //   Show). Choosing one, even the current one, updates the stored appointment (stamped updated).
 // - Invoice: a done appointment with no invoice and a price above 0 offers "Convert to Invoice"
 //   (`convertLine` "Pre-fill a $80 invoice for Acme"; the question's action "Create Invoice for
-//   Acme" and message "An invoice for $79.60 will be created and saved."). `convert()` completes
-//   the appointment through the store, which issues the invoice (sent, the next number, due in 14
-//   days) and links it, in one change; the detail then shows the invoice it made (`invoiceLine`
-//   "Invoice INV-0003 · $79.60"), never a form that would make a second one. A linked appointment
-//   shows its invoice whatever its status.
+//   Acme" and message "A draft invoice for $79.60 will be created and saved."). `convert()` opens
+//   the new-invoice form (`invoiceForm`, shown while `invoicing`) on a draft made as the invoice
+//   builder makes one: the next number, the service, the price, the client, the book's tax rate
+//   included and the payment-terms preference's due date. The form stores the invoice and links
+//   the appointment when it saves (a draft) or sends it; closing it stores nothing. The detail
+//   then shows the invoice it made (`invoiceLine` "Invoice INV-0003 · $79.60"). A linked
+//   appointment shows its invoice whatever its status.
 // - `notes` show when they are not empty (spaces count). `remove()` deletes the appointment and
 //   emits `removed`, also when the books no longer held it; a refusal (read-only books) keeps the
 //   detail open with the reason.
@@ -28,6 +30,7 @@
 #include "model/Appointment.h"
 #include "store/AccountingStore.h"
 #endif
+#include "invoices/NewInvoiceFormModel.h"
 #include "shell/ScreenServices.h"
 
 #include <QObject>
@@ -61,9 +64,11 @@ class AppointmentDetailModel : public QObject {
     Q_PROPERTY(QString notes READ notes NOTIFY shownChanged)
     Q_PROPERTY(bool notesShown READ notesShown NOTIFY shownChanged)
     Q_PROPERTY(QString problem READ problem NOTIFY shownChanged)
+    Q_PROPERTY(bool invoicing READ invoicing NOTIFY shownChanged)
+    Q_PROPERTY(vorstel::NewInvoiceFormModel* invoiceForm READ invoiceForm CONSTANT)
 
 public:
-    explicit AppointmentDetailModel(QObject* parent = nullptr) : QObject(parent) {}
+    explicit AppointmentDetailModel(QObject* parent = nullptr);
     explicit AppointmentDetailModel(ScreenServices& services, QObject* parent = nullptr);
 
     ScreenServices* services() const { return services_; }
@@ -89,13 +94,19 @@ public:
     QString notes() const;
     bool notesShown() const { return shown_ && shown_->notes && !shown_->notes->empty(); }
     QString problem() const { return problem_; }
+    bool invoicing() const { return invoicing_; }
+    NewInvoiceFormModel* invoiceForm() { return &form_; }
+    // The invoice the conversion starts from; none for an appointment the books no longer hold.
+    std::optional<Invoice> draft() const;
 
     Q_INVOKABLE void open(const QString& key);
     // The stored appointment again, when the books still hold it.
     Q_INVOKABLE void reread();
     Q_INVOKABLE void setStatus(const QString& status);
-    // Completes the appointment and issues its invoice; true when the store did.
+    // Opens the new-invoice form on the appointment's draft; true when it opened.
     Q_INVOKABLE bool convert();
+    // The form closed without storing anything.
+    Q_INVOKABLE void closeInvoiceForm();
     Q_INVOKABLE void remove();
 
 signals:
@@ -110,6 +121,8 @@ private:
     ScreenServices* services_ = nullptr;
     std::optional<Appointment> shown_;
     QString problem_;
+    NewInvoiceFormModel form_;
+    bool invoicing_ = false;
 };
 
 }  // namespace vorstel

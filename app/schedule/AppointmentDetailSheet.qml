@@ -9,10 +9,10 @@ import Vorstel.Shell
 import Vorstel.Schedule
 
 // "Appointment": one appointment over the whole window: what, for whom, when, how long and for
-// how much; its status as four pills; "Convert to Invoice" once it is done (the store issues the
-// invoice, which is then shown by number and amount); its notes; and "Delete Appointment". "Edit"
-// opens the booking sheet on it; "Done" and Escape close the detail. Every rule lives in
-// AppointmentDetailModel.
+// how much; its status as four pills; "Convert to Invoice" once it is done (the new-invoice form
+// opens filled in from it, and the invoice it saves is then shown by number and amount); its notes;
+// and "Delete Appointment". "Edit" opens the booking sheet on it; "Done" and Escape close the
+// detail. Every rule lives in AppointmentDetailModel.
 BookSheet {
     id: sheet
     required property ScreenServices services
@@ -315,6 +315,13 @@ BookSheet {
             detail.remove()
         }
         onCancel: deleteQuestion.shown = false
+    }
+    InvoiceFormHost {
+        objectName: "appointmentInvoiceFormLoader"
+        // Outside the card's rows: the form shows over the window.
+        visible: false
+        services: sheet.services
+        detail: detail
     }
     BookingSheetHost {
         id: editHost

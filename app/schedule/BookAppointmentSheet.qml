@@ -137,6 +137,10 @@ FormSheet {
                     DateField {
                         id: dayField
                         objectName: "appointmentDay"
+                        // Gives way in a narrow window (the Compact View) rather than push the
+                        // time past the card's edge.
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 190
                         Layout.preferredWidth: 190
                         selection: rules.start
                         onChosen: date => rules.setDay(date)

@@ -263,19 +263,6 @@ void ShellModel::closeBookSheet() {
     emit overlaysChanged();
 }
 
-void ShellModel::openBusinessScreen(const QString& start) {
-    if (start != QLatin1String("hub") && start != QLatin1String("profile")) return;
-    businessScreen_ = start;
-    showAI_ = false;
-    emit overlaysChanged();
-}
-
-void ShellModel::closeBusinessScreen() {
-    if (businessScreen_.isEmpty()) return;
-    businessScreen_.clear();
-    emit overlaysChanged();
-}
-
 void ShellModel::setSelectedTx(const QString& id) {
     if (id == selectedTx_) return;
     selectedTx_ = id;

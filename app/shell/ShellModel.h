@@ -61,9 +61,6 @@ class ShellModel : public QObject {
     Q_PROPERTY(bool creditWriteOff READ creditWriteOff NOTIFY overlaysChanged)
     // The statement sheet, over the window, for the customer of this name; empty while it is closed.
     Q_PROPERTY(QString statementClient READ statementClient NOTIFY overlaysChanged)
-    // The business screens over the window, starting at "hub" or "profile"; empty while closed.
-    // No sidebar row opens them: the invoice preview's profile prompt opens the profile form.
-    Q_PROPERTY(QString businessScreen READ businessScreen NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedTx READ selectedTx WRITE setSelectedTx NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedInvoice READ selectedInvoice WRITE setSelectedInvoice NOTIFY overlaysChanged)
     Q_PROPERTY(QString selectedBill READ selectedBill WRITE setSelectedBill NOTIFY overlaysChanged)
@@ -160,10 +157,6 @@ public:
     Q_INVOKABLE void openStatement(const QString& clientName);
     // Closes the credit or statement sheet.
     Q_INVOKABLE void closeBookSheet();
-    QString businessScreen() const { return businessScreen_; }
-    // Opens the business screens at "hub" or "profile"; any other name changes nothing.
-    Q_INVOKABLE void openBusinessScreen(const QString& start);
-    Q_INVOKABLE void closeBusinessScreen();
     QString selectedTx() const { return selectedTx_; }
     QString selectedInvoice() const { return selectedInvoice_; }
     QString selectedBill() const { return selectedBill_; }
@@ -270,7 +263,6 @@ private:
     bool following_ = false;
     bool petAtField_ = false;
     QString creditInvoice_;
-    QString businessScreen_;
     bool creditWriteOff_ = false;
     QString statementClient_;
     QString selectedTx_;

@@ -1,14 +1,14 @@
 #pragma once
 // The steps of a screen test in the real window: wait for a named item to show or go, and tap one
 // as the keyboard would bring it into view (its page scrolls to it) before the click; record an
-// entry dated now.
+// entry dated now. The compact view's steps (the business hub on its Profile tab) come with them.
 
-#include "app/DesktopAppFixture.h"
+#include "app/compact/CompactWindowFixture.h"
 #include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
 
-class ScreenStepsFixture : public DesktopAppFixture {
+class ScreenStepsFixture : public CompactWindowFixture {
 protected:
     void waitFor(const QString& name) {
         ASSERT_TRUE(waitUntil([this, name] { return anywhere(name) != nullptr; }))

@@ -2,6 +2,7 @@
 #include "figures/AppointmentFigures.h"
 #include "store/appointments/AppointmentOperations.h"
 #include "store/contacts/ContactOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 
 #include <cmath>
 
@@ -100,6 +101,62 @@ TEST_F(StoreAppointmentsTest, AFreeAppointmentIsDoneWithNoInvoiceAndNothingPoste
     EXPECT_EQ(store->journalEntries().size(), journalBefore);
     EXPECT_EQ(AppointmentOperations(*store).addAppointment(booking("Refund visit", day(1), -5)).error(),
               StoreRefusal::notPositive);
+}
+
+TEST_F(StoreAppointmentsTest, InvoicingIssuesTheGivenDraftAndLinksItInOneChange) {
+    Appointment session = added("Colour consult", day(-1), 79.6, AppointmentStatus::done);
+    Invoice draft = sentInvoice("INV-0007", 79.6);
+    draft.status = InvoiceStatus::draft;
+    draft.taxRate = 0.1;
+    draft.isTaxIncluded = true;
+    const auto journalBefore = store->journalEntries().size();
+    clock->advance(60);
+
+    ASSERT_TRUE(AppointmentOperations(*store).invoiceAppointment(session.id, draft));
+    ASSERT_EQ(store->invoices().size(), 1u);
+    const Invoice& made = store->invoices()[0];
+    EXPECT_EQ(made.id, draft.id);
+    EXPECT_EQ(made.number, "INV-0007");
+    EXPECT_EQ(made.status, InvoiceStatus::draft) << "nothing was sent";
+    EXPECT_NEAR(made.calculatedTaxAmount(), 7.24, 1e-9);
+    EXPECT_EQ(store->journalEntries().size(), journalBefore + 1) << "issued as addInvoice issues";
+    EXPECT_EQ(store->appointments()[0].linkedInvoiceId, draft.id);
+    EXPECT_EQ(store->appointments()[0].status, AppointmentStatus::done);
+    EXPECT_EQ(store->appointments()[0].updatedAt, clock->now());
+
+    // Billed once: a second invoice for it is refused and nothing changes.
+    Invoice second = sentInvoice("INV-0008", 79.6);
+    EXPECT_EQ(AppointmentOperations(*store).invoiceAppointment(session.id, second).error(),
+              StoreRefusal::recordsDisagree);
+    EXPECT_EQ(store->invoices().size(), 1u);
+    EXPECT_EQ(store->appointments()[0].linkedInvoiceId, draft.id);
+
+    finishSaves();
+    auto saved = storedSnapshot();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->invoices.size(), 1u);
+    EXPECT_EQ(saved->appointments[0].linkedInvoiceId, saved->invoices[0].id);
+}
+
+TEST_F(StoreAppointmentsTest, InvoicingWithAnInvoiceTheBooksHoldOnlyLinksIt) {
+    Appointment session = added("Cut", day(-1), 50);
+    const Invoice sent = sentInvoice("INV-0001", 50);
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(sent));
+    ASSERT_TRUE(AppointmentOperations(*store).invoiceAppointment(session.id, sent));
+    EXPECT_EQ(store->invoices().size(), 1u);
+    EXPECT_EQ(store->appointments()[0].linkedInvoiceId, sent.id);
+    EXPECT_EQ(store->appointments()[0].status, AppointmentStatus::done);
+}
+
+TEST_F(StoreAppointmentsTest, ARefusedInvoiceLeavesTheAppointmentAsItWas) {
+    Appointment session = added("Cut", day(-1), 50);
+    Invoice nothing = sentInvoice("INV-0001", 0);
+    EXPECT_EQ(AppointmentOperations(*store).invoiceAppointment(session.id, nothing).error(), StoreRefusal::notPositive);
+    EXPECT_EQ(AppointmentOperations(*store).invoiceAppointment(Uuid::random(), sentInvoice("INV-0002", 5)).error(),
+              StoreRefusal::unknownId);
+    EXPECT_TRUE(store->invoices().empty());
+    EXPECT_EQ(store->appointments()[0].status, AppointmentStatus::upcoming);
+    EXPECT_FALSE(store->appointments()[0].linkedInvoiceId);
 }
 
 TEST_F(StoreAppointmentsTest, ListsCountOnlyUpcomingAppointments) {

@@ -1,4 +1,4 @@
-// Completing an appointment issues its invoice in the same change that marks it done, so an
+// Completing or invoicing an appointment issues its invoice in the same change that links it, so an
 // appointment never points at an invoice the books do not hold.
 #include "store/appointments/AppointmentOperations.h"
 
@@ -115,6 +115,32 @@ Result<std::optional<Invoice>, StoreRefusal> AppointmentOperations::completeAppo
     change.appointments.replaced.push_back(std::move(appointment));
     if (auto made = store_.applyChange(std::move(change)); !made) return makeFailure(made.error());
     return invoice;
+}
+
+StoreResult AppointmentOperations::invoiceAppointment(const Uuid& id, const Invoice& invoice) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    const AccountingStore& books = store_;
+    const Appointment* stored = storedAppointment(books, id);
+    if (!stored) return makeFailure(StoreRefusal::unknownId);
+    const auto& invoices = books.invoices();
+    auto held = [&](const Uuid& invoiceId) {
+        return std::find_if(invoices.begin(), invoices.end(), [&](const Invoice& i) { return i.id == invoiceId; });
+    };
+    // An appointment is billed once: a link to another live invoice stands.
+    if (stored->linkedInvoiceId && *stored->linkedInvoiceId != invoice.id) {
+        const auto linked = held(*stored->linkedInvoiceId);
+        if (linked != invoices.end() && linked->status != InvoiceStatus::voided)
+            return makeFailure(StoreRefusal::recordsDisagree);
+    }
+    BookChange change;
+    if (held(invoice.id) == invoices.end())
+        if (auto refused = issueInvoice(change, books, invoice)) return makeFailure(*refused);
+    Appointment appointment = *stored;
+    appointment.status = AppointmentStatus::done;
+    appointment.updatedAt = books.clock().now();
+    appointment.linkedInvoiceId = invoice.id;
+    change.appointments.replaced.push_back(std::move(appointment));
+    return store_.applyChange(std::move(change));
 }
 
 }  // namespace vorstel

@@ -1,6 +1,7 @@
 #pragma once
-// Adding, changing and removing appointments, and completing one, which issues its invoice. The
-// lists and expected revenue of the schedule are read through figures/AppointmentFigures.h.
+// Adding, changing and removing appointments, completing one, and invoicing one with the invoice
+// the person made of it. The lists and expected revenue of the schedule are read through
+// figures/AppointmentFigures.h.
 
 #include "store/AccountingStore.h"
 
@@ -24,6 +25,12 @@ public:
     // no invoice and nothing posted: the result holds none. When the invoice is refused, the
     // appointment is left as it was.
     Result<std::optional<Invoice>, StoreRefusal> completeAppointment(const Uuid& id);
+    // Marks the appointment done and links it to `invoice`, issuing the invoice as given (its
+    // number, figures and status) in the same change when the books do not hold it yet; one the
+    // books hold already (sent from its preview) is only linked. Refused for an unknown
+    // appointment, one linked already to another invoice that is not void (recordsDisagree), and
+    // for whatever refuses the invoice; nothing changes then.
+    StoreResult invoiceAppointment(const Uuid& id, const Invoice& invoice);
 
 private:
     AccountingStore& store_;

@@ -1,12 +1,12 @@
 // The business screens in the real window (offscreen, and in the Xvfb run on a real display with
-// Qt's default render loop), over the shell as no sidebar row opens them: the profile form with its
-// type picker and country & tax, driven with the mouse and keys, saved, and everything still there
-// after a restart; the hub's backup dialog, export and import; the invoice preview's profile prompt;
-// and every screen at the window's smallest and first sizes, with screenshots.
-#include "app/DesktopAppFixture.h"
+// Qt's default render loop), on the compact view's Profile tab, which is where they open: the
+// profile form with its type picker and country & tax, driven with the mouse and keys, saved, and
+// everything still there after a restart; the hub's backup dialog, export and import; the invoice
+// preview's profile prompt over the main window; and every screen at the compact view's smallest
+// and first sizes, with screenshots.
+#include "app/compact/CompactWindowFixture.h"
 
 #include "shell/RootModel.h"
-#include "shell/ShellModel.h"
 
 #include <QSignalSpy>
 
@@ -15,13 +15,18 @@
 namespace vorstel::testing {
 namespace {
 
-class BusinessWindowTest : public DesktopAppFixture {
+class BusinessWindowTest : public CompactWindowFixture {
 protected:
     void shot(const QString& name) { platformShot("I-business-" + name); }
     AccountingStore& books() { return app->session()->store(); }
     Settings& settings() { return app->session()->settings(); }
-    void openBusiness(const char* start, const char* page) {
-        app->root().shell()->openBusinessScreen(QString::fromLatin1(start));
+    // The hub ("hub") or the profile form its account row opens ("profile"), on the compact view's
+    // Profile tab.
+    void openBusiness(const char* start, const char* page, std::optional<WindowSize> size = std::nullopt) {
+        ASSERT_NO_FATAL_FAILURE(openBusinessHub(size));
+        if (std::string_view(start) == "profile") {
+            ASSERT_NO_FATAL_FAILURE(tap("hubAccount"));
+        }
         ASSERT_TRUE(waitUntil([this, page] { return anywhere(QString::fromLatin1(page)) != nullptr; })) << logText();
         settle();
     }
@@ -72,7 +77,7 @@ TEST_F(BusinessWindowTest, PickATypeSwitchModesSaveAndFindItAllAfterARestart) {
     tap("businessTypeRow");
     waitFor("businessTypePage");
     EXPECT_EQ(visibleNamed("typeDivider").size(), 8u);
-    EXPECT_EQ(anywhereText("businessTitle"), "Business type");
+    EXPECT_EQ(anywhereText("profileTitle"), "Business type");
     tap("typeRow_Other");
     waitFor("typeDescriptionField");
     typeRevealed("typeDescriptionField", "Bakery");
@@ -107,7 +112,7 @@ TEST_F(BusinessWindowTest, PickATypeSwitchModesSaveAndFindItAllAfterARestart) {
     EXPECT_EQ(app->session()->auth().currentBusiness()->name, "Harbour Bakery");
     ASSERT_TRUE(waitUntil([this] { return anywhere("profileSaved") == nullptr; }, 4000)) << "the notice goes";
 
-    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(quitAndStartAgainFromTheMainWindow());
     EXPECT_EQ(books().currentBusiness().name, "Harbour Bakery");
     EXPECT_EQ(books().currentBusiness().usageMode, AppUsageMode::business);
     openBusiness("profile", "businessProfilePage");
@@ -119,11 +124,11 @@ TEST_F(BusinessWindowTest, PickATypeSwitchModesSaveAndFindItAllAfterARestart) {
     waitFor("personalNameField");
     EXPECT_EQ(anywhereText("profileSubtitle"), "Personal Account");
     EXPECT_EQ(settings().textValue("vorstel_selected_business_type"), "Personal & Daily Life");
-    ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(quitAndStartAgainFromTheMainWindow());
     EXPECT_EQ(books().currentBusiness().usageMode, AppUsageMode::personal);
     EXPECT_EQ(app->session()->auth().currentBusiness()->usageMode, AppUsageMode::personal);
     openBusiness("profile", "businessProfilePage");
-    EXPECT_EQ(anywhereText("businessTitle"), "Personal Profile");
+    EXPECT_EQ(anywhereText("profileTitle"), "Personal Profile");
     EXPECT_EQ(anywhereText("personalNameFieldInput"), "Harbour Bakery");
 }
 
@@ -133,9 +138,9 @@ TEST_F(BusinessWindowTest, TheKeyboardReachesEveryControlAndEscapeGoesBack) {
     openBusiness("profile", "businessProfilePage");
     tap("modeBusiness");
     waitFor("businessNameField");
-    // From the close control, Tab walks the form with a ring on each stop.
-    anywhere("businessClose")->forceActiveFocus(Qt::TabFocusReason);
-    const QStringList stops = tabWalk(16);
+    // From the back control, Tab walks the form with a ring on each stop.
+    anywhere("profileBack")->forceActiveFocus(Qt::TabFocusReason);
+    const QStringList stops = tabWalk(24);
     for (const char* name :
          {"profileLogo", "modePersonal", "modeBusiness", "businessNameFieldInput", "tradingNameFieldInput",
           "businessTypeRow", "businessCountryRow", "businessCardRow", "businessEmailFieldInput",
@@ -148,7 +153,7 @@ TEST_F(BusinessWindowTest, TheKeyboardReachesEveryControlAndEscapeGoesBack) {
     key(Qt::Key_Return);
     waitFor("businessTypePage");
     key(Qt::Key_Tab);
-    EXPECT_TRUE(focusedName().startsWith("typeRow_") || focusedName() == "businessBack") << focusedName().toStdString();
+    EXPECT_TRUE(focusedName().startsWith("typeRow_") || focusedName() == "profileBack") << focusedName().toStdString();
     key(Qt::Key_Escape);
     waitFor("businessProfilePage");
 
@@ -162,7 +167,7 @@ TEST_F(BusinessWindowTest, TheKeyboardReachesEveryControlAndEscapeGoesBack) {
     EXPECT_NE(anywhere("businessProfilePage"), nullptr) << "Escape closed the question only";
     key(Qt::Key_Escape);
     waitGone("businessProfilePage");
-    EXPECT_EQ(app->root().shell()->businessScreen(), "");
+    EXPECT_NE(anywhere("businessHubPage"), nullptr) << "Escape on the form goes back to the hub";
 }
 
 TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
@@ -257,19 +262,15 @@ TEST_F(BusinessWindowTest, TheInvoicePreviewsProfilePromptOpensTheProfileForm) {
 class BusinessLayoutWindowTest : public BusinessWindowTest, public ::testing::WithParamInterface<WindowSize> {};
 
 TEST_P(BusinessLayoutWindowTest, EveryScreenFitsTheWindow) {
-    ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
+    start();
+    startLocally();
     const QString size = QString::fromStdString(sizeName(GetParam()));
     const auto fits = [this](const char* page) {
-        QQuickItem* sheet = anywhere("businessSheet");
-        ASSERT_NE(sheet, nullptr);
-        const QRectF bounds = inWindow(sheet);
-        EXPECT_LE(bounds.bottom(), window->height());
-        EXPECT_LE(bounds.right(), window->width());
-        // Across, every text fits the sheet and none is cut short; down, the page scrolls.
-        expectTextsWhole(anywhere(QString::fromLatin1(page)), QRectF(bounds.left(), -1e9, bounds.width(), 2e9),
+        // Across, every text fits the compact view and none is cut short; down, the page scrolls.
+        expectTextsWhole(anywhere(QString::fromLatin1(page)), QRectF(0, -1e9, window->width(), 2e9),
                          QString::fromLatin1(page));
     };
-    openBusiness("hub", "businessHubPage");
+    openBusiness("hub", "businessHubPage", GetParam());
     fits("businessHubPage");
     shot("hub-business-" + size);
     tap("hubRow_Country & Tax");
@@ -299,8 +300,7 @@ TEST_P(BusinessLayoutWindowTest, EveryScreenFitsTheWindow) {
     shot("hub-personal-" + size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BusinessLayoutWindowTest,
-                         ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+INSTANTIATE_TEST_SUITE_P(Sizes, BusinessLayoutWindowTest, ::testing::Values(kCompactSmallest, kCompactFirst),
                          [](const auto& info) { return sizeName(info.param); });
 
 }  // namespace

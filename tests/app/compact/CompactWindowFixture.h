@@ -1,14 +1,19 @@
 #pragma once
 // The real application with its compact view: finding the second window, opening it through
-// Window › Compact View, screenshots of it over the main window, and texts shown in a window or
-// its popups.
+// Window › Compact View, the business hub on its Profile tab, screenshots of it over the main
+// window, and texts shown in a window or its popups.
 #include "app/DesktopAppFixture.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace vorstel::testing {
+
+// The compact view's own sizes: its smallest and its first.
+inline constexpr WindowSize kCompactSmallest{360, 640};
+inline constexpr WindowSize kCompactFirst{390, 780};
 
 class CompactWindowFixture : public DesktopAppFixture {
 protected:
@@ -31,6 +36,31 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return shown("floatingTabBar"); }));
         settle();
     }
+    // The business hub on the compact view's Profile tab, the one place that opens it. The compact
+    // view opens through Window › Compact View first when it is not open (again after a restart),
+    // at `size` when one is given; the driven window is the compact view's from then on.
+    void openBusinessHub(std::optional<WindowSize> size = std::nullopt) {
+        if (!compactWindow()) {
+            mainWindow = window;
+            ASSERT_NO_FATAL_FAILURE(openCompactView());
+        }
+        if (size) {
+            window->resize(size->width, size->height);
+            ASSERT_TRUE(waitUntil([this, size] { return window->width() == size->width; }));
+        }
+        window->requestActivate();
+        ASSERT_TRUE(waitUntil([this] { return window->isActive(); }));
+        click("tab_Profile");
+        ASSERT_TRUE(waitUntil([this] { return anywhere("businessHubPage") != nullptr; })) << logText();
+        settle();
+    }
+    // Quits with Ctrl+Q from the main window and starts again; the compact view is closed then.
+    void quitAndStartAgainFromTheMainWindow() {
+        window = mainWindow;
+        ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
+        mainWindow = window;
+    }
+
     // The Workspace tab's pages, each opened from its row.
     static constexpr const char* kWorkspacePages[] = {
         "appointments",          "recurring", "schedule", "stock", "financials", "insights",

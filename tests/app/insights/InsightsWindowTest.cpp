@@ -1,11 +1,12 @@
 // The report and insight screens in the real window (offscreen, and in the Xvfb run on a real
 // display with Qt's default render loop), as a new user reaches them: the chat's links to the
 // reports, the tax summary and where money went, with "Done" back to the chat; the exports saved
-// where the person chooses and the ledger copied; the business hub's rows; the keyboard's way
+// where the person chooses and the ledger copied; the business hub's rows on the compact view's
+// Profile tab; the keyboard's way
 // through chips, rows and buttons; and the reports page in the drawer at the window's smallest and
 // first sizes.
-#include "app/DesktopAppFixture.h"
 #include "app/NotingClipboard.h"
+#include "app/compact/CompactWindowFixture.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include "assistant/AskVorstelModel.h"
@@ -22,7 +23,7 @@
 namespace vorstel::testing {
 namespace {
 
-class InsightsWindowTest : public DesktopAppFixture {
+class InsightsWindowTest : public CompactWindowFixture {
 protected:
     AccountingStore& books() const { return app->session()->store(); }
     AskVorstelModel* chat() const { return window ? window->findChild<AskVorstelModel*>("askVorstelModel") : nullptr; }
@@ -196,9 +197,7 @@ TEST_F(InsightsWindowTest, TheHubsRowsOpenReportsTaxAndPatterns) {
     start();
     startLocally();
     addBooks();
-    app->root().shell()->openBusinessScreen(QStringLiteral("hub"));
-    ASSERT_TRUE(waitUntil([this] { return anywhere("businessHubPage") != nullptr; })) << logText();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(openBusinessHub());
     const auto open = [this](const char* row, const char* page) {
         QQuickItem* at = anywhere(QString::fromLatin1(row));
         ASSERT_NE(at, nullptr) << row;
@@ -213,14 +212,14 @@ TEST_F(InsightsWindowTest, TheHubsRowsOpenReportsTaxAndPatterns) {
         settle();
     };
     open("hubRow_Reports", "reportsView");
-    EXPECT_EQ(anywhere("businessTitle")->property("text").toString(), "Reports");
+    EXPECT_EQ(anywhere("profileTitle")->property("text").toString(), "Reports");
     EXPECT_EQ(anywhere("reportsMoneyIn")->property("text").toString(), "$1200");
     back();
     open("hubRow_Tax", "taxSummaryView");
-    EXPECT_EQ(anywhere("businessTitle")->property("text").toString(), "Tax summary");
+    EXPECT_EQ(anywhere("profileTitle")->property("text").toString(), "Tax summary");
     back();
     open("hubRow_Insights", "patternsView");
-    EXPECT_EQ(anywhere("businessTitle")->property("text").toString(), "Patterns");
+    EXPECT_EQ(anywhere("profileTitle")->property("text").toString(), "Patterns");
     QStringList titles;
     for (QQuickItem* at : visibleNamed("patternTitle")) titles << at->property("text").toString();
     EXPECT_EQ(titles, QStringList({"Most frequent", "Rent spending"}));

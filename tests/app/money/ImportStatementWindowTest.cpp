@@ -29,6 +29,19 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") != nullptr; })) << logText();
         settle();
     }
+    // One click as a hand makes it: the pointer moves onto the control, rests, presses, holds for a
+    // moment and lets go, at once after whatever came before (no settling in between).
+    void handClick(const QString& name) {
+        QQuickItem* target = anywhere(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseMove(window, at);
+        QTest::qWait(60);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(120);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(50);
+    }
     QString textAnywhere(const QString& name) {
         QQuickItem* found = anywhere(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
@@ -141,6 +154,30 @@ TEST_F(ImportStatementWindowTest, APastedStatementIsReviewedFixedImportedAndUndo
     EXPECT_TRUE(app->session()->store().reconciliationItems().empty());
     clickAnywhere("importDoneButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }));
+}
+
+TEST_F(ImportStatementWindowTest, ImportRightAfterFixRowAndUndoEachTakeOneClick) {
+    start();
+    startLocally();
+    addBooks();
+    openSheet();
+    pasteStatement();
+    click(visibleNamed("importRow").first());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") != nullptr; }));
+    settle();
+    handClick("fixRowSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") == nullptr; }, 1000));
+    handClick("importAllButton");
+    EXPECT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }, 1500))
+        << "the first click on Import after Fix Row imports";
+    ASSERT_EQ(app->session()->store().reconciliationItems().size(), 2u);
+
+    openSheet();
+    ASSERT_NE(anywhere("undoImportButton"), nullptr);
+    handClick("undoImportButton");
+    EXPECT_TRUE(waitUntil([this] { return anywhere("undoImportButton") == nullptr; }, 1500))
+        << "the first click on Undo undoes";
+    EXPECT_TRUE(app->session()->store().reconciliationItems().empty());
 }
 
 TEST_F(ImportStatementWindowTest, AFileIsChosenInTheDialogAndABrokenOneIsRefused) {

@@ -171,6 +171,17 @@ TEST_P(TransactionsLayoutWindowTest, NothingIsHiddenUnderTheDrawerOrCutIntoAWron
     QQuickItem* cell = note->parentItem()->parentItem();
     ASSERT_EQ(cell->objectName(), "descriptionCell");
     EXPECT_LE(inWindow(note).right(), inWindow(cell).right() + 0.5);
+    // No text of a description runs into the column beside it: a gap stays before the next cell.
+    for (QQuickItem* row : rows) {
+        QQuickItem* description = findQuickItem(row, "descriptionCell");
+        ASSERT_NE(description, nullptr);
+        for (const char* part : {"titleText", "attentionNote", "rowNotes"}) {
+            QQuickItem* text = findQuickItem(description, QString::fromLatin1(part));
+            if (!text || !text->isVisible() || text->width() <= 0) continue;
+            EXPECT_LE(inWindow(text).right(), inWindow(description).right() - 8 + 0.5)
+                << text->property("text").toString().toStdString();
+        }
+    }
 
     // The header's columns are the rows' columns.
     EXPECT_EQ(find("categoryHeader")->isVisible(), !all("categoryText").isEmpty());

@@ -425,6 +425,22 @@ TEST_P(ReportsLayoutWindowTest, TheIndexTheComparedReportWithItsDrillAndTheGstOv
     click("sidebarRow_GST & Tax");
     ASSERT_TRUE(waitUntil([this] { return shown("gstTitle"); }));
     platformShot("R-gst-overview-" + size);
+
+    // The settings: each label starts on its value's line and stays inside its own column.
+    click("pill_Settings");
+    ASSERT_TRUE(waitUntil([this] { return shown("gstSettings"); }));
+    const QList<QQuickItem*> labels = visibleNamed("gstSettingLabel");
+    const QList<QQuickItem*> values = visibleNamed("gstSettingValue");
+    ASSERT_EQ(labels.size(), 5);
+    ASSERT_EQ(values.size(), labels.size());
+    for (int i = 0; i < labels.size(); ++i) {
+        const std::string label = labels[i]->property("text").toString().toStdString();
+        EXPECT_NEAR(inWindow(labels[i]).top(), inWindow(values[i]).top(), 0.5) << label;
+        EXPECT_LE(labels[i]->property("contentWidth").toDouble(), labels[i]->width() + 0.5) << label;
+        EXPECT_LE(inWindow(labels[i]).right(), inWindow(values[i]).left()) << label;
+    }
+    expectTextsWhole(item("gstSettings"), inWindow(item("gstSettings")), "GST settings");
+    platformShot("R-gst-settings-" + size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReportsLayoutWindowTest,

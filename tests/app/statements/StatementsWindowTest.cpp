@@ -1,11 +1,9 @@
 // The financial statements in the real window (offscreen, and in the Xvfb run with Qt's default
-// render loop), opened as a new owner opens them: from the business hub's "Financials" row. The
-// statement and period pills, "Accounting GL Mode", the keyboard's walk with its ring, "Done", and
-// the profit and loss at the window's smallest and first sizes, with screenshots.
+// render loop), opened as a new owner opens them: from the business hub's "Financials" row on the
+// compact view's Profile tab. The statement and period pills, "Accounting GL Mode", the keyboard's
+// walk with its ring, "Done", and the profit and loss at the compact view's smallest and first
+// sizes, with screenshots.
 #include "app/ScreenSteps.h"
-
-#include "shell/RootModel.h"
-#include "shell/ShellModel.h"
 
 namespace vorstel::testing {
 namespace {
@@ -13,9 +11,8 @@ namespace {
 class StatementsWindowTest : public ScreenStepsFixture {
 protected:
     AccountingStore& books() { return app->session()->store(); }
-    void openStatements() {
-        app->root().shell()->openBusinessScreen(QStringLiteral("hub"));
-        waitFor("businessHubPage");
+    void openStatements(std::optional<WindowSize> size = std::nullopt) {
+        ASSERT_NO_FATAL_FAILURE(openBusinessHub(size));
         tap("hubRow_Financials");
         waitFor("financialStatementsPage");
     }
@@ -95,7 +92,8 @@ TEST_F(StatementsWindowTest, TheKeyboardReachesEveryPillAndTheToggleWithItsRing)
 class StatementsLayoutWindowTest : public StatementsWindowTest, public ::testing::WithParamInterface<WindowSize> {};
 
 TEST_P(StatementsLayoutWindowTest, TheProfitAndLossFitsTheWindow) {
-    ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
+    start();
+    startLocally();
     const QString size = QString::fromStdString(sizeName(GetParam()));
     record("Latte sales", 4200, TransactionType::income, "Sales");
     record("Catering", 850, TransactionType::income, "Catering");
@@ -103,11 +101,8 @@ TEST_P(StatementsLayoutWindowTest, TheProfitAndLossFitsTheWindow) {
     record("Shop rent", 1800, TransactionType::expense, "Rent");
     record("Power", 312.40, TransactionType::expense, "Utilities");
     record("Ads", 150, TransactionType::expense, "Marketing");
-    openStatements();
-    QQuickItem* sheet = anywhere("businessSheet");
-    ASSERT_NE(sheet, nullptr);
-    const QRectF bounds = inWindow(sheet);
-    EXPECT_LE(bounds.bottom(), window->height());
+    openStatements(GetParam());
+    const QRectF bounds(0, 0, window->width(), window->height());
     expectTextsWhole(anywhere("financialStatementsPage"), QRectF(bounds.left(), -1e9, bounds.width(), 2e9),
                      "statements");
     platformShot("I-statements-pl-" + size);
@@ -118,8 +113,7 @@ TEST_P(StatementsLayoutWindowTest, TheProfitAndLossFitsTheWindow) {
     platformShot("I-statements-balance-" + size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, StatementsLayoutWindowTest,
-                         ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+INSTANTIATE_TEST_SUITE_P(Sizes, StatementsLayoutWindowTest, ::testing::Values(kCompactSmallest, kCompactFirst),
                          [](const auto& info) { return sizeName(info.param); });
 
 }  // namespace

@@ -1,0 +1,94 @@
+// Not a check but a tour, run by hand after a change of layout: the window's pages at its smallest
+// and first sizes, then the compact view's tabs, workspace pages and the sheets they open, each
+// saved as build/tour-<size>-<what>.png to be looked at. Disabled in the suite; run it with
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+//     build/tests/app/vorstel_tests_app --gtest_also_run_disabled_tests --gtest_filter='*ScreenshotTour*'
+// (one line).
+#include "app/compact/CompactWindowFixture.h"
+
+#include "shell/RootModel.h"
+#include "shell/ShellModel.h"
+
+namespace vorstel::testing {
+namespace {
+
+class ScreenshotTourWindowTest : public CompactWindowFixture, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    void tourShot(const QString& what) {
+        settle(300);
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const QString name = QStringLiteral("tour-%1-%2.png").arg(QString::fromStdString(sizeName(GetParam())), what);
+        ASSERT_TRUE(image.save(QDir(VORSTEL_SCREENSHOT_DIR).filePath(name)));
+    }
+    // Opens a sheet with the named control, shoots it, and puts it away with Escape.
+    void sheetShot(const char* opener, const char* shown, const QString& what) {
+        QQuickItem* at = anywhere(QString::fromLatin1(opener));
+        if (!at) return;
+        click(at);
+        if (!waitUntil([&] { return anywhere(QString::fromLatin1(shown)) != nullptr; })) return;
+        tourShot(what);
+        key(Qt::Key_Escape);
+        waitUntil([&] { return anywhere(QString::fromLatin1(shown)) == nullptr; });
+        settle();
+    }
+};
+
+TEST_P(ScreenshotTourWindowTest, DISABLED_EveryPageAndSheet) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(startLocally());
+    addExpense();
+    addExpense("Coffee beans", 81.36);
+
+    for (const ShellModel::Section& section : ShellModel::sections()) {
+        app->root().shell()->selectSection(QString::fromLatin1(section.title));
+        tourShot(QStringLiteral("page-") +
+                 QString::fromLatin1(section.title).replace(' ', '_').replace(QLatin1Char('&'), QLatin1String("and")));
+    }
+    app->root().shell()->selectSection(QStringLiteral("Transactions"));
+    settle();
+    const QList<QQuickItem*> rows = visibleNamed("transactionRow");
+    if (!rows.isEmpty()) {
+        click(rows.front());
+        tourShot(QStringLiteral("transactions-drawer"));
+        key(Qt::Key_Escape);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    for (const char* tab : {"tab_Home", "tab_Workspace", "tab_Activity", "tab_Profile"}) {
+        click(tab);
+        tourShot(QStringLiteral("compact-") + QString::fromLatin1(tab));
+    }
+    click("tab_Home");
+    sheetShot("homeMoneyOutButton", "keypadEntrySheet", QStringLiteral("compact-entry-sheet"));
+    click("tab_Workspace");
+    for (const char* page : kWorkspacePages) {
+        if (!openWorkspacePage(page)) continue;
+        tourShot(QStringLiteral("compact-workspace-") + QString::fromLatin1(page));
+        sheetShot("bookAppointment", "bookAppointmentSheet", QStringLiteral("compact-booking-sheet"));
+        if (QQuickItem* done = anywhere("workspacePageDone")) click(done);
+        waitUntil([this] { return !shown("workspacePage"); });
+        settle(300);
+    }
+    click("tab_Profile");
+    for (const char* row : {"hubAccount", "hubRow_Country & Tax", "hubRow_Preferences"}) {
+        QQuickItem* at = anywhere(QString::fromLatin1(row));
+        if (!at) continue;
+        at->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        tourShot(QStringLiteral("compact-profile-") +
+                 QString::fromLatin1(row).replace(' ', '_').replace(QLatin1Char('&'), QLatin1String("and")));
+        QQuickItem* stack = anywhere("profileStack");
+        if (stack) QMetaObject::invokeMethod(stack, "pop", Q_ARG(QQuickItem*, nullptr));
+        settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenshotTourWindowTest,
+                         ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
+                         [](const auto& info) { return sizeName(info.param); });
+
+}  // namespace
+}  // namespace vorstel::testing
