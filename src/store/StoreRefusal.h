@@ -40,6 +40,9 @@ enum class StoreRefusal {
     dayOfMonthOutOfRange,     // a day of the month outside 1…31
     stillChecking,            // the books' integrity check outlasted the wait for it (try again)
     recordsDisagree,          // the change would leave two records saying different things
+    diskFull,                 // the journal entry could not be stored: the disk is full
+    diskError,                // the journal entry could not be stored: the disk reported an input/output error
+    wouldRemoveRecords,       // a restore would remove records the books hold and the copy lacks (asked first)
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;
