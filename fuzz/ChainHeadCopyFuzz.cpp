@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     VORSTEL_FUZZ_CHECK(loaded.ok());
-    if (decoded->head.count == 0) return 0;  // a count of 0 is no copy
+    // A count of 0 is no copy, unless it names sealed records.
+    if (decoded->head.count == 0 && decoded->savedRecords == 0) return 0;
     VORSTEL_FUZZ_CHECK(loaded.value() == decoded);
     return 0;
 }

@@ -22,6 +22,8 @@
 // Output, one line: "open_s=0.41 peak_rss_mb=612 chain_check_s=0.05 chain_rest_s=0.12 transactions=103083
 // entries=106583 chain=clean writable=yes" (chain_check_s: until the worker's check is done; chain_rest_s:
 // until what waited for it is done too), and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
+// and a third: "seal_check_s=0.21 quick_check_s=0.80 records=sound structure=whole" (the saved
+// records' seal and the file's structure checked again, each alone, on the books as saved last),
 // with --views one more: "views_s=0.31 rss_mb_before=1290 rss_mb=1310 heap_mb_before=1236 heap_mb=1260
 // peak_rss_mb=1700 active=1000000"
 #include "books/BenchStore.h"
@@ -186,6 +188,21 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
         std::fflush(stdout);
     }
     if (saves > 0 && !saveRepeatedly(parts, *store, file, saves, megabytesBefore)) return 1;
+    if (saves > 0) {
+        // The two checks opening runs beside its reads, each alone on the books as the last save
+        // sealed them: what each costs a worker of its own.
+        const auto sealStarted = std::chrono::steady_clock::now();
+        const auto records = parts.database->checkSavedRecords();
+        const auto structureStarted = std::chrono::steady_clock::now();
+        const auto damage = parts.database->checkStructure();
+        const auto done = std::chrono::steady_clock::now();
+        std::printf("seal_check_s=%.3f quick_check_s=%.3f records=%s structure=%s\n",
+                    std::chrono::duration<double>(structureStarted - sealStarted).count(),
+                    std::chrono::duration<double>(done - structureStarted).count(),
+                    records.empty() ? "sound" : "not-sound", damage ? "damaged" : "whole");
+        std::fflush(stdout);
+        if (!records.empty() || damage) return 1;
+    }
     return 0;
 }
 

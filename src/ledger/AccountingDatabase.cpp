@@ -614,6 +614,7 @@ Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_vi
     if (startupProblem_) return makeFailure(LedgerStorageError::immutableLedger(*startupProblem_));
     const auto pieces = SnapshotPieces::cut(snapshot);
     const auto copy = markCopyReplacing();
+    std::uint64_t sealed = 0;
     auto replaced = write<void>([&](SqliteConnection& db) {
         ++replacements_;
         recreateEmptyBooks(db);
@@ -622,10 +623,13 @@ Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_vi
         std::unordered_set<Uuid> written;
         for (const auto& entry : entries)
             if (written.insert(entry.id).second) writeJournalEntry(rows, entry);
-        writeStateRow(db, pieces);
+        sealed = writeStateRow(db, pieces);
     });
     if (copy) copy->endReplacing(replaced.ok());
-    if (replaced) noteChainRestarted();
+    if (replaced) {
+        noteChainRestarted();
+        publishSealedRecords(sealed);  // after the copy of the old books is forgotten
+    }
     return replaced;
 }
 

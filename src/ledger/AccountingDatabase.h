@@ -85,6 +85,7 @@ class ChainHeadCopy;
 class LocalKeyStore;
 class JournalRowWriter;
 struct SnapshotPiece;
+struct SavedRecordsSeal;
 
 using LedgerKey = std::array<std::uint8_t, 32>;
 // Supplies the hash chain's key; nothing when no key is available (the chain then waits).
@@ -328,6 +329,15 @@ public:
     // books read-only with kDamagedFileProblem and nothing more is written, a whole file gets the
     // guards noted missing at opening put back. Once per opening; later calls do nothing.
     void judgeStructure(const std::optional<std::string>& damage);
+    // The saved records held against their seal (SavedRecordsSeal.h), on a connection of its own
+    // (so it runs beside the opening's reads) and without writing: records that do not match their
+    // seal or were sealed beside another journal (recordsAltered), or older than the last sealed
+    // save the copy of the chain's head names, or unsealed where sealed ones were saved
+    // (recordsRolledBack). Unsealed records where none were sealed (books of an earlier version)
+    // are accepted, with a log line; the next save seals them. Nothing is found without the key
+    // or when the row does not read (the opening's own reads report that). What it finds is kept
+    // and reported by every chain check until the books are replaced or reset. Any thread.
+    std::vector<LedgerIntegrity::Problem> checkSavedRecords();
     // Whether judgeStructure has run, and whether it found damage.
     bool structureJudged() const;
     bool structureDamaged() const;
@@ -458,11 +468,18 @@ private:
     // SQLite's call after each commit of the writer (installed in place of its own checkpoint).
     static int afterCommit(void* books, sqlite3* db, const char* schema, int frames);
     // Moves a "proposed" row to the decision, inside the caller's write transaction.
-    static ProposalStatusChange decide(SqliteConnection& db, const Uuid& proposalId, ProposalStatus status,
-                                       Date decisionAt);
+    ProposalStatusChange decide(SqliteConnection& db, const Uuid& proposalId, ProposalStatus status,
+                                Date decisionAt) const;
+    // Seals the audit row as it now stands under the ledger key (left unsealed without one).
+    void sealAuditRow(SqliteConnection& db, const ProposalAuditRecord& row) const;
     // Makes the snapshot row list `pieces`, storing those not stored yet and dropping those no
     // longer listed (inside the caller's write transaction).
-    void writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const;
+    // The pieces are sealed under the ledger key (none without one) as the row's next generation
+    // at the chain's last link; the generation is returned (0: unsealed).
+    std::uint64_t writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const;
+    std::optional<SavedRecordsSeal> sealFor(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const;
+    // After a commit that sealed the records as `generation`: the copy of the chain's head keeps it.
+    void publishSealedRecords(std::uint64_t generation);
     // Deletes the state row and drops and re-creates the journal, chain and audit tables empty
     // (inside the caller's write transaction); the quarantined snapshots stay.
     static void recreateEmptyBooks(SqliteConnection& db);
@@ -549,12 +566,13 @@ private:
     std::optional<std::string> readOnlyReason_;
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
-    std::shared_ptr<ChainHeadCopy> headCopy_;         // guarded by stateMutex_
-    std::vector<std::string> removedGuards_;          // guarded by stateMutex_
-    std::unordered_set<std::string> storedUnlinked_;  // guarded by stateMutex_: ids stored without a link
-    bool normalSynchronous_ = false;                  // written during construction only
-    std::atomic<int> savesUnderWay_{0};               // saves whose log is not yet moved into the file
-    std::atomic<std::uint64_t> replacements_{0};      // resets and replacements begun, which empty the journal
+    std::shared_ptr<ChainHeadCopy> headCopy_;                // guarded by stateMutex_
+    std::vector<std::string> removedGuards_;                 // guarded by stateMutex_
+    std::vector<LedgerIntegrity::Problem> recordsProblems_;  // guarded by stateMutex_: checkSavedRecords
+    std::unordered_set<std::string> storedUnlinked_;         // guarded by stateMutex_: ids stored without a link
+    bool normalSynchronous_ = false;                         // written during construction only
+    std::atomic<int> savesUnderWay_{0};                      // saves whose log is not yet moved into the file
+    std::atomic<std::uint64_t> replacements_{0};             // resets and replacements begun, which empty the journal
     std::mutex saveMutex_;
     // The saves' own connection (file books): it finds a save's new entries before the write and
     // moves the log after it. Guarded by saveMutex_; opened at the first use, again after a failure.

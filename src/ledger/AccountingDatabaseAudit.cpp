@@ -40,7 +40,7 @@ Result<ProposalStatusChange, LedgerStorageError> AccountingDatabase::updatePropo
 }
 
 ProposalStatusChange AccountingDatabase::decide(SqliteConnection& db, const Uuid& proposalId, ProposalStatus status,
-                                                Date decisionAt) {
+                                                Date decisionAt) const {
     auto row = LedgerRecords::fetchProposalAudit(db, proposalId.text());
     if (!row) return ProposalStatusChange::unknownProposal;
     if (!mayMoveProposalStatus(row->status, status)) {

@@ -326,9 +326,10 @@ std::shared_ptr<ChainHeadCopy> AccountingDatabase::chainHeadCopy() const {
 
 void AccountingDatabase::noteChainRestarted() {
     if (auto copy = chainHeadCopy()) copy->forget();
-    // The journal's tables were made afresh with their guards.
+    // The journal's tables were made afresh with their guards, and the records with them.
     std::lock_guard lock(stateMutex_);
     removedGuards_.clear();
+    recordsProblems_.clear();
 }
 
 Result<std::optional<LedgerIntegrity::ChainHead>, LedgerStorageError> AccountingDatabase::chainHead() const {
@@ -564,7 +565,8 @@ std::pair<std::optional<LedgerIntegrity::ChainHead>, bool> deviceCopyOf(const st
         if (loaded && loaded->has_value()) {
             // Books killed while being replaced are either the copy's or new ones: both are sound,
             // so the copy names no head the file must reach until it is settled.
-            if (!(*loaded)->replacing) deviceCopy = (*loaded)->head;
+            // A copy may name no head yet when the saved records were sealed before anything linked.
+            if (!(*loaded)->replacing && (*loaded)->head.count > 0) deviceCopy = (*loaded)->head;
             keyKeptByDevice = (*loaded)->sealedWith(key);
         } else if (!loaded)
             log::warning(kAccountingDatabaseChainArea, "The copy of the journal chain's head could not be read: {}",
@@ -688,12 +690,19 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
 }
 
 LedgerIntegrity::Check AccountingDatabase::withRemovedGuards(LedgerIntegrity::Check check) const {
-    if (removedGuards().empty()) return check;
-    // Found without the key: reported even when the chain could not be checked.
+    std::vector<LedgerIntegrity::Problem> records;
+    {
+        std::lock_guard lock(stateMutex_);
+        records = recordsProblems_;
+    }
+    if (removedGuards().empty() && records.empty()) return check;
+    // Found at opening: reported even when the chain could not be checked.
     std::vector<LedgerIntegrity::Problem> problems = check.outcome == LedgerIntegrity::Check::Outcome::problems
                                                          ? std::move(check.problems)
                                                          : std::vector<LedgerIntegrity::Problem>{};
-    problems.push_back(LedgerIntegrity::Problem::guardsRemoved());
+    if (!removedGuards().empty()) problems.push_back(LedgerIntegrity::Problem::guardsRemoved());
+    for (const auto& problem : records)
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) problems.push_back(problem);
     return LedgerIntegrity::Check::found(std::move(problems));
 }
 

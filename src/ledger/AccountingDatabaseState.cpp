@@ -1,8 +1,9 @@
 // The state-snapshot row and the quarantine of unreadable snapshots. The snapshot bytes are
 // opaque here: LedgerSnapshot (LedgerSnapshot.h) is the document's reader and writer.
 //
-//   app_state          one row, id 1: payload (the list of the snapshot's pieces, or in books
-//                      saved before pieces the snapshot itself), updatedAt
+//   app_state          one row, id 1: payload (the list of the snapshot's pieces and, saved with
+//                      the ledger key, their seal; in books saved before pieces the snapshot
+//                      itself), updatedAt
 //   app_state_pieces   one row per piece: id, digest (SHA-256 of the bytes), bytes
 //   app_state_corrupt  one row per quarantine: payload, reason, quarantinedAt
 
@@ -10,7 +11,10 @@
 
 #include "kit/DateCoding.h"
 #include "kit/Log.h"
+#include "ledger/ChainHeadCopy.h"
+#include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
+#include "ledger/SavedRecordsSeal.h"
 #include "ledger/SnapshotPieces.h"
 
 #include <sqlite3.h>
@@ -97,6 +101,53 @@ std::vector<const JournalEntry*> entriesNotIn(SqliteConnection& db, const Newest
     return notStored;
 }
 
+// The chain's last link as the file holds it now (count 0 before the first link).
+LedgerIntegrity::ChainHead lastLink(SqliteConnection& db) {
+    // Through the seq index, once per save; the recordings keep their own tip (ChainTip).
+    auto query = db.prepare("SELECT seq, hash FROM journal_chain WHERE seq = (SELECT max(seq) FROM journal_chain)");
+    if (!query.step()) return {};
+    const auto hash = query.columnBlobView(1);
+    return {query.columnInt(0), LedgerIntegrity::Hash(hash.begin(), hash.end())};
+}
+
+// The hash of link `seq`, when the chain has it.
+std::optional<LedgerIntegrity::Hash> linkHash(SqliteConnection& db, std::int64_t seq) {
+    auto query = db.prepare("SELECT hash FROM journal_chain WHERE seq = ?");
+    query.bind(1, seq);
+    if (!query.step()) return std::nullopt;
+    const auto hash = query.columnBlobView(0);
+    return LedgerIntegrity::Hash(hash.begin(), hash.end());
+}
+
+// The generation of the seal the state row holds; 0 for a row without one (or none at all).
+std::uint64_t sealedGeneration(SqliteConnection& db) {
+    try {
+        const auto list = storedList(db);
+        return list && list->seal ? list->seal->generation : 0;
+    } catch (const LedgerFailure&) {
+        return 0;  // a list that does not add up seals nothing
+    }
+}
+
+// The listed pieces as the seal covers them, from the bytes the file holds now (never from their
+// stored digests, which anyone could write beside altered bytes). A missing piece is a damaged row.
+std::vector<SavedRecordsSeal::Piece> piecesAsStored(SqliteConnection& db, const SnapshotPieceList& list) {
+    auto bytesOf = db.prepare("SELECT bytes FROM app_state_pieces WHERE id = ?");
+    std::vector<SavedRecordsSeal::Piece> pieces;
+    pieces.reserve(list.entries.size());
+    for (const auto& entry : list.entries) {
+        bytesOf.bind(1, entry.row);
+        if (!bytesOf.step())
+            throw LedgerFailure(LedgerStorageError::corruptRow("app_state_pieces id " + std::to_string(entry.row)));
+        const auto bytes = bytesOf.columnBlobView(0);
+        pieces.push_back(
+            {static_cast<std::uint32_t>(bytes.size()),
+             crypto::sha256(crypto::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))});
+        bytesOf.reset();
+    }
+    return pieces;
+}
+
 }  // namespace
 
 std::optional<std::vector<const JournalEntry*>> AccountingDatabase::entriesNotStored(
@@ -143,6 +194,7 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
     const std::uint64_t replacementsSeen = replacements_;
     const auto foundBefore = entriesNotStored(entries);
     std::optional<LedgerIntegrity::ChainHead> head;
+    std::uint64_t sealed = 0;
     auto done = write<void>([&](SqliteConnection& db) {
         const bool foundStill = foundBefore && replacements_ == replacementsSeen;
         const auto notStored = foundStill ? *foundBefore : entriesNotIn(db, entries);
@@ -162,9 +214,12 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
         if (!written.empty()) head = chainPending(db, written);
         else keepChainTip(db);
 
-        writeStateRow(db, pieces);
+        sealed = writeStateRow(db, pieces);
     });
-    if (done) publishHead(head);
+    if (done) {
+        publishHead(head);
+        publishSealedRecords(sealed);
+    }
     checkpointLog();
     return done;
 }
@@ -242,10 +297,42 @@ int AccountingDatabase::afterCommit(void* books, sqlite3* db, const char* schema
     return SQLITE_OK;
 }
 
-void AccountingDatabase::writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const {
+std::optional<SavedRecordsSeal> AccountingDatabase::sealFor(SqliteConnection& db,
+                                                            const std::vector<SnapshotPiece>& pieces) const {
+    const auto key = ledgerKey();
+    if (!key) return std::nullopt;
+    const auto recordsKey = SavedRecordsSeal::recordsKey(*key);
+    if (!recordsKey) return std::nullopt;
+    std::vector<SavedRecordsSeal::Piece> covered;
+    covered.reserve(pieces.size());
+    for (const auto& piece : pieces) covered.push_back({static_cast<std::uint32_t>(piece.bytes.size()), piece.digest});
+    const std::uint64_t auditRows = 0;  // the audit log's rows carry no seal of their own yet
+    // After the generation of the row, or of the copy outside the file when that is further on
+    // (a row saved without the key restarts no count).
+    std::uint64_t generation = sealedGeneration(db);
+    if (auto copy = chainHeadCopy()) {
+        auto loaded = copy->loadCopy();
+        if (loaded && loaded->has_value() && !(*loaded)->replacing)
+            generation = std::max(generation, (*loaded)->savedRecords);
+    }
+    return SavedRecordsSeal::make(*recordsKey, generation + 1, lastLink(db), auditRows, covered);
+}
+
+void AccountingDatabase::publishSealedRecords(std::uint64_t generation) {
+    if (generation == 0) return;
+    auto copy = chainHeadCopy();
+    const auto key = ledgerKey();
+    if (copy && key) copy->recordSavedRecords(generation, *key);
+}
+
+std::uint64_t AccountingDatabase::writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const {
+    SnapshotPieceList list;
+    // Sealed before the pieces change: the generation follows the row's as it stands. Without the
+    // ledger key the records go unsealed, as books saved before seals did.
+    list.seal = sealFor(db, pieces);
+    if (!list.seal) log::info("[AccountingDatabase]", "The saved records were stored without a seal: no ledger key");
     auto find = db.prepare("SELECT id FROM app_state_pieces WHERE digest = ?");
     auto insert = db.prepare("INSERT INTO app_state_pieces (digest, bytes) VALUES (?, ?)");
-    SnapshotPieceList list;
     list.entries.reserve(pieces.size());
     std::unordered_set<std::int64_t> listed;
     for (const auto& piece : pieces) {
@@ -281,6 +368,97 @@ void AccountingDatabase::writeStateRow(SqliteConnection& db, const std::vector<S
         drop.run();
         drop.reset();
     }
+    return list.seal ? list.seal->generation : 0;
+}
+
+std::vector<LedgerIntegrity::Problem> AccountingDatabase::checkSavedRecords() {
+    using Problem = LedgerIntegrity::Problem;
+    const auto key = ledgerKey();
+    // What the copy outside the file says of the records last sealed in it (0: nothing yet).
+    std::uint64_t copiedGeneration = 0;
+    if (auto copy = chainHeadCopy()) {
+        auto loaded = copy->loadCopy();
+        if (loaded && loaded->has_value() && !(*loaded)->replacing && key && (*loaded)->sealedWith(*key))
+            copiedGeneration = (*loaded)->savedRecords;
+    }
+    auto run = [&](SqliteConnection& db) -> std::vector<Problem> {
+        db.execute("BEGIN");
+        struct EndRead {
+            SqliteConnection& db;
+            ~EndRead() {
+                try {
+                    db.execute("COMMIT");
+                } catch (const LedgerFailure&) {
+                    // Ending a read cannot lose anything.
+                }
+            }
+        } endRead{db};
+        const auto list = storedList(db);
+        if (!list || !list->seal) {
+            auto row = db.prepare("SELECT 1 FROM app_state WHERE id = 1");
+            if (!row.step()) return {};  // nothing saved yet
+            if (copiedGeneration > 0) {
+                // A session whose keyring never answered saves its records unsealed, and nothing
+                // without the key can tell that save from a seal taken off. Refusing would lock the
+                // person out of their own books over a locked keyring, so they are taken, said
+                // loudly, and sealed again at the next save with the key.
+                log::warning("[AccountingDatabase]",
+                             "The saved records carry no seal, though records sealed {} time(s) were saved "
+                             "here: saved without the ledger key; accepted, and sealed at the next save",
+                             copiedGeneration);
+                return {};
+            }
+            log::info("[AccountingDatabase]",
+                      "The saved records carry no seal (saved by an earlier version or without the ledger key): "
+                      "accepted this once; the next save seals them");
+            return {};
+        }
+        if (!key) {
+            log::warning("[AccountingDatabase]", "The saved records' seal was not checked: no ledger key");
+            return {};
+        }
+        const auto recordsKey = SavedRecordsSeal::recordsKey(*key);
+        if (!recordsKey) return {};
+        // Books whose chain was kept under another key than this device's now are not this
+        // key's to judge: the chain check says the key changed.
+        if (auto fingerprint = JournalChainTables::fingerprint(db);
+            fingerprint && *fingerprint != LedgerIntegrity::keyFingerprint(*key)) {
+            log::warning("[AccountingDatabase]", "The saved records' seal was not checked: the ledger key changed");
+            return {};
+        }
+        std::vector<Problem> problems;
+        const SavedRecordsSeal& seal = *list->seal;
+        if (!seal.holdsFor(*recordsKey, piecesAsStored(db, *list))) {
+            log::error("[AccountingDatabase]", "The saved records do not match their seal");
+            problems.push_back(Problem::recordsAltered());
+        } else if (seal.head.count > 0 && linkHash(db, seal.head.count) != std::optional(seal.head.lastHash)) {
+            // Sealed genuinely, but beside another journal than this one.
+            log::error("[AccountingDatabase]",
+                       "The saved records were sealed at link {}, which this journal does not have", seal.head.count);
+            problems.push_back(Problem::recordsAltered());
+        } else if (seal.generation < copiedGeneration) {
+            log::error("[AccountingDatabase]", "The saved records are save {} of this file, where save {} was made",
+                       seal.generation, copiedGeneration);
+            problems.push_back(Problem::recordsRolledBack());
+        }
+        return problems;
+    };
+    std::vector<Problem> problems;
+    try {
+        if (reader_) {
+            auto db = SqliteConnection::openReader(reader_->path());
+            problems = run(*db);
+        } else {
+            std::unique_lock lock(writerMutex_);
+            problems = run(*writer_);
+        }
+    } catch (const LedgerFailure& failure) {
+        // Rows or pages that do not read are reported by the reads of the opening itself.
+        log::warning("[AccountingDatabase]", "The saved records' seal could not be checked: {}", failure.what());
+    }
+    std::lock_guard lock(stateMutex_);
+    recordsProblems_ = problems;
+    return problems;
 }
 
 Result<std::optional<std::string>, LedgerStorageError> AccountingDatabase::loadStateSnapshot() const {

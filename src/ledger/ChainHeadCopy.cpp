@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,6 +16,7 @@ constexpr std::string_view kChainHeadCopyArea = "[ChainHeadCopy]";
 constexpr std::size_t kUnsealedLength = 8 + 32;
 constexpr std::size_t kValueLength = kUnsealedLength + 32;
 constexpr std::size_t kReplacingLength = kValueLength + 1;
+constexpr std::size_t kWithRecordsLength = kValueLength + 8;
 constexpr std::uint8_t kReplacingMark = 'R';
 // How long the writer looks out for the next head after a write, and how often it looks.
 constexpr auto kLookingOut = std::chrono::milliseconds(250);
@@ -49,19 +51,31 @@ std::vector<std::uint8_t> ChainHeadCopy::encode(const Copy& copy) {
     const auto count = static_cast<std::uint64_t>(copy.head.count);
     for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>((count >> shift) & 0xFF));
     bytes.insert(bytes.end(), copy.head.lastHash.begin(), copy.head.lastHash.end());
+    bytes.resize(kUnsealedLength, 0);  // no link yet: 32 zero bytes in place of its hash
     if (copy.seal) bytes.insert(bytes.end(), copy.seal->begin(), copy.seal->end());
+    if (copy.seal && copy.savedRecords > 0)
+        for (int shift = 56; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>((copy.savedRecords >> shift) & 0xFF));
     if (copy.seal && copy.replacing) bytes.push_back(kReplacingMark);
     return bytes;
 }
 
 std::optional<ChainHeadCopy::Copy> ChainHeadCopy::decode(const std::vector<std::uint8_t>& bytes) {
-    const bool replacing = bytes.size() == kReplacingLength && bytes.back() == kReplacingMark;
-    if (bytes.size() != kValueLength && bytes.size() != kUnsealedLength && !replacing) return std::nullopt;
+    const bool replacing =
+        (bytes.size() == kReplacingLength || bytes.size() == kWithRecordsLength + 1) && bytes.back() == kReplacingMark;
+    const std::size_t length = replacing ? bytes.size() - 1 : bytes.size();
+    if (length != kValueLength && length != kUnsealedLength && length != kWithRecordsLength) return std::nullopt;
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < 8; ++i) count = (count << 8) | bytes[i];
     if (count > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
     Copy copy{{static_cast<std::int64_t>(count), LedgerIntegrity::Hash(bytes.begin() + 8, bytes.begin() + 40)}, {}};
-    if (bytes.size() >= kValueLength) copy.seal = LedgerIntegrity::Hash(bytes.begin() + 40, bytes.begin() + 72);
+    if (length >= kValueLength) copy.seal = LedgerIntegrity::Hash(bytes.begin() + 40, bytes.begin() + 72);
+    if (length == kWithRecordsLength)
+        for (std::size_t i = kValueLength; i < kWithRecordsLength; ++i)
+            copy.savedRecords = (copy.savedRecords << 8) | bytes[i];
+    // A head of no links is held without a hash.
+    if (count == 0 && std::all_of(bytes.begin() + 8, bytes.begin() + 40, [](std::uint8_t b) { return b == 0; }))
+        copy.head.lastHash.clear();
     copy.replacing = replacing;
     return copy;
 }
@@ -75,7 +89,7 @@ std::shared_ptr<LocalKeyStore> ChainHeadCopy::keys() const { return keys_ ? keys
 Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> ChainHeadCopy::load() {
     auto copy = loadCopy();
     if (!copy) return makeFailure(copy.error());
-    if (!copy->has_value()) return std::optional<LedgerIntegrity::ChainHead>();
+    if (!copy->has_value() || (*copy)->head.count == 0) return std::optional<LedgerIntegrity::ChainHead>();
     return std::optional((*copy)->head);
 }
 
@@ -91,7 +105,7 @@ Result<std::optional<ChainHeadCopy::Copy>, LocalKeyError> ChainHeadCopy::loadCop
     if (read->has_value()) {
         copy = decode(**read);
         if (!copy) return makeFailure(LocalKeyError::invalidMasterKey((*read)->size()));
-        if (copy->head.count == 0) copy.reset();
+        if (copy->head.count == 0 && copy->savedRecords == 0) copy.reset();
     }
     std::lock_guard lock(state_->mutex);
     if (!state_->waiting && !state_->known) state_->known = copy;
@@ -114,13 +128,38 @@ void ChainHeadCopy::record(const LedgerIntegrity::ChainHead& head, const LedgerI
                      head.count, (*current)->head.count);
         return;
     }
+    // The generation of the saved records stays with the copy while its head moves.
+    const std::uint64_t savedRecords =
+        current && current->has_value() && !(*current)->replacing ? (*current)->savedRecords : 0;
     std::optional<Copy> copy;
-    if (head.count > 0) copy = Copy{head, LedgerIntegrity::deviceCopyMac(head, key)};
+    if (head.count > 0 || savedRecords > 0)
+        copy = Copy{head, LedgerIntegrity::deviceCopyMac(head, key), false, savedRecords};
     std::unique_lock lock(state_->mutex);
     state_->waiting = std::move(copy);
     startWriter(lock);
     // A writer that is writing, or looking out for the next head, takes this one without being
     // woken; only one asleep is woken, and only once the lock is let go.
+    const bool wake = state_->asleep;
+    lock.unlock();
+    if (wake) state_->changed.notify_all();
+}
+
+void ChainHeadCopy::recordSavedRecords(std::uint64_t generation, const LedgerIntegrity::Key& key) {
+    auto current = loadCopy();
+    if (!current) return;
+    Copy copy;
+    if (current->has_value()) {
+        // Books being replaced are settled by the replacement; a copy from before seals names a
+        // head not yet found sound, which is not sealed here.
+        if ((*current)->replacing || !(*current)->seal || (*current)->savedRecords >= generation) return;
+        copy = **current;
+    } else {
+        copy.seal = LedgerIntegrity::deviceCopyMac(copy.head, key);
+    }
+    copy.savedRecords = generation;
+    std::unique_lock lock(state_->mutex);
+    state_->waiting = std::move(copy);
+    startWriter(lock);
     const bool wake = state_->asleep;
     lock.unlock();
     if (wake) state_->changed.notify_all();

@@ -14,10 +14,13 @@
 // changed since it was written: the check then takes links that do not verify for tampering, never
 // for a new key. Copies written before the seal are the first 40 bytes alone; they are read as
 // unsealed and sealed the next time the head moves or a whole check finds the chain sound. No item
-// (or a count of 0) means no copy. While the books are being replaced or reset, the 72 bytes are
-// followed by the byte 'R' (73 in all): the file holds either the books of that head or new ones,
-// and the check takes either as sound; the next head recorded, or a whole check that finds the
-// old books sound, ends it.
+// (or a count of 0) means no copy. Once the saved records beside the journal have been sealed
+// (SavedRecordsSeal.h), the generation of the last sealed save follows the seal as 8 bytes
+// big-endian (80 in all), so records put back from an older save show; the head may then be 0
+// (records saved before anything was linked). While the books are being replaced or reset, the 72
+// or 80 bytes are followed by the byte 'R' (73 or 81 in all): the file holds either the books of
+// that head or new ones, and the check takes either as sound; the next head recorded, or a whole
+// check that finds the old books sound, ends it.
 //
 // Recording does not wait for the secret store: the newest head is handed to a writer thread of
 // this object (a desktop keyring answers over the session bus), and an older head still waiting is
@@ -61,7 +64,8 @@ public:
     struct Copy {
         LedgerIntegrity::ChainHead head;
         std::optional<LedgerIntegrity::Hash> seal;
-        bool replacing = false;  // the books of this head were being replaced when it was written
+        bool replacing = false;          // the books of this head were being replaced when it was written
+        std::uint64_t savedRecords = 0;  // the generation of the records last sealed; 0: none
         bool sealedWith(const LedgerIntegrity::Key& key) const;
         bool operator==(const Copy&) const = default;
     };
@@ -69,11 +73,15 @@ public:
     // The copy as recorded last (written or still waiting); nothing when none is kept. Fails when
     // the secret store cannot be read or holds a value of another length.
     Result<std::optional<Copy>, LocalKeyError> loadCopy();
-    // Its head alone.
+    // Its head alone; nothing when no entry is linked.
     Result<std::optional<LedgerIntegrity::ChainHead>, LocalKeyError> load();
     // Keeps `head` as the copy, sealed under `key` (written in the background); a head shorter than
     // the copy is ignored.
     void record(const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key);
+    // Keeps `generation` as the saved records last sealed in the file (written in the background);
+    // an older generation than the copy's is ignored, and so is a copy being replaced or one
+    // written before seals.
+    void recordSavedRecords(std::uint64_t generation, const LedgerIntegrity::Key& key);
     // Forgets the copy: a new chain starts in this file.
     void forget();
     // Before the books are replaced or reset: the copy kept (if any) is marked as being replaced,
@@ -87,7 +95,7 @@ public:
     void flush();
 
     static std::vector<std::uint8_t> encode(const Copy& copy);
-    // Any of the three forms above; nothing for any other.
+    // Any of the forms above; nothing for any other.
     static std::optional<Copy> decode(const std::vector<std::uint8_t>& bytes);
 
 private:

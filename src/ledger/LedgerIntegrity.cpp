@@ -106,6 +106,9 @@ std::string_view kindName(Problem::Kind kind) {
         case Problem::Kind::behindDeviceCopy: return "behindDeviceCopy";
         case Problem::Kind::headMissing: return "headMissing";
         case Problem::Kind::guardsRemoved: return "guardsRemoved";
+        case Problem::Kind::recordsAltered: return "recordsAltered";
+        case Problem::Kind::recordsRolledBack: return "recordsRolledBack";
+        case Problem::Kind::auditAltered: return "auditAltered";
     }
     return "modified";
 }

@@ -64,19 +64,22 @@ inline constexpr std::string_view kFingerprintText = "vorstel.journal-chain.key-
 // One finding of a verification; equal when the same kind names the same entry.
 struct Problem {
     enum class Kind {
-        modified,          // the stored link does not match the entry as stored now
-        missing,           // a link names an entry that is not in the journal
-        brokenLink,        // a link's previous hash is not the hash of the link before it
-        unlinked,          // an entry with no link where every entry must have one (stored before the head,
-                           // or after it without having been stored while no key was available)
-        outOfOrder,        // linked entries stored in another order than their links
-        chainCut,          // the chain is shorter than its head says, or its head does not match it
-        headInvalid,       // the head's authentication does not verify under the key
-        keyFingerprint,    // the key fingerprint was altered or removed while the links are this key's
-        behindDeviceCopy,  // the chain is behind the copy of its head kept outside the file
-        headMissing,       // links without a head where the chain had one (its key fingerprint, or the copy
-                           // of its head outside the file, says so): every head row was deleted
-        guardsRemoved,     // append-only triggers were missing or altered when the books were opened
+        modified,           // the stored link does not match the entry as stored now
+        missing,            // a link names an entry that is not in the journal
+        brokenLink,         // a link's previous hash is not the hash of the link before it
+        unlinked,           // an entry with no link where every entry must have one (stored before the head,
+                            // or after it without having been stored while no key was available)
+        outOfOrder,         // linked entries stored in another order than their links
+        chainCut,           // the chain is shorter than its head says, or its head does not match it
+        headInvalid,        // the head's authentication does not verify under the key
+        keyFingerprint,     // the key fingerprint was altered or removed while the links are this key's
+        behindDeviceCopy,   // the chain is behind the copy of its head kept outside the file
+        headMissing,        // links without a head where the chain had one (its key fingerprint, or the copy
+                            // of its head outside the file, says so): every head row was deleted
+        guardsRemoved,      // append-only triggers were missing or altered when the books were opened
+        recordsAltered,     // the saved records do not match their seal, or were sealed beside another journal
+        recordsRolledBack,  // the saved records are older than the last ones sealed in this file, or lost their seal
+        auditAltered,       // rows of the proposal audit log were changed, deleted or stripped of their seal
     };
     Kind kind = Kind::modified;
     Uuid entryId;
@@ -93,6 +96,9 @@ struct Problem {
     static Problem behindDeviceCopy() { return {Kind::behindDeviceCopy, Uuid()}; }
     static Problem headMissing() { return {Kind::headMissing, Uuid()}; }
     static Problem guardsRemoved() { return {Kind::guardsRemoved, Uuid()}; }
+    static Problem recordsAltered() { return {Kind::recordsAltered, Uuid()}; }
+    static Problem recordsRolledBack() { return {Kind::recordsRolledBack, Uuid()}; }
+    static Problem auditAltered() { return {Kind::auditAltered, Uuid()}; }
 
     bool operator==(const Problem&) const = default;
 };

@@ -70,4 +70,8 @@ bool LedgerStorageError::isDamage() const {
     }
 }
 
+bool LedgerStorageError::isNoSpace() const { return kind == Kind::database && (first & 0xFF) == SQLITE_FULL; }
+
+bool LedgerStorageError::isDiskError() const { return kind == Kind::database && (first & 0xFF) == SQLITE_IOERR; }
+
 }  // namespace vorstel

@@ -49,6 +49,10 @@ struct LedgerStorageError {
     // malformed, a schema that is not what the ledger wrote), as opposed to a failure that may pass
     // (busy, locked, out of memory, an I/O error).
     bool isDamage() const;
+    // A write that could not be made durable: the disk or the file system is full
+    // (SQLITE_FULL), or it reported an input/output error (SQLITE_IOERR and its kinds).
+    bool isNoSpace() const;
+    bool isDiskError() const;
 
     bool operator==(const LedgerStorageError&) const = default;
 };

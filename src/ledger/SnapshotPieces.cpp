@@ -88,24 +88,28 @@ std::uint64_t SnapshotPieceList::documentLength() const {
 }
 
 // Little-endian: the mark, the document's length (8 bytes), the count (4), then per piece its row
-// id (8) and length (4).
+// id (8) and length (4); then, in version 2, the seal (SavedRecordsSeal::kLength bytes).
 std::string SnapshotPieceList::encode() const {
-    std::string out(kListMark);
-    out.reserve(kHeaderLength + entries.size() * kEntryLength);
+    std::string out(seal ? kSealedListMark : kListMark);
+    out.reserve(kHeaderLength + entries.size() * kEntryLength + SavedRecordsSeal::kLength);
     putWord(out, documentLength(), 8);
     putWord(out, entries.size(), 4);
     for (const auto& entry : entries) {
         putWord(out, static_cast<std::uint64_t>(entry.row), 8);
         putWord(out, entry.length, 4);
     }
+    if (seal) out += seal->encode();
     return out;
 }
 
 std::optional<SnapshotPieceList> SnapshotPieceList::decode(std::string_view bytes) {
-    if (!isList(bytes) || bytes.size() < kHeaderLength) return std::nullopt;
+    if (bytes.size() < kHeaderLength) return std::nullopt;
+    const bool sealed = bytes.substr(0, kSealedListMark.size()) == kSealedListMark;
+    if (!sealed && bytes.substr(0, kListMark.size()) != kListMark) return std::nullopt;
     const std::uint64_t length = wordAt(bytes, kListMark.size(), 8);
     const std::uint64_t count = wordAt(bytes, kListMark.size() + 8, 4);
-    if (bytes.size() != kHeaderLength + count * kEntryLength) return std::nullopt;
+    const std::size_t sealLength = sealed ? SavedRecordsSeal::kLength : 0;
+    if (bytes.size() != kHeaderLength + count * kEntryLength + sealLength) return std::nullopt;
     SnapshotPieceList list;
     list.entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -115,6 +119,10 @@ std::optional<SnapshotPieceList> SnapshotPieceList::decode(std::string_view byte
         if (list.entries.back().length == 0) return std::nullopt;
     }
     if (list.documentLength() != length) return std::nullopt;
+    if (sealed) {
+        list.seal = SavedRecordsSeal::decode(bytes.substr(bytes.size() - sealLength));
+        if (!list.seal) return std::nullopt;
+    }
     return list;
 }
 

@@ -11,9 +11,12 @@
 // The state row then holds a list of the pieces (SnapshotPieceList), and each piece is one row of
 // app_state_pieces, found by its SHA-256 digest. Books written before pieces hold the document
 // itself in the state row; the list starts with bytes no document starts with (kListMark).
+// Lists saved with the ledger key end with the records' seal (SavedRecordsSeal.h) and carry
+// version 2 in their mark; lists of earlier versions (version 1) have none.
 //
 // Thread-safety: the functions keep no state.
 
+#include "ledger/SavedRecordsSeal.h"
 #include "platform/Crypto.h"
 
 #include <cstddef>
@@ -48,16 +51,23 @@ struct SnapshotPieceList {
         std::uint32_t length = 0;
     };
     std::vector<Entry> entries;
+    std::optional<SavedRecordsSeal> seal;  // none in lists saved without a key or by earlier versions
 
     // "\0" + "vorstel-pieces" + version 1: a snapshot document is text and starts with "{".
     static constexpr std::string_view kListMark{"\0vorstel-pieces\1", 16};
+    // The same with version 2: the list ends with the seal.
+    static constexpr std::string_view kSealedListMark{"\0vorstel-pieces\2", 16};
 
     std::uint64_t documentLength() const;
+    // Version 2 with the seal when there is one, version 1 otherwise.
     std::string encode() const;
-    // True when `bytes` start with kListMark: a list, whole or damaged, never a document.
-    static bool isList(std::string_view bytes) { return bytes.substr(0, kListMark.size()) == kListMark; }
-    // The list, or nothing when `bytes` are not a list or do not add up (the caller reports a
-    // list that does not add up as a damaged row).
+    // True when `bytes` start with "\0vorstel-pieces" and a version byte: a list, whole, damaged
+    // or of a later version, never a document.
+    static bool isList(std::string_view bytes) {
+        return bytes.size() >= kListMark.size() && bytes.substr(0, kListMark.size() - 1) == kListMark.substr(0, 15);
+    }
+    // The list, or nothing when `bytes` are not a list of version 1 or 2 or do not add up (the
+    // caller reports a list that does not add up as a damaged row).
     static std::optional<SnapshotPieceList> decode(std::string_view bytes);
 };
 

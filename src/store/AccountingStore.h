@@ -51,6 +51,7 @@
 #include "store/BookChange.h"
 #include "store/BooksView.h"
 #include "store/ChainCheckWorker.h"
+#include "store/RecordsGoing.h"
 #include "store/SharedBook.h"
 #include "store/StoreProperty.h"
 #include "store/StoreRefusal.h"
@@ -282,8 +283,13 @@ public:
 
     // Replaces (merge false) or merges into (merge true) the book after a safety copy.
     StoreResult applyBackup(const AccountingSyncPayload& payload, bool pushAfterwards, bool merge);
-    // Lays a cloud reply over the book; adopts its business only when that succeeded.
-    StoreResult applyRestoredPayload(const AccountingRestoreResponse& reply);
+    // Lays a cloud reply over the book; adopts its business only when that succeeded. When the
+    // reply lacks records the books hold, the safety copy is written and nothing else happens until
+    // the person has been asked: refused with wouldRemoveRecords, recordsARestoreWouldRemove()
+    // naming them; called again with `removalConfirmed` it goes ahead.
+    StoreResult applyRestoredPayload(const AccountingRestoreResponse& reply, bool removalConfirmed = false);
+    // What the last restore refused with wouldRemoveRecords would remove.
+    const RecordsGoing& recordsARestoreWouldRemove() const { return recordsGoing_; }
     // Pulls the cloud copy and applies it; `done(false)` when nothing came back or it was refused.
     void restoreFromCloud(const Uuid& businessId, const Uuid& userId, std::function<void(bool)> done);
     // Empties the books file first; only when that worked the books in memory, the legacy keys
@@ -458,6 +464,7 @@ private:
     bool quarantined_ = false;
     std::optional<std::string> damagedReason_;
     std::vector<Uuid> contradictedRecords_;
+    RecordsGoing recordsGoing_;  // what the last restore asked about
     LedgerIntegrity::Check lastCheck_ = LedgerIntegrity::Check::clean();
     WaitingEntries waiting_{services_.settings};
     ChainCheckWorker chainCheck_;

@@ -60,6 +60,13 @@ StoreResult AccountingStore::applyChange(BookChange change) {
             waitingDecision_ && !waitingDecision_->outcome && !change.storedAfter ? &*waitingDecision_ : nullptr;
         auto stored = change.storedAfter ? storeAfter(*change.storedAfter, change.journal)
                                          : services_.database->saveJournalEntries(change.journal, decision);
+        if (!stored && (stored.error().isNoSpace() || stored.error().isDiskError())) {
+            // Kept in memory for the next save, it would be shown as recorded while no disk holds
+            // it, and the next save fails the same way.
+            log::error(kAccountingStoreChangeArea, "The journal entry could not be made durable: {}",
+                       stored.error().description());
+            return makeFailure(stored.error().isNoSpace() ? StoreRefusal::diskFull : StoreRefusal::diskError);
+        }
         if (!stored && change.journalWrite == JournalWrite::nowOrKeep && !decision) {
             log::error(kAccountingStoreChangeArea, "SQLite journal persistence error: {}",
                        stored.error().description());

@@ -78,6 +78,14 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
         structureCheck.wait();
         db.judgeStructure(structure);
     };
+    // The saved records are held against their seal on a thread of their own as well; what it
+    // finds is reported by the chain check below.
+    std::future<std::vector<LedgerIntegrity::Problem>> records;
+    try {
+        records = std::async(std::launch::async, [&db] { return db.checkSavedRecords(); });
+    } catch (const std::system_error&) {
+        records = std::async(std::launch::deferred, [&db] { return db.checkSavedRecords(); });
+    }
     // Books moved long ago skip the mover: its report, which totals every journal line, is not
     // used here.
     if (!LegacyJournalMigrator::isMigrationComplete(db)) {
@@ -187,6 +195,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     judgeStructure();
     books.structureDamaged = db.structureDamaged();
     if (stored && !books.snapshotError && !books.structureDamaged) (void)verifier.chainExistingEntries(db);
+    (void)records.get();
     auto opening = verifier.verifyChainAtOpening(db, stored && !books.journal.empty() ? &books.journal : nullptr);
     books.check = std::move(opening.check);
     if (auto waiting = db.entriesAwaitingConfirmation()) books.waitingEntries = std::move(waiting).value();

@@ -130,9 +130,22 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
     return {};
 }
 
-StoreResult AccountingStore::applyRestoredPayload(const AccountingRestoreResponse& reply) {
+StoreResult AccountingStore::applyRestoredPayload(const AccountingRestoreResponse& reply, bool removalConfirmed) {
     LedgerSnapshot snapshot = currentSnapshot();
     reply.overlay(snapshot);
+    // A copy that lacks records these books hold (an older copy replayed, or one of other books)
+    // never takes them away unasked: the safety copy is kept, and the person is asked first.
+    recordsGoing_ = RecordsGoing::between(currentSnapshot(), snapshot);
+    if (!recordsGoing_.empty() && !removalConfirmed) {
+        setIsSyncing(false);
+        if (!services_.backups || !services_.backups->safetySnapshot(*this, kSafetyCopyReason)) {
+            log::error(kAccountingStoreReplacementArea, "{}", kRestoreCancelledLine);
+            return makeFailure(StoreRefusal::safetyCopyFailed);
+        }
+        log::warning(kAccountingStoreReplacementArea, "The restore waits for the person: the copy lacks {} record(s)",
+                     recordsGoing_.count());
+        return makeFailure(StoreRefusal::wouldRemoveRecords);
+    }
     std::optional<Business> business = reply.business ? reply.business : snapshot.currentBusiness;
     std::optional<std::vector<JournalEntry>> entries;
     if (reply.journalEntries) entries = storableEntries(*reply.journalEntries);

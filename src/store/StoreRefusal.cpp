@@ -45,6 +45,13 @@ std::string_view description(StoreRefusal refusal) {
             return "The change would leave records that disagree with each other, so nothing was changed.";
         case StoreRefusal::unknownAccount:
             return "The account this entry names is not one of your open accounts. Choose another account.";
+        case StoreRefusal::wouldRemoveRecords:
+            return "The copy lacks records these books hold, so nothing was restored yet.";
+        case StoreRefusal::diskFull:
+            return "The disk is full, so the entry was not recorded. Free some disk space, then try again.";
+        case StoreRefusal::diskError:
+            return "The entry could not be written to the disk (an input/output error), so it was not recorded. Check "
+                   "the disk, then try again.";
     }
     return "The change was not made.";
 }

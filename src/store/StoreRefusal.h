@@ -41,6 +41,9 @@ enum class StoreRefusal {
     stillChecking,            // the books' integrity check outlasted the wait for it (try again)
     recordsDisagree,          // the change would leave two records saying different things
     unknownAccount,           // an entry names an account the books do not have, or one archived
+    diskFull,                 // the journal entry could not be stored: the disk is full
+    diskError,                // the journal entry could not be stored: the disk reported an input/output error
+    wouldRemoveRecords,       // a restore would remove records the books hold and the copy lacks (asked first)
 };
 std::string_view description(StoreRefusal refusal);
 using StoreResult = Result<void, StoreRefusal>;

@@ -507,6 +507,8 @@ void CloudSyncService::restoreLatestCloudBackup(AccountingStore& store, std::fun
                                                                                        : restoreConnectionSentence));
                     }
                     if (auto applied = store.applyRestoredPayload(*reply); !applied) {
+                        if (applied.error() == StoreRefusal::wouldRemoveRecords)
+                            return done(false, store.recordsARestoreWouldRemove().sentence());
                         const bool noSafetyCopy = applied.error() == StoreRefusal::safetyCopyFailed;
                         return done(false, noSafetyCopy ? std::string(safetyCopyFailedSentence)
                                                         : std::string(description(applied.error())));

@@ -67,5 +67,39 @@ TEST(ChainHeadCopy, AHeadHandedOverAfterTheWriterWentToSleepIsStillStored) {
     EXPECT_TRUE(held.comesToHold(2));
 }
 
+// The generation of the saved records rides with the head: kept while the head moves, never taken
+// back to an older one, and read back from the store by a copy that did not write it.
+TEST(ChainHeadCopy, KeepsTheSavedRecordsGenerationBesideTheHead) {
+    HeldCopy held;
+    held.copy.recordSavedRecords(1, held.key);  // records saved before anything was linked
+    held.copy.flush();
+    ChainHeadCopy reader{held.keys, "/nowhere/books.sqlite"};
+    auto loaded = reader.loadCopy();
+    ASSERT_TRUE(loaded && loaded->has_value()) << "a copy of sealed records with no link is a copy";
+    EXPECT_EQ((*loaded)->savedRecords, 1u);
+    EXPECT_TRUE((*loaded)->sealedWith(held.key));
+    EXPECT_FALSE(reader.load().value().has_value()) << "its head names no link";
+
+    held.copy.record(HeldCopy::head(4), held.key);
+    held.copy.recordSavedRecords(3, held.key);
+    held.copy.recordSavedRecords(2, held.key);
+    held.copy.record(HeldCopy::head(6), held.key);
+    held.copy.flush();
+    loaded = ChainHeadCopy{held.keys, "/nowhere/books.sqlite"}.loadCopy();
+    ASSERT_TRUE(loaded && loaded->has_value());
+    EXPECT_EQ((*loaded)->head, HeldCopy::head(6));
+    EXPECT_EQ((*loaded)->savedRecords, 3u);
+    EXPECT_TRUE((*loaded)->sealedWith(held.key));
+
+    ASSERT_TRUE(held.copy.markReplacing());
+    loaded = ChainHeadCopy{held.keys, "/nowhere/books.sqlite"}.loadCopy();
+    ASSERT_TRUE(loaded && loaded->has_value());
+    EXPECT_TRUE((*loaded)->replacing);
+    EXPECT_EQ((*loaded)->savedRecords, 3u);
+    held.copy.endReplacing(true);
+    held.copy.flush();
+    EXPECT_EQ(held.stored(), 0) << "new books forget the old ones' generation with their head";
+}
+
 }  // namespace
 }  // namespace vorstel

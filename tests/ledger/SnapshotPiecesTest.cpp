@@ -117,5 +117,44 @@ TEST(SnapshotPieceList, EncodesAndRefusesListsThatDoNotAddUp) {
     EXPECT_TRUE(SnapshotPieceList::decode(SnapshotPieceList{}.encode())) << "an empty document";
 }
 
+// The seal covers every piece's length and bytes, the head, the generation and the audit rows: a
+// change to any of them is a seal that no longer holds; the stored form reads back whole.
+TEST(SnapshotPieceList, SealedListsKeepTheirSealAndItHoldsOnlyForWhatItSealed) {
+    crypto::SymmetricKey ledgerKey{};
+    ledgerKey[0] = 7;
+    const auto key = SavedRecordsSeal::recordsKey(ledgerKey);
+    ASSERT_TRUE(key);
+    const std::vector<SavedRecordsSeal::Piece> pieces{{5, crypto::sha256(crypto::bytesOf("{\"a\":"))},
+                                                      {2, crypto::sha256(crypto::bytesOf("1}"))}};
+    const LedgerIntegrity::ChainHead head{3, LedgerIntegrity::Hash(32, 9)};
+    SnapshotPieceList list;
+    list.entries = {{1, 5}, {2, 2}};
+    list.seal = SavedRecordsSeal::make(*key, 4, head, 2, pieces);
+
+    const std::string bytes = list.encode();
+    EXPECT_EQ(bytes.substr(0, 16), SnapshotPieceList::kSealedListMark);
+    const auto back = SnapshotPieceList::decode(bytes);
+    ASSERT_TRUE(back && back->seal);
+    EXPECT_EQ(*back->seal, *list.seal);
+    EXPECT_TRUE(back->seal->holdsFor(*key, pieces));
+    EXPECT_FALSE(SnapshotPieceList::decode(bytes.substr(0, bytes.size() - 1))) << "a seal cut short";
+
+    auto otherKey = ledgerKey;
+    otherKey[0] = 8;
+    EXPECT_FALSE(back->seal->holdsFor(*SavedRecordsSeal::recordsKey(otherKey), pieces));
+    auto edited = pieces;
+    edited[1].digest = crypto::sha256(crypto::bytesOf("2}"));
+    EXPECT_FALSE(back->seal->holdsFor(*key, edited));
+    EXPECT_FALSE(back->seal->holdsFor(*key, {pieces[1], pieces[0]})) << "pieces in another order";
+    for (auto change : {&SavedRecordsSeal::generation, &SavedRecordsSeal::auditRows}) {
+        SavedRecordsSeal other = *back->seal;
+        other.*change += 1;
+        EXPECT_FALSE(other.holdsFor(*key, pieces));
+    }
+    SavedRecordsSeal otherHead = *back->seal;
+    otherHead.head.count = 2;
+    EXPECT_FALSE(otherHead.holdsFor(*key, pieces));
+}
+
 }  // namespace
 }  // namespace vorstel

@@ -1,7 +1,8 @@
-// The records in the state snapshot held against the journal at opening. The journal is the
-// chained record; the snapshot's pieces beside it are not, so an edit of a piece in place (the same
-// length, every trigger dropped first, as someone with a database tool would make it) must show as
-// a record that contradicts its own journal entry and leave the books read-only. Books recorded the
+// The records in the state snapshot held against the journal at opening. Records saved by this
+// version are sealed as well (SavedRecordsSealTest); records of an earlier version carry no seal
+// and are taken once, so an edit of a piece in place of such books (the same length, every
+// trigger dropped first, as someone with a database tool would make it) must show as a record that
+// contradicts its own journal entry and leave the books read-only. Books recorded the
 // ordinary way (edits, deletes, transfers, another currency, invoices, bills, credits) open
 // writable.
 #include "StoreFixture.h"
@@ -11,6 +12,7 @@
 #include "ledger/AppendOnlyGuards.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/LocalKeyStore.h"
+#include "ledger/SnapshotPieces.h"
 #include "ledger/SqliteConnection.h"
 #include "model/Bill.h"
 #include "platform/SecretStore.h"
@@ -171,6 +173,25 @@ protected:
         update.bindBlob(1, edited.front().second).bind(2, edited.front().first);
         update.run();
         AppendOnlyGuards::restore(*db, AppendOnlyGuards::missing(*db));
+        asAnEarlierVersionLeftThem(*db);
+    }
+
+    // The records without their seal, and the copy of the chain's head naming no sealed records,
+    // as books an earlier version saved.
+    void asAnEarlierVersionLeftThem(SqliteConnection& db) {
+        auto list = SnapshotPieceList::decode(db.readValue("app_state", "payload", 1).value_or(std::string()));
+        ASSERT_TRUE(list);
+        list->seal.reset();
+        auto payload = db.prepare("UPDATE app_state SET payload = ? WHERE id = 1");
+        payload.bindBlob(1, list->encode());
+        payload.run();
+        const auto account = ChainHeadCopy::accountFor(file);
+        auto kept = keys->readItem(account);
+        ASSERT_TRUE(kept && kept->has_value());
+        auto copy = ChainHeadCopy::decode(**kept);
+        ASSERT_TRUE(copy);
+        copy->savedRecords = 0;
+        ASSERT_TRUE(keys->writeItem(ChainHeadCopy::encode(*copy), account));
     }
 
     std::string stateBytes() {

@@ -70,6 +70,47 @@ INSTANTIATE_TEST_SUITE_P(Pages, DamagedFileTest,
                                            DamagedPage{"app_state"}, DamagedPage{"app_state_pieces"}),
                          [](const auto& info) { return std::string(info.param.table); });
 
+// ---- A full disk --------------------------------------------------------------------------------
+
+// The writer's file may grow by no page more than it has, as on a disk with no room left.
+void allowNoMorePages(AccountingDatabase& books, bool full) {
+    ASSERT_TRUE(books.withWriter([full](SqliteConnection& db) {
+        auto pages = db.prepare("PRAGMA page_count");
+        ASSERT_TRUE(pages.step());
+        const std::int64_t count = pages.columnInt(0);
+        db.execute("PRAGMA max_page_count = " + std::to_string(full ? count : std::int64_t{1} << 30));
+    }));
+}
+
+TEST_F(FileBooksTest, ARecordingTheDiskCannotHoldIsRefusedAndNeverShown) {
+    LogCapture quiet;
+    auto store = openStore();
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(-1))));
+    allowNoMorePages(*database, true);
+
+    std::optional<StoreRefusal> refused;
+    for (int i = 0; i < 400 && !refused; ++i) {
+        const std::size_t shown = store->transactions().size();
+        const std::size_t entries = store->journalEntries().size();
+        auto added = TransactionOperations(*store).addTransaction(expense("Ink", 5 + i, day(0)));
+        if (added) continue;
+        refused = added.error();
+        EXPECT_EQ(store->transactions().size(), shown) << "a refused recording is not shown";
+        EXPECT_EQ(store->journalEntries().size(), entries);
+    }
+    ASSERT_EQ(refused, std::optional(StoreRefusal::diskFull)) << "the file filled within 400 recordings";
+    EXPECT_EQ(description(*refused),
+              "The disk is full, so the entry was not recorded. Free some disk space, then try again.");
+
+    allowNoMorePages(*database, false);
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Stamps", 3, day(0))));
+    const std::size_t shown = store->transactions().size();
+    store->saveDataNow();
+    store = restart(std::move(store));
+    EXPECT_EQ(store->transactions().size(), shown) << "every recording shown is in the file";
+    EXPECT_FALSE(store->readOnlyReason());
+}
+
 TEST_F(FileBooksTest, AJournalWithoutItsStateRowIsNotAFirstStart) {
     auto store = openStore();
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(0))));

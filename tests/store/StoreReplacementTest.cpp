@@ -211,16 +211,46 @@ TEST_F(ReplacementTest, RefusedCloudRestoreAdoptsNothing) {
     EXPECT_EQ(settings.textValue(AccountingStore::kSelectedCountryKey), std::string("Australia"));
 }
 
+// An older copy replayed by the worker would take away what was recorded since: the person is
+// asked first, naming it, once the safety copy is kept; nothing changes until they say so.
+TEST_F(ReplacementTest, ACloudRestoreAsksBeforeRemovingWhatTheCopyLacks) {
+    const Transaction kept = expense("Kept", 10, day(-2));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(kept));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Only here", 15, day(-1))));
+    finishSaves();
+    const LedgerSnapshot before = store->currentSnapshot();
+    AccountingRestoreResponse reply;
+    reply.transactions = std::vector<Transaction>{kept};
+
+    auto asked = store->applyRestoredPayload(reply);
+    ASSERT_FALSE(asked);
+    EXPECT_EQ(asked.error(), StoreRefusal::wouldRemoveRecords);
+    EXPECT_EQ(store->currentSnapshot(), before) << "nothing is restored before the answer";
+    EXPECT_EQ(backups.reasons, std::vector<std::string>{"before-restore"}) << "the safety copy is kept first";
+    EXPECT_EQ(store->recordsARestoreWouldRemove().sentence(),
+              "The copy lacks 1 transaction (Only here) that these books hold; restoring it removes it. A safety "
+              "copy of these books was kept.");
+
+    ASSERT_TRUE(store->applyRestoredPayload(reply, true));
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_EQ(store->transactions().front().title.str(), "Kept");
+
+    // A copy holding everything the books hold goes ahead without a question.
+    ASSERT_TRUE(store->applyRestoredPayload(reply));
+}
+
 TEST_F(ReplacementTest, CloudRestoreWithoutJournalKeepsTheJournalInMemoryAndOnDisk) {
-    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Kept", 10, day(-1))));
+    const Transaction kept = expense("Kept", 10, day(-1));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(kept));
     const auto journal = ids(store->journalEntries());
     AccountingRestoreResponse reply;
-    reply.transactions = std::vector<Transaction>{expense("Cloud", 30, day(-3))};
+    // The copy holds what the books hold (a copy lacking it asks first), and one more.
+    reply.transactions = std::vector<Transaction>{store->transactions().front(), expense("Cloud", 30, day(-3))};
     cloud.restoreReply = reply;
     std::optional<bool> outcome;
     store->restoreFromCloud(Uuid::random(), Uuid::random(), [&](bool ok) { outcome = ok; });
     ASSERT_EQ(outcome, true);
-    EXPECT_EQ(titles(store->transactions()), std::vector<std::string>{"Cloud"});
+    EXPECT_EQ(store->transactions().size(), 2u);
     EXPECT_EQ(ids(store->journalEntries()), journal);
     EXPECT_EQ(ids(storedJournal()), journal);
 

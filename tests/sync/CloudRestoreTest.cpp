@@ -42,12 +42,15 @@ protected:
 };
 
 TEST_F(CloudRestoreTest, ASealedCopyOfThisBusinessReplacesTheBooksAndIsAdoptedAfterwards) {
-    workerHolds(cloudCopy());
+    // A copy holding what the books hold: a copy that lacks some of it asks first (the store's test).
+    AccountingSyncPayload copy = cloudCopy();
+    copy.transactions.push_back(local);
+    workerHolds(copy);
     const auto outcome = restore();
     ASSERT_TRUE(outcome.has_value());
     EXPECT_TRUE(outcome->success);
-    EXPECT_EQ(outcome->message, "Restored 3 transactions and your ledger successfully.");
-    ASSERT_EQ(store->transactions().size(), 3u);
+    EXPECT_EQ(outcome->message, "Restored 4 transactions and your ledger successfully.");
+    ASSERT_EQ(store->transactions().size(), 4u);
     EXPECT_EQ(store->currentBusiness().name, "Corner Bakery (cloud)");
     ASSERT_EQ(account.adopted.size(), 1u);
     EXPECT_EQ(account.adopted[0].business.name, "Corner Bakery (cloud)");
