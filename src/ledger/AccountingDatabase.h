@@ -470,8 +470,6 @@ private:
     // Moves a "proposed" row to the decision, inside the caller's write transaction.
     ProposalStatusChange decide(SqliteConnection& db, const Uuid& proposalId, ProposalStatus status,
                                 Date decisionAt) const;
-    // Seals the audit row as it now stands under the ledger key (left unsealed without one).
-    void sealAuditRow(SqliteConnection& db, const ProposalAuditRecord& row) const;
     // Makes the snapshot row list `pieces`, storing those not stored yet and dropping those no
     // longer listed (inside the caller's write transaction).
     // The pieces are sealed under the ledger key (none without one) as the row's next generation
