@@ -102,7 +102,7 @@ std::vector<const JournalEntry*> entriesNotIn(SqliteConnection& db, const Newest
 }
 
 // The chain's last link as the file holds it now (count 0 before the first link).
-LedgerIntegrity::ChainHead lastLink(SqliteConnection& db) {
+LedgerIntegrity::ChainHead chainHeadNow(SqliteConnection& db) {
     // Through the seq index, once per save; the recordings keep their own tip (ChainTip).
     auto query = db.prepare("SELECT seq, hash FROM journal_chain WHERE seq = (SELECT max(seq) FROM journal_chain)");
     if (!query.step()) return {};
@@ -315,7 +315,7 @@ std::optional<SavedRecordsSeal> AccountingDatabase::sealFor(SqliteConnection& db
         if (loaded && loaded->has_value() && !(*loaded)->replacing)
             generation = std::max(generation, (*loaded)->savedRecords);
     }
-    return SavedRecordsSeal::make(*recordsKey, generation + 1, lastLink(db), auditRows, covered);
+    return SavedRecordsSeal::make(*recordsKey, generation + 1, chainHeadNow(db), auditRows, covered);
 }
 
 void AccountingDatabase::publishSealedRecords(std::uint64_t generation) {
