@@ -496,10 +496,9 @@ bool rangesHold(const std::vector<RangeOutcome>& outcomes, const std::optional<C
     return headHolds && copyHolds;
 }
 
-}  // namespace
-
-std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrity::Key& key,
-                                      const std::optional<ChainHead>& deviceCopy, Sharing sharing) {
+// The chain's head as the file stores it, when the file's key fingerprint and the head's MAC are
+// this key's; nothing when either is missing or another key's, or the tables cannot be read.
+std::optional<JournalChainTables::StoredHead> keyedHead(SqliteConnection& db, const LedgerIntegrity::Key& key) {
     std::optional<JournalChainTables::StoredHead> head;
     std::optional<LedgerIntegrity::Hash> fingerprint;
     try {
@@ -512,11 +511,23 @@ std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrit
         !crypto::constantTimeEquals(*fingerprint, LedgerIntegrity::keyFingerprint(key)) ||
         !crypto::constantTimeEquals(head->mac, LedgerIntegrity::headMac(head->head, key)))
         return std::nullopt;
+    return head;
+}
 
-    // Past eight readers the file's pages come no faster, and each reader is a connection and a heap.
+// Past eight readers the file's pages come no faster, and each reader is a connection and a heap.
+std::size_t readerThreads(Sharing sharing) {
     constexpr unsigned kMostThreads = 8;
-    const std::size_t threads =
-        sharing.threads > 0 ? sharing.threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    return sharing.threads > 0 ? sharing.threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+}
+
+}  // namespace
+
+std::optional<ChainHead> verifiedHead(SqliteConnection& db, const LedgerIntegrity::Key& key,
+                                      const std::optional<ChainHead>& deviceCopy, Sharing sharing) {
+    const auto head = keyedHead(db, key);
+    if (!head) return std::nullopt;
+
+    const std::size_t threads = readerThreads(sharing);
     const Targets targets{head->head, deviceCopy};
     std::vector<RangeOutcome> outcomes;
     try {
@@ -682,22 +693,10 @@ std::optional<ChainHead> verifiedHeadFrom(SqliteConnection& db, const LedgerInte
                                           const StoredEntryReader& storedEntry, Sharing sharing) {
     const auto& places = opened.order.places;
     if (places.empty() || places.size() != opened.entries.size()) return std::nullopt;
-    std::optional<JournalChainTables::StoredHead> head;
-    std::optional<LedgerIntegrity::Hash> fingerprint;
-    try {
-        fingerprint = JournalChainTables::fingerprint(db);
-        head = JournalChainTables::latestHead(db);
-    } catch (const LedgerFailure&) {
-        return std::nullopt;
-    }
-    if (!fingerprint || !head || head->head.count <= 0 ||
-        !crypto::constantTimeEquals(*fingerprint, LedgerIntegrity::keyFingerprint(key)) ||
-        !crypto::constantTimeEquals(head->mac, LedgerIntegrity::headMac(head->head, key)))
-        return std::nullopt;
+    const auto head = keyedHead(db, key);
+    if (!head) return std::nullopt;
 
-    constexpr unsigned kMostThreads = 8;
-    const std::size_t threads =
-        sharing.threads > 0 ? sharing.threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    const std::size_t threads = readerThreads(sharing);
     const Targets targets{head->head, deviceCopy};
     const auto linked = static_cast<std::int64_t>(places.size());
     std::vector<RangeOutcome> outcomes;
