@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include <execinfo.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -26,7 +27,7 @@ void writeText(const char* text) {
     if (text) (void)!write(STDERR_FILENO, text, std::strlen(text));
 }
 
-void reportCrash(int signal) {
+void writeCrashLine(int signal) {
     writeText("\n*** the test program crashed (");
     writeText(strsignal(signal));
     writeText(") in ");
@@ -34,10 +35,25 @@ void reportCrash(int signal) {
         writeText(test->test_suite_name());
         writeText(".");
         writeText(test->name());
+    } else {
+        writeText("no test (before the first or after the last)");
+    }
+    // The thread's name tells a pool's thread, the keyring's or one of Qt's own from the window's.
+    char thread[17] = {};
+    if (prctl(PR_GET_NAME, thread) == 0) {
+        writeText(", on the thread \"");
+        writeText(thread);
+        writeText("\"");
     }
     writeText("\n");
+}
+
+// The line goes out before the stack and again after it: a log cut in the middle keeps one.
+void reportCrash(int signal) {
+    writeCrashLine(signal);
     void* frames[64];
     backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+    writeCrashLine(signal);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
