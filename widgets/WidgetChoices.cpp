@@ -113,3 +113,5 @@ void WidgetChoices::setStartAtLogin(bool start) {
 }
 
 }  // namespace vorstel
+
+#include "moc_WidgetChoices.cpp"

@@ -100,3 +100,5 @@ QColor WidgetHost::hexColor(const QString& text) const {
 }
 
 }  // namespace vorstel
+
+#include "moc_WidgetHost.cpp"

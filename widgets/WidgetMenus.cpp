@@ -92,3 +92,5 @@ bool WidgetTray::showIfAvailable() {
 }
 
 }  // namespace vorstel
+
+#include "moc_WidgetMenus.cpp"

@@ -144,3 +144,5 @@ bool AccountFormModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AccountFormModel.cpp"

@@ -87,3 +87,5 @@ void AccountsPageModel::archive(const QString& accountId) {
 }
 
 }  // namespace vorstel
+
+#include "moc_AccountsPageModel.cpp"

@@ -147,3 +147,5 @@ void ArchivePageModel::restore(const QString& recordId) {
 }
 
 }  // namespace vorstel
+
+#include "moc_ArchivePageModel.cpp"

@@ -129,3 +129,5 @@ bool TransferPanelModel::transfer() {
 }
 
 }  // namespace vorstel
+
+#include "moc_TransferPanelModel.cpp"

@@ -141,3 +141,5 @@ std::string ActivityDetailModel::sign() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_ActivityDetailModel.cpp"

@@ -167,3 +167,5 @@ void ActivityListModel::refresh() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ActivityListModel.cpp"

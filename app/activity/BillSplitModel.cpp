@@ -128,3 +128,5 @@ void BillSplitModel::setProblem(const QString& problem) {
 std::string BillSplitModel::sign() const { return activitytext::moneySign(services_ ? &services_->store() : nullptr); }
 
 }  // namespace vorstel
+
+#include "moc_BillSplitModel.cpp"

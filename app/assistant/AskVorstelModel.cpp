@@ -752,3 +752,5 @@ void AskVorstelModel::refreshRows() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AskVorstelModel.cpp"

@@ -276,3 +276,5 @@ void BillDetailModel::removeFile(const QString& name) {
 }
 
 }  // namespace vorstel
+
+#include "moc_BillDetailModel.cpp"

@@ -617,3 +617,5 @@ void BillFormModel::fill(const BillSuggestion& suggestion) {
 }
 
 }  // namespace vorstel
+
+#include "moc_BillFormModel.cpp"

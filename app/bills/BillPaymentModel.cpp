@@ -110,3 +110,5 @@ bool BillPaymentModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_BillPaymentModel.cpp"

@@ -374,3 +374,5 @@ void BillsPageModel::showDrafts() {
 }
 
 }  // namespace vorstel
+
+#include "moc_BillsPageModel.cpp"

@@ -111,3 +111,5 @@ bool FilePreviewDocument::isPdf() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_FilePreviewPage.cpp"

@@ -240,3 +240,5 @@ void CloseBooksFormModel::setError(const QString& error) {
 }
 
 }  // namespace vorstel
+
+#include "moc_CloseBooksFormModel.cpp"

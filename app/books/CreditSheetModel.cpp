@@ -120,3 +120,5 @@ bool CreditSheetModel::act() {
 }
 
 }  // namespace vorstel
+
+#include "moc_CreditSheetModel.cpp"

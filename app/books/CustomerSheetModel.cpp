@@ -61,3 +61,5 @@ void CustomerSheetModel::setError(const QString& error) {
 }
 
 }  // namespace vorstel
+
+#include "moc_CustomerSheetModel.cpp"

@@ -167,3 +167,5 @@ void JournalSheetModel::setError(const QString& error) {
 }
 
 }  // namespace vorstel
+
+#include "moc_JournalSheetModel.cpp"

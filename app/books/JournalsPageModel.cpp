@@ -136,3 +136,5 @@ QVariant JournalsPageModel::value(int row, const QString& role) const {
 }
 
 }  // namespace vorstel
+
+#include "moc_JournalsPageModel.cpp"

@@ -43,3 +43,5 @@ bool QuoteSheetModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_QuoteSheetModel.cpp"

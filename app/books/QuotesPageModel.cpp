@@ -124,3 +124,5 @@ void QuotesPageModel::setNote(const QString& note) {
 }
 
 }  // namespace vorstel
+
+#include "moc_QuotesPageModel.cpp"

@@ -103,3 +103,5 @@ void RecurringPageModel::runMenuItem(const QString& templateId, const QString& i
 }
 
 }  // namespace vorstel
+
+#include "moc_RecurringPageModel.cpp"

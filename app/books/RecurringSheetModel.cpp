@@ -66,3 +66,5 @@ bool RecurringSheetModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_RecurringSheetModel.cpp"

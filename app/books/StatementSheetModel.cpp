@@ -138,3 +138,5 @@ void StatementSheetModel::setError(const QString& error) {
 }
 
 }  // namespace vorstel
+
+#include "moc_StatementSheetModel.cpp"

@@ -304,3 +304,5 @@ void BusinessHubModel::showAlert(QString title, QString message) {
 }
 
 }  // namespace vorstel
+
+#include "moc_BusinessHubModel.cpp"

@@ -182,3 +182,5 @@ void BusinessProfileModel::setProblems(QString logo, QString logOut) {
 }
 
 }  // namespace vorstel
+
+#include "moc_BusinessProfileModel.cpp"

@@ -38,3 +38,5 @@ void BusinessScreenModel::adoptStoreBusiness() {
 }
 
 }  // namespace vorstel
+
+#include "moc_BusinessScreenModel.cpp"

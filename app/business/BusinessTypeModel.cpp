@@ -61,3 +61,5 @@ void BusinessTypeModel::choose(int row) {
 void BusinessTypeModel::describe(const QString& text) { setText(businesstype::kDescriptionKey, text); }
 
 }  // namespace vorstel
+
+#include "moc_BusinessTypeModel.cpp"

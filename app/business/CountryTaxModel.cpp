@@ -127,3 +127,5 @@ void CountryTaxModel::writeTaxRecords(const QUrl& file) {
 }
 
 }  // namespace vorstel
+
+#include "moc_CountryTaxModel.cpp"

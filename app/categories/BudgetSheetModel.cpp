@@ -103,3 +103,5 @@ void BudgetSheetModel::closeAlert() {
 }
 
 }  // namespace vorstel
+
+#include "moc_BudgetSheetModel.cpp"

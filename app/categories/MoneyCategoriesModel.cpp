@@ -227,3 +227,5 @@ void MoneyCategoriesModel::showAlert(QString title, QString message) {
 }
 
 }  // namespace vorstel
+
+#include "moc_MoneyCategoriesModel.cpp"

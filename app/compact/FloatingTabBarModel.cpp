@@ -43,3 +43,5 @@ void FloatingTabBarModel::choose(int tab) {
 }
 
 }  // namespace vorstel
+
+#include "moc_FloatingTabBarModel.cpp"

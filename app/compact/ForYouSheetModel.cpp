@@ -53,3 +53,5 @@ QString ForYouSheetModel::destinationOf(const QString& label) {
 }
 
 }  // namespace vorstel
+
+#include "moc_ForYouSheetModel.cpp"

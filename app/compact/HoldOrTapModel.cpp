@@ -105,3 +105,5 @@ void HoldOrTapModel::release() {
 }
 
 }  // namespace vorstel
+
+#include "moc_HoldOrTapModel.cpp"

@@ -318,3 +318,5 @@ void HomeModel::holdFinished(const QString& type) {
 }
 
 }  // namespace vorstel
+
+#include "moc_HomeModel.cpp"

@@ -130,3 +130,5 @@ QString HomeSummaryModel::taxText() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_HomeSummaryModel.cpp"

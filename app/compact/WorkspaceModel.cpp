@@ -87,3 +87,5 @@ void WorkspaceModel::reset() {
 }
 
 }  // namespace vorstel
+
+#include "moc_WorkspaceModel.cpp"

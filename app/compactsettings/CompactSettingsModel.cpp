@@ -523,3 +523,5 @@ void CompactSettingsModel::chooseUsageMode(const QString& mode) {
 }
 
 }  // namespace vorstel
+
+#include "moc_CompactSettingsModel.cpp"

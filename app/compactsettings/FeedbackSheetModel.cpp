@@ -119,3 +119,5 @@ void FeedbackSheetModel::finish(const QString& line, bool sent) {
 }
 
 }  // namespace vorstel
+
+#include "moc_FeedbackSheetModel.cpp"

@@ -190,3 +190,5 @@ void CompanionFace::itemChange(ItemChange change, const ItemChangeData& value) {
 }
 
 }  // namespace vorstel
+
+#include "moc_CompanionFace.cpp"

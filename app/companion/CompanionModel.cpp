@@ -738,3 +738,5 @@ void CompanionModel::endHold() {
 }
 
 }  // namespace vorstel
+
+#include "moc_CompanionModel.cpp"

@@ -134,3 +134,5 @@ void WalkerModel::step(const std::optional<QPointF>& target, qreal contentHeight
 }
 
 }  // namespace vorstel
+
+#include "moc_WalkerModel.cpp"

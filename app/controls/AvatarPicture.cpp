@@ -49,3 +49,5 @@ void AvatarPicture::paint(QPainter* painter) {
 }
 
 }  // namespace vorstel
+
+#include "moc_AvatarPicture.cpp"

@@ -127,3 +127,5 @@ void DateFieldModel::rebuild() {
 }
 
 }  // namespace vorstel
+
+#include "moc_DateFieldModel.cpp"

@@ -34,3 +34,5 @@ std::string DesignText::figureLocale() {
 }
 
 }  // namespace vorstel
+
+#include "moc_DesignText.cpp"

@@ -24,3 +24,5 @@ QString IconSource::rowSymbol(const QString& title, const QString& category, boo
 }
 
 }  // namespace vorstel
+
+#include "moc_IconSource.cpp"

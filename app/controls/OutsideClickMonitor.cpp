@@ -76,3 +76,5 @@ bool OutsideClickMonitor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace vorstel
+
+#include "moc_OutsideClickMonitor.cpp"

@@ -34,3 +34,5 @@ void PagerModel::setPageCount(int pageCount) {
 }
 
 }  // namespace vorstel
+
+#include "moc_PagerModel.cpp"

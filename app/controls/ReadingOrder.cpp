@@ -39,3 +39,5 @@ void ReadingOrder::restack(QQuickItem* content) {
 }
 
 }  // namespace vorstel
+
+#include "moc_ReadingOrder.cpp"

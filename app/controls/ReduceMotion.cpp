@@ -53,3 +53,5 @@ void ReduceMotion::askDesktop() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ReduceMotion.cpp"

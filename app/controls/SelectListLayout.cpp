@@ -15,3 +15,5 @@ void SelectListLayout::setOptionCount(int optionCount) {
 }
 
 }  // namespace vorstel
+
+#include "moc_SelectListLayout.cpp"

@@ -178,3 +178,5 @@ void ThinkingOrbCanvas::updateRunning() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ThinkingOrbCanvas.cpp"

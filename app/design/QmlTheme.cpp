@@ -71,3 +71,5 @@ double QmlTheme::radiusCardLarge() const { return Theme::radiusCardLarge; }
 double QmlTheme::radiusPill() const { return Theme::radiusPill; }
 
 }  // namespace vorstel
+
+#include "moc_QmlTheme.cpp"

@@ -74,3 +74,5 @@ QString ComposerMicrophoneModel::joinedQuestion(const QString& question, const Q
 }
 
 }  // namespace vorstel
+
+#include "moc_ComposerMicrophoneModel.cpp"

@@ -43,3 +43,5 @@ QString DictationSwitchModel::note() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_DictationSwitchModel.cpp"

@@ -53,3 +53,5 @@ void AddMoneyChooserModel::choose(const QString& choice) {
 }
 
 }  // namespace vorstel
+
+#include "moc_AddMoneyChooserModel.cpp"

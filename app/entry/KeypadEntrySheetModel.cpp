@@ -428,3 +428,5 @@ void KeypadEntrySheetModel::applyScan(const QVariantMap& result) {
 }
 
 }  // namespace vorstel
+
+#include "moc_KeypadEntrySheetModel.cpp"

@@ -264,3 +264,5 @@ bool NewTransactionSheetModel::save(bool addAnother) {
 }
 
 }  // namespace vorstel
+
+#include "moc_NewTransactionSheetModel.cpp"

@@ -102,3 +102,5 @@ QVariantMap ReceiptScanModel::resultOf(const ParsedDocument& document) {
 }
 
 }  // namespace vorstel
+
+#include "moc_ReceiptScanModel.cpp"

@@ -141,3 +141,5 @@ bool SimpleEntrySheetModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_SimpleEntrySheetModel.cpp"

@@ -98,3 +98,5 @@ void InsightsScreenModel::copyText(const QString& what, const std::string& text)
 }
 
 }  // namespace vorstel
+
+#include "moc_InsightsScreenModel.cpp"

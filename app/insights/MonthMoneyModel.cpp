@@ -64,3 +64,5 @@ WhereMoneyCameFromModel::WhereMoneyCameFromModel(ScreenServices& services, QObje
 }
 
 }  // namespace vorstel
+
+#include "moc_MonthMoneyModel.cpp"

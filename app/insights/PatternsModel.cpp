@@ -60,3 +60,5 @@ QVariantList PatternsModel::cards() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_PatternsModel.cpp"

@@ -234,3 +234,5 @@ void ReportsModel::saveLedger() {
 void ReportsModel::copyLedger() { copyText(QStringLiteral("The ledger"), ledgerCsv()); }
 
 }  // namespace vorstel
+
+#include "moc_ReportsModel.cpp"

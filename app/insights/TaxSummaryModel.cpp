@@ -83,3 +83,5 @@ void TaxSummaryModel::saveLedger() {
 void TaxSummaryModel::copyLedger() { copyText(QStringLiteral("The tax ledger"), ledgerCsv()); }
 
 }  // namespace vorstel
+
+#include "moc_TaxSummaryModel.cpp"

@@ -469,3 +469,5 @@ void InvoiceBuilderModel::changed() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoiceBuilderModel.cpp"

@@ -185,3 +185,5 @@ void InvoiceDetailModel::close() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoiceDetailModel.cpp"

@@ -143,3 +143,5 @@ void InvoiceDocumentModel::rebuild() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoiceDocumentModel.cpp"

@@ -225,3 +225,5 @@ void InvoiceListModel::closeForm() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoiceListModel.cpp"

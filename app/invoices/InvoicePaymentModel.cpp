@@ -84,3 +84,5 @@ bool InvoicePaymentModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoicePaymentModel.cpp"

@@ -66,3 +66,5 @@ bool InvoicePaymentSheetModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoicePaymentSheetModel.cpp"

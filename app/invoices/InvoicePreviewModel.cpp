@@ -196,3 +196,5 @@ void InvoicePreviewModel::recordSent() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoicePreviewModel.cpp"

@@ -61,3 +61,5 @@ void InvoiceReminderModel::copy() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoiceReminderModel.cpp"

@@ -172,3 +172,5 @@ void InvoiceSendModel::notYet() {
 bool InvoiceSendModel::copyText() { return services_ && services_->clipboard().copy(shareText()); }
 
 }  // namespace vorstel
+
+#include "moc_InvoiceSendModel.cpp"

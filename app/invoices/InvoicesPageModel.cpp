@@ -281,3 +281,5 @@ void InvoicesPageModel::newInvoice() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InvoicesPageModel.cpp"

@@ -339,3 +339,5 @@ bool NewInvoiceFormModel::saveDraft() {
 }
 
 }  // namespace vorstel
+
+#include "moc_NewInvoiceFormModel.cpp"

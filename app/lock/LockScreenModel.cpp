@@ -120,3 +120,5 @@ void LockScreenModel::forgot() {
 }
 
 }  // namespace vorstel
+
+#include "moc_LockScreenModel.cpp"

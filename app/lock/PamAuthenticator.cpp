@@ -165,3 +165,5 @@ void PamAuthenticator::finish(DeviceAuthResult result) {
 }
 
 }  // namespace vorstel
+
+#include "moc_PamAuthenticator.cpp"

@@ -33,3 +33,5 @@ void PasswordPrompt::close(std::string* password) {
 }
 
 }  // namespace vorstel
+
+#include "moc_PasswordPrompt.cpp"

@@ -25,3 +25,5 @@ void SleepWatcher::prepareForSleep(bool sleeping) {
 }
 
 }  // namespace vorstel
+
+#include "moc_SleepWatcher.cpp"

@@ -795,3 +795,5 @@ void AddTransactionPanelModel::resetForNextEntry() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AddTransactionPanelModel.cpp"

@@ -137,3 +137,5 @@ void CategoriesDrawerModel::commitAll() {
 }
 
 }  // namespace vorstel
+
+#include "moc_CategoriesDrawerModel.cpp"

@@ -81,3 +81,5 @@ void EditParsedRowModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_EditParsedRowModel.cpp"

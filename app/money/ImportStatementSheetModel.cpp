@@ -443,3 +443,5 @@ void ImportStatementSheetModel::done() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ImportStatementSheetModel.cpp"

@@ -295,3 +295,5 @@ QUrl TransactionDetailModel::suggestedDownloadUrl() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_TransactionDetailModel.cpp"

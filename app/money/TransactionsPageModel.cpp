@@ -566,3 +566,5 @@ void TransactionsPageModel::clearExportError() {
 }
 
 }  // namespace vorstel
+
+#include "moc_TransactionsPageModel.cpp"

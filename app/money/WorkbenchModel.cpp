@@ -53,3 +53,5 @@ QString WorkbenchModel::entryType() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_WorkbenchModel.cpp"

@@ -70,3 +70,5 @@ bool AddPersonSheetModel::add() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AddPersonSheetModel.cpp"

@@ -48,3 +48,5 @@ void ContactFields::clearFields() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ContactFields.cpp"

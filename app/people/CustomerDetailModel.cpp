@@ -177,3 +177,5 @@ void CustomerDetailModel::openStatement() {
 }
 
 }  // namespace vorstel
+
+#include "moc_CustomerDetailModel.cpp"

@@ -283,3 +283,5 @@ void CustomersPageModel::dismissImport() {
 }
 
 }  // namespace vorstel
+
+#include "moc_CustomersPageModel.cpp"

@@ -70,3 +70,5 @@ bool EditPersonSheetModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_EditPersonSheetModel.cpp"

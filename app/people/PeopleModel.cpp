@@ -123,3 +123,5 @@ void PeopleModel::refilter() {
 }
 
 }  // namespace vorstel
+
+#include "moc_PeopleModel.cpp"

@@ -234,3 +234,5 @@ void PersonDetailModel::usePhoto(const QUrl& file) {
 }
 
 }  // namespace vorstel
+
+#include "moc_PersonDetailModel.cpp"

@@ -56,3 +56,5 @@ void PersonForm::fill(const QString& name, const QString& business, const QStrin
 }
 
 }  // namespace vorstel
+
+#include "moc_PersonForm.cpp"

@@ -124,3 +124,5 @@ void QuickAddSheetModel::change() {
 }
 
 }  // namespace vorstel
+
+#include "moc_QuickAddSheetModel.cpp"

@@ -309,3 +309,5 @@ void VoiceReviewSheetModel::dismissed() {
 }
 
 }  // namespace vorstel
+
+#include "moc_VoiceReviewSheetModel.cpp"

@@ -319,3 +319,5 @@ void GstPageModel::dismissError() {
 }
 
 }  // namespace vorstel
+
+#include "moc_GstPageModel.cpp"

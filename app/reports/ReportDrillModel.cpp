@@ -57,3 +57,5 @@ void ReportDrillModel::close() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ReportDrillModel.cpp"

@@ -421,3 +421,5 @@ void ReportPageModel::setError(const QString& error) {
 void ReportPageModel::dismissError() { setError({}); }
 
 }  // namespace vorstel
+
+#include "moc_ReportPageModel.cpp"

@@ -156,3 +156,5 @@ void ReportsIndexModel::back() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ReportsIndexModel.cpp"

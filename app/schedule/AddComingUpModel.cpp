@@ -119,3 +119,5 @@ bool AddComingUpModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AddComingUpModel.cpp"

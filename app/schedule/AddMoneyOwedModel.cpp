@@ -65,3 +65,5 @@ bool AddMoneyOwedModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AddMoneyOwedModel.cpp"

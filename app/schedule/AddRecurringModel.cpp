@@ -75,3 +75,5 @@ bool AddRecurringModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AddRecurringModel.cpp"

@@ -208,3 +208,5 @@ void AppointmentDetailModel::remove() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AppointmentDetailModel.cpp"

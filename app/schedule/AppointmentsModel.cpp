@@ -94,3 +94,5 @@ void AppointmentsModel::afterRefresh() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AppointmentsModel.cpp"

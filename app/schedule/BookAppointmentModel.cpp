@@ -258,3 +258,5 @@ void BookAppointmentModel::edited() {
 }
 
 }  // namespace vorstel
+
+#include "moc_BookAppointmentModel.cpp"

@@ -57,3 +57,5 @@ std::vector<QVariantMap> ComingUpModel::rows() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_ComingUpModel.cpp"

@@ -66,3 +66,5 @@ bool MoneyOwedModel::markPaid(const QString& key) {
 }
 
 }  // namespace vorstel
+
+#include "moc_MoneyOwedModel.cpp"

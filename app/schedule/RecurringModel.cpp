@@ -36,3 +36,5 @@ void RecurringModel::afterRefresh() {
 }
 
 }  // namespace vorstel
+
+#include "moc_RecurringModel.cpp"

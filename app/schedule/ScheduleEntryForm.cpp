@@ -57,3 +57,5 @@ void ScheduleEntryForm::edited() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ScheduleEntryForm.cpp"

@@ -29,3 +29,5 @@ void ScheduleListModel::refresh() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ScheduleListModel.cpp"

@@ -58,3 +58,5 @@ bool ScheduleModel::remove(const QString& key) {
 }
 
 }  // namespace vorstel
+
+#include "moc_ScheduleModel.cpp"

@@ -269,3 +269,5 @@ void AgentsPanelModel::removeSetAside(const QString& file) {
 }
 
 }  // namespace vorstel
+
+#include "moc_AgentsPanelModel.cpp"

@@ -206,3 +206,5 @@ void AppLockPanelModel::cancelRemove() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AppLockPanelModel.cpp"

@@ -133,3 +133,5 @@ void AssistantModelPanelModel::remove() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AssistantModelPanelModel.cpp"

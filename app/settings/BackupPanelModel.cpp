@@ -248,3 +248,5 @@ void BackupPanelModel::stopFolder() {
 }
 
 }  // namespace vorstel
+
+#include "moc_BackupPanelModel.cpp"

@@ -120,3 +120,5 @@ QString BusinessCardModel::pngSource(const QRPicture& picture) {
 }
 
 }  // namespace vorstel
+
+#include "moc_BusinessCardModel.cpp"

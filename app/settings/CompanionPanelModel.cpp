@@ -59,3 +59,5 @@ QString CompanionPanelModel::capitalised(const QString& name) {
 }
 
 }  // namespace vorstel
+
+#include "moc_CompanionPanelModel.cpp"

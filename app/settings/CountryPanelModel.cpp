@@ -111,3 +111,5 @@ void CountryPanelModel::switchCountry(ScreenServices& services, const QString& n
 }
 
 }  // namespace vorstel
+
+#include "moc_CountryPanelModel.cpp"

@@ -110,3 +110,5 @@ void FeedbackFormModel::finish(const QString& line, bool sent) {
 }
 
 }  // namespace vorstel
+
+#include "moc_FeedbackFormModel.cpp"

@@ -26,3 +26,5 @@ int PreferencesPanelModel::defaultTermsDays(const Settings& settings) {
 }
 
 }  // namespace vorstel
+
+#include "moc_PreferencesPanelModel.cpp"

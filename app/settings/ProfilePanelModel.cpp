@@ -91,3 +91,5 @@ BusinessCardData ProfilePanelModel::card() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_ProfilePanelModel.cpp"

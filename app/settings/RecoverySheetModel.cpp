@@ -141,3 +141,5 @@ void RecoverySheetModel::forget() {
 }
 
 }  // namespace vorstel
+
+#include "moc_RecoverySheetModel.cpp"

@@ -114,3 +114,5 @@ void RestoreWorkspaceModel::pulled(WorkspaceCloud::Pulled pulled) {
 }
 
 }  // namespace vorstel
+
+#include "moc_RestoreWorkspaceModel.cpp"

@@ -100,3 +100,5 @@ void SaveWorkspaceModel::keepNewWorkspace() {
 }
 
 }  // namespace vorstel
+
+#include "moc_SaveWorkspaceModel.cpp"

@@ -369,3 +369,5 @@ bool SettingsPageModel::deleteLocalBooks() {
 }
 
 }  // namespace vorstel
+
+#include "moc_SettingsPageModel.cpp"

@@ -54,3 +54,5 @@ void SettingsPanelModel::setFlag(std::string_view key, bool value) {
 }
 
 }  // namespace vorstel
+
+#include "moc_SettingsPanelModel.cpp"

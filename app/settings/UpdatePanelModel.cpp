@@ -22,3 +22,5 @@ void UpdatePanelModel::checkNow() {
 }
 
 }  // namespace vorstel
+
+#include "moc_UpdatePanelModel.cpp"

@@ -84,3 +84,5 @@ void UpdateReminders::clear() {
 }
 
 }  // namespace vorstel
+
+#include "moc_UpdateReminders.cpp"

@@ -259,3 +259,5 @@ QString BackupImportCoordinator::confirmMessage() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_BackupImportCoordinator.cpp"

@@ -25,3 +25,5 @@ void CompanionBus::post(std::string_view name, const std::map<std::string, std::
 }
 
 }  // namespace vorstel
+
+#include "moc_CompanionBus.cpp"

@@ -129,3 +129,5 @@ int DesktopApp::run() {
 }
 
 }  // namespace vorstel
+
+#include "moc_DesktopApp.cpp"

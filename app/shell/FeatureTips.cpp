@@ -110,3 +110,5 @@ void FeatureTips::chatOpened() {
 void FeatureTips::dictated() { invalidate(QStringLiteral("dictate")); }
 
 }  // namespace vorstel
+
+#include "moc_FeatureTips.cpp"

@@ -143,3 +143,5 @@ void FileChooser::withdraw() {
 }
 
 }  // namespace vorstel
+
+#include "moc_FileChooser.cpp"

@@ -255,3 +255,5 @@ void FileChooserFolder::publish() {
 QString FileChooserFolder::path(const Entry& entry) const { return QDir(folder_).filePath(entry.name); }
 
 }  // namespace vorstel
+
+#include "moc_FileChooserFolder.cpp"

@@ -48,3 +48,5 @@ void FileRevealer::openFolder(const QString& path) {
 }
 
 }  // namespace vorstel
+
+#include "moc_FileRevealer.cpp"

@@ -107,3 +107,5 @@ void FirstRunModel::goHome() {
 }
 
 }  // namespace vorstel
+
+#include "moc_FirstRunModel.cpp"

@@ -36,3 +36,5 @@ void InsightsModel::refresh() {
 }
 
 }  // namespace vorstel
+
+#include "moc_InsightsModel.cpp"

@@ -193,3 +193,5 @@ QString OnboardingModel::existingBooksMessage() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_OnboardingModel.cpp"

@@ -166,3 +166,5 @@ void OverviewModel::refreshForYou() {
 }
 
 }  // namespace vorstel
+
+#include "moc_OverviewModel.cpp"

@@ -261,3 +261,5 @@ void RootModel::scenePhaseChanged(SceneLifecycle::Phase phase) {
 }
 
 }  // namespace vorstel
+
+#include "moc_RootModel.cpp"

@@ -92,3 +92,5 @@ void RowListModel::setRows(std::vector<QVariantMap> rows) {
 }
 
 }  // namespace vorstel
+
+#include "moc_RowListModel.cpp"

@@ -58,3 +58,5 @@ void SceneLifecycle::leaving() {
 }
 
 }  // namespace vorstel
+
+#include "moc_SceneLifecycle.cpp"

@@ -82,3 +82,5 @@ void ScreenServices::refreshMicrophone() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ScreenServices.cpp"

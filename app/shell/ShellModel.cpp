@@ -435,3 +435,5 @@ void ShellModel::takePageRequest() {
 }
 
 }  // namespace vorstel
+
+#include "moc_ShellModel.cpp"

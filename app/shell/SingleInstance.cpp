@@ -68,3 +68,5 @@ void SingleInstance::acceptConnections() {
 }
 
 }  // namespace vorstel
+
+#include "moc_SingleInstance.cpp"

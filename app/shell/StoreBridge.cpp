@@ -33,3 +33,5 @@ void StoreBridge::announce() {
 }
 
 }  // namespace vorstel
+
+#include "moc_StoreBridge.cpp"

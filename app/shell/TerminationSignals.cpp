@@ -59,3 +59,5 @@ void TerminationSignals::readPipe() {
 }
 
 }  // namespace vorstel
+
+#include "moc_TerminationSignals.cpp"

@@ -216,3 +216,5 @@ void FinancialStatementsModel::refresh() {
 }
 
 }  // namespace vorstel
+
+#include "moc_FinancialStatementsModel.cpp"

@@ -68,3 +68,5 @@ bool AddStockItemModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_AddStockItemModel.cpp"

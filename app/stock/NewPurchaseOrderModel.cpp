@@ -93,3 +93,5 @@ bool NewPurchaseOrderModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_NewPurchaseOrderModel.cpp"

@@ -74,3 +74,5 @@ QString StockDetailModel::margin() const {
 }
 
 }  // namespace vorstel
+
+#include "moc_StockDetailModel.cpp"

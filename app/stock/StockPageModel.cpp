@@ -186,3 +186,5 @@ bool StockPageModel::receive(const QString& key) {
 }
 
 }  // namespace vorstel
+
+#include "moc_StockPageModel.cpp"

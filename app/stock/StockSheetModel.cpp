@@ -72,3 +72,5 @@ QString StockSheetModel::refusal(StoreRefusal refused) const {
 }
 
 }  // namespace vorstel
+
+#include "moc_StockSheetModel.cpp"

@@ -73,3 +73,5 @@ bool StocktakeModel::save() {
 }
 
 }  // namespace vorstel
+
+#include "moc_StocktakeModel.cpp"
