@@ -7,6 +7,9 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 # The main and the sanitizer builds together fill more than the default 5 GB cache.
 export CCACHE_MAXSIZE=20G
+# The window's modules and the benchmarks compile with precompiled headers, which the cache keeps
+# only when told that nothing they use changes unseen (see "Precompiled headers" in ccache's manual).
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 # Line tables only (-g1): backtraces and sanitizer reports still name files and lines, and the
 # build takes a third less time than with full debug information. Configure by hand (or pass
 # -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG") for a build to step through in a debugger.
