@@ -8,6 +8,7 @@
 // must join the readable list, or, when the list cannot be read, start a new one after the
 // unreadable bytes were kept aside under "<key>.unreadable.<seconds>".
 #include "AccountsHarness.h"
+#include "FuzzTarget.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +58,7 @@ void checkListSave(Settings& settings, const std::vector<Record>& before,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(AccountRecordsFuzz) {
     fuzzing::silenceLog();
     static NoHttp http;
 

@@ -11,6 +11,7 @@
 // first JSON object alone; a streamed answer holds no more bytes than the reply it came from; a
 // checked answer is never empty, and is either the trimmed answer or the session's fallback.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "agent/AnswerCheck.h"
 #include "agent/StepGrammar.h"
@@ -33,7 +34,7 @@ struct Reader {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(AgentReplyFuzz) {
     fuzzing::silenceLog();
     static Reader reader;
     const auto input = fuzzing::parts(fuzzing::inputText(data, size), 3);

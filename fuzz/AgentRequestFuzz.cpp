@@ -6,6 +6,7 @@
 // a file that lists as the same request.
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "agent/AgentRequestFiles.h"
 #include "kit/Text.h"
 
@@ -89,7 +90,7 @@ void check(std::string_view bytes, const fuzzing::ScratchFolder& scratch) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(AgentRequestFuzz) {
     static const bool counting = [] {
         log::setSink([](log::Level, const std::string&) { ++loggedLines; });
         return true;

@@ -4,6 +4,7 @@
 // rounded to cents, an entry amount only with confidence and never above the limit, a text always
 // keeping to its own figures.
 
+#include "FuzzTarget.h"
 #include "kit/Money.h"
 #include "language/LanguageService.h"
 #include "llm/LocalModelBackend.h"
@@ -27,7 +28,7 @@ bool isMoney(double amount) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(AmountReaderFuzz) {
     using vorstel::LanguageService;
     static vorstel::InMemorySettings settings;
     static vorstel::ManualMainQueue queue;

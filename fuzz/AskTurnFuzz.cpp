@@ -8,6 +8,7 @@
 // twelve are kept; a reply's snapshot is one the conversation holds.
 #include "AssistantBooks.h"
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "ask/AskVorstelEngine.h"
 #include "kit/Text.h"
@@ -80,7 +81,7 @@ private:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(AskTurnFuzz) {
     static const bool quiet = (fuzzing::silenceLog(), true);
     (void)quiet;
     static fuzzing::AssistantBooks books;

@@ -5,6 +5,7 @@
 // kRoundCap rounds; the round ceiling itself is covered by the unit tests.
 #include "BackupFuzzSupport.h"
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "sync/EncryptedBackup.h"
 
@@ -23,7 +24,7 @@ using vorstel::fuzzing::fail;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(BackupContainerFuzz) {
     using vorstel::EncryptedBackup;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 

@@ -3,6 +3,7 @@
 // device key is the one the container seeds were sealed with (see fuzz/seeds/backupcontainer/).
 #include "BackupFuzzSupport.h"
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "sync/CloudSyncService.h"
 
@@ -13,7 +14,7 @@
 
 using vorstel::fuzzing::fail;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(BackupFileFuzz) {
     using vorstel::CloudSyncService;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto now = vorstel::Date::fromReferenceSeconds(800'000'000);

@@ -3,6 +3,7 @@
 // promises whatever the names and dates. The input is up to eight names, each followed by two
 // bytes of its age in hours, then the retention setting's text.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "kit/Calendar.h"
 #include "sync/BackupArchive.h"
@@ -24,7 +25,7 @@ bool isUpperUuid(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(BackupNamesFuzz) {
     vorstel::fuzzing::silenceLog();
     static const vorstel::Calendar calendar = vorstel::Calendar::make("Australia/Sydney").value();
     const vorstel::Date now = vorstel::Date::fromReferenceSeconds(820'000'000);

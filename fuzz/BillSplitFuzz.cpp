@@ -2,6 +2,7 @@
 // cover every page once, in order; saving them as drafts must make one draft per bill with one
 // line, count unread bills among them, and never attach a file that was not made.
 #include "DocumentFuzzSupport.h"
+#include "FuzzTarget.h"
 #include "capture/BillBatch.h"
 #include "kit/Money.h"
 
@@ -31,7 +32,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(BillSplitFuzz) {
     if (size > fuzzing::kMaxDocumentInput) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> pages;

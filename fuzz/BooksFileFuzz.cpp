@@ -19,6 +19,7 @@
 //   save) makes the next one fail. A damaged page the first start did not read may be found by the
 //   second; that is the damage check's to report.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LocalKeyStore.h"
@@ -102,7 +103,7 @@ bool pagesAreWhole(const fs::path& file) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(BooksFileFuzz) {
     static const vorstel::fuzzing::ScratchFolder scratch;
     static const auto clock = std::make_shared<vorstel::FakeClock>(vorstel::Date::fromReferenceSeconds(800'000'000));
     vorstel::fuzzing::silenceLog();

@@ -3,11 +3,12 @@
 // reader. A value that decodes encodes to the same bytes, and the copy read through the store is the
 // decoded one; a value that does not decode is an error of the read, never "no copy".
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "ledger/ChainHeadCopy.h"
 #include "platform/SecretStore.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ChainHeadCopyFuzz) {
     vorstel::fuzzing::silenceLog();
     const std::vector<std::uint8_t> bytes(data, data + size);
     const auto decoded = vorstel::ChainHeadCopy::decode(bytes);

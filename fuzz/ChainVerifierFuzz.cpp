@@ -13,6 +13,7 @@
 //   amount, a link removed, the head's authentication) is reported as problems, never as clean,
 //   unless a free-form edit (any text as an id, any length, any count) came with it.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "ledger/LedgerIntegrity.h"
 
@@ -93,7 +94,7 @@ void flipByte(chain::Hash& blob, ByteSource& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ChainVerifierFuzz) {
     vorstel::fuzzing::silenceLog();
     ByteSource in(vorstel::fuzzing::inputText(data, size));
     const chain::Key key = keyOf(7);

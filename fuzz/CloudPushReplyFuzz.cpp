@@ -10,10 +10,11 @@
 // records its time; the books are never changed, since no reply can carry a copy sealed with
 // this computer's key.
 #include "CloudSyncHarness.h"
+#include "FuzzTarget.h"
 
 #include <charconv>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(CloudPushReplyFuzz) {
     using namespace vorstel;
     fuzzing::silenceLog();
     const auto parts = fuzzing::parts(fuzzing::inputText(data, size), 4);

@@ -7,6 +7,7 @@
 // is kept (the token in the secret store, the cloud business ids in the settings, readable);
 // anything else fails the sign-in with the text the person sees and stores nothing.
 #include "AccountsHarness.h"
+#include "FuzzTarget.h"
 
 #include "kit/JsonCoding.h"
 
@@ -24,7 +25,7 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(CloudReplyFuzz) {
     fuzzing::silenceLog();
     ReplyingHttp http;
     http.body = std::string(fuzzing::inputText(data, size));

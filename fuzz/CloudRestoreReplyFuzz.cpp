@@ -10,12 +10,13 @@
 // version as they were; one that succeeds came from an opened copy of this business, whose
 // transactions the books now hold, and the workspace is adopted once.
 #include "CloudSyncHarness.h"
+#include "FuzzTarget.h"
 
 #include "sync/SyncCrypto.h"
 
 #include <nlohmann/json.hpp>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(CloudRestoreReplyFuzz) {
     using namespace vorstel;
     fuzzing::silenceLog();
     const auto parts = fuzzing::parts(fuzzing::inputText(data, size), 3);

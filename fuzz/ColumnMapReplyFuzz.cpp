@@ -6,6 +6,7 @@
 // column and a money column, uses each column once and one money style, names no direction column,
 // and is accepted again when written back as JSON; the prompt always starts with its first line.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "capture/BankStatementParser.h"
 #include "capture/StatementColumnMapper.h"
@@ -28,7 +29,7 @@ std::vector<std::string> split(std::string_view text, char separator) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ColumnMapReplyFuzz) {
     using namespace vorstel;
     fuzzing::silenceLog();
     static UnknownMerchantCategories categories;

@@ -2,6 +2,7 @@
 // it keeps, whole or in part, must write and read back whole to the same archive (so a file the
 // store starts from can always be saved again).
 
+#include "FuzzTarget.h"
 #include "memory/ConversationArchive.h"
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ConversationsReaderFuzz) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto reading = vorstel::readConversationArchive(text);
     if (reading.whole != reading.problem.empty()) std::abort();

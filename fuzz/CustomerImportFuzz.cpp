@@ -1,6 +1,7 @@
 // Fuzz target for the customer import: any text, read against a few contacts already in the books.
 // Every contact it makes has a name and one role that is not team, and reading is repeatable.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "capture/CustomerImport.h"
 
@@ -11,7 +12,7 @@ namespace {
 constexpr std::size_t kMaxCustomerImportInput = 1 << 16;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(CustomerImportFuzz) {
     using namespace vorstel;
     if (size > kMaxCustomerImportInput) return 0;
     const std::string_view text = fuzzing::inputText(data, size);

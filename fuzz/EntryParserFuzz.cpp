@@ -6,6 +6,7 @@
 // one thing, a full spoken result that always carries a date and is unsure exactly without an amount.
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "support/LearntMemory.h"
 
 #include "kit/Calendar.h"
@@ -65,7 +66,7 @@ void checkSpoken(const vorstel::VoiceParseResult& spoken, vorstel::TransactionTy
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(EntryParserFuzz) {
     using namespace vorstel;
     static const bool quiet = (fuzzing::silenceLog(), true);
     (void)quiet;

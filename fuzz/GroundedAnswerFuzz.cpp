@@ -9,12 +9,13 @@
 // accepted; a reply that gives a verdict its facts do not is never accepted; with no provided
 // figure a reply naming "you said" never passes attribution.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "agent/AnswerCheck.h"
 #include "ask/GroundedAnswerWriter.h"
 #include "kit/Text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(GroundedAnswerFuzz) {
     using namespace vorstel;
     fuzzing::silenceLog();
     const auto input = fuzzing::parts(fuzzing::inputText(data, size), 3);

@@ -1,12 +1,13 @@
 // Fuzz target for the picture decoder: any file a person picks as a receipt photo. A decoded
 // picture must be within the size limits and hold exactly one grey byte per pixel.
 #include "DocumentFuzzSupport.h"
+#include "FuzzTarget.h"
 #include "capture/PictureDecoder.h"
 
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ImageDecodeFuzz) {
     using namespace vorstel;
     if (size > fuzzing::kMaxDocumentInput) return 0;
     const auto image = PictureDecoder::decode(std::string_view(reinterpret_cast<const char*>(data), size));

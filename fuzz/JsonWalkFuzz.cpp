@@ -3,6 +3,7 @@
 // parts do not all parse must not parse whole either. Also checks that the project's own parser
 // gives the values (and refusals) of the library's parser.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "kit/JsonCoding.h"
 
@@ -31,7 +32,7 @@ void checkAgainstWhole(const Json& whole, const Json& assembled) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(JsonWalkFuzz) {
     namespace json = vorstel::json;
     const std::string_view text = vorstel::fuzzing::inputText(data, size);
 

@@ -6,6 +6,7 @@
 // start); a journal is moved in full, each entry either stored or listed as skipped, the stored
 // journal balanced and every stored entry one the books accept; the move happens once.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "ledger/LegacyJournalMigrator.h"
 
@@ -15,7 +16,7 @@ using namespace vorstel;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(LegacyJournalFuzz) {
     fuzzing::silenceLog();
     static const auto clock = std::make_shared<FakeClock>(Date::fromReferenceSeconds(800'000'000));
     using Migrator = LegacyJournalMigrator;

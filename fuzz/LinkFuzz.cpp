@@ -3,12 +3,13 @@
 // crash it; a link is turned into a request exactly when the coordinator says so, and the scheme
 // and name are read regardless of letter case.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "accounts/AppIntentCoordinator.h"
 #include "accounts/LinkAddress.h"
 #include "kit/Text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(LinkFuzz) {
     using namespace vorstel;
     fuzzing::silenceLog();
     static ManualMainQueue queue;

@@ -2,6 +2,7 @@
 // entries and the learning memory's dictionaries (text, frequency, flag, count and amount values).
 // None may crash, and whatever a reader accepts must write back and read back to the same value.
 
+#include "FuzzTarget.h"
 #include "language/LearningMemoryCoding.h"
 #include "memory/NeuralVectorEntry.h"
 
@@ -26,7 +27,7 @@ void roundTripDictionary(std::string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(MemoryValueReaderFuzz) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     auto entries = vorstel::decodeNeuralVectorMemory(text);

@@ -1,6 +1,7 @@
 // Fuzz target for the description readers: merchant names, direction by wording and own
 // transfers. Nothing may crash; a merchant name holds no quotes and, from well-formed text, is
 // well-formed text itself.
+#include "FuzzTarget.h"
 #include "StatementFuzzSupport.h"
 
 #include "kit/Text.h"
@@ -9,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(MerchantNameFuzz) {
     using vorstel::BankStatementParser;
     if (size > vorstel::fuzzing::kMaxInput) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -17,6 +17,7 @@
 // - ModelFileCheck on the body as a file passes exactly when it is the model file, and refuses by
 //   size before it reads, by digest otherwise.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "llm/GemmaModelDownloadManager.h"
 #include "llm/ModelFileCheck.h"
@@ -97,7 +98,7 @@ private:
     const Answer& answer_;
 };
 
-std::string readAll(const fs::path& path) {
+std::string readModelFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -129,7 +130,7 @@ void checkFileCheck(const fs::path& folder, const std::string& body) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ModelDownloadFuzz) {
     using namespace std::chrono_literals;
     static const vorstel::fuzzing::ScratchFolder scratch;
     vorstel::fuzzing::silenceLog();
@@ -194,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             answer.status >= 200 && answer.status <= 299 && !answer.failure && answer.body == modelBytes();
         VORSTEL_FUZZ_CHECK(manager.isReady() == shouldInstall);
         if (shouldInstall) {
-            VORSTEL_FUZZ_CHECK(readAll(installed) == modelBytes());
+            VORSTEL_FUZZ_CHECK(readModelFile(installed) == modelBytes());
             VORSTEL_FUZZ_CHECK(vorstel::ModelFileCheck::verify(installed, descriptor()).ok());
         } else {
             VORSTEL_FUZZ_CHECK(!manager.state().message.empty());

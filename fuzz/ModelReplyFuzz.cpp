@@ -7,13 +7,14 @@
 // unchanged; a reply without "{" has no object; a parse has a finite amount above 0 and is the same
 // whether read from the whole reply or from its object alone.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "llm/FirstJSONObject.h"
 #include "llm/GemmaLocalLLM.h"
 
 #include <cmath>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ModelReplyFuzz) {
     using namespace vorstel;
     fuzzing::silenceLog();
     const std::string_view text = fuzzing::inputText(data, size);

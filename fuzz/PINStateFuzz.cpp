@@ -2,11 +2,12 @@
 // failure count and wait in: whatever the item holds must never crash the reader. A state that reads
 // writes out and reads back equal; one that does not read names why.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "accounts/PINVerifier.h"
 #include "accounts/StoredPINState.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(PINStateFuzz) {
     vorstel::fuzzing::silenceLog();
     const auto state = vorstel::StoredPINState::read({data, size});
     if (!state) {

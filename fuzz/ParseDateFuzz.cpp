@@ -1,6 +1,7 @@
 // Fuzz target for the date readers: any cell text, in both day orders and both calendars, and the
 // lines of the input as a column of date cells. Nothing may crash; a Gregorian numeric date lies
 // in 2000-2100, and a date's parts and its reading agree.
+#include "FuzzTarget.h"
 #include "StatementFuzzSupport.h"
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ParseDateFuzz) {
     using namespace vorstel;
     if (size > fuzzing::kMaxInput) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,13 +1,14 @@
 // Fuzz target for the amount reader: any cell text. An amount it reads is finite and holds as
 // whole cents (a figure of hundreds of digits reads as nothing, never as infinity), and reading is
 // repeatable.
+#include "FuzzTarget.h"
 #include "StatementFuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ParseMoneyFuzz) {
     using vorstel::BankStatementParser;
     if (size > vorstel::fuzzing::kMaxInput) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);

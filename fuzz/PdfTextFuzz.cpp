@@ -4,6 +4,7 @@
 // so. Drawing is kept small to keep runs quick, except for one page drawn at the bill width to
 // reach the picture limits.
 #include "DocumentFuzzSupport.h"
+#include "FuzzTarget.h"
 #include "capture/BillPDFReader.h"
 #include "capture/PdfDocument.h"
 
@@ -11,7 +12,7 @@
 #include <stop_token>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(PdfTextFuzz) {
     using namespace vorstel;
     if (size > fuzzing::kMaxDocumentInput) return 0;
     auto document = PdfDocument::openBytes(std::string_view(reinterpret_cast<const char*>(data), size));

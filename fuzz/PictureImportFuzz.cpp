@@ -1,6 +1,7 @@
 // Fuzz target for the pictures a person picks as a logo or a contact photo: any bytes are refused
 // or come back as a JPEG of at most 512 pixels on its longer side, never a crash.
 #include "DocumentFuzzSupport.h"
+#include "FuzzTarget.h"
 #include "capture/PictureDecoder.h"
 #include "capture/PictureImport.h"
 
@@ -8,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(PictureImportFuzz) {
     using namespace vorstel;
     if (size > fuzzing::kMaxDocumentInput) return 0;
     const auto kept = PictureImport::fromBytes(std::string_view(reinterpret_cast<const char*>(data), size));

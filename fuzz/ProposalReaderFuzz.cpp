@@ -2,6 +2,7 @@
 // audit log's copy of a mutation (ISO 8601 dates). Neither may crash, and whatever a reader
 // accepts must write back and read back to the same value.
 
+#include "FuzzTarget.h"
 #include "ledger/LedgerMutationProposal.h"
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ProposalReaderFuzz) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     auto proposal = vorstel::readLedgerMutationProposal(text);

@@ -6,6 +6,7 @@
 // where no figures are needed, a subject of at least two letters.
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "support/LearntMemory.h"
 
 #include "ask/ConversationIntentResolver.h"
@@ -31,7 +32,7 @@ struct Reader : vorstel::testing::LearntMemory {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(QuestionReadingFuzz) {
     using namespace vorstel;
     static const bool quiet = (fuzzing::silenceLog(), true);
     (void)quiet;

@@ -10,6 +10,7 @@
 
 #include "AssistantBooks.h"
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,7 @@ void check(const AgentExecutionResult& result) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(QuestionRouterFuzz) {
     static const bool quiet = (fuzzing::silenceLog(), true);
     (void)quiet;
     static fuzzing::AssistantBooks books;

@@ -2,6 +2,7 @@
 // and GST must be whole cents within their limits, the confidence must say how the amount was
 // found, the merchant must be one of the first seven lines, and the raw text must come back as given.
 #include "DocumentFuzzSupport.h"
+#include "FuzzTarget.h"
 #include "capture/ReceiptTextParser.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
@@ -37,7 +38,7 @@ void check(const ParsedDocument& parsed, std::string_view text, TransactionType 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ReceiptTextFuzz) {
     if (size > fuzzing::kMaxDocumentInput) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzzing::FixedDocumentCategories categories;

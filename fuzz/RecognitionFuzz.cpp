@@ -14,6 +14,7 @@
 // - rows hold every piece's text once, joined by the separator; the rows in place are the same
 //   rows, no wider than the pieces' spread in letters beside their texts and separators.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "RecognitionFuzzSupport.h"
 
 #include "capture/TableReading.h"
@@ -117,7 +118,7 @@ void checkRows(const std::vector<PlacedText>& placed, double characterWidth) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(RecognitionFuzz) {
     ByteSource in(vorstel::fuzzing::inputText(data, size));
     const RecognizedPage page = vorstel::fuzzing::recognizedPage(in);
     checkPage(page);

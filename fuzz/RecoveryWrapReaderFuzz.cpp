@@ -6,6 +6,7 @@
 // Opening runs PBKDF2 for the wrap's own round count, up to the five million a wrap may demand;
 // here only wraps of a few rounds are opened, so the engine spends its time on the reader.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "sync/RecoveryProtection.h"
 
@@ -19,7 +20,7 @@ constexpr std::int64_t kMostRoundsOpened = 64;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(RecoveryWrapReaderFuzz) {
     fuzzing::silenceLog();
     const std::string_view text = fuzzing::inputText(data, size);
 

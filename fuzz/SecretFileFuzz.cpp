@@ -3,6 +3,7 @@
 // every secret through a write and a removal of another account (each rewrites the whole file); a
 // file that does not read is refused by every call and never replaced.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
@@ -21,7 +22,7 @@ using Secrets = std::map<std::string, std::optional<std::vector<std::uint8_t>>>;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(SecretFileFuzz) {
     vorstel::fuzzing::silenceLog();
     static const vorstel::fuzzing::ScratchFolder folder;
     folder.clear();

@@ -3,6 +3,7 @@
 // value through the next change (which rewrites the file) and a reopen; a file that is not a
 // settings file is moved aside byte for byte; a file from a newer version is never written.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -30,7 +31,7 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(SettingsFileFuzz) {
     vorstel::fuzzing::silenceLog();
     static const vorstel::fuzzing::ScratchFolder folder;
     static const vorstel::FakeClock clock(vorstel::Date::fromReferenceSeconds(800000000.0));

@@ -7,11 +7,12 @@
 // back rest are the stream exactly, with no line break inside a line; and each line, opened as a
 // link the way the window opens it, never crashes the coordinator.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "accounts/AppIntentCoordinator.h"
 #include "shell/InstanceLines.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(SingleInstanceLinesFuzz) {
     using namespace vorstel;
     fuzzing::silenceLog();
     static ManualMainQueue queue;

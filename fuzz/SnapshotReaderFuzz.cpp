@@ -5,6 +5,7 @@
 // same snapshot or the same error. Whatever reads must also write, and read back equal, or the
 // next save would lose or fail on it.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "ledger/LedgerSnapshot.h"
 
@@ -21,7 +22,7 @@ bool sameReading(const Reading& a, const Reading& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(SnapshotReaderFuzz) {
     namespace json = vorstel::json;
     const vorstel::Date now = vorstel::Date::fromReferenceSeconds(800000000.0);
     const std::string_view bytes = vorstel::fuzzing::inputText(data, size);

@@ -15,6 +15,7 @@
 // picture's gives entries or looks like a statement; reading the same file again gives the same.
 #include "DocumentFuzzSupport.h"
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "RecognitionFuzzSupport.h"
 
 #include "capture/StatementFileReader.h"
@@ -62,7 +63,7 @@ bool same(const StatementFileReading& a, const StatementFileReading& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(StatementFileFuzz) {
     using namespace vorstel;
     static const fuzzing::ScratchFolder scratch;
     fuzzing::silenceLog();

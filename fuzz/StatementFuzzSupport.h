@@ -1,6 +1,7 @@
 #pragma once
 // What the statement reader's fuzz targets share: a parser over a category memory with fixed
 // answers (so runs are repeatable) in a fixed zone, and the checks every reading must pass.
+#include "FuzzSupport.h"
 #include "capture/BankStatementParser.h"
 #include "kit/Calendar.h"
 #include "kit/Money.h"
@@ -36,11 +37,6 @@ struct FuzzParser {
 
 // Reads longer than this are not statements anyone pastes or picks.
 inline constexpr std::size_t kMaxInput = 1 << 20;
-
-[[noreturn]] inline void fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 // An amount the books can hold: finite, not negative, whole cents.
 inline void checkAmount(double amount) {

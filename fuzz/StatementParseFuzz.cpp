@@ -1,6 +1,7 @@
 // Fuzz target for the statement parse: any text a person pastes, picks or a PDF gives. It must not
 // crash or throw; every entry must hold an amount the books can take; and the same text must give
 // the same result (apart from the new identifiers), forced day order or not.
+#include "FuzzTarget.h"
 #include "StatementFuzzSupport.h"
 
 #include <cstddef>
@@ -29,7 +30,7 @@ void checkResult(const StatementParseResult& result) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(StatementParseFuzz) {
     if (size > fuzzing::kMaxInput) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 

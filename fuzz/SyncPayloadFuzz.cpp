@@ -2,6 +2,7 @@
 // backup files, both outside this device. Any bytes must either fail to read or read into a
 // payload that writes back and reads again to the same text; and laying it over a book twice must
 // change nothing the second time.
+#include "FuzzTarget.h"
 #include "store/AccountingSyncPayload.h"
 
 #include <cstddef>
@@ -42,7 +43,7 @@ void check(std::string_view bytes, vorstel::SyncPayloadForm form) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(SyncPayloadFuzz) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     check(bytes, vorstel::SyncPayloadForm::sealedLedger);
     check(bytes, vorstel::SyncPayloadForm::backupFile);

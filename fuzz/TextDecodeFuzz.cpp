@@ -2,13 +2,14 @@
 // valid UTF-8 without a leading byte-order mark; valid UTF-8 without a mark or a zero byte must come
 // back unchanged; and decoding the text again must give it back unchanged.
 #include "DocumentFuzzSupport.h"
+#include "FuzzTarget.h"
 #include "capture/StatementTextDecoder.h"
 #include "kit/Text.h"
 
 #include <cstdint>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(TextDecodeFuzz) {
     using namespace vorstel;
     if (size > fuzzing::kMaxDocumentInput) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,6 +7,7 @@
 // refuse is refused by the executor with their message and reads nothing; grounding only removes
 // arguments; running a call never changes the books; a stored call writes and reads back equal.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "finance/ToolExecutor.h"
 #include "finance/ToolSchemas.h"
@@ -111,7 +112,7 @@ void check(Books& books, const StructuredToolCall& call) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(ToolCallFuzz) {
     fuzzing::silenceLog();
     static Books books;
     const std::string_view text = fuzzing::inputText(data, size);

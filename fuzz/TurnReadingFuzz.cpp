@@ -7,6 +7,7 @@
 // in no numeric character the message lacks; an amount role only with a stated amount; never a
 // spending question for a message beginning "how much".
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "ask/LocalTurnReader.h"
 #include "ask/TurnInterpreter.h"
@@ -55,7 +56,7 @@ void check(const TurnReading& reading, std::string_view message, const Conversat
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(TurnReadingFuzz) {
     static const bool quiet = (fuzzing::silenceLog(), true);
     (void)quiet;
     const auto parts = fuzzing::parts(fuzzing::inputText(data, size), 3);

@@ -1,6 +1,7 @@
 // Fuzz target for the reader of "memory.json". It must not crash on any bytes, and whatever facts
 // it keeps must write and read back whole to the same lists.
 
+#include "FuzzTarget.h"
 #include "memory/UserMemoryStore.h"
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(UserMemoryReaderFuzz) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto reading = vorstel::readUserMemory(text);
     if (reading.whole != reading.problem.empty()) std::abort();

@@ -6,6 +6,7 @@
 // Reading must never crash and must take the first readable source; what it returns must write
 // and read back equal, and a snapshot saved over unreadable data must be the one read next.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 
 #include "kit/JsonCoding.h"
 #include "store/WidgetDataManager.h"
@@ -23,7 +24,7 @@ std::optional<WidgetSnapshot> readable(std::string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(WidgetSnapshotFuzz) {
     fuzzing::silenceLog();
     static DesktopWidgetReloader reloader;
     static const FakeClock clock(Date::fromReferenceSeconds(790'000'000));

@@ -4,6 +4,7 @@
 // archive first, so the mutations reach the XML rather than breaking the archive's checksums.
 // Whatever is read must keep every row to at most 16,384 fields and stay within the text limit.
 #include "DocumentFuzzSupport.h"
+#include "FuzzTarget.h"
 #include "capture/XLSXReader.h"
 
 #include <zip.h>
@@ -57,7 +58,7 @@ std::string packed(const std::vector<std::string_view>& parts) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+VORSTEL_FUZZ_TARGET(XlsxFuzz) {
     if (size > fuzzing::kMaxDocumentInput) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 

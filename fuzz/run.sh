@@ -40,7 +40,7 @@ mkdir -p build-fuzz
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVORSTEL_LIBFUZZER=ON \
     -DVORSTEL_BUILD_APP=OFF -DVORSTEL_BUILD_BENCH=OFF >/dev/null
-  nice -n 10 cmake --build build-fuzz -j "${JOBS:-4}" --target "fuzz_$target"
+  nice -n 10 cmake --build build-fuzz -j "${JOBS:-4}" --target vorstel_fuzz
 ) 9>build-fuzz/.build-lock
 
 seed_folder=$(echo "$target" | sed -E 's/(Reader)?Fuzz$//' | tr '[:upper:]' '[:lower:]')
