@@ -19,7 +19,10 @@
 //                                           the main thread: its timer taking the book),
 //                                           record_during_save_ms (the slowest of the recordings
 //                                           made every few milliseconds while that save is
-//                                           written on the save queue),
+//                                           written on the save queue; record_during_save_sync_ms
+//                                           the part of that one its commit spent in its own
+//                                           sync) and record_wait_during_save_ms (the longest any
+//                                           of them waited for the books' writer),
 //                                           save_ms (one snapshot write), sync_floor_ms and
 //                                           sync_room_floor_ms (the disk's floor under one
 //                                           recording: three pages appended to a file and made
@@ -39,6 +42,7 @@
 #include "finance/FinancialTools.h"
 #include "finance/ToolExecutor.h"
 #include "kit/Money.h"
+#include "ledger/AccountingDatabase.h"
 #include "ledger/BatchedLogVfs.h"
 #include "store/AccountingStoreTexts.h"
 #include "store/transactions/TransactionOperations.h"
@@ -320,14 +324,26 @@ int measureFigures(const std::filesystem::path& folder) {
         std::atomic<bool> written{false};
         books.saveQueue.async([&] { written = true; });  // after the save, on the same serial queue
         double slowestDuringSave = 0;
+        double slowestSyncMs = 0;  // the slowest one's own sync
+        double longestWaitMs = 0;
         int made = 0;
         while (!written) {
-            slowestDuringSave = std::max(slowestDuringSave, recordOne(kRecorded + kRecordedOnAndOn + made++));
+            const std::uint64_t waited = AccountingDatabase::writerWaitNanosecondsOnThisThread();
+            const std::uint64_t synced = BatchedLogVfs::syncNanosecondsOnThisThread();
+            const double ms = recordOne(kRecorded + kRecordedOnAndOn + made++);
+            if (ms > slowestDuringSave) {
+                slowestDuringSave = ms;
+                slowestSyncMs = sinceMs(synced);
+            }
+            longestWaitMs =
+                std::max(longestWaitMs,
+                         static_cast<double>(AccountingDatabase::writerWaitNanosecondsOnThisThread() - waited) / 1e6);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         books.mainQueue.runPending();
         std::cout << "save_main_ms=" << mainMs << "\nrecord_during_save_ms=" << slowestDuringSave
-                  << "\nrecordings_during_save=" << made << '\n';
+                  << "\nrecord_during_save_sync_ms=" << slowestSyncMs
+                  << "\nrecord_wait_during_save_ms=" << longestWaitMs << "\nrecordings_during_save=" << made << '\n';
     }
 
     std::uintmax_t bytes = 0;

@@ -67,6 +67,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -195,6 +196,10 @@ public:
     static std::optional<std::filesystem::path> storageDirectory();
     static bool isRunningUnderTest();
     static bool isEvalHarness();
+    // How long this thread has waited, in all, for the writer to be free before its writes
+    // (nanoseconds since the thread began): a recording's wait behind a save is the difference
+    // across it.
+    static std::uint64_t writerWaitNanosecondsOnThisThread();
 
     ~AccountingDatabase();
     AccountingDatabase(const AccountingDatabase&) = delete;
@@ -357,14 +362,16 @@ public:
 
     // ---- State row (AccountingDatabaseState.cpp) -----------------------------------------------
 
-    // Stores the entries whose ids are not stored yet, extends the chain, then stores the
-    // snapshot's pieces that are not stored yet and lists them in the snapshot row, dropping the
-    // pieces it no longer lists, all in one write transaction. The snapshot is cut and its pieces'
-    // digests taken before that, and the new entries found (entriesNotStored), on the calling
-    // thread, so the writer is held only for what changed: a recording made during a save waits
-    // milliseconds, not the length of the whole book. Then, on the calling thread (the save's own)
-    // and without holding up other writes, the write-ahead log is moved into the file
-    // (checkpointLog).
+    // Stores the entries whose ids are not stored yet, extends the chain and lists the snapshot's
+    // pieces in the snapshot row, in one write transaction. The snapshot is cut and its pieces'
+    // digests taken before that, the new entries and the pieces already stored found
+    // (entriesNotStored, piecesStored) on the calling thread, and the pieces not stored yet
+    // stored about a megabyte at a time, each in a write of its own; the pieces no longer listed
+    // are dropped after it the same way (books in memory do all of it in the one transaction). So
+    // the writer is held only for a little of what changed at a time: a recording made during a
+    // save, even one that stores the whole document anew, waits a few milliseconds at most. Then,
+    // on the calling thread (the save's own) and without holding up other writes, the
+    // write-ahead log is moved into the file (checkpointLog).
     //
     // The log is moved after every save, not inside whichever commit finds it long, as SQLite
     // would: a recording made just after a large save would otherwise copy the whole save into the
@@ -475,6 +482,24 @@ private:
     // The pieces are sealed under the ledger key (none without one) as the row's next generation
     // at the chain's last link; the generation is returned (0: unsealed).
     std::uint64_t writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const;
+    // The parts of writeStateRow, for a save that holds the writer for each in a write of its own.
+    // rowsOfPieces: the rows of pieces [begin, end), storing those not stored yet (a piece whose
+    // entry in `known` is not 0 is taken as stored at that row). listPieces: the state row made to
+    // list the pieces at `rows`, sealed as writeStateRow seals; returns the seal's generation.
+    static std::vector<std::int64_t> rowsOfPieces(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces,
+                                                  std::size_t begin, std::size_t end,
+                                                  const std::vector<std::int64_t>& known);
+    std::uint64_t listPieces(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces,
+                             const std::vector<std::int64_t>& rows) const;
+    // The rows the pieces are stored at now (0: not stored), read through the save's own
+    // connection without the writer; nothing for books in memory or when the read failed.
+    std::optional<std::vector<std::int64_t>> piecesStored(const std::vector<SnapshotPiece>& pieces);
+    // After a save that listed its pieces: the pieces the state row no longer lists are deleted a
+    // few at a time, each few in a write of its own, unless the books were replaced or reset since
+    // `replacementsSeen` (whose rows are others). A failure is only logged: the next save drops
+    // what is left.
+    void dropPiecesNoLongerListed(std::uint64_t replacementsSeen);
+    static void noteWriterWait(std::chrono::steady_clock::duration waited);
     std::optional<SavedRecordsSeal> sealFor(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const;
     // After a commit that sealed the records as `generation`: the copy of the chain's head keeps it.
     void publishSealedRecords(std::uint64_t generation);
@@ -609,7 +634,9 @@ Result<T, LedgerStorageError> AccountingDatabase::read(Work&& work) const {
 
 template <class T, class Work>
 Result<T, LedgerStorageError> AccountingDatabase::write(Work&& work) {
+    const auto asked = std::chrono::steady_clock::now();
     std::unique_lock lock(writerMutex_);
+    noteWriterWait(std::chrono::steady_clock::now() - asked);
     const std::uint64_t thisWrite = ++writes_;
     try {
         SqliteTransaction transaction(*writer_);

@@ -31,6 +31,15 @@ namespace {
 using Room = std::function<char*(std::size_t)>;
 using Took = std::function<bool(std::size_t)>;
 
+// A save stores the pieces it has new about this many bytes at a time, and drops those it no longer
+// lists this many at a time, each in a write of its own: a recording made meanwhile waits for one
+// such write, never for the whole document (the first save after an upgrade or a large import
+// stores every piece anew).
+constexpr std::size_t kPieceBytesAtOnce = std::size_t{1} << 20;
+constexpr std::size_t kPiecesDroppedAtOnce = 64;
+
+thread_local std::uint64_t writerWaitedNanoseconds = 0;
+
 // The list the state row holds, or nothing when the row is missing or holds a whole snapshot.
 // Only the row's first bytes are read to tell: a whole snapshot can be hundreds of megabytes.
 std::optional<SnapshotPieceList> storedList(SqliteConnection& db) {
@@ -193,14 +202,42 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
     // journal, sends the search under the writer.
     const std::uint64_t replacementsSeen = replacements_;
     const auto foundBefore = entriesNotStored(entries);
+    // The pieces the file lacks go in first, a run of about kPieceBytesAtOnce of them in each write.
+    // Until the state row lists them they are pieces no row lists, which opening never reads and
+    // the next save drops, so books killed in between open as last saved.
+    auto rows = piecesStored(pieces);
+    for (std::size_t begin = 0; rows && begin < pieces.size();) {
+        std::size_t end = begin;
+        std::size_t newBytes = 0;
+        for (; end < pieces.size() && newBytes < kPieceBytesAtOnce; ++end)
+            if ((*rows)[end] == 0) newBytes += pieces[end].bytes.size();
+        if (newBytes > 0) {
+            auto stored = write<std::optional<std::vector<std::int64_t>>>(
+                [&](SqliteConnection& db) -> std::optional<std::vector<std::int64_t>> {
+                    // Replaced or reset books: their pieces are found again under the last write.
+                    if (replacements_ != replacementsSeen) return std::nullopt;
+                    keepChainTip(db);
+                    return rowsOfPieces(db, pieces, begin, end, *rows);
+                });
+            if (!stored) return makeFailure(stored.error());
+            if (!*stored) {
+                rows.reset();
+                break;
+            }
+            std::copy((*stored)->begin(), (*stored)->end(), rows->begin() + static_cast<std::ptrdiff_t>(begin));
+        }
+        begin = end;
+    }
     std::optional<LedgerIntegrity::ChainHead> head;
     std::uint64_t sealed = 0;
+    bool listedOnly = false;
     auto done = write<void>([&](SqliteConnection& db) {
-        const bool foundStill = foundBefore && replacements_ == replacementsSeen;
+        const bool sameBooks = replacements_ == replacementsSeen;
+        const bool foundStill = foundBefore && sameBooks;
         const auto notStored = foundStill ? *foundBefore : entriesNotIn(db, entries);
         auto stored = db.prepare("SELECT 1 FROM journal_entries WHERE id = ?");
         std::vector<WrittenEntry> written;
-        JournalRowWriter rows(db);
+        JournalRowWriter rowWriter(db);
         for (const JournalEntry* entry : notStored) {
             std::string id = entry->id.text();
             if (foundStill) {
@@ -209,16 +246,18 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
                 stored.reset();
                 if (appendedSince) continue;
             }
-            written.push_back(writeJournalEntry(rows, *entry));
+            written.push_back(writeJournalEntry(rowWriter, *entry));
         }
         if (!written.empty()) head = chainPending(db, written);
         else keepChainTip(db);
 
-        sealed = writeStateRow(db, pieces);
+        listedOnly = rows && sameBooks;
+        sealed = listedOnly ? listPieces(db, pieces, *rows) : writeStateRow(db, pieces);
     });
     if (done) {
         publishHead(head);
         publishSealedRecords(sealed);
+        if (listedOnly) dropPiecesNoLongerListed(replacementsSeen);
     }
     checkpointLog();
     return done;
@@ -325,50 +364,140 @@ void AccountingDatabase::publishSealedRecords(std::uint64_t generation) {
     if (copy && key) copy->recordSavedRecords(generation, *key);
 }
 
-std::uint64_t AccountingDatabase::writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const {
-    SnapshotPieceList list;
-    // Sealed before the pieces change: the generation follows the row's as it stands. Without the
-    // ledger key the records go unsealed, as books saved before seals did.
-    list.seal = sealFor(db, pieces);
-    if (!list.seal) log::info("[AccountingDatabase]", "The saved records were stored without a seal: no ledger key");
+std::vector<std::int64_t> AccountingDatabase::rowsOfPieces(SqliteConnection& db,
+                                                           const std::vector<SnapshotPiece>& pieces, std::size_t begin,
+                                                           std::size_t end, const std::vector<std::int64_t>& known) {
     auto find = db.prepare("SELECT id FROM app_state_pieces WHERE digest = ?");
     auto insert = db.prepare("INSERT INTO app_state_pieces (digest, bytes) VALUES (?, ?)");
-    list.entries.reserve(pieces.size());
-    std::unordered_set<std::int64_t> listed;
-    for (const auto& piece : pieces) {
+    std::vector<std::int64_t> rows;
+    rows.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i < known.size() && known[i] != 0) {
+            rows.push_back(known[i]);
+            continue;
+        }
+        const SnapshotPiece& piece = pieces[i];
         const std::string_view digest(reinterpret_cast<const char*>(piece.digest.data()), piece.digest.size());
         find.bindBlob(1, digest);
-        std::int64_t row = 0;
         if (find.step()) {
-            row = find.columnInt(0);
+            rows.push_back(find.columnInt(0));
         } else {
             insert.bindBlob(1, digest).bindBlobInPlace(2, piece.bytes);
             insert.run();
             insert.reset();
-            row = sqlite3_last_insert_rowid(db.handle());
+            rows.push_back(sqlite3_last_insert_rowid(db.handle()));
         }
         find.reset();
-        list.entries.push_back({row, static_cast<std::uint32_t>(piece.bytes.size())});
-        listed.insert(row);
     }
+    return rows;
+}
+
+std::uint64_t AccountingDatabase::listPieces(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces,
+                                             const std::vector<std::int64_t>& rows) const {
+    SnapshotPieceList list;
+    // Sealed before the row changes: the generation follows the row's as it stands. Without the
+    // ledger key the records go unsealed, as books saved before seals did.
+    list.seal = sealFor(db, pieces);
+    if (!list.seal) log::info("[AccountingDatabase]", "The saved records were stored without a seal: no ledger key");
+    list.entries.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        list.entries.push_back({rows[i], static_cast<std::uint32_t>(pieces[i].bytes.size())});
 
     auto upsert = db.prepare(
         "INSERT INTO app_state (id, payload, updatedAt) VALUES (1, ?, ?)\n"
         "ON CONFLICT(id) DO UPDATE SET payload = excluded.payload, updatedAt = excluded.updatedAt");
     upsert.bindBlob(1, list.encode()).bindText(2, now());
     upsert.run();
+    return list.seal ? list.seal->generation : 0;
+}
 
+std::uint64_t AccountingDatabase::writeStateRow(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const {
+    const auto rows = rowsOfPieces(db, pieces, 0, pieces.size(), {});
+    const std::uint64_t generation = listPieces(db, pieces, rows);
+    const std::unordered_set<std::int64_t> listed(rows.begin(), rows.end());
     std::vector<std::int64_t> unlisted;
-    auto rows = db.prepare("SELECT id FROM app_state_pieces");
-    while (rows.step())
-        if (!listed.contains(rows.columnInt(0))) unlisted.push_back(rows.columnInt(0));
+    auto stored = db.prepare("SELECT id FROM app_state_pieces");
+    while (stored.step())
+        if (!listed.contains(stored.columnInt(0))) unlisted.push_back(stored.columnInt(0));
     auto drop = db.prepare("DELETE FROM app_state_pieces WHERE id = ?");
     for (const std::int64_t row : unlisted) {
         drop.bind(1, row);
         drop.run();
         drop.reset();
     }
-    return list.seal ? list.seal->generation : 0;
+    return generation;
+}
+
+std::optional<std::vector<std::int64_t>> AccountingDatabase::piecesStored(const std::vector<SnapshotPiece>& pieces) {
+    if (isInMemory()) return std::nullopt;
+    std::lock_guard lock(saveMutex_);
+    try {
+        SqliteConnection& db = saveConnection();
+        SqliteSavepoint reading(db, "save_finds_stored_pieces");
+        auto find = db.prepare("SELECT id FROM app_state_pieces WHERE digest = ?");
+        std::vector<std::int64_t> rows;
+        rows.reserve(pieces.size());
+        for (const SnapshotPiece& piece : pieces) {
+            find.bindBlob(1, std::string_view(reinterpret_cast<const char*>(piece.digest.data()), piece.digest.size()));
+            rows.push_back(find.step() ? find.columnInt(0) : 0);
+            find.reset();
+        }
+        reading.release();
+        return rows;
+    } catch (const LedgerFailure& failure) {
+        log::warning("[AccountingDatabase]", "The save looks for its stored pieces under the writer: {}",
+                     failure.what());
+        saveConnection_.reset();
+        return std::nullopt;
+    }
+}
+
+void AccountingDatabase::dropPiecesNoLongerListed(std::uint64_t replacementsSeen) {
+    std::vector<std::int64_t> unlisted;
+    {
+        std::lock_guard lock(saveMutex_);
+        try {
+            SqliteConnection& db = saveConnection();
+            SqliteSavepoint reading(db, "save_finds_unlisted_pieces");
+            std::unordered_set<std::int64_t> listed;
+            if (const auto list = storedList(db))
+                for (const auto& entry : list->entries) listed.insert(entry.row);
+            auto stored = db.prepare("SELECT id FROM app_state_pieces");
+            while (stored.step())
+                if (!listed.contains(stored.columnInt(0))) unlisted.push_back(stored.columnInt(0));
+            reading.release();
+        } catch (const LedgerFailure& failure) {
+            log::warning("[AccountingDatabase]", "The pieces no longer saved were left for the next save: {}",
+                         failure.what());
+            saveConnection_.reset();
+            return;
+        }
+    }
+    for (std::size_t begin = 0; begin < unlisted.size(); begin += kPiecesDroppedAtOnce) {
+        const std::size_t end = std::min(unlisted.size(), begin + kPiecesDroppedAtOnce);
+        auto dropped = write<void>([&](SqliteConnection& db) {
+            // Replaced or reset books number their pieces anew: these rows may be theirs.
+            if (replacements_ != replacementsSeen) return;
+            keepChainTip(db);
+            auto drop = db.prepare("DELETE FROM app_state_pieces WHERE id = ?");
+            for (std::size_t i = begin; i < end; ++i) {
+                drop.bind(1, unlisted[i]);
+                drop.run();
+                drop.reset();
+            }
+        });
+        if (!dropped) {
+            log::info("[AccountingDatabase]", "The pieces no longer saved were left for the next save: {}",
+                      dropped.error().description());
+            return;
+        }
+    }
+}
+
+std::uint64_t AccountingDatabase::writerWaitNanosecondsOnThisThread() { return writerWaitedNanoseconds; }
+
+void AccountingDatabase::noteWriterWait(std::chrono::steady_clock::duration waited) {
+    writerWaitedNanoseconds += static_cast<std::uint64_t>(std::chrono::nanoseconds(waited).count());
 }
 
 std::vector<LedgerIntegrity::Problem> AccountingDatabase::checkSavedRecords() {

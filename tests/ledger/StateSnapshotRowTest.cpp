@@ -213,6 +213,39 @@ TEST(StateSnapshotRow, ASaveStoresOnlyThePiecesThatChanged) {
     EXPECT_EQ(scalar(*books, "SELECT max(id) FROM app_state_pieces"), before);
 }
 
+// The pieces of `document` the file should hold once it is saved: one row per distinct piece.
+std::int64_t distinctPieces(const std::string& document) {
+    std::vector<std::string> digests;
+    for (const auto& piece : SnapshotPieces::cut(document))
+        digests.emplace_back(reinterpret_cast<const char*>(piece.digest.data()), piece.digest.size());
+    std::sort(digests.begin(), digests.end());
+    return std::unique(digests.begin(), digests.end()) - digests.begin();
+}
+
+// A save stores its new pieces before the row lists them, a few at a time: a process killed in
+// between leaves pieces no row lists. They are never read back, and the next save drops them
+// with those it no longer lists.
+TEST(StateSnapshotRow, PiecesNoRowListsAreNeverReadAndTheNextSaveDropsThem) {
+    testing::TempFolder folder;
+    auto books = AccountingDatabase::openFile(folder.path() / "vorstel_ledger.sqlite", fakeClock());
+    ASSERT_FALSE(books->startupProblem());
+    std::string document = largeDocument(3 * 1024 * 1024);
+    ASSERT_TRUE(books->persistState(document, {}));
+    EXPECT_EQ(scalar(*books, "SELECT count(*) FROM app_state_pieces"), distinctPieces(document))
+        << "a first save larger than one write's worth of pieces stores each piece once";
+
+    ASSERT_EQ(runSql(*books, "INSERT INTO app_state_pieces (digest, bytes) VALUES (randomblob(32), 'left over')"), "");
+    EXPECT_EQ(books->loadStateSnapshot().value(), document);
+    EXPECT_EQ(readInWindows(*books, 1 << 16), document);
+
+    document.replace(0, 40, std::string(40, 'z'));
+    document.insert(document.size() / 2, "{\"id\":\"new\",\"amount\":2.00},");
+    ASSERT_TRUE(books->persistState(document, {}));
+    EXPECT_EQ(scalar(*books, "SELECT count(*) FROM app_state_pieces WHERE bytes = 'left over'"), 0);
+    EXPECT_EQ(scalar(*books, "SELECT count(*) FROM app_state_pieces"), distinctPieces(document));
+    EXPECT_EQ(books->loadStateSnapshot().value(), document);
+}
+
 // Books saved before pieces hold the document itself in the row: it reads back as it is, and the
 // next save lists pieces in its place.
 TEST(StateSnapshotRow, ASnapshotStoredWholeReadsBackAndTheNextSaveCutsIt) {
