@@ -6,15 +6,43 @@
 #include <numeric>
 
 namespace vorstel {
+namespace {
+
+// Never destroyed: work a closed sheet left may still be finishing while the program ends.
+SerialQueue& recoveryWork() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.recovery-key");
+    return *queue;
+}
+
+}  // namespace
 
 RecoverySheetModel::RecoverySheetModel(QObject* parent) : RecoverySheetModel(LocalKeyStore::shared(), parent) {}
 
 RecoverySheetModel::RecoverySheetModel(std::shared_ptr<LocalKeyStore> keys, QObject* parent)
     : QObject(parent), protection_(std::move(keys)) {
     enabled_ = protection_.isEnabled();
+    answers_->sheet = this;
 }
 
-RecoverySheetModel::~RecoverySheetModel() { worker_.waitUntilIdle(); }
+RecoverySheetModel::~RecoverySheetModel() {
+    // The work goes on without the sheet; an answer it already posted goes with the sheet's events.
+    std::lock_guard lock(answers_->mutex);
+    answers_->sheet = nullptr;
+}
+
+void RecoverySheetModel::waitUntilIdle() { recoveryWork().waitUntilIdle(); }
+
+template <class Outcome>
+void RecoverySheetModel::runThenAnswer(std::function<Outcome()> work, void (RecoverySheetModel::*then)(Outcome)) {
+    recoveryWork().async([answers = answers_, work = std::move(work), then] {
+        auto outcome = std::make_shared<Outcome>(work());
+        std::lock_guard lock(answers->mutex);
+        RecoverySheetModel* sheet = answers->sheet;
+        if (!sheet) return;
+        QMetaObject::invokeMethod(
+            sheet, [sheet, outcome, then] { (sheet->*then)(std::move(*outcome)); }, Qt::QueuedConnection);
+    });
+}
 
 QString RecoverySheetModel::recoveryKey() const {
     return pending_ ? QString::fromStdString(pending_->recoveryKey) : QString();
@@ -57,13 +85,9 @@ void RecoverySheetModel::begin() {
     if (busy_) return;
     busy_ = true;
     emit changed();
-    // Deriving the wrap takes a good part of a second: the window stays free meanwhile. The model
-    // waits for the worker when it goes, so `this` is there while the outcome is queued.
-    worker_.async([this, protection = protection_] {
-        auto outcome = std::make_shared<Result<RecoveryProtection::Prepared, LocalKeyError>>(protection.prepare());
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { prepared(std::move(*outcome)); }, Qt::QueuedConnection);
-    });
+    // Deriving the wrap takes a good part of a second: the window stays free meanwhile.
+    runThenAnswer<Result<RecoveryProtection::Prepared, LocalKeyError>>(
+        [protection = protection_] { return protection.prepare(); }, &RecoverySheetModel::prepared);
 }
 
 void RecoverySheetModel::prepared(Result<RecoveryProtection::Prepared, LocalKeyError> outcome) {
@@ -90,11 +114,8 @@ bool RecoverySheetModel::confirm(const QString& first, const QString& second) {
         }
     busy_ = true;
     emit changed();
-    worker_.async([this, protection = protection_, wrap = pending_->wrap] {
-        const bool stored = protection.commit(wrap).ok();
-        QMetaObject::invokeMethod(
-            this, [this, stored] { committed(stored); }, Qt::QueuedConnection);
-    });
+    runThenAnswer<bool>([protection = protection_, wrap = pending_->wrap] { return protection.commit(wrap).ok(); },
+                        &RecoverySheetModel::committed);
     return true;
 }
 
@@ -115,11 +136,8 @@ void RecoverySheetModel::turnOff() {
     if (busy_) return;
     busy_ = true;
     emit changed();
-    worker_.async([this, protection = protection_] {
-        const bool removed = protection.disable().ok();
-        QMetaObject::invokeMethod(
-            this, [this, removed] { turnedOff(removed); }, Qt::QueuedConnection);
-    });
+    runThenAnswer<bool>([protection = protection_] { return protection.disable().ok(); },
+                        &RecoverySheetModel::turnedOff);
 }
 
 void RecoverySheetModel::turnedOff(bool removed) {

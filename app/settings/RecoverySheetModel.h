@@ -11,10 +11,14 @@
 // the key and stores nothing. "Turn off" removes the stored wrap. Storing and removing ask the
 // keyring on the worker too (`busy` meanwhile): the window never waits for it.
 //
+// The worker is the program's own for this work and outlives every sheet: a sheet closed while a
+// key is prepared, stored or removed goes at once, the work finishes without it, and its answer
+// is dropped.
+//
 // Each failure only sets `error` and keeps the state; the next success clears it. Whether recovery
 // is on is read when the sheet is made.
 //
-// Thread-safety: GUI thread only; the preparation runs on the model's own worker.
+// Thread-safety: GUI thread only; the preparation runs on the worker.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
 #include "platform/SerialQueue.h"
@@ -29,6 +33,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -85,13 +90,23 @@ public:
     static std::array<int, 2> choosePositions(std::mt19937_64& random);
     // Whether the typed text is the group: upper-cased, spaces and tabs trimmed at both ends.
     static bool matches(const QString& typed, const QString& group);
-    // Waits for the work under way (tests); its outcome then waits on the event loop.
-    void waitUntilIdle() { worker_.waitUntilIdle(); }
+    // Waits for the work under way of every sheet (tests); its outcome then waits on the event loop.
+    static void waitUntilIdle();
 
 signals:
     void changed();
 
 private:
+    // What a sheet shares with its work: the sheet while it is there (under the mutex).
+    struct Answers {
+        std::mutex mutex;
+        RecoverySheetModel* sheet = nullptr;
+    };
+    // Runs `work` on the worker and hands its outcome to `then` on the sheet's thread, unless the
+    // sheet is gone by then.
+    template <class Outcome>
+    void runThenAnswer(std::function<Outcome()> work, void (RecoverySheetModel::*then)(Outcome));
+
     void prepared(Result<RecoveryProtection::Prepared, LocalKeyError> outcome);
     void committed(bool stored);
     void turnedOff(bool removed);
@@ -104,7 +119,7 @@ private:
     QString error_;
     bool busy_ = false;
     std::mt19937_64 random_{std::random_device{}()};
-    SerialQueue worker_{"com.vorstel.recovery-key"};  // last: joined first when this goes
+    std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
 };
 
 }  // namespace vorstel
