@@ -1,7 +1,5 @@
 #include "settings/RecoverySheetModel.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <numeric>
 
@@ -19,30 +17,13 @@ SerialQueue& recoveryWork() {
 RecoverySheetModel::RecoverySheetModel(QObject* parent) : RecoverySheetModel(LocalKeyStore::shared(), parent) {}
 
 RecoverySheetModel::RecoverySheetModel(std::shared_ptr<LocalKeyStore> keys, QObject* parent)
-    : QObject(parent), protection_(std::move(keys)) {
+    : QObject(parent), protection_(std::move(keys)), work_(*this, recoveryWork()) {
     enabled_ = protection_.isEnabled();
-    answers_->sheet = this;
 }
 
-RecoverySheetModel::~RecoverySheetModel() {
-    // The work goes on without the sheet; an answer it already posted goes with the sheet's events.
-    std::lock_guard lock(answers_->mutex);
-    answers_->sheet = nullptr;
-}
+RecoverySheetModel::~RecoverySheetModel() = default;
 
 void RecoverySheetModel::waitUntilIdle() { recoveryWork().waitUntilIdle(); }
-
-template <class Outcome>
-void RecoverySheetModel::runThenAnswer(std::function<Outcome()> work, void (RecoverySheetModel::*then)(Outcome)) {
-    recoveryWork().async([answers = answers_, work = std::move(work), then] {
-        auto outcome = std::make_shared<Outcome>(work());
-        std::lock_guard lock(answers->mutex);
-        RecoverySheetModel* sheet = answers->sheet;
-        if (!sheet) return;
-        QMetaObject::invokeMethod(
-            sheet, [sheet, outcome, then] { (sheet->*then)(std::move(*outcome)); }, Qt::QueuedConnection);
-    });
-}
 
 QString RecoverySheetModel::recoveryKey() const {
     return pending_ ? QString::fromStdString(pending_->recoveryKey) : QString();
@@ -86,8 +67,8 @@ void RecoverySheetModel::begin() {
     busy_ = true;
     emit changed();
     // Deriving the wrap takes a good part of a second: the window stays free meanwhile.
-    runThenAnswer<Result<RecoveryProtection::Prepared, LocalKeyError>>(
-        [protection = protection_] { return protection.prepare(); }, &RecoverySheetModel::prepared);
+    work_.run([protection = protection_] { return protection.prepare(); },
+              [this](Result<RecoveryProtection::Prepared, LocalKeyError> outcome) { prepared(std::move(outcome)); });
 }
 
 void RecoverySheetModel::prepared(Result<RecoveryProtection::Prepared, LocalKeyError> outcome) {
@@ -114,8 +95,8 @@ bool RecoverySheetModel::confirm(const QString& first, const QString& second) {
         }
     busy_ = true;
     emit changed();
-    runThenAnswer<bool>([protection = protection_, wrap = pending_->wrap] { return protection.commit(wrap).ok(); },
-                        &RecoverySheetModel::committed);
+    work_.run([protection = protection_, wrap = pending_->wrap] { return protection.commit(wrap).ok(); },
+              [this](bool stored) { committed(stored); });
     return true;
 }
 
@@ -136,8 +117,8 @@ void RecoverySheetModel::turnOff() {
     if (busy_) return;
     busy_ = true;
     emit changed();
-    runThenAnswer<bool>([protection = protection_] { return protection.disable().ok(); },
-                        &RecoverySheetModel::turnedOff);
+    work_.run([protection = protection_] { return protection.disable().ok(); },
+              [this](bool removed) { turnedOff(removed); });
 }
 
 void RecoverySheetModel::turnedOff(bool removed) {

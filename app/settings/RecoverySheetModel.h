@@ -21,7 +21,7 @@
 // Thread-safety: GUI thread only; the preparation runs on the worker.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
-#include "platform/SerialQueue.h"
+#include "shell/ScreenWork.h"
 #include "sync/RecoveryProtection.h"
 #endif
 
@@ -33,7 +33,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -97,16 +96,6 @@ signals:
     void changed();
 
 private:
-    // What a sheet shares with its work: the sheet while it is there (under the mutex).
-    struct Answers {
-        std::mutex mutex;
-        RecoverySheetModel* sheet = nullptr;
-    };
-    // Runs `work` on the worker and hands its outcome to `then` on the sheet's thread, unless the
-    // sheet is gone by then.
-    template <class Outcome>
-    void runThenAnswer(std::function<Outcome()> work, void (RecoverySheetModel::*then)(Outcome));
-
     void prepared(Result<RecoveryProtection::Prepared, LocalKeyError> outcome);
     void committed(bool stored);
     void turnedOff(bool removed);
@@ -119,7 +108,7 @@ private:
     QString error_;
     bool busy_ = false;
     std::mt19937_64 random_{std::random_device{}()};
-    std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
+    ScreenWork work_;
 };
 
 }  // namespace vorstel
