@@ -12,9 +12,9 @@
 #include "platform/SerialQueue.h"
 #endif
 
-#include <QMetaObject>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -23,6 +23,8 @@
 namespace vorstel {
 
 class ScreenWork {
+    struct Owner;
+
 public:
     // `worker` must last to the program's end (made once and never destroyed); `owner` is the
     // model, whose thread the answers come back on.
@@ -31,17 +33,26 @@ public:
     ScreenWork(const ScreenWork&) = delete;
     ScreenWork& operator=(const ScreenWork&) = delete;
 
+    // What the work hands the owner's thread while it runs (its progress): each step runs there
+    // unless the owner is gone by then. Copies may be called from the work any number of times.
+    class Progress {
+    public:
+        void operator()(std::function<void()> step) const { post(owner_, std::move(step)); }
+
+    private:
+        friend class ScreenWork;
+        explicit Progress(std::shared_ptr<Owner> owner) : owner_(std::move(owner)) {}
+        std::shared_ptr<Owner> owner_;
+    };
+    Progress progress() const { return Progress(owner_); }
+
     // Runs `work` on the worker, then `answer(result)` on the owner's thread unless it is gone.
     template <class Work, class Answer>
     void run(Work work, Answer answer) {
         using Outcome = std::invoke_result_t<Work&>;
         worker_.async([owner = owner_, work = std::move(work), answer = std::move(answer)]() mutable {
             auto outcome = std::make_shared<Outcome>(work());
-            std::lock_guard lock(owner->mutex);
-            if (!owner->object) return;
-            QMetaObject::invokeMethod(
-                owner->object, [outcome, answer = std::move(answer)]() mutable { answer(std::move(*outcome)); },
-                Qt::QueuedConnection);
+            post(owner, [outcome, answer = std::move(answer)]() mutable { answer(std::move(*outcome)); });
         });
     }
 
@@ -55,6 +66,8 @@ private:
         std::mutex mutex;
         QObject* object = nullptr;
     };
+    // Queues `step` to the owner's thread while the owner is there; any thread.
+    static void post(const std::shared_ptr<Owner>& owner, std::function<void()> step);
 
     SerialQueue& worker_;
     std::shared_ptr<Owner> owner_ = std::make_shared<Owner>();

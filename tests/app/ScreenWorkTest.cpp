@@ -27,8 +27,9 @@ TEST(ScreenWork, AnswersComeBackOnTheModelsThreadInTheOrderHandedIn) {
     NotingModel model(worker);
     QThread* workedOn = nullptr;
     model.work.run(
-        [&] {
+        [&, progress = model.work.progress()] {
             workedOn = QThread::currentThread();
+            progress([&] { model.answers.push_back(0); });
             return 1;
         },
         [&](int answer) {
@@ -40,13 +41,13 @@ TEST(ScreenWork, AnswersComeBackOnTheModelsThreadInTheOrderHandedIn) {
     model.work.waitUntilIdle();
     EXPECT_TRUE(model.answers.empty()) << "an answer came before the event loop ran";
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    EXPECT_EQ(model.answers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(model.answers, (std::vector<int>{0, 1, 2})) << "the progress step, then the answers";
     EXPECT_EQ(model.answeredOn, QThread::currentThread());
     EXPECT_NE(workedOn, QThread::currentThread());
 }
 
 // The model goes while its work runs, and again after the answer was posted: it goes at once
-// both times, the work finishes, and neither answer runs.
+// both times, the work finishes, and neither its progress nor an answer runs.
 TEST(ScreenWork, AModelThatGoesFirstIsNotWaitedForAndItsAnswersAreDropped) {
     SerialQueue worker("com.vorstel.test-screen-work");
     std::promise<void> letGo;
@@ -56,8 +57,9 @@ TEST(ScreenWork, AModelThatGoesFirstIsNotWaitedForAndItsAnswersAreDropped) {
 
     auto running = std::make_unique<NotingModel>(worker);
     running->work.run(
-        [released, &finished] {
+        [released, &finished, &answered, progress = running->work.progress()] {
             released.wait_for(std::chrono::seconds(2));
+            progress([&answered] { ++answered; });
             finished = true;
             return 1;
         },
@@ -74,7 +76,7 @@ TEST(ScreenWork, AModelThatGoesFirstIsNotWaitedForAndItsAnswersAreDropped) {
     posted.reset();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     EXPECT_TRUE(finished) << "the work finished without its model";
-    EXPECT_EQ(answered, 0) << "an answer ran for a model that had gone";
+    EXPECT_EQ(answered, 0) << "a step ran for a model that had gone";
 }
 
 }  // namespace
