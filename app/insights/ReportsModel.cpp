@@ -10,7 +10,6 @@
 #include "reports/AccountantPackage.h"
 
 #include <QDir>
-#include <QMetaObject>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -23,6 +22,12 @@
 namespace vorstel {
 
 namespace {
+
+// Never destroyed: a package a closed screen left may still be finishing while the program ends.
+SerialQueue& packageWork() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.accountant-package");
+    return *queue;
+}
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -44,11 +49,11 @@ QVariantList rankedRows(const std::vector<RankedTotal>& ranked, bool moneyIn, co
 
 }  // namespace
 
-ReportsModel::ReportsModel(QObject* parent) : InsightsScreenModel({}, parent) { worker_.setMaxThreadCount(1); }
+ReportsModel::ReportsModel(QObject* parent) : InsightsScreenModel({}, parent), work_(*this, packageWork()) {}
 
 ReportsModel::ReportsModel(ScreenServices& services, QObject* parent) : ReportsModel(parent) { setServices(&services); }
 
-ReportsModel::~ReportsModel() { worker_.waitForDone(); }
+ReportsModel::~ReportsModel() = default;
 
 QStringList ReportsModel::periods() {
     QStringList names;
@@ -191,39 +196,35 @@ void ReportsModel::buildPackage(const QUrl& file) {
     setNotice({});
     emit packagingChanged();
 
-    worker_.start([this, source, receipts, target, staging = *staging, shown] {
-        const ReceiptReader read = [&](std::string_view name) -> std::optional<std::string> {
-            auto bytes = receipts ? receipts->loadReceiptData(name) : std::nullopt;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
+    work_.run(
+        // `this` only names the screen in the progress steps, which run on its thread while it is there.
+        [source, receipts, target, staging = *staging, progress = work_.progress(), this] {
+            const ReceiptReader read = [&](std::string_view name) -> std::optional<std::string> {
+                auto bytes = receipts ? receipts->loadReceiptData(name) : std::nullopt;
+                progress([this] {
                     ++receiptsRead_;
                     emit packagingChanged();
-                },
-                Qt::QueuedConnection);
-            return bytes;
-        };
-        auto made = createAccountantPackage(*source, read, staging);
-        QString failure;
-        if (!made) failure = QString::fromStdString(made.error().description());
-        else if (auto moved = moveFileIntoPlace(made.value(), target); !moved.ok())
-            failure = QString::fromStdString(moved.error().message) + QStringLiteral(".");
-        std::error_code ignored;
-        std::filesystem::remove_all(staging, ignored);
-        // Queued to the GUI thread; dropped should the screen be gone by then.
-        QMetaObject::invokeMethod(
-            this,
-            [this, failure, shown] {
-                packaging_ = false;
-                emit packagingChanged();
-                if (!failure.isEmpty())
-                    return showAlert(QStringLiteral("Couldn't Save"), QStringLiteral("The package was not saved to ") +
-                                                                          shown + QStringLiteral(": ") + failure +
-                                                                          QStringLiteral(" Your books are unchanged."));
-                setNotice(QStringLiteral("Saved to ") + shown);
-            },
-            Qt::QueuedConnection);
-    });
+                });
+                return bytes;
+            };
+            auto made = createAccountantPackage(*source, read, staging);
+            QString failure;
+            if (!made) failure = QString::fromStdString(made.error().description());
+            else if (auto moved = moveFileIntoPlace(made.value(), target); !moved.ok())
+                failure = QString::fromStdString(moved.error().message) + QStringLiteral(".");
+            std::error_code ignored;
+            std::filesystem::remove_all(staging, ignored);
+            return failure;
+        },
+        [this, shown](const QString& failure) {
+            packaging_ = false;
+            emit packagingChanged();
+            if (!failure.isEmpty())
+                return showAlert(QStringLiteral("Couldn't Save"), QStringLiteral("The package was not saved to ") +
+                                                                      shown + QStringLiteral(": ") + failure +
+                                                                      QStringLiteral(" Your books are unchanged."));
+            setNotice(QStringLiteral("Saved to ") + shown);
+        });
 }
 
 void ReportsModel::saveLedger() {

@@ -22,10 +22,10 @@
 
 #ifndef Q_MOC_RUN
 #include "model/AccountingTimeScope.h"
+#include "shell/ScreenWork.h"
 #endif
 
 #include <QStringList>
-#include <QThreadPool>
 #include <QVariantList>
 
 namespace vorstel {
@@ -104,8 +104,9 @@ private:
     bool packaging_ = false;
     int receiptsRead_ = 0;
     int receiptsTotal_ = 0;
-    // Last: its threads are waited for before anything they report to goes.
-    QThreadPool worker_;
+    // The package is made on a worker the screen never waits for; a screen closed meanwhile leaves
+    // it to finish without it.
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QUrl>
 
 #include <cstring>
@@ -32,18 +31,25 @@ constexpr KeepChoice kKeepChoices[] = {
 
 std::string described(const std::error_code& error) { return error.message(); }
 
+// Never destroyed: an export a closed panel left may still be finishing while the program ends.
+SerialQueue& dataExportWork() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.data-export");
+    return *queue;
+}
+
 }  // namespace
 
 BackupPanelModel::BackupPanelModel(QObject* parent)
     : SettingsPanelModel({std::string(BackupArchive::extraFolderKey), std::string(BackupArchive::autoKey),
                           std::string(BackupArchive::keepKey)},
-                         parent) {}
+                         parent),
+      work_(*this, dataExportWork()) {}
 
 BackupPanelModel::BackupPanelModel(ScreenServices& services, QObject* parent) : BackupPanelModel(parent) {
     setServices(&services);
 }
 
-BackupPanelModel::~BackupPanelModel() { worker_.waitUntilIdle(); }
+BackupPanelModel::~BackupPanelModel() = default;
 
 void BackupPanelModel::setPage(SettingsPageModel* page) {
     if (page == page_) return;
@@ -145,12 +151,8 @@ void BackupPanelModel::exportDataTo(const QString& folder) {
             for (const std::string& name : bill.attachmentNames) take(name);
     }
     setBusy(true);
-    // The model waits for its worker when it goes, so `this` is there while the outcome is queued.
-    worker_.async([this, job, folder] {
-        auto outcome = std::make_shared<DataExportOutcome>(writeDataExport(*job));
-        QMetaObject::invokeMethod(
-            this, [this, outcome, folder] { dataExported(*outcome, folder); }, Qt::QueuedConnection);
-    });
+    work_.run([job] { return writeDataExport(*job); },
+              [this, folder](DataExportOutcome outcome) { dataExported(outcome, folder); });
 }
 
 BackupPanelModel::DataExportOutcome BackupPanelModel::writeDataExport(const DataExport& job) {

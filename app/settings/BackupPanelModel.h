@@ -20,14 +20,15 @@
 //   more space)").
 // Outcomes go to the page's result alert.
 //
-// Thread-safety: GUI thread only; the data export writes on the model's own worker.
+// Thread-safety: GUI thread only; the data export writes on a worker, which the model never waits
+// for: a panel closed meanwhile leaves the export to finish without it.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
-#include "platform/SerialQueue.h"
 #include "reports/DataFileSet.h"
 #endif
 #include "settings/SettingsPageModel.h"
 #include "settings/SettingsPanelModel.h"
+#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QPointer>
@@ -101,7 +102,7 @@ public:
     // "8 files and 3 receipts in <folder>. They are not encrypted."
     static QString exportedSentence(const DataExportOutcome& outcome, const QString& folderName);
     // Waits for the export under way (tests); its outcome then waits on the event loop.
-    void waitUntilIdle() { worker_.waitUntilIdle(); }
+    void waitUntilIdle() { work_.waitUntilIdle(); }
 
 signals:
     void pageChanged();
@@ -116,7 +117,7 @@ private:
 
     QPointer<SettingsPageModel> page_;
     bool busy_ = false;
-    SerialQueue worker_{"com.vorstel.data-export"};  // last: joined first when this goes
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

@@ -1,20 +1,29 @@
 #include "settings/RecoverySheetModel.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <numeric>
 
 namespace vorstel {
+namespace {
+
+// Never destroyed: work a closed sheet left may still be finishing while the program ends.
+SerialQueue& recoveryWork() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.recovery-key");
+    return *queue;
+}
+
+}  // namespace
 
 RecoverySheetModel::RecoverySheetModel(QObject* parent) : RecoverySheetModel(LocalKeyStore::shared(), parent) {}
 
 RecoverySheetModel::RecoverySheetModel(std::shared_ptr<LocalKeyStore> keys, QObject* parent)
-    : QObject(parent), protection_(std::move(keys)) {
+    : QObject(parent), protection_(std::move(keys)), work_(*this, recoveryWork()) {
     enabled_ = protection_.isEnabled();
 }
 
-RecoverySheetModel::~RecoverySheetModel() { worker_.waitUntilIdle(); }
+RecoverySheetModel::~RecoverySheetModel() = default;
+
+void RecoverySheetModel::waitUntilIdle() { recoveryWork().waitUntilIdle(); }
 
 QString RecoverySheetModel::recoveryKey() const {
     return pending_ ? QString::fromStdString(pending_->recoveryKey) : QString();
@@ -57,13 +66,9 @@ void RecoverySheetModel::begin() {
     if (busy_) return;
     busy_ = true;
     emit changed();
-    // Deriving the wrap takes a good part of a second: the window stays free meanwhile. The model
-    // waits for the worker when it goes, so `this` is there while the outcome is queued.
-    worker_.async([this, protection = protection_] {
-        auto outcome = std::make_shared<Result<RecoveryProtection::Prepared, LocalKeyError>>(protection.prepare());
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { prepared(std::move(*outcome)); }, Qt::QueuedConnection);
-    });
+    // Deriving the wrap takes a good part of a second: the window stays free meanwhile.
+    work_.run([protection = protection_] { return protection.prepare(); },
+              [this](Result<RecoveryProtection::Prepared, LocalKeyError> outcome) { prepared(std::move(outcome)); });
 }
 
 void RecoverySheetModel::prepared(Result<RecoveryProtection::Prepared, LocalKeyError> outcome) {
@@ -90,11 +95,8 @@ bool RecoverySheetModel::confirm(const QString& first, const QString& second) {
         }
     busy_ = true;
     emit changed();
-    worker_.async([this, protection = protection_, wrap = pending_->wrap] {
-        const bool stored = protection.commit(wrap).ok();
-        QMetaObject::invokeMethod(
-            this, [this, stored] { committed(stored); }, Qt::QueuedConnection);
-    });
+    work_.run([protection = protection_, wrap = pending_->wrap] { return protection.commit(wrap).ok(); },
+              [this](bool stored) { committed(stored); });
     return true;
 }
 
@@ -115,11 +117,8 @@ void RecoverySheetModel::turnOff() {
     if (busy_) return;
     busy_ = true;
     emit changed();
-    worker_.async([this, protection = protection_] {
-        const bool removed = protection.disable().ok();
-        QMetaObject::invokeMethod(
-            this, [this, removed] { turnedOff(removed); }, Qt::QueuedConnection);
-    });
+    work_.run([protection = protection_] { return protection.disable().ok(); },
+              [this](bool removed) { turnedOff(removed); });
 }
 
 void RecoverySheetModel::turnedOff(bool removed) {

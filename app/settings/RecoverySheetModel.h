@@ -11,13 +11,17 @@
 // the key and stores nothing. "Turn off" removes the stored wrap. Storing and removing ask the
 // keyring on the worker too (`busy` meanwhile): the window never waits for it.
 //
+// The worker is the program's own for this work and outlives every sheet: a sheet closed while a
+// key is prepared, stored or removed goes at once, the work finishes without it, and its answer
+// is dropped.
+//
 // Each failure only sets `error` and keeps the state; the next success clears it. Whether recovery
 // is on is read when the sheet is made.
 //
-// Thread-safety: GUI thread only; the preparation runs on the model's own worker.
+// Thread-safety: GUI thread only; the preparation runs on the worker.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
-#include "platform/SerialQueue.h"
+#include "shell/ScreenWork.h"
 #include "sync/RecoveryProtection.h"
 #endif
 
@@ -85,8 +89,8 @@ public:
     static std::array<int, 2> choosePositions(std::mt19937_64& random);
     // Whether the typed text is the group: upper-cased, spaces and tabs trimmed at both ends.
     static bool matches(const QString& typed, const QString& group);
-    // Waits for the work under way (tests); its outcome then waits on the event loop.
-    void waitUntilIdle() { worker_.waitUntilIdle(); }
+    // Waits for the work under way of every sheet (tests); its outcome then waits on the event loop.
+    static void waitUntilIdle();
 
 signals:
     void changed();
@@ -104,7 +108,7 @@ private:
     QString error_;
     bool busy_ = false;
     std::mt19937_64 random_{std::random_device{}()};
-    SerialQueue worker_{"com.vorstel.recovery-key"};  // last: joined first when this goes
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

@@ -7,6 +7,7 @@
 #include "ledger/LocalKeyStore.h"
 #include "lock/PamAuthenticator.h"
 #include "sync/RecoveryProtection.h"
+#include "sync/SyncCrypto.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -40,10 +41,23 @@ private:
 // remembered facts.)
 class DesktopSession::Workspaces final : public WorkspaceServices {
 public:
-    Workspaces(Settings& settings, LearningMemoryEngine& memory) : settings_(settings), memory_(memory) {}
+    // `keysOffThisThread`: the store of `keys` is not asked on the window's thread (the keyring);
+    // the sync key is then made on a thread of its own.
+    Workspaces(Settings& settings, LearningMemoryEngine& memory, std::shared_ptr<SecretStore> keys,
+               bool keysOffThisThread)
+        : settings_(settings), memory_(memory), keys_(std::move(keys)), keysOffThisThread_(keysOffThisThread) {}
     void setCloud(CloudSyncService* cloud) { cloud_ = cloud; }
     void enrollSyncKey() override {
-        if (cloud_) cloud_->enrollSyncKey();
+        if (!cloud_) return;
+        if (!keysOffThisThread_) {
+            cloud_->enrollSyncKey();
+            return;
+        }
+        // Nothing waits for the key: it is first used by a push, long after.
+        std::thread([keys = keys_] {
+            if (auto enrolled = SyncCrypto(*keys).enrollKey(); !enrolled)
+                log::error("DesktopSession", "The sync key could not be made: {}", enrolled.error().description());
+        }).detach();
     }
     void clearLastSyncedAt() override { settings_.remove(AccountingStore::kLastSyncedAtKey); }
     void resetLearningMemory() override { memory_.resetMemory(); }
@@ -51,6 +65,8 @@ public:
 private:
     Settings& settings_;
     LearningMemoryEngine& memory_;
+    const std::shared_ptr<SecretStore> keys_;
+    const bool keysOffThisThread_;
     CloudSyncService* cloud_ = nullptr;
 };
 
@@ -106,7 +122,9 @@ std::string systemLocaleId() {
 StoreAccounts& DesktopSession::storeAccounts() { return *accounts_; }
 
 DesktopSession::DesktopSession(Options options) : DesktopSession(options, Deferred{}) {
-    chooseKeyPlace();
+    // The calling thread may be the window's: the keyring is not waited for here. An answer given
+    // within the probe is used at once; a later one joins the keys to the open books.
+    chooseKeyPlace(std::nullopt);
     finish(openDatabase(options), std::nullopt);
 }
 
@@ -190,7 +208,8 @@ void DesktopSession::prepare(const Options& options) {
         NeuralVectorMemoryEngine::Dependencies{*clock_, *memoryWriter_, embeddings_});
     learningMemory_ = std::make_unique<LearningMemoryEngine>(
         LearningMemoryEngine::Dependencies{*clock_, *memoryWriter_, *merchantMemory_});
-    workspaces_ = std::make_unique<Workspaces>(*settings_, *learningMemory_);
+    workspaces_ = std::make_unique<Workspaces>(*settings_, *learningMemory_, secrets_,
+                                               !dynamic_cast<ImmediateSecretRequests*>(secretRequests_.get()));
     AuthService::Options authOptions;
     authOptions.localeId = localeId_;
     authOptions.secretRequests = secretRequests_.get();
@@ -291,6 +310,7 @@ void DesktopSession::chooseKeyPlace(std::optional<std::chrono::milliseconds> wai
                          "The keyring has not answered yet: the books open without their keys, which join them once "
                          "it answers");
             awaitsKeyring_ = true;
+            keysJoining_ = true;
             LocalKeyStore::configureShared(nullptr);
             return;
         }
@@ -343,7 +363,6 @@ std::optional<bool> DesktopSession::probeKeyring(std::optional<std::chrono::mill
     std::unique_lock lock(probe->mutex);
     const auto known = [&probe] { return probe->answer.has_value(); };
     if (wait) probe->answered.wait_for(lock, *wait, known);
-    else probe->answered.wait(lock, known);
     if (probe->answer) return probe->answer;
     probe->late = std::move(late);
     return std::nullopt;
@@ -354,6 +373,7 @@ void DesktopSession::keyringAnswered(bool answers) {
     awaitsKeyring_ = false;
     if (!answers) {
         log::warning("DesktopSession", "The keyring did not answer: the books stay without their keys");
+        keysJoining_ = false;
         keyPlace_ = KeyPlace::none;
         return;
     }
@@ -376,11 +396,13 @@ void DesktopSession::keyringAnswered(bool answers) {
 void DesktopSession::joinKeys() {
     // Before the books are handed over their opening check runs with the keys; after, the chain
     // is checked again now, and entries made meanwhile join it as the waiting entries' flow says.
+    keysJoining_ = false;
     if (!store_) {
         keysJoinAtFinish_ = true;
         return;
     }
-    store_->verifyLedgerIntegrity();
+    // The check reads the whole journal: on a worker, its verdict applied back here.
+    store_->verifyLedgerIntegrityOnWorker();
 }
 
 std::shared_ptr<AccountingDatabase> DesktopSession::openDatabase(const Options& options) const {
@@ -437,7 +459,7 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                                                                   .auditLog = database_});
     if (keysJoinAtFinish_) {
         keysJoinAtFinish_ = false;
-        store_->verifyLedgerIntegrity();
+        store_->verifyLedgerIntegrityOnWorker();
     }
 }
 

@@ -11,7 +11,8 @@
 // Opening the books (the store reads the journal, checks the chain and reads the snapshot) is the
 // slow part of start-up with large books: open() reads them on a worker thread while the window
 // shows "Opening your books…", and hands the session over on the GUI thread. The constructor opens
-// them on the calling thread (tests, the screenshot tool).
+// them on the calling thread (tests, the screenshot tool) without waiting for the keyring: a
+// keyring that answers later joins its keys to the open books, as it does after open().
 //
 // Device keys: the desktop keyring (KeyringSecretStore) holds them, so they last across restarts
 // and the journal is chained from its first entry. With VORSTEL_SECRET_STORE=file they live in a
@@ -102,8 +103,10 @@ public:
     // Where the device keys are kept.
     enum class KeyPlace { keyring, file, memory, none };
     KeyPlace keyPlace() const { return keyPlace_; }
-    // True while the books are open without their keys because the keyring has not answered yet.
-    bool awaitsKeyring() const { return awaitsKeyring_; }
+    // True while the books are open without their keys because the keyring has not answered yet,
+    // and after it gave them until they join the books (their check then runs on a worker while
+    // store().isCheckingChain()).
+    bool awaitsKeyring() const { return awaitsKeyring_ || keysJoining_; }
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -180,17 +183,18 @@ private:
     DesktopSession(Options options, Deferred);
     // Everything but the books: settings, secrets, accounts, widgets.
     void prepare(const Options& options);
-    // Chooses where device keys live (may wait for the keyring), then reads the items the window
-    // needs at its first frame (the PIN state, the sign-in token) so its thread finds them known;
-    // safe on a worker thread.
-    void chooseKeyPlace(std::optional<std::chrono::milliseconds> wait = std::nullopt);
+    // Chooses where device keys live (waiting up to `wait` for the keyring, not at all without
+    // it), then reads the items the window needs at its first frame (the PIN state, the sign-in
+    // token) so its thread finds them known; safe on a worker thread.
+    void chooseKeyPlace(std::optional<std::chrono::milliseconds> wait);
     // The keyring's answer after the books opened without their keys (GUI thread).
     void keyringAnswered(bool answers);
-    // Whether the keyring answers, waiting up to `wait` (for ever without one); nothing when it has
-    // not answered by then, in which case `late` hears the answer when it comes.
+    // Whether the keyring answers, waiting up to `wait` (not at all without one: the window's
+    // thread); nothing when it has not answered by then, in which case `late` hears the answer
+    // when it comes.
     std::optional<bool> probeKeyring(std::optional<std::chrono::milliseconds> wait, std::function<void(bool)> late);
     static void readItemsAhead(SecretStore& secrets);
-    // The keys came after the books opened: the chain is checked with them (GUI thread).
+    // The keys came after the books opened: the chain is checked with them on a worker (GUI thread).
     void joinKeys();
     // The books file (or the given or in-memory books); safe on a worker thread.
     std::shared_ptr<AccountingDatabase> openDatabase(const Options& options) const;
@@ -252,6 +256,7 @@ private:
     std::function<void(std::function<void(bool)>)> keyringProbe_;
     std::chrono::milliseconds keyringWait_;
     bool awaitsKeyring_ = false;
+    bool keysJoining_ = false;  // the keyring gave the keys; they are being read for the books
     bool keysJoinAtFinish_ = false;
     // Lets an answer that comes after the session is gone notice it.
     std::shared_ptr<DesktopSession*> self_ = std::make_shared<DesktopSession*>(this);

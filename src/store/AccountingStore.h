@@ -114,6 +114,10 @@ public:
     // The same, checking the links against a journal just read from the database (start-up reads
     // the journal once instead of once more for the check).
     std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity(const NewestFirst<JournalEntry>& storedJournal);
+    // As verifyLedgerIntegrity, with the chaining and the check on a pool worker (keys that joined
+    // books already open): meanwhile isCheckingChain and changes wait for it, and its outcome is
+    // applied here through the main queue as the opening's worker check's is.
+    void verifyLedgerIntegrityOnWorker();
     bool isReadOnlyForIntegrity() const { return !integrityProblems_.empty(); }
     // True after an unreadable snapshot was found (whether or not it could be kept aside), until a
     // replacing restore or a reset.

@@ -366,15 +366,56 @@ void AccountingStore::startChainCheck(std::shared_ptr<const OpenedJournal> opene
     });
 }
 
+void AccountingStore::verifyLedgerIntegrityOnWorker() {
+    // A check already running was made without the keys; its outcome goes first (keyless checks
+    // end at once, so this hardly ever waits).
+    if (chainCheck_.running) {
+        joinChainCheck();
+        finishChainCheck();
+    }
+    joinChainCheck();
+    chainCheck_.running = true;
+    chainCheck_.outcome = std::make_shared<ChainCheckWorker::Outcome>();
+    const std::uint64_t generation = chainCheck_.generation;
+    std::weak_ptr<Life> life = life_;
+    chainCheck_.task = std::make_unique<WorkerPool::Group>();
+    chainCheck_.task->run([life, generation, outcome = chainCheck_.outcome, database = services_.database,
+                           chain = services_.chain, &mainQueue = services_.mainQueue] {
+        DatabaseChainVerifier databaseChain;
+        LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
+        // Refused by the write gate while the books are read-only; the verification still runs.
+        (void)verifier.chainExistingEntries(*database);
+        auto waiting = database->entriesAwaitingConfirmation();
+        LedgerIntegrity::Check check = verifier.verifyChain(*database, nullptr);
+        {
+            std::lock_guard lock(outcome->mutex);
+            if (waiting) outcome->waiting = std::move(waiting).value();
+            outcome->check = std::move(check);
+        }
+        outcome->ready.notify_all();
+        mainQueue.post([life, generation] {
+            auto alive = life.lock();
+            if (!alive || !alive->store) return;
+            AccountingStore& store = *alive->store;
+            if (store.chainCheck_.generation != generation) return;  // the books were read again since
+            store.finishChainCheck();
+        });
+    });
+}
+
 void AccountingStore::finishChainCheck() {
     if (!chainCheck_.running || !chainCheck_.outcome) return;
     LedgerIntegrity::Check check;
+    std::optional<AccountingDatabase::WaitingEntries> waiting;
     {
         std::lock_guard lock(chainCheck_.outcome->mutex);
         if (!chainCheck_.outcome->check) return;
         check = *chainCheck_.outcome->check;
+        waiting = std::move(chainCheck_.outcome->waiting);
+        chainCheck_.outcome->waiting.reset();
     }
     chainCheck_.running = false;
+    if (waiting) waiting_.take(std::move(*waiting));
     applyCheck(check);
     const bool repair = std::exchange(chainCheck_.repairWaiting, false);
     const bool save = std::exchange(chainCheck_.saveWaiting, false);

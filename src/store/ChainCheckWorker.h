@@ -4,6 +4,7 @@
 // which the worker hands over under its mutex.
 
 #include "kit/WorkerPool.h"
+#include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 
 #include <condition_variable>
@@ -23,6 +24,9 @@ struct ChainCheckWorker {
         std::mutex mutex;
         std::condition_variable ready;
         std::optional<LedgerIntegrity::Check> check;
+        // The entries awaiting the person's confirmation, when the check read them as well (the
+        // check made once the keys joined the books).
+        std::optional<AccountingDatabase::WaitingEntries> waiting;
     };
     // The check's task on the program's worker pool; none before the first check.
     std::unique_ptr<WorkerPool::Group> task;

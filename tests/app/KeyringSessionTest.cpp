@@ -151,14 +151,20 @@ TEST(KeyringSecretStoreTest, RequestsAnswerLaterOnTheAskingThread) {
 TEST(KeyringSecretStoreTest, TheWindowsKeysLastAcrossRestartsAndChainFromTheFirstEntry) {
     skipWithoutKeyring();
     TempFolder root("vorstel-keyring");
+    // The keyring answers after the session is made; its keys then join the books.
+    const auto keysJoined = [](DesktopSession& session) {
+        return QTest::qWaitFor([&] { return !session.awaitsKeyring() && !session.store().isCheckingChain(); }, 15000);
+    };
     {
         DesktopSession session(fileOptions(root.path()));
         EXPECT_EQ(session.keyPlace(), DesktopSession::KeyPlace::keyring);
+        ASSERT_TRUE(keysJoined(session));
         ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(paper(12)));
         session.store().saveDataNow();
     }
     {
         DesktopSession session(fileOptions(root.path()));
+        ASSERT_TRUE(keysJoined(session));
         EXPECT_EQ(session.store().lastIntegrityCheck(), LedgerIntegrity::Check::clean());
         EXPECT_FALSE(session.store().integrityNotice());
         ASSERT_TRUE(TransactionOperations(session.store()).addTransaction(paper(13)));

@@ -25,12 +25,23 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
+    // The log lines that say the window's thread waited for the keyring's answer.
+    std::size_t keyringWaits() {
+        std::lock_guard lock(logMutex);
+        return std::size_t(std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {
+            return line.find("The window's thread waits for the keyring") != std::string::npos;
+        }));
+    }
 };
 
 TEST_F(KeyringBackupWindowTest, ABackupSavedAndOpenedThroughTheDialogComesBackEqual) {
     skipWithoutKeyring();
+    const std::size_t waitsBefore = keyringWaits();  // the check for a keyring asks it directly
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(app->session()->keyPlace(), DesktopSession::KeyPlace::keyring);
+    // The keyring answers after the window opened; its keys join the books before anything is kept.
+    ASSERT_TRUE(waitUntil(
+        [this] { return !app->session()->awaitsKeyring() && !app->session()->store().isCheckingChain(); }, 15000));
     ASSERT_NO_FATAL_FAILURE(startLocally());
     addExpense("Paper", 12.5);
     addExpense("Ink", 30);
@@ -75,6 +86,7 @@ TEST_F(KeyringBackupWindowTest, ABackupSavedAndOpenedThroughTheDialogComesBackEq
     clickAnywhere("backupOutcomeAlertPrimary");
     ASSERT_TRUE(waitUntil([this] { return alertTitle().isEmpty(); }));
     EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(keyringWaits(), waitsBefore) << "the window's thread waited for the keyring\n" << logText();
 }
 
 }  // namespace

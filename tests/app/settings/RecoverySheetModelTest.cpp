@@ -3,9 +3,12 @@
 #include "settings/RecoverySheetModel.h"
 
 #include "app/AppFixture.h"
+#include "app/GatedSecretStore.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <set>
 
@@ -17,14 +20,14 @@ protected:
     void prepare() {
         sheet.begin();
         EXPECT_TRUE(sheet.busy());
-        sheet.waitUntilIdle();
+        RecoverySheetModel::waitUntilIdle();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         ASSERT_FALSE(sheet.busy());
     }
     // The keyring's answer to a store or removal on the sheet's worker.
     static void settle(RecoverySheetModel& model) {
         EXPECT_TRUE(model.busy()) << "the keyring is asked off the window's thread";
-        model.waitUntilIdle();
+        RecoverySheetModel::waitUntilIdle();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         EXPECT_FALSE(model.busy());
     }
@@ -107,6 +110,45 @@ TEST_F(RecoverySheetModelTest, AKeyringThatCannotBeReadLeavesRecoveryOff) {
     ASSERT_NO_FATAL_FAILURE(prepare());
     EXPECT_FALSE(sheet.showingKey());
     EXPECT_EQ(sheet.error(), "Couldn't read this computer's keyring, so nothing was changed.");
+}
+
+// Closing the sheet while the keyring is slow to store the wrap: the sheet goes at once, the
+// window's timers keep firing, and the keyring's later answer touches nothing that is gone.
+TEST(RecoverySheetClosing, ASheetClosedMidWriteGoesAtOnceAndItsWorkFinishesWithoutIt) {
+    auto gated = std::make_shared<GatedSecretStore>();
+    auto keys = std::make_shared<LocalKeyStore>(gated);
+    auto sheet = std::make_unique<RecoverySheetModel>(keys);
+    sheet->begin();
+    RecoverySheetModel::waitUntilIdle();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ASSERT_TRUE(sheet->showingKey());
+    const QStringList groups = sheet->groups();
+    const QVariantList asked = sheet->asked();
+
+    gated->hold(std::string(RecoveryProtection::wrapAccount));
+    ASSERT_TRUE(sheet->confirm(groups.at(asked.at(0).toInt() - 1), groups.at(asked.at(1).toInt() - 1)));
+    ASSERT_TRUE(sheet->busy());
+    QElapsedTimer closing;
+    closing.start();
+    sheet.reset();
+    EXPECT_LT(closing.elapsed(), 1000) << "closing the sheet waited for the keyring";
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(5);
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_GT(ticks, 3) << "the window's timers stopped while the keyring was slow";
+    EXPECT_FALSE(gated->inner.read(LocalKeyStore::service, RecoveryProtection::wrapAccount).value().has_value())
+        << "the keyring had not answered yet";
+
+    gated->release();
+    RecoverySheetModel::waitUntilIdle();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_TRUE(RecoveryProtection(keys).isEnabled()) << "the work the sheet left finished";
+    ticker.stop();
 }
 
 TEST(RecoveryGroups, TypedGroupsMatchInCapitalsWithoutOuterSpacesAndTabs) {
