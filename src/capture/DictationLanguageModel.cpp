@@ -84,7 +84,8 @@ AmountKinds amounts() {
         for (int r = 10; r <= 90; r += 10)
             thousands.push_back(withUnit(joined({number(t), {"thousand", "and"}, number(r)})));
     }
-    // Every figure of dollars with cents taken in turn from ten to ninety nine, in four forms.
+    // Every figure of dollars with cents taken in turn from ten to ninety nine, in four forms. (Cents
+    // alone are not an amount an entry is said in.)
     int cents = 10;
     for (int d = 1; d <= 99; ++d) {
         for (int form = 0; form < 4; ++form) {
@@ -98,7 +99,6 @@ AmountKinds amounts() {
             }
         }
     }
-    for (int c = 2; c <= 99; ++c) withCents.push_back(joined({number(c), {"cents"}}));
     return kinds;
 }
 
@@ -149,8 +149,29 @@ const std::vector<Template>& moneyInTemplates() {
     return templates;
 }
 
+// Questions asked out loud in the chat about the money.
+const std::vector<Template>& questionTemplates() {
+    static const std::vector<Template> templates{
+        {"how", "much", "did", "i", "spend", "on", Slot::thing, Slot::time},
+        {"how", "much", "did", "i", "spend", Slot::time},
+        {"how", "much", "did", "i", "get", "from", Slot::thing, Slot::time},
+        {"how", "much", "did", "i", "make", Slot::time},
+        {"what", "did", "i", "spend", "on", Slot::thing, Slot::time},
+        {"what", "did", "i", "spend", Slot::time},
+        {"how", "much", "do", "i", "owe", Slot::time},
+        {"how", "much", "gst", "do", "i", "owe", Slot::time},
+        {"how", "much", "cash", "do", "i", "have"},
+        {"how", "much", "is", "safe", "to", "spend", Slot::time},
+        {"what", "is", "my", "profit", Slot::time},
+        {"what", "was", "my", "revenue", Slot::time},
+        {"who", "owes", "me", "money"},
+        {"show", "my", Slot::thing, "spending", Slot::time},
+    };
+    return templates;
+}
+
 // When, after most sentences; nothing said is the most common.
-const std::array<Sentence, 10> kTimes{Sentence{},
+const std::array<Sentence, 14> kTimes{Sentence{},
                                       Sentence{"today"},
                                       Sentence{},
                                       Sentence{"yesterday"},
@@ -159,7 +180,11 @@ const std::array<Sentence, 10> kTimes{Sentence{},
                                       Sentence{"last", "week"},
                                       Sentence{},
                                       Sentence{"last", "night"},
-                                      Sentence{"on", "monday"}};
+                                      Sentence{"on", "monday"},
+                                      Sentence{"this", "month"},
+                                      Sentence{"last", "month"},
+                                      Sentence{"this", "year"},
+                                      Sentence{"this", "week"}};
 // What comes before a thing.
 const std::array<Sentence, 6> kArticles{Sentence{},    Sentence{"the"}, Sentence{},
                                         Sentence{"a"}, Sentence{},      Sentence{"my"}};
@@ -180,8 +205,8 @@ std::vector<Sentence> things(const std::vector<CategoryKeyword>& keywords, const
     return out;
 }
 
-// The sentences of one direction: enough for every amount of the largest kind once and every thing
-// once in each template. Templates and things are taken in turn; the kind of amount, the amount, the
+// The sentences of one set of templates: enough for every amount of the largest kind once (where the
+// templates say amounts) and every thing once in each template. Templates and things are taken in turn; the kind of amount, the amount, the
 // article and the time are drawn from a fixed pseudo-random sequence, so that none of them keeps
 // company with one template or one thing, and the model is the same on every run.
 void addSentences(const std::vector<Template>& templates, const AmountKinds& amountKinds,
@@ -189,7 +214,11 @@ void addSentences(const std::vector<Template>& templates, const AmountKinds& amo
     if (thingList.empty()) return;
     std::size_t largest = 0;
     for (const auto& kind : amountKinds) largest = std::max(largest, kind.size());
-    const std::size_t count = std::max(largest * amountKinds.size(), thingList.size() * templates.size());
+    const bool saysAmounts = std::any_of(templates.begin(), templates.end(), [](const Template& t) {
+        return std::find(t.begin(), t.end(), Part{Slot::amount}) != t.end();
+    });
+    const std::size_t count =
+        std::max(saysAmounts ? largest * amountKinds.size() : 0, thingList.size() * templates.size());
     std::minstd_rand draw(20240601);
     auto pick = [&draw](std::size_t size) { return static_cast<std::size_t>(draw() % size); };
     std::array<std::size_t, 4> nextOfKind{};
@@ -288,6 +317,7 @@ std::vector<std::vector<std::string>> DictationLanguageModel::sentences(const st
     std::vector<Sentence> out;
     addSentences(moneyOutTemplates(), amountList, things(expenseKeywords(), names), out);
     addSentences(moneyInTemplates(), amountList, things(incomeKeywords(), names), out);
+    addSentences(questionTemplates(), amountList, things(expenseKeywords(), names), out);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // DictationLanguageModel: how an entry is said aloud, as a small trigram model in the ARPA text form
-// the offline recogniser reads beside its general English one.
+// the offline recogniser decodes with.
 //
 // It is counted from sentences made from templates of money phrases, for money out ("spent AMOUNT on
 // THING", "paid AMOUNT for THING", "AMOUNT for THING", "bought THING for AMOUNT", ...) and money in
@@ -9,8 +9,10 @@
 // from "one" to the thousands, with or without "dollars" or "bucks", with cents ("twelve dollars and
 // fifty cents") and in the price form ("forty five fifty"). THING runs through every word the entry
 // parser reads as a category (its keyword tables and the category names) and the names the person
-// uses (merchants, categories), alone or after "the", "a" or "my". Each template, amount and thing is
-// taken in turn, so none is favoured for what a test happens to say.
+// uses (merchants, categories), alone or after "the", "a" or "my". Templates and things are taken
+// in turn and the amounts, articles and times drawn from a fixed pseudo-random sequence, so the model
+// is the same on every run and favours no one phrase. Questions asked in the chat
+// ("how much did I spend on THING this month", "what is my profit", ...) are counted too, fewer.
 //
 // The counts are smoothed by absolute discounting with back-off (each order gives up kDiscount of
 // every count to the order below), so a sentence the templates never made keeps a probability and
@@ -28,7 +30,7 @@ namespace vorstel {
 
 class DictationLanguageModel {
 public:
-    static constexpr double kDiscount = 0.5;
+    static constexpr double kDiscount = 0.2;
 
     // The model's sentences for the person's `names`, each a list of words.
     static std::vector<std::vector<std::string>> sentences(const std::vector<std::string>& names);
