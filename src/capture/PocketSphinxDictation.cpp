@@ -1,7 +1,5 @@
 #include "capture/PocketSphinxDictation.h"
 
-#include "capture/DictationLanguageModel.h"
-#include "kit/Log.h"
 #include <algorithm>
 #include <array>
 #include <condition_variable>
@@ -15,6 +13,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+#include "capture/DictationLanguageModel.h"
+#include "kit/Log.h"
 
 #if VORSTEL_HAVE_POCKETSPHINX
 #include <pocketsphinx.h>
@@ -102,6 +102,7 @@ public:
     bool start() {
         finish();
         inUtterance_ = ps_start_utt(decoder_) == 0;
+        if (inUtterance_) ps_process_raw(decoder_, leadIn().data(), leadIn().size(), FALSE, FALSE);
         return inUtterance_;
     }
     void process(const std::vector<std::int16_t>& samples) {
@@ -122,6 +123,21 @@ public:
 
 private:
     static constexpr std::array<const char*, 2> kEntriesSearches{"entries-a", "entries-b"};
+    // 0.3 s of near silence.
+    static constexpr std::size_t kLeadInSamples = 4800;
+
+    // What every utterance begins with, before the microphone's first sample: the front end measures
+    // the quiet and finds where speech starts from what comes before it, so a word said as the
+    // microphone opens would otherwise lose its first sounds ("got paid" heard as "paid"). A faint
+    // fixed hiss rather than zeros, whose energy has no logarithm.
+    static const std::vector<std::int16_t>& leadIn() {
+        static const std::vector<std::int16_t> samples = [] {
+            std::vector<std::int16_t> out(kLeadInSamples);
+            for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int16_t>(i * 7919 % 61) - 30;
+            return out;
+        }();
+        return samples;
+    }
 
     explicit Decoder(ps_decoder_t* decoder) : decoder_(decoder) {}
     ps_decoder_t* decoder_;

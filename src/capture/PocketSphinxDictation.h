@@ -4,7 +4,8 @@
 // leaves the computer and none is written anywhere.
 //
 // A recognition: `begin` opens an utterance, `append` queues 16 kHz, 16-bit mono samples, `endAudio`
-// closes it. A worker thread decodes: it reports the words heard so far (isFinal false) whenever
+// closes it. Each utterance is fed 0.3 s of faint quiet before the first sample, so the first word
+// is heard whole however soon it is said. A worker thread decodes: it reports the words heard so far (isFinal false) whenever
 // they change, at most every kPartialEvery samples, and the final words on `endAudio`; with nothing
 // heard the recognition ends in kNothingHeardMessage through the error handler instead. The model
 // is loaded on the worker the first time a recognition begins, so no call waits for it.
