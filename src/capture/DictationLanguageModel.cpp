@@ -51,8 +51,8 @@ Sentence joined(std::initializer_list<Sentence> parts) {
     return out;
 }
 
-// The amounts, each as said, in four kinds taken in turn so that none outweighs the others by its
-// number: amounts under a hundred, hundreds, thousands, and dollars with cents.
+// The amounts, each as said, in four kinds drawn equally often so that none outweighs the others by
+// its number: amounts under a hundred, hundreds, thousands, and dollars with cents.
 using AmountKinds = std::array<std::vector<Sentence>, 4>;
 
 AmountKinds amounts() {
@@ -62,9 +62,10 @@ AmountKinds amounts() {
     AmountKinds kinds;
     auto [small, hundreds, thousands, withCents] = std::tie(kinds[0], kinds[1], kinds[2], kinds[3]);
     for (int n = 1; n <= 99; ++n) {
-        for (const Sentence& unit : units)
-            small.push_back(
-                joined({number(n), n == 1 && !unit.empty() && unit[0] == "dollars" ? Sentence{"dollar"} : unit}));
+        for (const Sentence& unit : units) {
+            const bool oneDollar = n == 1 && unit == Sentence{"dollars"};
+            small.push_back(joined({number(n), oneDollar ? Sentence{"dollar"} : unit}));
+        }
     }
     std::size_t turn = 0;
     auto withUnit = [&](Sentence amount) { return joined({amount, units[turn++ % units.size()]}); };
