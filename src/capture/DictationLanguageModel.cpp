@@ -288,11 +288,7 @@ std::string joinedWords(const Counts& counts, const std::vector<int>& gram) {
 
 std::string logText(double probability) { return fmt::format("{:.4f}", std::log10(probability)); }
 
-}  // namespace entry_phrases
-}  // namespace
-
-std::vector<std::string> DictationLanguageModel::wordsOf(const std::string& name) {
-    using namespace entry_phrases;
+std::vector<std::string> wordsOfName(const std::string& name) {
     std::vector<std::string> out;
     std::istringstream parts(name);
     std::string part;
@@ -312,8 +308,7 @@ std::vector<std::string> DictationLanguageModel::wordsOf(const std::string& name
     return out;
 }
 
-std::vector<std::vector<std::string>> DictationLanguageModel::sentences(const std::vector<std::string>& names) {
-    using namespace entry_phrases;
+std::vector<Sentence> allSentences(const std::vector<std::string>& names) {
     const AmountKinds amountList = amounts();
     std::vector<Sentence> out;
     addSentences(moneyOutTemplates(), amountList, things(expenseKeywords(), names), out);
@@ -322,15 +317,15 @@ std::vector<std::vector<std::string>> DictationLanguageModel::sentences(const st
     return out;
 }
 
-std::string DictationLanguageModel::arpaText(const std::vector<std::string>& names) {
-    using namespace entry_phrases;
+std::string arpaOf(const std::vector<std::string>& names) {
+    constexpr double kDiscount = DictationLanguageModel::kDiscount;
     Counts counts;
     const int start = counts.id(kStart);
     const int end = counts.id(kEnd);
     // Any word the sentences never hold: a model set asks each of its models about every word, and
     // this model's answer for a word it does not know is that it never comes.
     const int unknown = counts.id(kUnknown);
-    for (const Sentence& sentence : sentences(names)) {
+    for (const Sentence& sentence : allSentences(names)) {
         std::vector<int> ids{start};
         for (const std::string& word : sentence) ids.push_back(counts.id(word));
         ids.push_back(end);
@@ -410,6 +405,21 @@ std::string DictationLanguageModel::arpaText(const std::vector<std::string>& nam
     }
     text += "\n\\end\\\n";
     return text;
+}
+
+}  // namespace entry_phrases
+}  // namespace
+
+std::vector<std::string> DictationLanguageModel::wordsOf(const std::string& name) {
+    return entry_phrases::wordsOfName(name);
+}
+
+std::vector<std::vector<std::string>> DictationLanguageModel::sentences(const std::vector<std::string>& names) {
+    return entry_phrases::allSentences(names);
+}
+
+std::string DictationLanguageModel::arpaText(const std::vector<std::string>& names) {
+    return entry_phrases::arpaOf(names);
 }
 
 }  // namespace vorstel
