@@ -1,8 +1,8 @@
 #pragma once
 // DictationSwitchModel: the Settings switch "Dictation (offline, experimental)" and the sentence
-// under it. Dictation is off until the person turns it on (the services' kDictationKey); while off
-// no screen shows a microphone. The switch can be turned on only where the offline recogniser and
-// a microphone exist; otherwise the sentence says which is missing.
+// under it. Dictation is on until the person turns it off (the services' kDictationKey); while off
+// no screen shows a microphone. The switch is on, and can be turned on, only where the offline
+// recogniser and a microphone exist; otherwise it shows off and the sentence says which is missing.
 //
 // The sentence: "Speak a question in the chat, or hold Money in or Money out on the compact home.
 // Heard on this computer only; nothing is recorded." where it can work; kNoRecognizer without the

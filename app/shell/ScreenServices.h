@@ -106,13 +106,13 @@ public:
     LearningMemoryEngine* teachableLearning() const;
     // Dictation on this computer, made on first use over the session's learnt merchants: the
     // offline recogniser hears the desktop's microphone. It works only while the person turned it
-    // on (kDictationKey, off by default), a microphone is there and the recogniser is installed;
+    // on (kDictationKey, on until turned off), a microphone is there and the recogniser is installed;
     // screens show their microphone only then (canDictate()) and hear of a change through
     // dictationSwitched. Tests put their own service in place, or their own microphone.
     SpeechRecognitionService& dictation();
     void setDictation(SpeechRecognitionService* dictation) { dictationInUse_ = dictation; }
     static constexpr std::string_view kDictationKey = "vorstel_dictation_enabled";
-    bool dictationTurnedOn() const { return settings_.boolValue(kDictationKey).value_or(false); }
+    bool dictationTurnedOn() const { return settings_.boolValue(kDictationKey).value_or(true); }
     // False when the setting could not be written.
     bool setDictationTurnedOn(bool on);
     // Whether the offline recogniser and its model are installed here.

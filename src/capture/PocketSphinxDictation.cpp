@@ -1,25 +1,20 @@
 #include "capture/PocketSphinxDictation.h"
 
-#include "kit/Log.h"
-
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
+#include "capture/DictationLanguageModel.h"
+#include "kit/Log.h"
 
 #if VORSTEL_HAVE_POCKETSPHINX
 #include <pocketsphinx.h>
@@ -37,49 +32,7 @@ namespace {
 
 constexpr std::string_view kArea = "[Dictation]";
 
-// The words of the names to prime the recogniser with: lower-cased, split at white space, only
-// letters and apostrophes, each once.
-std::vector<std::string> primingWords(const std::vector<std::string>& names) {
-    std::vector<std::string> words;
-    std::set<std::string> seen;
-    for (const std::string& name : names) {
-        std::istringstream parts(name);
-        std::string part;
-        while (parts >> part) {
-            std::string word;
-            for (unsigned char c : part) {
-                if (std::isalpha(c) || c == '\'') word.push_back(static_cast<char>(std::tolower(c)));
-            }
-            if (word.empty() || !std::isalpha(static_cast<unsigned char>(word.front()))) continue;
-            if (seen.insert(word).second) words.push_back(std::move(word));
-        }
-    }
-    return words;
-}
-
 #if VORSTEL_HAVE_POCKETSPHINX
-
-// The words an entry is said in: figures, money and the verbs and small words around them.
-constexpr std::array<std::string_view, 60> kMoneyWords{
-    "zero",    "one",    "two",      "three",    "four",      "five",    "six",     "seven",     "eight",    "nine",
-    "ten",     "eleven", "twelve",   "thirteen", "fourteen",  "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
-    "twenty",  "thirty", "forty",    "fifty",    "sixty",     "seventy", "eighty",  "ninety",    "hundred",  "thousand",
-    "million", "dollar", "dollars",  "cent",     "cents",     "bucks",   "and",     "point",     "spent",    "paid",
-    "pay",     "got",    "received", "earned",   "sold",      "bought",  "for",     "on",        "at",       "from",
-    "to",      "the",    "a",        "today",    "yesterday", "monthly", "weekly",  "income",    "expense",  "bill"};
-// How much of a word's probability the money words' model gives: the general model keeps the rest.
-constexpr float kMoneyModelWeight = 0.25F;
-
-// The money words as a unigram model in the ARPA text form, each as likely as the others.
-std::string moneyModelText() {
-    const double each = std::log10(1.0 / static_cast<double>(kMoneyWords.size() + 2));
-    std::string text = "\\data\\\nngram 1=" + std::to_string(kMoneyWords.size() + 2) + "\n\n\\1-grams:\n";
-    const std::string probability = fmt::format("{:.4f} ", each);
-    text += probability + "<s>\n" + probability + "</s>\n";
-    for (std::string_view word : kMoneyWords) text += probability + std::string(word) + "\n";
-    text += "\n\\end\\\n";
-    return text;
-}
 
 // The decoder and its model, on the worker only.
 class Decoder {
@@ -96,9 +49,7 @@ public:
         ps_decoder_t* decoder = ps_init(config);
         cmd_ln_free_r(config);
         if (!decoder) return nullptr;
-        auto opened = std::unique_ptr<Decoder>(new Decoder(decoder));
-        opened->addMoneyModel();
-        return opened;
+        return std::unique_ptr<Decoder>(new Decoder(decoder));
     }
     ~Decoder() {
         if (inUtterance_) ps_end_utt(decoder_);
@@ -107,71 +58,51 @@ public:
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
-    // Adds the words the dictionary can pronounce and the language model lacks.
-    void prime(const std::vector<std::string>& words) {
-        ngram_model_t* model = ps_get_lm(decoder_, ps_get_search(decoder_));
-        if (!model) return;
-        std::vector<std::pair<std::string, std::string>> additions;
-        for (const std::string& word : words) {
-            if (primed_.count(word)) continue;
-            primed_.insert(word);
-            if (ngram_wid(model, word.c_str()) != ngram_unknown_wid(model)) continue;
-            char* phones = ps_lookup_word(decoder_, word.c_str());
-            if (!phones) continue;
-            additions.emplace_back(word, phones);
-            ckd_free(phones);
-        }
-        for (std::size_t i = 0; i < additions.size(); ++i) {
-            const bool last = i + 1 == additions.size();
-            if (ps_add_word(decoder_, additions[i].first.c_str(), additions[i].second.c_str(), last ? TRUE : FALSE) <
-                0) {
-                log::warning(kArea, "a contextual word could not be added to the language model");
-            }
-        }
+    // Ends any utterance left open, then decodes with the entries' model made for `names` (made again
+    // only when the names change).
+    void prime(const std::vector<std::string>& names) {
+        finish();
+        if (entriesSearch_ && names == primedNames_) return;
+        primedNames_ = names;
+        useEntriesModel(names);
     }
 
-    // Interpolates the general model with the money words' one. The small model is read from memory:
-    // nothing of it is written to disk. Without it the general model decodes alone.
-    void addMoneyModel() {
-        const std::string search = ps_get_search(decoder_);
-        ngram_model_t* general = ps_get_lm(decoder_, search.c_str());
-        if (!general) return;
-        const int memory = memfd_create("vorstel-money-words", MFD_CLOEXEC);
-        if (memory < 0) return;
-        const std::string text = moneyModelText();
+    // Decodes with the entries' model made for `names`, read from memory: nothing of it is written
+    // to disk. Without it the general model decodes, as it does where the entries' model cannot be
+    // read.
+    void useEntriesModel(const std::vector<std::string>& names) {
+        const int memory = memfd_create("vorstel-entries", MFD_CLOEXEC);
+        if (memory < 0) {
+            log::warning(kArea, "the entries' model could not be made");
+            return;
+        }
+        const std::string text = DictationLanguageModel::arpaText(names);
         const bool written = write(memory, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         const std::string path = "/proc/self/fd/" + std::to_string(memory);
-        ngram_model_t* money =
+        ngram_model_t* entries =
             written ? ngram_model_read(ps_get_config(decoder_), path.c_str(), NGRAM_ARPA, ps_get_logmath(decoder_))
                     : nullptr;
         close(memory);
-        if (!money) {
-            log::warning(kArea, "the money words could not be added to the language model");
+        if (!entries) {
+            log::warning(kArea, "the entries' model could not be read");
             return;
         }
-        // The set takes a reference of its own to each model: the general one stays the search's, and
-        // the money one, read here, is let go of once the set holds it.
-        ngram_model_t* models[] = {general, money};
-        char general_name[] = "general";
-        char money_name[] = "money";
-        char* names[] = {general_name, money_name};
-        const float32 weights[] = {1.0F - kMoneyModelWeight, kMoneyModelWeight};
-        ngram_model_t* set = ngram_model_set_init(ps_get_config(decoder_), models, names, weights, 2);
-        ngram_model_free(money);
-        if (!set) {
-            log::warning(kArea, "the money words could not be added to the language model");
-            return;
+        // Two searches take turns: a search replaced while it is the decoder's would be freed under
+        // it, so the new model goes into the one not in use.
+        const char* next = entriesSearch_ == kEntriesSearches[0] ? kEntriesSearches[1] : kEntriesSearches[0];
+        if (ps_set_lm(decoder_, next, entries) == 0 && ps_set_search(decoder_, next) == 0) {
+            entriesSearch_ = next;
+        } else {
+            log::warning(kArea, "the entries' model could not be searched");
+            if (entriesSearch_) ps_set_search(decoder_, entriesSearch_);
         }
-        // A search of its own: the general one stays as it was, in case this one cannot be made.
-        if (ps_set_lm(decoder_, "entries", set) != 0 || ps_set_search(decoder_, "entries") != 0) {
-            log::warning(kArea, "the money words could not be added to the language model");
-        }
-        ngram_model_free(set);  // the search holds it now
+        ngram_model_free(entries);  // the search holds it now
     }
 
     bool start() {
         finish();
         inUtterance_ = ps_start_utt(decoder_) == 0;
+        if (inUtterance_) ps_process_raw(decoder_, leadIn().data(), leadIn().size(), FALSE, FALSE);
         return inUtterance_;
     }
     void process(const std::vector<std::int16_t>& samples) {
@@ -191,10 +122,28 @@ public:
     }
 
 private:
+    static constexpr std::array<const char*, 2> kEntriesSearches{"entries-a", "entries-b"};
+    // 0.3 s of near silence.
+    static constexpr std::size_t kLeadInSamples = 4800;
+
+    // What every utterance begins with, before the microphone's first sample: the front end measures
+    // the quiet and finds where speech starts from what comes before it, so a word said as the
+    // microphone opens would otherwise lose its first sounds ("got paid" heard as "paid"). A faint
+    // fixed hiss rather than zeros, whose energy has no logarithm.
+    static const std::vector<std::int16_t>& leadIn() {
+        static const std::vector<std::int16_t> samples = [] {
+            std::vector<std::int16_t> out(kLeadInSamples);
+            for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int16_t>(i * 7919 % 61) - 30;
+            return out;
+        }();
+        return samples;
+    }
+
     explicit Decoder(ps_decoder_t* decoder) : decoder_(decoder) {}
     ps_decoder_t* decoder_;
     bool inUtterance_ = false;
-    std::set<std::string> primed_;
+    const char* entriesSearch_ = nullptr;  // the entries' search in use, if any
+    std::vector<std::string> primedNames_;
 };
 
 #else
@@ -228,7 +177,7 @@ std::string tidy(const std::string& text) {
 
 struct PocketSphinxDictation::Worker {
     struct Begin {
-        std::vector<std::string> words;
+        std::vector<std::string> names;
     };
     struct Audio {
         std::vector<std::int16_t> samples;
@@ -293,7 +242,7 @@ struct PocketSphinxDictation::Worker {
                 if (built) log::error(kArea, "the offline speech model could not be loaded");
                 failure = std::string(built ? kModelFailedMessage : kUnavailableMessage);
             } else {
-                decoder->prime(begin->words);
+                decoder->prime(begin->names);
                 if (!decoder->start()) failure = std::string(kModelFailedMessage);
             }
             if (failure) report(job.recognition, [this](DictationHandlers& h) { h.error(*failure); });
@@ -387,7 +336,7 @@ void PocketSphinxDictation::begin(const DictationRequest& request, DictationHand
         worker_->handlers = std::move(handlers);
         worker_->jobs.clear();
     }
-    worker_->post({recognition, Worker::Begin{primingWords(request.contextualWords)}});
+    worker_->post({recognition, Worker::Begin{request.contextualWords}});
 }
 
 void PocketSphinxDictation::append(std::span<const std::int16_t> samples) {

@@ -4,20 +4,18 @@
 // leaves the computer and none is written anywhere.
 //
 // A recognition: `begin` opens an utterance, `append` queues 16 kHz, 16-bit mono samples, `endAudio`
-// closes it. A worker thread decodes: it reports the words heard so far (isFinal false) whenever
+// closes it. Each utterance is fed 0.3 s of faint quiet before the first sample, so the first word
+// is heard whole however soon it is said. A worker thread decodes: it reports the words heard so far (isFinal false) whenever
 // they change, at most every kPartialEvery samples, and the final words on `endAudio`; with nothing
 // heard the recognition ends in kNothingHeardMessage through the error handler instead. The model
 // is loaded on the worker the first time a recognition begins, so no call waits for it.
 //
-// Money words: the figures, "dollars", "cents" and the verbs and small words an entry is said in
-// form a small model of their own, read from memory, that gives a quarter of every word's
-// probability (the general model the rest), so that amounts are heard rather than words that
-// sound like them.
-//
-// Contextual words: each word of the request's names (lower-cased, split at spaces) that the
-// pronunciation dictionary knows but the language model does not is added to the model as a
-// unigram, so the person's merchants and categories can be heard at all; a word the dictionary
-// does not know cannot be pronounced and is left out. Words once added stay for the decoder's life.
+// What it listens for: entries said aloud. It decodes with DictationLanguageModel, a small trigram
+// model of money phrases whose things are the entry parser's category words and the request's names
+// (the person's merchants and categories), made again whenever the names change and read from
+// memory. Words outside that model are not heard: the general English model, which misheard most
+// amounts as words that sound like them, is kept only for a decoder whose entries' model could not
+// be made. A name word the pronunciation dictionary does not know cannot be heard either.
 //
 // Built without pocketsphinx (`isBuilt` false) the recogniser exists but is unavailable, and a
 // recognition begun anyway ends in kUnavailableMessage.

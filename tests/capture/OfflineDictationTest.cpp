@@ -73,7 +73,8 @@ struct Heard {
     std::optional<std::string> error;
 };
 
-Heard recognise(PocketSphinxDictation& recognizer, const std::vector<std::int16_t>& samples) {
+Heard recognise(PocketSphinxDictation& recognizer, const std::vector<std::int16_t>& samples,
+                std::vector<std::string> names = {"Acme", "Fuel", "Groceries"}) {
     std::mutex mutex;
     std::condition_variable done;
     Heard heard;
@@ -95,7 +96,7 @@ Heard recognise(PocketSphinxDictation& recognizer, const std::vector<std::int16_
         ended = true;
         done.notify_all();
     };
-    recognizer.begin({.localeId = "en_AU", .contextualWords = {"Acme", "Fuel", "Groceries"}}, handlers);
+    recognizer.begin({.localeId = "en_AU", .contextualWords = std::move(names)}, handlers);
     // As a microphone gives them: a tenth of a second at a time.
     for (std::size_t at = 0; at < samples.size(); at += 1600) {
         recognizer.append(std::span(samples).subspan(at, std::min<std::size_t>(1600, samples.size() - at)));
@@ -194,6 +195,21 @@ TEST_F(OfflineDictationTest, ReportsNothingHeardForSilence) {
     const Heard heard = recognise(recognizer, std::vector<std::int16_t>(16000, 0));
     EXPECT_FALSE(heard.final);
     EXPECT_EQ(heard.error, std::string(PocketSphinxDictation::kNothingHeardMessage));
+}
+
+TEST_F(OfflineDictationTest, EachNewListOfNamesIsListenedForFromTheNextRecognition) {
+    // The model is made again for each change of names, and the decoder keeps hearing through it.
+    const std::vector<std::int16_t> samples = readVoice("09.wav");
+    const std::vector<std::vector<std::string>> namesInTurn{{"Acme"},
+                                                            {"Joe's Plumbing", "Bunnings"},
+                                                            {"Acme"},
+                                                            {"Acme"},
+                                                            {}};
+    for (const std::vector<std::string>& names : namesInTurn) {
+        const Heard heard = recognise(recognizer, samples, names);
+        EXPECT_FALSE(heard.error) << heard.error.value_or("");
+        EXPECT_EQ(heard.final.value_or("").rfind("twenty dollars", 0), 0u) << heard.final.value_or("");
+    }
 }
 
 TEST(OfflineDictationModel, AMissingModelIsUnavailableAndARecognitionSaysSo) {

@@ -1,5 +1,5 @@
 // Dictation's switch in Settings and the chat composer's microphone, as view models over a session
-// in memory: off by default and nothing to press while off; the switch turned on only where a
+// in memory: on by default where it can work and nothing to press while off; the switch turned on only where a
 // recogniser and a microphone exist, saying which is missing otherwise; the composer's microphone
 // starting and stopping one dictation and joining what it heard to the question.
 #include "app/AppFixture.h"
@@ -38,12 +38,16 @@ protected:
     ScreenServices services{bridge, *session};
 };
 
-TEST_F(DictationSwitchTest, OffByDefaultAndNoMicrophoneShowsWhileOff) {
+TEST_F(DictationSwitchTest, OnByDefaultWhereItWorksAndNoMicrophoneShowsWhileOff) {
     withMicrophone(true);
     DictationSwitchModel toggle;
     toggle.setServices(&services);
     EXPECT_EQ(toggle.title(), "Dictation (offline, experimental)");
+    EXPECT_EQ(toggle.turnedOn(), ScreenServices::dictationRecognizerExists()) << "on by default where it works";
+    EXPECT_EQ(services.dictation().canDictate(), ScreenServices::dictationRecognizerExists());
+    toggle.setTurnedOn(false);
     EXPECT_FALSE(toggle.turnedOn());
+    EXPECT_EQ(session->settings().boolValue(ScreenServices::kDictationKey), false) << "the choice is stored";
     EXPECT_FALSE(services.dictation().canDictate());
     ComposerMicrophoneModel microphone;
     microphone.setServices(&services);
@@ -70,6 +74,10 @@ TEST_F(DictationSwitchTest, TurnedOnWhereTheRecogniserAndAMicrophoneExist) {
     ASSERT_TRUE(toggle.canTurnOn());
     EXPECT_EQ(toggle.note().toStdString(), DictationSwitchModel::kWorks);
 
+    // Turned off, then on again.
+    toggle.setTurnedOn(false);
+    ASSERT_FALSE(toggle.turnedOn());
+    EXPECT_FALSE(microphone.available());
     toggle.setTurnedOn(true);
     EXPECT_TRUE(toggle.turnedOn());
     EXPECT_EQ(session->settings().boolValue(ScreenServices::kDictationKey), true);

@@ -1,5 +1,5 @@
 // Dictation in the real application (offscreen, and in the Xvfb run on a real display), tried as a
-// new person would: turned on in Settings › Preferences, then "Money out" held on the compact home
+// new person would: on in Settings › Preferences (turned off and on again there), then "Money out" held on the compact home
 // while a committed voice plays into the microphone, the offline recogniser hears it, the voice
 // review opens with the amount and category and Save records it; and the chat's microphone puts
 // what it heard in the composer. The microphone is the only stand-in: it plays the clip instead of
@@ -46,7 +46,8 @@ protected:
                                      return made;
                                  }});
     }
-    // Settings › Preferences › "Dictation (offline, experimental)", with the mouse.
+    // Settings › Preferences › "Dictation (offline, experimental)": on for a new user where it works;
+    // turned off and on again with the mouse.
     void turnDictationOnInSettings() {
         click("settingsRow");
         ASSERT_TRUE(waitUntil([this] { return shown("rowPreferences"); }));
@@ -56,7 +57,10 @@ protected:
         settle();
         scrollIntoSight("dictationEnabledSwitch");
         EXPECT_EQ(anywhere("dictationNote")->property("text").toString().toStdString(), DictationSwitchModel::kWorks);
-        EXPECT_FALSE(anywhere("dictationEnabledSwitch")->property("checked").toBool()) << "off by default";
+        EXPECT_TRUE(anywhere("dictationEnabledSwitch")->property("checked").toBool()) << "on by default";
+        clickAnywhere("dictationEnabledSwitch");
+        ASSERT_TRUE(waitUntil([this] { return !app->root().services()->dictationTurnedOn(); }));
+        EXPECT_FALSE(anywhere("dictationEnabledSwitch")->property("checked").toBool());
         platformShot("dictation-switch-off");
         clickAnywhere("dictationEnabledSwitch");
         ASSERT_TRUE(waitUntil([this] { return app->root().services()->dictationTurnedOn(); }));
@@ -151,13 +155,15 @@ TEST_F(DictationWindowTest, TheChatsMicrophonePutsWhatItHeardInTheComposer) {
     app->root().shell()->setShowAI(true);
     ASSERT_TRUE(waitUntil([this] { return shown("askVorstel"); }));
     settle();
-    EXPECT_FALSE(shown("microphoneButton")) << "no microphone while dictation is off";
-    EXPECT_EQ(anywhere("dictateTip"), nullptr) << "nor its tip";
+    ASSERT_TRUE(waitUntil([this] { return shown("microphoneButton"); })) << "on by default where it works";
+    ASSERT_TRUE(waitUntil([this] { return anywhere("dictateTip") != nullptr; }));
+    platformShot("dictation-chat-tip");
+    ASSERT_TRUE(app->root().services()->setDictationTurnedOn(false));
+    ASSERT_TRUE(waitUntil([this] { return !shown("microphoneButton"); })) << "no microphone while dictation is off";
+    ASSERT_TRUE(waitUntil([this] { return anywhere("dictateTip") == nullptr; })) << "nor its tip";
 
     ASSERT_TRUE(app->root().services()->setDictationTurnedOn(true));
     ASSERT_TRUE(waitUntil([this] { return shown("microphoneButton"); }));
-    ASSERT_TRUE(waitUntil([this] { return anywhere("dictateTip") != nullptr; }));
-    platformShot("dictation-chat-tip");
 
     click("microphoneButton");
     QObject* rules = window->findChild<QObject*>("chatMicrophoneRules");
