@@ -74,11 +74,14 @@ StoreResult InvoiceOperations::updateInvoice(const Invoice& invoice) {
         updated.total = roundMoney(invoice.total);
         const auto oldGross = toCents(stored.grossTotal());
         const auto newGross = toCents(updated.grossTotal());
-        if (!newGross || !oldGross) return makeFailure(StoreRefusal::outOfRange);
-        // A posted invoice's receivable follows its figures: its issue entry is reversed and the
-        // invoice posted again, so the journal moves by the difference (a void later reverses
-        // the entry posted last).
-        if (stored.journalEntryId && stored.status != InvoiceStatus::voided && *oldGross != *newGross) {
+        const auto oldTax = toCents(stored.calculatedTaxAmount());
+        const auto newTax = toCents(updated.calculatedTaxAmount());
+        if (!newGross || !oldGross || !oldTax || !newTax) return makeFailure(StoreRefusal::outOfRange);
+        // A posted invoice's receivable and its tax follow its figures: its issue entry is
+        // reversed and the invoice posted again, so the journal moves by the difference (a void
+        // later reverses the entry posted last).
+        if (stored.journalEntryId && stored.status != InvoiceStatus::voided &&
+            (*oldGross != *newGross || *oldTax != *newTax)) {
             if (*newGross <= 0) return makeFailure(StoreRefusal::notPositive);
             auto original = store_.findJournalEntry(*stored.journalEntryId);
             if (!original) return makeFailure(StoreRefusal::invalidEntry);

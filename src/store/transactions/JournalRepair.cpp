@@ -35,6 +35,7 @@
 #include "model/ChartOfAccounts.h"
 #include "store/AccountingStore.h"
 #include "store/banking/BankLines.h"
+#include "store/transactions/InvoicesAndBillsAgainstJournal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -380,6 +381,9 @@ JournalRepair journalRepair(const AccountingStore& books) {
             for (const std::size_t at : found.pointedAt) pointedAt[at] = 1;
         }
     }
+    // Invoices and bills are held against the entries that post them in the same way.
+    const std::vector<Uuid> records = invoicesAndBillsContradictingJournal(books, reversalOf);
+    contradicting.insert(contradicting.end(), records.begin(), records.end());
     if (!contradicting.empty()) {
         // Nothing is put right over records that contradict the journal.
         repair.contradicting = std::move(contradicting);
