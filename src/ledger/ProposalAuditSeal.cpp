@@ -63,7 +63,23 @@ std::optional<ProposalAuditSeal> ProposalAuditSeal::stored(SqliteConnection& db)
     return kept;
 }
 
+void ProposalAuditSeal::guard(SqliteConnection& db) {
+    db.execute(
+        "CREATE TRIGGER IF NOT EXISTS prevent_proposal_audit_delete BEFORE DELETE ON proposal_audit_log "
+        "FOR EACH ROW BEGIN SELECT RAISE(ABORT, 'The proposal audit log is append-only. DELETE is prohibited.'); "
+        "END");
+    db.execute(
+        "CREATE TRIGGER IF NOT EXISTS prevent_proposal_audit_rewrite BEFORE UPDATE ON proposal_audit_log "
+        "FOR EACH ROW WHEN OLD.status <> 'proposed' OR NEW.status = 'proposed' OR NEW.id IS NOT OLD.id "
+        "OR NEW.createdAt IS NOT OLD.createdAt OR NEW.origin IS NOT OLD.origin "
+        "OR NEW.rawUtterance IS NOT OLD.rawUtterance OR NEW.proposalType IS NOT OLD.proposalType "
+        "OR NEW.proposalPayloadJson IS NOT OLD.proposalPayloadJson "
+        "OR NEW.safeToSpendDeltaCents IS NOT OLD.safeToSpendDeltaCents "
+        "BEGIN SELECT RAISE(ABORT, 'A proposal is decided once: only a proposed row takes its decision.'); END");
+}
+
 ProposalAuditSeal ProposalAuditSeal::seal(SqliteConnection& db, const crypto::SymmetricKey& auditKey) {
+    guard(db);
     const ProposalAuditSeal made = of(db, auditKey);
     db.execute(
         "CREATE TABLE IF NOT EXISTS proposal_audit_seal (id INTEGER PRIMARY KEY CHECK (id = 1), "

@@ -12,7 +12,8 @@
 // then (SavedRecordsSeal::auditRows): rows only come and statuses only move once, so a log with
 // fewer rows than that was cut back, whatever seal it carries. A row changed, added or removed
 // outside Vorstel no longer matches. Written without the ledger key, the log's seal is taken away,
-// as an earlier version left the file, and made again at the next write with the key.
+// as an earlier version left the file, and made again at the next write with the key. Sealing
+// also guards the log with triggers of its own, as the journal is guarded (AppendOnlyGuards.h).
 //
 // Thread-safety: plain functions on the connection they are given; the caller serialises.
 
@@ -41,8 +42,13 @@ struct ProposalAuditSeal {
     // The seal the file keeps; nothing when it keeps none (a file of an earlier version, or a log
     // last written without the key). A row that is not a seal reads as a seal that matches nothing.
     static std::optional<ProposalAuditSeal> stored(SqliteConnection& db);
-    // Seals the log as it stands now and keeps the seal (making its table when the file has none).
+    // Seals the log as it stands now and keeps the seal (making its table and the log's guards when
+    // the file has none).
     static ProposalAuditSeal seal(SqliteConnection& db, const crypto::SymmetricKey& auditKey);
+    // The log's two triggers, made when missing: no row is deleted, and a row changes only from
+    // "proposed" to a decision, with its decision moment, every other column as it was. They are
+    // dropped with the log's table; the seal, not they, tells an edit from outside.
+    static void guard(SqliteConnection& db);
     // Takes the kept seal away, table and all.
     static void remove(SqliteConnection& db);
 

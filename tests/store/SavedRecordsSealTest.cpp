@@ -174,7 +174,13 @@ protected:
         closeAll(store);
     }
 
-    void runOnFile(const std::string& statements) { SqliteConnection::openFile(file)->execute(statements); }
+    // Runs `statements` on the file as a tool that drops the audit log's guards first.
+    void runOnFile(const std::string& statements) {
+        SqliteConnection::openFile(file)->execute(
+            "DROP TRIGGER IF EXISTS prevent_proposal_audit_delete; "
+            "DROP TRIGGER IF EXISTS prevent_proposal_audit_rewrite; " +
+            statements);
+    }
 
     std::int64_t auditRows() {
         auto db = SqliteConnection::openFile(file);
@@ -340,6 +346,23 @@ TEST_F(SavedRecordsSealTest, AProposalAuditLogOfDecisionsOpensWritableTimeAfterT
     const auto list = listOf(savedRows().payload);
     ASSERT_TRUE(list && list->seal);
     EXPECT_EQ(list->seal->auditRows, 3u) << "the records' seal counts the rows sealed at the save";
+}
+
+TEST_F(SavedRecordsSealTest, TheProposalAuditLogRefusesADeleteAndASecondDecision) {
+    writeBooksWithProposals();
+    auto db = SqliteConnection::openFile(file);
+    const char* refused[] = {
+        "DELETE FROM proposal_audit_log WHERE status = 'proposed'",
+        "UPDATE proposal_audit_log SET status = 'confirmed' WHERE status = 'rejected'",
+        "UPDATE proposal_audit_log SET safeToSpendDeltaCents = 1 WHERE status = 'proposed'",
+        "UPDATE proposal_audit_log SET status = 'proposed', decisionAt = NULL WHERE status = 'confirmed'",
+    };
+    for (const char* statement : refused) EXPECT_THROW(db->execute(statement), LedgerFailure) << statement;
+    db.reset();
+    EXPECT_EQ(auditRows(), 3);
+    auto store = open();
+    EXPECT_FALSE(store->readOnlyReason()) << "nothing changed";
+    closeAll(store);
 }
 
 // One change to the audit log as a database tool would make it.

@@ -19,9 +19,11 @@
 
 #include "kit/Log.h"
 #include "kit/Money.h"
+#include "kit/ThreadParts.h"
 #include "model/ChartOfAccounts.h"
 #include "store/AccountingStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -33,6 +35,9 @@ namespace vorstel {
 namespace {
 
 constexpr std::string_view kJournalHoldArea = "AccountingStore";
+// Books with fewer transactions than this are read on the calling thread alone.
+constexpr std::size_t kHoldingWorthSharing = 16384;
+constexpr std::size_t kMostHoldingThreads = 8;
 
 // The cents an entry posts on one account in one direction; nothing when a posting is not whole cents.
 std::optional<std::int64_t> posted(const JournalEntry& entry, const std::string& accountId,
@@ -145,16 +150,20 @@ std::vector<Uuid> invoicesAndBillsContradictingJournal(
     // Money received on an invoice that keeps payment records is one of them: taking a record off
     // would show the invoice owed again while the cash stays in.
     if (!keepingPayments.empty()) {
+        // Read on several threads when there are many transactions (it only reads).
         const NewestFirst<Transaction>& list = books.transactions();
-        std::unordered_set<Uuid> named;
-        for (std::size_t slot = 0; slot < list.size(); ++slot) {
+        const std::size_t parts = partsFor(list.size(), kHoldingWorthSharing, kMostHoldingThreads);
+        std::vector<std::vector<Uuid>> namedInPart(parts);
+        forEachInParts(list.size(), parts, [&](std::size_t part, std::size_t slot) {
             const Transaction& t = list.stored(slot);
             if (t.isDeleted || t.source != TransactionSource::invoiceSettlement || recordedPayments.contains(t.id))
-                continue;
+                return;
             const JournalEntry* settles = holder.posting(t.journalEntryId);
             if (settles && settles->invoiceId && keepingPayments.contains(*settles->invoiceId))
-                named.insert(*settles->invoiceId);
-        }
+                namedInPart[part].push_back(*settles->invoiceId);
+        });
+        std::unordered_set<Uuid> named;
+        for (const Uuid& id : joined(std::move(namedInPart))) named.insert(id);
         for (const Invoice& invoice : books.invoices())
             if (named.contains(invoice.id) &&
                 std::find(contradicting.begin(), contradicting.end(), invoice.id) == contradicting.end()) {
