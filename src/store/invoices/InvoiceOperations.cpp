@@ -243,23 +243,25 @@ std::optional<double> invoiceBalanceRemaining(const AccountingStore& books, cons
 }
 
 std::optional<Invoice> invoiceWithoutPaymentBy(const AccountingStore& books, const Uuid& transactionId) {
-    for (const Invoice& stored : books.invoices()) {
-        const auto payment =
-            std::find_if(stored.payments.begin(), stored.payments.end(),
-                         [&](const InvoicePaymentRecord& p) { return p.transactionId == transactionId; });
-        if (payment == stored.payments.end()) continue;
-        Invoice invoice = stored;
-        invoice.paidAmount = std::max(0.0, roundMoney(invoice.paidAmount - payment->amount));
-        invoice.payments.erase(invoice.payments.begin() + (payment - stored.payments.begin()));
-        // Only a status the payments set is worked out again; a credit may still settle the invoice.
-        if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::partiallyPaid) {
-            if (!(invoice.balanceRemaining() > 0.001)) invoice.status = InvoiceStatus::paid;
-            else invoice.status = invoice.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
-        }
-        if (invoice.isOwed()) invoice.archived = false;
-        return invoice;
-    }
+    for (const Invoice& stored : books.invoices())
+        if (auto unpaid = invoiceWithoutPaymentBy(stored, transactionId)) return unpaid;
     return std::nullopt;
+}
+
+std::optional<Invoice> invoiceWithoutPaymentBy(const Invoice& stored, const Uuid& transactionId) {
+    const auto payment = std::find_if(stored.payments.begin(), stored.payments.end(),
+                                      [&](const InvoicePaymentRecord& p) { return p.transactionId == transactionId; });
+    if (payment == stored.payments.end()) return std::nullopt;
+    Invoice invoice = stored;
+    invoice.paidAmount = std::max(0.0, roundMoney(invoice.paidAmount - payment->amount));
+    invoice.payments.erase(invoice.payments.begin() + (payment - stored.payments.begin()));
+    // Only a status the payments set is worked out again; a credit may still settle the invoice.
+    if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::partiallyPaid) {
+        if (!(invoice.balanceRemaining() > 0.001)) invoice.status = InvoiceStatus::paid;
+        else invoice.status = invoice.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
+    }
+    if (invoice.isOwed()) invoice.archived = false;
+    return invoice;
 }
 
 }  // namespace vorstel

@@ -69,5 +69,8 @@ std::optional<double> invoiceBalanceRemaining(const AccountingStore& books, cons
 // the change that deletes the transaction: the paid amount drops by it, the status follows, and an
 // invoice owed money again leaves the archive. Nothing when no invoice's payment names it.
 std::optional<Invoice> invoiceWithoutPaymentBy(const AccountingStore& books, const Uuid& transactionId);
+// The same of one invoice: `stored` without the payment this transaction records, or nothing when
+// none of its payments names it.
+std::optional<Invoice> invoiceWithoutPaymentBy(const Invoice& stored, const Uuid& transactionId);
 
 }  // namespace vorstel
