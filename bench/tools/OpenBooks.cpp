@@ -24,6 +24,8 @@
 // until what waited for it is done too), and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
 // and a third: "seal_check_s=0.21 quick_check_s=0.80 records=sound structure=whole" (the saved
 // records' seal and the file's structure checked again, each alone, on the books as saved last),
+// and a fourth: "journal_walk_s=0.09 invoices_bills_s=0.0012 invoices=2000 bills=2000 agree=yes" (the
+// records' walk against the journal again, and the part of it that holds invoices and bills),
 // with --views one more: "views_s=0.31 rss_mb_before=1290 rss_mb=1310 heap_mb_before=1236 heap_mb=1260
 // peak_rss_mb=1700 active=1000000"
 #include "books/BenchStore.h"
@@ -37,6 +39,8 @@
 #include "memory/TextEmbedding.h"
 #include "platform/HugePageHeap.h"
 #include "platform/SettingsWriteBehind.h"
+#include "store/transactions/InvoicesAndBillsAgainstJournal.h"
+#include "store/transactions/JournalRepair.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <malloc.h>
@@ -202,6 +206,18 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
                     records.empty() ? "sound" : "not-sound", damage ? "damaged" : "whole");
         std::fflush(stdout);
         if (!records.empty() || damage) return 1;
+        // The walk of the records against the journal that opening makes after the chain check,
+        // and of it the invoices and bills held against their entries, each alone.
+        const auto walkStarted = std::chrono::steady_clock::now();
+        const JournalRepair repair = journalRepair(*store);
+        const auto heldStarted = std::chrono::steady_clock::now();
+        const auto contradicting = invoicesAndBillsContradictingJournal(*store, {});
+        const auto held = std::chrono::steady_clock::now();
+        std::printf("journal_walk_s=%.3f invoices_bills_s=%.4f invoices=%zu bills=%zu agree=%s\n",
+                    std::chrono::duration<double>(heldStarted - walkStarted).count(),
+                    std::chrono::duration<double>(held - heldStarted).count(), store->invoices().size(),
+                    store->bills().size(), repair.contradicting.empty() && contradicting.empty() ? "yes" : "no");
+        std::fflush(stdout);
     }
     return 0;
 }

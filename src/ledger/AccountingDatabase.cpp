@@ -8,6 +8,7 @@
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/ProposalAuditSeal.h"
 #include "ledger/SnapshotPieces.h"
 #include "platform/AtomicFile.h"
 
@@ -588,6 +589,7 @@ void AccountingDatabase::recreateEmptyBooks(SqliteConnection& db) {
     db.execute("DELETE FROM app_state");
     db.execute("DROP TABLE IF EXISTS app_state_pieces");
     db.execute("DROP TABLE IF EXISTS proposal_audit_log");
+    ProposalAuditSeal::remove(db);
     db.execute("DROP TABLE IF EXISTS journal_chain");
     JournalChainTables::drop(db);
     db.execute("DROP TABLE IF EXISTS journal_lines");

@@ -86,6 +86,7 @@ class ChainHeadCopy;
 class LocalKeyStore;
 class JournalRowWriter;
 struct SnapshotPiece;
+struct SnapshotPieceList;
 struct SavedRecordsSeal;
 
 using LedgerKey = std::array<std::uint8_t, 32>;
@@ -340,8 +341,11 @@ public:
     // save the copy of the chain's head names, or unsealed where sealed ones were saved
     // (recordsRolledBack). Unsealed records where none were sealed (books of an earlier version)
     // are accepted, with a log line; the next save seals them. Nothing is found without the key
-    // or when the row does not read (the opening's own reads report that). What it finds is kept
-    // and reported by every chain check until the books are replaced or reset. Any thread.
+    // or when the row does not read (the opening's own reads report that). The proposal audit log
+    // is held against its own seal (ProposalAuditSeal.h) in the same read: rows that do not match
+    // it, or fewer rows than the records' seal says were sealed, are auditAltered; a log without a
+    // seal is accepted the same way. What it finds is kept and reported by every chain check until
+    // the books are replaced or reset. Any thread.
     std::vector<LedgerIntegrity::Problem> checkSavedRecords();
     // Whether judgeStructure has run, and whether it found damage.
     bool structureJudged() const;
@@ -477,6 +481,9 @@ private:
     // Moves a "proposed" row to the decision, inside the caller's write transaction.
     ProposalStatusChange decide(SqliteConnection& db, const Uuid& proposalId, ProposalStatus status,
                                 Date decisionAt) const;
+    // Seals the proposal audit log as it stands, inside the caller's write transaction, and gives
+    // the rows sealed; without the ledger key takes its seal away and gives 0 (ProposalAuditSeal.h).
+    std::uint64_t resealAudit(SqliteConnection& db) const;
     // Makes the snapshot row list `pieces`, storing those not stored yet and dropping those no
     // longer listed (inside the caller's write transaction).
     // The pieces are sealed under the ledger key (none without one) as the row's next generation
@@ -501,6 +508,14 @@ private:
     void dropPiecesNoLongerListed(std::uint64_t replacementsSeen);
     static void noteWriterWait(std::chrono::steady_clock::duration waited);
     std::optional<SavedRecordsSeal> sealFor(SqliteConnection& db, const std::vector<SnapshotPiece>& pieces) const;
+    // What the saved records' seal says of `list` as stored (checkSavedRecords), and what the
+    // proposal audit log's seal says of the log beside the records' `recordsSeal`.
+    std::vector<LedgerIntegrity::Problem> recordsProblems(SqliteConnection& db,
+                                                          const std::optional<SnapshotPieceList>& list,
+                                                          const std::optional<LedgerKey>& key,
+                                                          std::uint64_t copiedGeneration) const;
+    std::optional<LedgerIntegrity::Problem> auditProblem(SqliteConnection& db, const std::optional<LedgerKey>& key,
+                                                         const std::optional<SavedRecordsSeal>& recordsSeal) const;
     // After a commit that sealed the records as `generation`: the copy of the chain's head keeps it.
     void publishSealedRecords(std::uint64_t generation);
     // Deletes the state row and drops and re-creates the journal, chain and audit tables empty

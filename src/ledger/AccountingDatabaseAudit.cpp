@@ -6,6 +6,7 @@
 #include "kit/Log.h"
 #include "ledger/LedgerRecords.h"
 #include "ledger/ProposalAuditLog.h"
+#include "ledger/ProposalAuditSeal.h"
 
 #include <sqlite3.h>
 
@@ -27,6 +28,7 @@ Result<void, LedgerStorageError> AccountingDatabase::recordProposalAudit(const L
     return write<void>([&](SqliteConnection& db) {
         keepChainTip(db);  // an audit row is no part of the chain
         LedgerRecords::insert(db, *row);
+        (void)resealAudit(db);
     });
 }
 
@@ -51,7 +53,25 @@ ProposalStatusChange AccountingDatabase::decide(SqliteConnection& db, const Uuid
     row->status = std::string(rawValue(status));
     row->decisionAt = decisionAt;
     LedgerRecords::update(db, *row);
+    (void)resealAudit(db);
     return ProposalStatusChange::updated;
+}
+
+std::uint64_t AccountingDatabase::resealAudit(SqliteConnection& db) const {
+    const auto key = ledgerKey();
+    const auto auditKey = key ? ProposalAuditSeal::auditKey(*key) : std::nullopt;
+    if (!auditKey) {
+        // A seal left from before this write would no longer match: the log goes unsealed, as
+        // an earlier version left it, until a write with the key seals it again.
+        if (ProposalAuditSeal::stored(db)) {
+            log::info(kAccountingDatabaseAuditArea,
+                      "The proposal audit log was written without the ledger key: "
+                      "its seal is taken away until the next write with the key");
+            ProposalAuditSeal::remove(db);
+        }
+        return 0;
+    }
+    return ProposalAuditSeal::seal(db, *auditKey).rows;
 }
 
 Result<std::vector<ProposalAuditRecord>, LedgerStorageError> AccountingDatabase::fetchProposalAudits() const {

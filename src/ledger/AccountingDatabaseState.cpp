@@ -14,6 +14,7 @@
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
+#include "ledger/ProposalAuditSeal.h"
 #include "ledger/SavedRecordsSeal.h"
 #include "ledger/SnapshotPieces.h"
 
@@ -345,7 +346,8 @@ std::optional<SavedRecordsSeal> AccountingDatabase::sealFor(SqliteConnection& db
     std::vector<SavedRecordsSeal::Piece> covered;
     covered.reserve(pieces.size());
     for (const auto& piece : pieces) covered.push_back({static_cast<std::uint32_t>(piece.bytes.size()), piece.digest});
-    const std::uint64_t auditRows = 0;  // the audit log's rows carry no seal of their own yet
+    // The audit log is sealed with the records, which keep how many of its rows that seal covers.
+    const std::uint64_t auditRows = resealAudit(db);
     // After the generation of the row, or of the copy outside the file when that is further on
     // (a row saved without the key restarts no count).
     std::uint64_t generation = sealedGeneration(db);
@@ -523,54 +525,9 @@ std::vector<LedgerIntegrity::Problem> AccountingDatabase::checkSavedRecords() {
             }
         } endRead{db};
         const auto list = storedList(db);
-        if (!list || !list->seal) {
-            auto row = db.prepare("SELECT 1 FROM app_state WHERE id = 1");
-            if (!row.step()) return {};  // nothing saved yet
-            if (copiedGeneration > 0) {
-                // A session whose keyring never answered saves its records unsealed, and nothing
-                // without the key can tell that save from a seal taken off. Refusing would lock the
-                // person out of their own books over a locked keyring, so they are taken, said
-                // loudly, and sealed again at the next save with the key.
-                log::warning("[AccountingDatabase]",
-                             "The saved records carry no seal, though records sealed {} time(s) were saved "
-                             "here: saved without the ledger key; accepted, and sealed at the next save",
-                             copiedGeneration);
-                return {};
-            }
-            log::info("[AccountingDatabase]",
-                      "The saved records carry no seal (saved by an earlier version or without the ledger key): "
-                      "accepted this once; the next save seals them");
-            return {};
-        }
-        if (!key) {
-            log::warning("[AccountingDatabase]", "The saved records' seal was not checked: no ledger key");
-            return {};
-        }
-        const auto recordsKey = SavedRecordsSeal::recordsKey(*key);
-        if (!recordsKey) return {};
-        // Books whose chain was kept under another key than this device's now are not this
-        // key's to judge: the chain check says the key changed.
-        if (auto fingerprint = JournalChainTables::fingerprint(db);
-            fingerprint && *fingerprint != LedgerIntegrity::keyFingerprint(*key)) {
-            log::warning("[AccountingDatabase]", "The saved records' seal was not checked: the ledger key changed");
-            return {};
-        }
-        std::vector<Problem> problems;
-        const SavedRecordsSeal& seal = *list->seal;
-        if (!seal.holdsFor(*recordsKey, piecesAsStored(db, *list))) {
-            log::error("[AccountingDatabase]", "The saved records do not match their seal");
-            problems.push_back(Problem::recordsAltered());
-        } else if (seal.head.count > 0 && linkHash(db, seal.head.count) != std::optional(seal.head.lastHash)) {
-            // Sealed genuinely, but beside another journal than this one.
-            log::error("[AccountingDatabase]",
-                       "The saved records were sealed at link {}, which this journal does not have", seal.head.count);
-            problems.push_back(Problem::recordsAltered());
-        } else if (seal.generation < copiedGeneration) {
-            log::error("[AccountingDatabase]", "The saved records are save {} of this file, where save {} was made",
-                       seal.generation, copiedGeneration);
-            problems.push_back(Problem::recordsRolledBack());
-        }
-        return problems;
+        std::vector<Problem> found = recordsProblems(db, list, key, copiedGeneration);
+        if (auto audit = auditProblem(db, key, list ? list->seal : std::nullopt)) found.push_back(*audit);
+        return found;
     };
     std::vector<Problem> problems;
     try {
@@ -588,6 +545,107 @@ std::vector<LedgerIntegrity::Problem> AccountingDatabase::checkSavedRecords() {
     std::lock_guard lock(stateMutex_);
     recordsProblems_ = problems;
     return problems;
+}
+
+std::vector<LedgerIntegrity::Problem> AccountingDatabase::recordsProblems(SqliteConnection& db,
+                                                                          const std::optional<SnapshotPieceList>& list,
+                                                                          const std::optional<LedgerKey>& key,
+                                                                          std::uint64_t copiedGeneration) const {
+    using Problem = LedgerIntegrity::Problem;
+    if (!list || !list->seal) {
+        auto row = db.prepare("SELECT 1 FROM app_state WHERE id = 1");
+        if (!row.step()) return {};  // nothing saved yet
+        if (copiedGeneration > 0) {
+            // A session whose keyring never answered saves its records unsealed, and nothing
+            // without the key can tell that save from a seal taken off. Refusing would lock the
+            // person out of their own books over a locked keyring, so they are taken, said
+            // loudly, and sealed again at the next save with the key.
+            log::warning("[AccountingDatabase]",
+                         "The saved records carry no seal, though records sealed {} time(s) were saved "
+                         "here: saved without the ledger key; accepted, and sealed at the next save",
+                         copiedGeneration);
+            return {};
+        }
+        log::info("[AccountingDatabase]",
+                  "The saved records carry no seal (saved by an earlier version or without the ledger key): "
+                  "accepted this once; the next save seals them");
+        return {};
+    }
+    if (!key) {
+        log::warning("[AccountingDatabase]", "The saved records' seal was not checked: no ledger key");
+        return {};
+    }
+    const auto recordsKey = SavedRecordsSeal::recordsKey(*key);
+    if (!recordsKey) return {};
+    // Books whose chain was kept under another key than this device's now are not this
+    // key's to judge: the chain check says the key changed.
+    if (auto fingerprint = JournalChainTables::fingerprint(db);
+        fingerprint && *fingerprint != LedgerIntegrity::keyFingerprint(*key)) {
+        log::warning("[AccountingDatabase]", "The saved records' seal was not checked: the ledger key changed");
+        return {};
+    }
+    std::vector<Problem> problems;
+    const SavedRecordsSeal& seal = *list->seal;
+    if (!seal.holdsFor(*recordsKey, piecesAsStored(db, *list))) {
+        log::error("[AccountingDatabase]", "The saved records do not match their seal");
+        problems.push_back(Problem::recordsAltered());
+    } else if (seal.head.count > 0 && linkHash(db, seal.head.count) != std::optional(seal.head.lastHash)) {
+        // Sealed genuinely, but beside another journal than this one.
+        log::error("[AccountingDatabase]", "The saved records were sealed at link {}, which this journal does not have",
+                   seal.head.count);
+        problems.push_back(Problem::recordsAltered());
+    } else if (seal.generation < copiedGeneration) {
+        log::error("[AccountingDatabase]", "The saved records are save {} of this file, where save {} was made",
+                   seal.generation, copiedGeneration);
+        problems.push_back(Problem::recordsRolledBack());
+    }
+    return problems;
+}
+
+std::optional<LedgerIntegrity::Problem> AccountingDatabase::auditProblem(
+    SqliteConnection& db, const std::optional<LedgerKey>& key,
+    const std::optional<SavedRecordsSeal>& recordsSeal) const {
+    const std::uint64_t sealedAtSave = recordsSeal ? recordsSeal->auditRows : 0;
+    auto counted = db.prepare("SELECT count(*) FROM proposal_audit_log");
+    const std::int64_t rows = counted.step() ? counted.columnInt(0) : 0;
+    if (rows >= 0 && static_cast<std::uint64_t>(rows) < sealedAtSave) {
+        // Rows only ever come: fewer than the last save sealed were taken out, seal or none.
+        log::error("[AccountingDatabase]",
+                   "The proposal audit log holds {} row(s), where {} were sealed at the last save", rows, sealedAtSave);
+        return LedgerIntegrity::Problem::auditAltered();
+    }
+    const auto kept = ProposalAuditSeal::stored(db);
+    if (!kept) {
+        if (rows == 0) return std::nullopt;
+        if (sealedAtSave > 0) {
+            // As with the records: a log written while the keyring did not answer goes unsealed.
+            log::warning("[AccountingDatabase]",
+                         "The proposal audit log carries no seal, though {} of its rows were sealed at the last "
+                         "save: written without the ledger key; accepted, and sealed at the next write with the key",
+                         sealedAtSave);
+            return std::nullopt;
+        }
+        log::info("[AccountingDatabase]",
+                  "The proposal audit log carries no seal (written by an earlier version or without the ledger key): "
+                  "accepted this once; the next save seals it");
+        return std::nullopt;
+    }
+    const auto auditKey = key ? ProposalAuditSeal::auditKey(*key) : std::nullopt;
+    if (!auditKey) {
+        log::warning("[AccountingDatabase]", "The proposal audit log's seal was not checked: no ledger key");
+        return std::nullopt;
+    }
+    if (auto fingerprint = JournalChainTables::fingerprint(db);
+        fingerprint && *fingerprint != LedgerIntegrity::keyFingerprint(*key)) {
+        log::warning("[AccountingDatabase]", "The proposal audit log's seal was not checked: the ledger key changed");
+        return std::nullopt;
+    }
+    const ProposalAuditSeal now = ProposalAuditSeal::of(db, *auditKey);
+    if (kept->rows != now.rows || !crypto::constantTimeEquals(kept->mac, now.mac)) {
+        log::error("[AccountingDatabase]", "The proposal audit log does not match its seal");
+        return LedgerIntegrity::Problem::auditAltered();
+    }
+    return std::nullopt;
 }
 
 Result<std::optional<std::string>, LedgerStorageError> AccountingDatabase::loadStateSnapshot() const {

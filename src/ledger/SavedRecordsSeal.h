@@ -18,8 +18,8 @@
 // is sound; one naming a link the chain does not have, or another hash at that link, was made for
 // other books. The copy of the chain's head outside the file keeps the generation last sealed, so
 // records put back from an older save of the same file show too (AccountingDatabase).
-// `auditRows` is kept for how many rows of the proposal audit log carried a seal of their own at
-// the save; those rows carry none yet, so this version writes 0.
+// `auditRows` is how many rows of the proposal audit log its own seal covered at the save
+// (ProposalAuditSeal.h); 0 from versions before that seal.
 //
 // Stored form (88 bytes): generation, head count, head hash, audit rows, seal, in that order and
 // width.

@@ -132,6 +132,10 @@ std::optional<std::size_t> AccountingStore::transactionSlot(const Uuid& id) cons
     return transactionSlots_.find(id, transactions());
 }
 
+std::optional<std::size_t> AccountingStore::journalSlot(const Uuid& id) const {
+    return journalSlots_.find(id, journalEntries());
+}
+
 namespace {
 
 // Each group of previousByTitle() is oldest first, equal dates in list order (newest first, so the

@@ -128,7 +128,8 @@ public:
     // journal, until a replacing restore or a reset; the reason is kDamagedFileMessage,
     // kUnreadableFileMessage or kRecordsContradictJournalMessage.
     bool isDamaged() const { return damagedReason_.has_value(); }
-    // The transactions found at opening to contradict their own journal entries (then isDamaged).
+    // The transactions, invoices and bills found at opening to contradict their own journal
+    // entries (then isDamaged).
     const std::vector<Uuid>& contradictedRecords() const { return contradictedRecords_; }
     // The outcome of the last chain check that was made.
     const LedgerIntegrity::Check& lastIntegrityCheck() const { return lastCheck_; }
@@ -242,6 +243,8 @@ public:
     // Where the newest transaction with that id is kept (NewestFirst::stored), by a lookup built
     // when the list is replaced and kept up to date by additions.
     std::optional<std::size_t> transactionSlot(const Uuid& id) const;
+    // Where the newest journal entry with that id is kept in memory (NewestFirst::stored).
+    std::optional<std::size_t> journalSlot(const Uuid& id) const;
 
     // ---- Currency and views (AccountingStoreViews.cpp) ----------------------------------------
 

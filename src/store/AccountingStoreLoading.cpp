@@ -480,7 +480,7 @@ void AccountingStore::holdContradictedBooks(std::vector<Uuid> transactionIds) {
     // file as it was for a restore; and a rebuild would write over the evidence. Nothing is written
     // (the repair that called this stops before its own writes), and a restore or a reset lifts it.
     log::error(kAccountingStoreLoadingArea,
-               "{} transaction(s) contradict their journal entries (first {}): the books are read-only",
+               "{} record(s) contradict their journal entries (first {}): the books are read-only",
                transactionIds.size(), transactionIds.front().text());
     contradictedRecords_ = std::move(transactionIds);
     damagedReason_ = std::string(kRecordsContradictJournalMessage);

@@ -36,6 +36,9 @@ struct BookIds {
     Uuid chair;    // tax on top, paid from personal funds
     Uuid payment;  // an invoice's payment of 40.00
     Uuid bill;     // a bill payment's transaction
+    Uuid invoice;  // 100.00 charged, 40.00 of it paid
+    Uuid taxed;    // 132.00 charged with 10 % included, amended twice
+    Uuid posted;   // a bill of 100.00 and 10 % on top, 60.00 paid
 };
 
 class RecordsAgainstJournalTest : public StoreFixture {
@@ -122,6 +125,21 @@ protected:
         EXPECT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
         EXPECT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 40, day(-1), std::nullopt));
         ids.payment = store->transactions().front().id;
+        ids.invoice = invoice.id;
+        // Amended: a new total, then a new rate with the same total (only its tax moves).
+        Invoice taxed = sentInvoice("INV-2", 110);
+        taxed.taxRate = 0.1;
+        EXPECT_TRUE(InvoiceOperations(*store).addInvoice(taxed));
+        taxed.total = 132;
+        EXPECT_TRUE(InvoiceOperations(*store).updateInvoice(taxed));
+        taxed.taxRate = 0.15;
+        EXPECT_TRUE(InvoiceOperations(*store).updateInvoice(taxed));
+        taxed.taxRate = 0.1;
+        EXPECT_TRUE(InvoiceOperations(*store).updateInvoice(taxed));
+        ids.taxed = taxed.id;
+        const Invoice voided = sentInvoice("INV-3", 70);
+        EXPECT_TRUE(InvoiceOperations(*store).addInvoice(voided));
+        EXPECT_TRUE(InvoiceOperations(*store).voidInvoiceWithResult(voided.id));
         auto prepaid = ReceivablesOperations(*store).recordPrepayment("Acme", 500, "Deposit", day(-1));
         EXPECT_TRUE(prepaid.ok());
         if (prepaid.ok()) {
@@ -132,8 +150,17 @@ protected:
                          {BillLine("Item", 1, 100, 0, "Supplies", BillTax::gstExclusive)});
         EXPECT_TRUE(BillOperations(*store).saveBillDraft(draft).ok());
         EXPECT_TRUE(BillOperations(*store).postBill(draft.id).ok());
+        EXPECT_TRUE(BillOperations(*store).recordBillPayment(draft.id, 5, day(-1), "EFT", "", "pay-0").ok());
+        const Uuid reversedPayment = store->bills().front().payments.back().id;
+        EXPECT_TRUE(BillOperations(*store).reverseBillPayment(draft.id, reversedPayment).ok());
         EXPECT_TRUE(BillOperations(*store).recordBillPayment(draft.id, 60, day(-1), "EFT", "", "pay-1").ok());
         ids.bill = store->transactions().front().id;
+        ids.posted = draft.id;
+        const Bill cancelled("B-2", "Ink Co", day(-20), day(10),
+                             {BillLine("Toner", 2, 45, 0, "Supplies", BillTax::gstInclusive)});
+        EXPECT_TRUE(BillOperations(*store).saveBillDraft(cancelled).ok());
+        EXPECT_TRUE(BillOperations(*store).postBill(cancelled.id).ok());
+        EXPECT_TRUE(BillOperations(*store).voidBill(cancelled.id).ok());
         // A payment's title changes without a new entry; how its tax is held does not change.
         Transaction payment = store->transactions().front();
         payment.title = "Paper Company";
@@ -221,12 +248,14 @@ TEST_F(RecordsAgainstJournalTest, BooksRecordedTheOrdinaryWayOpenWritable) {
 }
 
 // One record's field edited in place, the same length: which record, the text after its id that
-// is replaced, and what replaces it.
+// is replaced, what replaces it, and the record that then disagrees with it as well (a payment's
+// transaction and the invoice or bill that counts it).
 struct RecordEdit {
     const char* name;
     Uuid BookIds::*record;
     const char* from;
     const char* to;
+    Uuid BookIds::*alsoContradicting = nullptr;
 };
 
 void PrintTo(const RecordEdit& edit, std::ostream* out) { *out << edit.name; }
@@ -239,9 +268,11 @@ TEST_P(RecordEdits, ContradictTheJournalAndLeaveTheBooksReadOnly) {
     const Uuid target = ids.*GetParam().record;
     tamper(target.text(), GetParam().from, GetParam().to);
     const std::string tampered = stateBytes();
+    std::vector<Uuid> contradicting{target};
+    if (GetParam().alsoContradicting) contradicting.push_back(ids.*GetParam().alsoContradicting);
 
     auto store = open();
-    EXPECT_EQ(store->contradictedRecords(), std::vector<Uuid>{target});
+    EXPECT_EQ(store->contradictedRecords(), contradicting);
     EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kRecordsContradictJournalMessage));
     EXPECT_EQ(store->persistenceError(), std::string(AccountingStore::kRecordsContradictJournalMessage));
     EXPECT_TRUE(store->isDamaged()) << "a restore first keeps a copy of the file as it is";
@@ -250,7 +281,7 @@ TEST_P(RecordEdits, ContradictTheJournalAndLeaveTheBooksReadOnly) {
     EXPECT_EQ(stateBytes(), tampered) << "nothing is written over the altered records";
 
     store = open();
-    EXPECT_EQ(store->contradictedRecords(), std::vector<Uuid>{target}) << "the next opening finds it again";
+    EXPECT_EQ(store->contradictedRecords(), contradicting) << "the next opening finds it again";
     close(store);
 }
 
@@ -264,8 +295,17 @@ const RecordEdit kRecordEdits[] = {
     {"TaxNowIncludedInTheAmount", &BookIds::chair, R"("taxInclusive":false)", R"("taxInclusive": true)"},
     {"PaidFromTheBusinessNotPersonalFunds", &BookIds::chair, R"("paymentSource":"Personal funds")",
      R"("paymentSource": "Bank"         )"},
-    {"InvoicePayment", &BookIds::payment, R"("amount":40.0)", R"("amount":90.0)"},
-    {"BillPayment", &BookIds::bill, R"("amount":60.0)", R"("amount":66.0)"},
+    {"InvoicePayment", &BookIds::payment, R"("amount":40.0)", R"("amount":90.0)", &BookIds::invoice},
+    {"BillPayment", &BookIds::bill, R"("amount":60.0)", R"("amount":66.0)", &BookIds::posted},
+    // Invoices against their issue entries and the payments they count.
+    {"InvoiceTotal", &BookIds::invoice, R"("total":100.0)", R"("total":900.0)"},
+    {"InvoiceTaxWithTheSameTotal", &BookIds::taxed, R"("taxRate":0.1)", R"("taxRate":0.2)"},
+    {"InvoicePaidMoreThanItsPayments", &BookIds::invoice, R"("paidAmount":40.0)", R"("paidAmount":99.0)"},
+    {"InvoicePaymentRecord", &BookIds::invoice, R"("amount":40.0)", R"("amount":10.0)"},
+    // A bill against its posting entry and the transactions of its payments.
+    {"BillPriceCut", &BookIds::posted, R"("unitPrice":100.0)", R"("unitPrice": 10.0)"},
+    {"BillPostedAtAnotherRate", &BookIds::posted, R"("postingRate":0.1)", R"("postingRate":0.0)"},
+    {"BillPaymentRecord", &BookIds::posted, R"("amount":60.0)", R"("amount":16.0)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecordEdits, ::testing::ValuesIn(kRecordEdits),

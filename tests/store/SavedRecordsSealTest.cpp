@@ -149,6 +149,45 @@ protected:
     static std::optional<SnapshotPieceList> listOf(const std::string& payload) {
         return SnapshotPieceList::decode(payload);
     }
+
+    // The books with three proposals in the audit log, one confirmed, one rejected and one still
+    // waiting, saved and closed.
+    void writeBooksWithProposals() {
+        writeBooks();
+        auto store = open();
+        const std::pair<ProposalStatus, double> decisions[] = {{ProposalStatus::confirmed, -12.5},
+                                                               {ProposalStatus::rejected, -80},
+                                                               {ProposalStatus::proposed, 40}};
+        for (const auto& [status, delta] : decisions) {
+            LedgerMutationProposal proposal;
+            proposal.id = Uuid::random();
+            proposal.createdAt = day(-1);
+            proposal.safeToSpendDelta = delta;
+            ASSERT_TRUE(database->recordProposalAudit(proposal));
+            if (status != ProposalStatus::proposed) {
+                ASSERT_EQ(database->updateProposalStatus(proposal.id, status, day(0)).value(),
+                          ProposalStatusChange::updated);
+            }
+        }
+        store->saveDataNow();
+        EXPECT_FALSE(store->readOnlyReason());
+        closeAll(store);
+    }
+
+    // Runs `statements` on the file as a tool that drops the audit log's guards first.
+    void runOnFile(const std::string& statements) {
+        SqliteConnection::openFile(file)->execute(
+            "DROP TRIGGER IF EXISTS prevent_proposal_audit_delete; "
+            "DROP TRIGGER IF EXISTS prevent_proposal_audit_rewrite; " +
+            statements);
+    }
+
+    std::int64_t auditRows() {
+        auto db = SqliteConnection::openFile(file);
+        auto query = db->prepare("SELECT count(*) FROM proposal_audit_log");
+        query.step();
+        return query.columnInt(0);
+    }
 };
 
 TEST_F(SavedRecordsSealTest, SealedBooksOpenWritableTimeAfterTime) {
@@ -288,6 +327,111 @@ TEST_F(SavedRecordsSealTest, RecordsSavedWithoutTheKeyAfterSealedOnesOpenAndAreS
     store = open();
     EXPECT_FALSE(store->readOnlyReason());
     closeAll(store);
+}
+
+TEST_F(SavedRecordsSealTest, AProposalAuditLogOfDecisionsOpensWritableTimeAfterTime) {
+    writeBooksWithProposals();
+    for (int opening = 0; opening < 2; ++opening) {
+        auto store = open();
+        EXPECT_FALSE(store->readOnlyReason()) << *store->readOnlyReason();
+        EXPECT_TRUE(store->integrityProblems().empty());
+        LedgerMutationProposal proposal;
+        proposal.id = Uuid::random();
+        proposal.createdAt = day(0);
+        ASSERT_TRUE(database->recordProposalAudit(proposal));
+        ASSERT_EQ(database->updateProposalStatus(proposal.id, ProposalStatus::rejected, day(0)).value(),
+                  ProposalStatusChange::updated);
+        closeAll(store);  // rows written after the last save are sealed as they are written
+    }
+    const auto list = listOf(savedRows().payload);
+    ASSERT_TRUE(list && list->seal);
+    EXPECT_EQ(list->seal->auditRows, 3u) << "the records' seal counts the rows sealed at the save";
+}
+
+TEST_F(SavedRecordsSealTest, TheProposalAuditLogRefusesADeleteAndASecondDecision) {
+    writeBooksWithProposals();
+    auto db = SqliteConnection::openFile(file);
+    const char* refused[] = {
+        "DELETE FROM proposal_audit_log WHERE status = 'proposed'",
+        "UPDATE proposal_audit_log SET status = 'confirmed' WHERE status = 'rejected'",
+        "UPDATE proposal_audit_log SET safeToSpendDeltaCents = 1 WHERE status = 'proposed'",
+        "UPDATE proposal_audit_log SET status = 'proposed', decisionAt = NULL WHERE status = 'confirmed'",
+    };
+    for (const char* statement : refused) EXPECT_THROW(db->execute(statement), LedgerFailure) << statement;
+    db.reset();
+    EXPECT_EQ(auditRows(), 3);
+    auto store = open();
+    EXPECT_FALSE(store->readOnlyReason()) << "nothing changed";
+    closeAll(store);
+}
+
+// One change to the audit log as a database tool would make it.
+struct AuditEdit {
+    const char* name;
+    const char* statements;
+};
+
+void PrintTo(const AuditEdit& edit, std::ostream* out) { *out << edit.name; }
+
+class AuditEdits : public SavedRecordsSealTest, public ::testing::WithParamInterface<AuditEdit> {};
+
+TEST_P(AuditEdits, GiveTheIntegritySentence) {
+    LogCapture quiet;
+    writeBooksWithProposals();
+    runOnFile(GetParam().statements);
+    const std::int64_t rows = auditRows();
+    expectRefused(Problem::auditAltered());
+    EXPECT_EQ(auditRows(), rows) << "nothing is written into the log either";
+}
+
+const AuditEdit kAuditEdits[] = {
+    {"RejectedTurnedConfirmed", "UPDATE proposal_audit_log SET status = 'confirmed' WHERE status = 'rejected'"},
+    {"SafeToSpendChanged",
+     "UPDATE proposal_audit_log SET safeToSpendDeltaCents = 100 + safeToSpendDeltaCents WHERE status = 'confirmed'"},
+    {"DecisionMovedInTime", "UPDATE proposal_audit_log SET decisionAt = createdAt WHERE status = 'confirmed'"},
+    {"RowRemoved", "DELETE FROM proposal_audit_log WHERE status = 'rejected'"},
+    {"RowForged",
+     "INSERT INTO proposal_audit_log SELECT 'F' || substr(id, 2), createdAt, decisionAt, origin, rawUtterance, "
+     "proposalType, proposalPayloadJson, 'confirmed', safeToSpendDeltaCents FROM proposal_audit_log "
+     "WHERE status = 'proposed'"},
+    {"RowRemovedWithTheSeal",
+     "DROP TABLE proposal_audit_seal; DELETE FROM proposal_audit_log WHERE status = 'proposed'"},
+    {"EveryRowRemovedWithTheSeal", "DROP TABLE proposal_audit_seal; DELETE FROM proposal_audit_log"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AuditEdits, ::testing::ValuesIn(kAuditEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Books of an earlier version keep their audit log without a seal: it is taken once, the log says
+// so, the next save seals it, and from then on an edit of it shows.
+TEST_F(SavedRecordsSealTest, AnAuditLogOfAnEarlierVersionOpensOnceAndIsSealedAtTheNextSave) {
+    writeBooksWithProposals();
+    auto list = listOf(savedRows().payload);
+    ASSERT_TRUE(list && list->seal);
+    list->seal.reset();
+    forgetCopy();
+    writePayload(list->encode());
+    runOnFile("DROP TABLE proposal_audit_seal");
+    {
+        LogCapture log;
+        auto store = open();
+        EXPECT_FALSE(store->readOnlyReason()) << *store->readOnlyReason();
+        EXPECT_TRUE(log.contains("proposal audit log carries no seal")) << "the log says it was taken unsealed";
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Stamps", 4, day(0))));
+        store->saveDataNow();
+        closeAll(store);
+    }
+    const auto sealed = listOf(savedRows().payload);
+    ASSERT_TRUE(sealed && sealed->seal);
+    EXPECT_EQ(sealed->seal->auditRows, 3u) << "sealed at the next save";
+    {
+        auto store = open();
+        EXPECT_FALSE(store->readOnlyReason());
+        closeAll(store);
+    }
+    LogCapture quiet;
+    runOnFile("UPDATE proposal_audit_log SET status = 'confirmed' WHERE status = 'rejected'");
+    expectRefused(Problem::auditAltered());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/ChartOfAccounts.h"
 #include "platform/AtomicFile.h"
 #include "platform/SecretStore.h"
+#include "store/bills/BillOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/DamagedPage.h"
@@ -469,6 +470,55 @@ TEST_F(CutOffChangeTest, AnInterruptedInvoicePaymentLeavesTheInvoiceAndItsReceiv
     EXPECT_EQ(storedJournal().size(), journalSize);
     EXPECT_EQ(store->invoices()[0].balanceRemaining(), 60);
     EXPECT_EQ(store->activeTransactions().size(), 1u);
+}
+
+// A payment's transaction deleted, and a bill's payment reversed, cut off after their reversals
+// and before the state write: each payment goes with its transaction, so the invoice and the bill
+// show what the journal holds and take the money again.
+TEST_F(CutOffChangeTest, AnInterruptedDeleteOfAPaymentTakesThePaymentWithIt) {
+    auto store = openDoomed();
+    const Invoice invoice = sentInvoice("INV-0001", 100);
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 40, day(0), std::nullopt));
+    const Uuid invoicePayment = store->transactions().front().id;
+    const Bill draft("B-1", "Paper Co", day(-20), day(10),
+                     {BillLine("Item", 1, 100, 0, "Supplies", BillTax::gstExclusive)});
+    ASSERT_TRUE(BillOperations(*store).saveBillDraft(draft).ok());
+    ASSERT_TRUE(BillOperations(*store).postBill(draft.id).ok());
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(draft.id, 60, day(-1), "EFT", "", "pay-1").ok());
+    ASSERT_EQ(store->bills().size(), 1u);
+    const Uuid billPayment = store->bills().front().payments.front().id;
+    saveDoomed();
+    ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(invoicePayment));
+    ASSERT_TRUE(BillOperations(*store).reverseBillPayment(draft.id, billPayment).ok());
+
+    store = killAndReopen(std::move(store));
+    ASSERT_EQ(store->invoices().size(), 1u);
+    EXPECT_TRUE(store->invoices()[0].payments.empty());
+    EXPECT_EQ(store->invoices()[0].balanceRemaining(), 100);
+    ASSERT_EQ(store->bills().size(), 1u);
+    EXPECT_TRUE(store->bills()[0].payments.front().reversedAt);
+    EXPECT_EQ(store->bills()[0].paidCents(), 0);
+    EXPECT_TRUE(store->activeTransactions().empty());
+    // What the journal says is owed each way: debits less credits on the account, in cents.
+    const auto owedOn = [&](const Account& account) {
+        std::int64_t cents = 0;
+        for (const auto& entry : store->journalEntries())
+            for (const auto& posting : entry.postings)
+                if (posting.accountId() == account.id)
+                    cents +=
+                        (posting.direction == BalanceDirection::debit ? 1 : -1) * toCents(posting.amount).valueOr(0);
+        return cents;
+    };
+    EXPECT_EQ(owedOn(CanonicalCOA::accountsReceivable()), toCents(store->invoices()[0].balanceRemaining()).valueOr(-1));
+    EXPECT_EQ(-owedOn(CanonicalCOA::accountsPayable()), store->bills()[0].outstandingCents(0.1));
+
+    saveDoomed();
+    store = killAndReopen(std::move(store));
+    EXPECT_FALSE(store->readOnlyReason());
+    EXPECT_TRUE(store->invoices()[0].payments.empty()) << "put right once";
+    EXPECT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 100, day(0), std::nullopt));
+    EXPECT_TRUE(BillOperations(*store).payBillInFull(draft.id).ok());
 }
 
 TEST_F(CutOffChangeTest, AnEntryThatCannotBeReadBackIsReversed) {

@@ -289,6 +289,23 @@ TEST_F(StoreInvoicesTest, ChangingAPostedInvoicesAmountMovesItsReceivableByTheDi
     EXPECT_EQ(storedJournal().size(), store->journalEntries().size()) << "every entry reached the books file";
 }
 
+TEST_F(StoreInvoicesTest, ChangingOnlyAPostedInvoicesTaxRateMovesItsTax) {
+    // The total includes the tax, so the receivable stays; the tax in it does not.
+    Invoice sent = invoice("INV-0001", 110);
+    sent.taxRate = 0.1;
+    ASSERT_TRUE(InvoiceOperations(*store).addInvoice(sent));
+    Invoice rated = stored(sent.id);
+    rated.taxRate = 0.2;
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(rated));
+    const auto balances = QuickStatements(*store).computeTrialBalanceFromLedger();
+    EXPECT_DOUBLE_EQ(balances.at("1020").netBalance, 110);
+    EXPECT_NEAR(balances.at("2020").netBalance, -rated.calculatedTaxAmount(), 0.001);
+    EXPECT_NEAR(balances.at("2020").netBalance, -18.33, 0.001);
+    EXPECT_NEAR(balances.at("4020").netBalance, -91.67, 0.001);
+    ASSERT_TRUE(rated.journalEntryId);
+    EXPECT_NE(stored(sent.id).journalEntryId, rated.journalEntryId) << "posted again at the new rate";
+}
+
 TEST_F(StoreInvoicesTest, AVoidsReversalIsDatedOnTheFirstOpenDay) {
     Invoice later = invoice("INV-0002", 100);
     later.issueDate = day(3);

@@ -74,11 +74,14 @@ StoreResult InvoiceOperations::updateInvoice(const Invoice& invoice) {
         updated.total = roundMoney(invoice.total);
         const auto oldGross = toCents(stored.grossTotal());
         const auto newGross = toCents(updated.grossTotal());
-        if (!newGross || !oldGross) return makeFailure(StoreRefusal::outOfRange);
-        // A posted invoice's receivable follows its figures: its issue entry is reversed and the
-        // invoice posted again, so the journal moves by the difference (a void later reverses
-        // the entry posted last).
-        if (stored.journalEntryId && stored.status != InvoiceStatus::voided && *oldGross != *newGross) {
+        const auto oldTax = toCents(stored.calculatedTaxAmount());
+        const auto newTax = toCents(updated.calculatedTaxAmount());
+        if (!newGross || !oldGross || !oldTax || !newTax) return makeFailure(StoreRefusal::outOfRange);
+        // A posted invoice's receivable and its tax follow its figures: its issue entry is
+        // reversed and the invoice posted again, so the journal moves by the difference (a void
+        // later reverses the entry posted last).
+        if (stored.journalEntryId && stored.status != InvoiceStatus::voided &&
+            (*oldGross != *newGross || *oldTax != *newTax)) {
             if (*newGross <= 0) return makeFailure(StoreRefusal::notPositive);
             auto original = store_.findJournalEntry(*stored.journalEntryId);
             if (!original) return makeFailure(StoreRefusal::invalidEntry);
@@ -240,23 +243,25 @@ std::optional<double> invoiceBalanceRemaining(const AccountingStore& books, cons
 }
 
 std::optional<Invoice> invoiceWithoutPaymentBy(const AccountingStore& books, const Uuid& transactionId) {
-    for (const Invoice& stored : books.invoices()) {
-        const auto payment =
-            std::find_if(stored.payments.begin(), stored.payments.end(),
-                         [&](const InvoicePaymentRecord& p) { return p.transactionId == transactionId; });
-        if (payment == stored.payments.end()) continue;
-        Invoice invoice = stored;
-        invoice.paidAmount = std::max(0.0, roundMoney(invoice.paidAmount - payment->amount));
-        invoice.payments.erase(invoice.payments.begin() + (payment - stored.payments.begin()));
-        // Only a status the payments set is worked out again; a credit may still settle the invoice.
-        if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::partiallyPaid) {
-            if (!(invoice.balanceRemaining() > 0.001)) invoice.status = InvoiceStatus::paid;
-            else invoice.status = invoice.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
-        }
-        if (invoice.isOwed()) invoice.archived = false;
-        return invoice;
-    }
+    for (const Invoice& stored : books.invoices())
+        if (auto unpaid = invoiceWithoutPaymentBy(stored, transactionId)) return unpaid;
     return std::nullopt;
+}
+
+std::optional<Invoice> invoiceWithoutPaymentBy(const Invoice& stored, const Uuid& transactionId) {
+    const auto payment = std::find_if(stored.payments.begin(), stored.payments.end(),
+                                      [&](const InvoicePaymentRecord& p) { return p.transactionId == transactionId; });
+    if (payment == stored.payments.end()) return std::nullopt;
+    Invoice invoice = stored;
+    invoice.paidAmount = std::max(0.0, roundMoney(invoice.paidAmount - payment->amount));
+    invoice.payments.erase(invoice.payments.begin() + (payment - stored.payments.begin()));
+    // Only a status the payments set is worked out again; a credit may still settle the invoice.
+    if (invoice.status == InvoiceStatus::paid || invoice.status == InvoiceStatus::partiallyPaid) {
+        if (!(invoice.balanceRemaining() > 0.001)) invoice.status = InvoiceStatus::paid;
+        else invoice.status = invoice.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
+    }
+    if (invoice.isOwed()) invoice.archived = false;
+    return invoice;
 }
 
 }  // namespace vorstel

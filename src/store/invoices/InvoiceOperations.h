@@ -34,9 +34,9 @@ public:
     // total not above 0, a locked issue date, a number another invoice already has, or an unusable
     // line or figure.
     StoreResult addInvoice(const Invoice& invoice);
-    // Replaces the invoice with the same id as it is given. A posted invoice whose gross total
-    // changes is posted again (its issue entry reversed, then the new one). Refused for an unknown
-    // id, a figure that is not a number, or a number another invoice already has.
+    // Replaces the invoice with the same id as it is given. A posted invoice whose gross total or
+    // tax changes is posted again (its issue entry reversed, then the new one). Refused for an
+    // unknown id, a figure that is not a number, or a number another invoice already has.
     StoreResult updateInvoice(const Invoice& invoice);
     // Voids an invoice with nothing paid or credited, reversing its issue entry at once. True when
     // the invoice is now void.
@@ -69,5 +69,8 @@ std::optional<double> invoiceBalanceRemaining(const AccountingStore& books, cons
 // the change that deletes the transaction: the paid amount drops by it, the status follows, and an
 // invoice owed money again leaves the archive. Nothing when no invoice's payment names it.
 std::optional<Invoice> invoiceWithoutPaymentBy(const AccountingStore& books, const Uuid& transactionId);
+// The same of one invoice: `stored` without the payment this transaction records, or nothing when
+// none of its payments names it.
+std::optional<Invoice> invoiceWithoutPaymentBy(const Invoice& stored, const Uuid& transactionId);
 
 }  // namespace vorstel

@@ -12,7 +12,8 @@
 //     is reversed when it cannot be read back;
 //   - in the state, not deleted, nothing unreversed, and its own entry reversed by a delete
 //     reversal (or by an edit whose newer entry a delete reversal reversed): it was being
-//     deleted, and is marked so.
+//     deleted, and is marked so; the payment it recorded comes off its invoice, or is reversed on
+//     its bill, as the delete did.
 // Extra unreversed entries of one transaction beyond the one it keeps are reversed. An invoice's
 // settlement entry (Cash & Bank against Accounts Receivable, written with the payment's transaction,
 // which points at it) that no transaction points at was a payment the state never saw: it is
@@ -35,6 +36,8 @@
 #include "model/ChartOfAccounts.h"
 #include "store/AccountingStore.h"
 #include "store/banking/BankLines.h"
+#include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/InvoicesAndBillsAgainstJournal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +45,7 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vorstel {
 
@@ -380,6 +384,9 @@ JournalRepair journalRepair(const AccountingStore& books) {
             for (const std::size_t at : found.pointedAt) pointedAt[at] = 1;
         }
     }
+    // Invoices and bills are held against the entries that post them in the same way.
+    const std::vector<Uuid> records = invoicesAndBillsContradictingJournal(books, reversalOf);
+    contradicting.insert(contradicting.end(), records.begin(), records.end());
     if (!contradicting.empty()) {
         // Nothing is put right over records that contradict the journal.
         repair.contradicting = std::move(contradicting);
@@ -525,6 +532,31 @@ JournalRepair journalRepair(const AccountingStore& books) {
     for (auto& transaction : restored) change.transactions.putFirst.push_back(std::move(transaction));
     // Bank lines matched to a transaction now deleted go back to unmatched.
     change.reconciliationItems.replaced = BankLines(books).freedByDeleting(nowDeleted);
+    // The payment a deleted transaction recorded goes with it, as the delete would have taken it:
+    // off its invoice, or reversed on its bill at the moment of its reversal.
+    if (!nowDeleted.empty()) {
+        const std::unordered_set<Uuid> gone(nowDeleted.begin(), nowDeleted.end());
+        for (const Invoice& stored : books.invoices()) {
+            std::optional<Invoice> unpaid;
+            for (const auto& payment : stored.payments)
+                if (payment.transactionId && gone.contains(*payment.transactionId))
+                    if (auto without = invoiceWithoutPaymentBy(unpaid.value_or(stored), *payment.transactionId))
+                        unpaid = std::move(without);
+            if (unpaid) change.invoices.replaced.push_back(std::move(*unpaid));
+        }
+        std::unordered_map<Uuid, Date> reversedAt;
+        for (const auto& [index, reversal] : deleted)
+            reversedAt.emplace(books.transactions()[index].id, reversal->date);
+        for (const Bill& stored : books.bills()) {
+            std::optional<Bill> reversed;
+            for (const auto& payment : stored.payments) {
+                if (payment.reversedAt || !payment.transactionId || !gone.contains(*payment.transactionId)) continue;
+                if (!reversed) reversed = stored;
+                (void)reversed->reversePayment(payment.id, reversedAt.at(*payment.transactionId));
+            }
+            if (reversed) change.bills.replaced.push_back(std::move(*reversed));
+        }
+    }
     return repair;
 }
 

@@ -13,8 +13,8 @@ namespace vorstel {
 class AccountingStore;
 
 struct JournalRepair {
-    // Transactions whose records contradict their own journal entries: the books were changed
-    // outside Vorstel, nothing is put right, and they open read-only.
+    // Transactions, invoices and bills whose records contradict their own journal entries: the
+    // books were changed outside Vorstel, nothing is put right, and they open read-only.
     std::vector<Uuid> contradicting;
     // Otherwise what is put right: the reversals of left-over entries (stored at once, or nothing
     // changes), the transactions restored, taking a newer entry or marked deleted, and the
