@@ -82,16 +82,19 @@ protected:
             }
         settle(50);
     }
-    // The clip has played and the words heard have stopped changing: the recogniser has caught up.
+    // The clip has played, the words heard begin as the clip does, and they have stopped changing:
+    // the recogniser has caught up. (On a loaded machine the decoder can fall behind the clip, and a
+    // pause in what it shows is not yet the end of what it will hear.)
     bool heardTheWholeClip(const std::function<QString()>& words) {
         if (!waitUntil([this] { return microphone && microphone->played(); }, 10000)) return false;
+        const QString start = QString(kHeard).left(14);
         QString last;
         QElapsedTimer still;
         still.start();
         return waitUntil(
             [&] {
                 const QString now = words();
-                if (now != last || now.isEmpty()) {
+                if (now != last || !now.startsWith(start)) {
                     last = now;
                     still.restart();
                 }
@@ -170,6 +173,7 @@ TEST_F(DictationWindowTest, TheChatsMicrophonePutsWhatItHeardInTheComposer) {
     ASSERT_NE(rules, nullptr);
     ASSERT_TRUE(waitUntil([&] { return rules->property("listening").toBool(); }, 3000)) << logText();
     EXPECT_FALSE(app->root().services()->tips().isEligible("dictate")) << "the press closed the tip";
+    // The composer's hint shows the words heard so far ("Listening…" before the first).
     ASSERT_TRUE(heardTheWholeClip([&] { return item("chatComposer")->property("placeholderText").toString(); }))
         << logText();
     platformShot("dictation-chat-listening");
