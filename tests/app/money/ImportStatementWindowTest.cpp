@@ -165,8 +165,15 @@ TEST_F(ImportStatementWindowTest, ImportRightAfterFixRowAndUndoEachTakeOneClick)
     click(visibleNamed("importRow").first());
     ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") != nullptr; }));
     settle();
+    // Save is pressed while the amount field still has the keys, in the middle of an edit.
+    handClick("fixRowAmount");
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    type("5");
+    ASSERT_EQ(focusedName(), "fixRowAmount");
     handClick("fixRowSave");
     ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") == nullptr; }, 1000));
+    EXPECT_EQ(textsAnywhere("importRowAmount").value(0), "-$7.25") << "the edit was saved";
     handClick("importAllButton");
     EXPECT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }, 1500))
         << "the first click on Import after Fix Row imports";
