@@ -269,25 +269,31 @@ Item {
         }
     }
 
-    // One of the quieter ways in: the title with its symbol on a light grey capsule, 52 high.
+    // One of the quieter ways in: the title with its symbol on a light grey capsule, 52 high. A
+    // title wider than the capsule's inside wraps, and the capsule grows to hold its lines.
     component WayInButton: PressButton {
         id: wayIn
         property string symbol
         Layout.fillWidth: true
-        implicitHeight: 52
+        implicitHeight: Math.max(52, wayInText.height + 20)
         focusRadius: 26
         contentItem: Item {
             Row {
                 anchors.centerIn: parent
                 spacing: 8
                 Symbol {
+                    id: wayInSymbol
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: wayIn.symbol
                     size: 15
                 }
                 Text {
+                    id: wayInText
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, wayIn.width - 48 - wayInSymbol.width - 8)
                     text: wayIn.text
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
                     font: Theme.fontBodyBold
                     color: Theme.textPrimary
                 }
