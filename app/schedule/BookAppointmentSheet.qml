@@ -136,7 +136,10 @@ FormSheet {
                     id: whenRow
                     Layout.fillWidth: true
                     z: dayField.open ? 10 : 0
-                    columns: width >= dayField.Layout.preferredWidth + columnSpacing + timeStepper.implicitWidth ? 3 : 1
+                    // Measured on the form's width: a grid of one column, and the section
+                    // holding it, are only as wide as the day.
+                    readonly property real room: form.width
+                    columns: room >= dayField.Layout.preferredWidth + columnSpacing + timeStepper.implicitWidth ? 3 : 1
                     columnSpacing: 10
                     rowSpacing: 10
                     DateField {
