@@ -28,6 +28,9 @@ protected:
     void sheetShot(const char* opener, const char* shown, const QString& what) {
         QQuickItem* at = anywhere(QString::fromLatin1(opener));
         if (!at) return;
+        // An opener below the fold is brought into sight by the keys first.
+        if (at->activeFocusOnTab()) at->forceActiveFocus(Qt::TabFocusReason);
+        settle();
         click(at);
         if (!waitUntil([&] { return anywhere(QString::fromLatin1(shown)) != nullptr; })) return;
         tourShot(what);
@@ -85,7 +88,7 @@ TEST_P(ScreenshotTourWindowTest, DISABLED_EveryPageAndSheet) {
         tourShot(QStringLiteral("compact-workspace-") + QString::fromLatin1(page));
         sheetShot("bookAppointment", "bookAppointmentSheet", QStringLiteral("compact-booking-sheet"));
         sheetShot("addMoneyOut", "categoryNameField", QStringLiteral("compact-category-sheet"));
-        if (QQuickItem* menu = anywhere("categoryMenu_Meals")) {
+        if (QQuickItem* menu = anywhere("categoryMenu_Supplies")) {
             click(menu);
             sheetShot("categoryMenu_Set budget", "budgetField", QStringLiteral("compact-budget-sheet"));
         }
