@@ -275,22 +275,23 @@ Item {
         id: wayIn
         property string symbol
         Layout.fillWidth: true
-        implicitHeight: Math.max(52, wayInText.height + 20)
+        implicitHeight: Math.max(52, implicitContentHeight + 20)
         focusRadius: 26
         contentItem: Item {
+            // The row's height: one line, or the lines of a wrapped title.
+            implicitHeight: children[0].implicitHeight
             Row {
                 anchors.centerIn: parent
                 spacing: 8
                 Symbol {
-                    id: wayInSymbol
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: wayIn.symbol
                     size: 15
                 }
                 Text {
-                    id: wayInText
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, wayIn.width - 48 - wayInSymbol.width - 8)
+                    // The capsule's inside less its round ends and the symbol.
+                    width: Math.min(implicitWidth, wayIn.width - 48 - 28)
                     text: wayIn.text
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
