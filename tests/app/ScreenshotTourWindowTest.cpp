@@ -1,6 +1,7 @@
 // Not a check but a tour, run by hand after a change of layout: the window's pages at its smallest
-// and first sizes, then the compact view's tabs, workspace pages and the sheets they open, each
-// saved as build/tour-<size>-<what>.png to be looked at. Disabled in the suite; run it with
+// and first sizes, then the compact view's tabs, workspace pages and the sheets they open, the
+// compact view at its own smallest size beside the window's smallest and at its first beside the
+// other, each saved as build/tour-<window size>-<what>.png to be looked at. Disabled in the suite; run it with
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 //     build/tests/app/vorstel_tests_app --gtest_also_run_disabled_tests --gtest_filter='*ScreenshotTour*'
 // (one line).
