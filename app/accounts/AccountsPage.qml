@@ -109,12 +109,12 @@ Rectangle {
                 spacing: 12
                 Text {
                     objectName: "accountsEmptyText"
-                    Layout.alignment: Qt.AlignHCenter
+                    // The whole width, so the column is the page's and both lie on its middle.
+                    Layout.fillWidth: true
                     text: "No accounts yet. Add your bank account, card or cash to see their balances here."
                     font: Theme.fontBody
                     color: Theme.textSecondary
                     wrapMode: Text.WordWrap
-                    Layout.maximumWidth: 460
                     horizontalAlignment: Text.AlignHCenter
                 }
                 SecondaryButton {

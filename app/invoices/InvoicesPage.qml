@@ -128,10 +128,13 @@ Rectangle {
                 spacing: 12
                 Text {
                     objectName: "invoicesNoneText"
-                    Layout.alignment: Qt.AlignHCenter
+                    // The whole width, so the column is the page's and both lie on its middle.
+                    Layout.fillWidth: true
                     text: "No invoices yet. Click New invoice to send your first."
                     font: Theme.fontBody
                     color: Theme.textSecondary
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
                 }
                 SecondaryButton {
                     objectName: "invoicesNoneNew"
@@ -149,11 +152,13 @@ Rectangle {
                 visible: rules.hasInvoices && rules.resultCount === 0
                 spacing: 12
                 Text {
-                    Layout.alignment: Qt.AlignHCenter
                     objectName: "invoicesNoMatch"
+                    Layout.fillWidth: true
                     text: "No invoices match."
                     font: Theme.fontHeadline
                     color: Theme.textPrimary
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
                 }
                 SecondaryButton {
                     objectName: "clearFiltersButton"

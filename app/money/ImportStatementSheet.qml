@@ -269,14 +269,17 @@ Item {
         }
     }
 
-    // One of the quieter ways in: the title with its symbol on a light grey capsule, 52 high.
+    // One of the quieter ways in: the title with its symbol on a light grey capsule, 52 high. A
+    // title wider than the capsule's inside wraps, and the capsule grows to hold its lines.
     component WayInButton: PressButton {
         id: wayIn
         property string symbol
         Layout.fillWidth: true
-        implicitHeight: 52
+        implicitHeight: Math.max(52, implicitContentHeight + 20)
         focusRadius: 26
         contentItem: Item {
+            // The row's height: one line, or the lines of a wrapped title.
+            implicitHeight: children[0].implicitHeight
             Row {
                 anchors.centerIn: parent
                 spacing: 8
@@ -287,7 +290,11 @@ Item {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    // The capsule's inside less its round ends and the symbol.
+                    width: Math.min(implicitWidth, wayIn.width - 48 - 28)
                     text: wayIn.text
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
                     font: Theme.fontBodyBold
                     color: Theme.textPrimary
                 }

@@ -126,10 +126,13 @@ Rectangle {
                 spacing: 12
                 Text {
                     objectName: "customersNoneText"
-                    Layout.alignment: Qt.AlignHCenter
+                    // The whole width, so the column is the page's and both lie on its middle.
+                    Layout.fillWidth: true
                     text: "No customers yet. Add the people and businesses you invoice."
                     font: Theme.fontBody
                     color: Theme.textSecondary
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
                 }
                 SecondaryButton {
                     objectName: "customersNoneAdd"

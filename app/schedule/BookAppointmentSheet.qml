@@ -130,27 +130,35 @@ FormSheet {
             }
             FormSection {
                 caption: "When?"
-                RowLayout {
+                // The day beside the time, or the time under the day where the card is too
+                // narrow for both (the Compact View at its smallest): neither is cut.
+                GridLayout {
+                    id: whenRow
                     Layout.fillWidth: true
                     z: dayField.open ? 10 : 0
-                    spacing: 10
+                    // Measured on the form's width: a grid of one column, and the section
+                    // holding it, are only as wide as the day.
+                    readonly property real room: form.width
+                    columns: room >= dayField.Layout.preferredWidth + columnSpacing + timeStepper.implicitWidth ? 3 : 1
+                    columnSpacing: 10
+                    rowSpacing: 10
                     DateField {
                         id: dayField
                         objectName: "appointmentDay"
-                        // Gives way in a narrow window (the Compact View) rather than push the
-                        // time past the card's edge.
-                        Layout.fillWidth: true
-                        Layout.maximumWidth: 190
                         Layout.preferredWidth: 190
                         selection: rules.start
                         onChosen: date => rules.setDay(date)
                     }
                     TimeStepper {
+                        id: timeStepper
                         objectName: "appointmentTime"
                         time: rules.timeText
                         onMoved: minutes => rules.moveStart(minutes)
                     }
-                    Item { Layout.fillWidth: true }
+                    Item {
+                        visible: whenRow.columns > 1
+                        Layout.fillWidth: true
+                    }
                 }
             }
             FormSection {

@@ -79,7 +79,10 @@ Item {
         }
         Text {
             objectName: "stockEmptyMessage"
-            Layout.alignment: Qt.AlignHCenter
+            // The whole width, so the column is the page's and all three lie on its middle.
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
             text: empty.message
             font.pixelSize: 15
             font.weight: Font.Medium

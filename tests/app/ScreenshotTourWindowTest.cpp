@@ -1,6 +1,7 @@
 // Not a check but a tour, run by hand after a change of layout: the window's pages at its smallest
-// and first sizes, then the compact view's tabs, workspace pages and the sheets they open, each
-// saved as build/tour-<size>-<what>.png to be looked at. Disabled in the suite; run it with
+// and first sizes, then the compact view's tabs, workspace pages and the sheets they open, the
+// compact view at its own smallest size beside the window's smallest and at its first beside the
+// other, each saved as build/tour-<window size>-<what>.png to be looked at. Disabled in the suite; run it with
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 //     build/tests/app/vorstel_tests_app --gtest_also_run_disabled_tests --gtest_filter='*ScreenshotTour*'
 // (one line).
@@ -8,6 +9,9 @@
 
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
 
 namespace vorstel::testing {
 namespace {
@@ -25,6 +29,9 @@ protected:
     void sheetShot(const char* opener, const char* shown, const QString& what) {
         QQuickItem* at = anywhere(QString::fromLatin1(opener));
         if (!at) return;
+        // An opener below the fold is brought into sight by the keys first.
+        if (at->activeFocusOnTab()) at->forceActiveFocus(Qt::TabFocusReason);
+        settle();
         click(at);
         if (!waitUntil([&] { return anywhere(QString::fromLatin1(shown)) != nullptr; })) return;
         tourShot(what);
@@ -56,19 +63,40 @@ TEST_P(ScreenshotTourWindowTest, DISABLED_EveryPageAndSheet) {
         key(Qt::Key_Escape);
     }
 
+    // The compact view at its smallest size beside the main window's smallest, else at its first.
     ASSERT_NO_FATAL_FAILURE(openCompactView());
+    const WindowSize compact = GetParam().width < 1300 ? kCompactSmallest : kCompactFirst;
+    window->resize(compact.width, compact.height);
+    ASSERT_TRUE(waitUntil([&] { return window->width() == compact.width; }));
+    settle(300);
     for (const char* tab : {"tab_Home", "tab_Workspace", "tab_Activity", "tab_Profile"}) {
         click(tab);
         tourShot(QStringLiteral("compact-") + QString::fromLatin1(tab));
     }
     click("tab_Home");
     sheetShot("homeMoneyOutButton", "keypadEntrySheet", QStringLiteral("compact-entry-sheet"));
+    click("tab_Activity");
+    settle();
+    sheetShot("activityImport", "importSheet", QStringLiteral("compact-import-sheet"));
     click("tab_Workspace");
     for (const char* page : kWorkspacePages) {
+        // A row below the fold is reached with the keys, which scroll it into sight.
+        if (QQuickItem* row = anywhere(QStringLiteral("workspaceRow_") + QLatin1String(page))) {
+            row->forceActiveFocus(Qt::TabFocusReason);
+            settle();
+        }
         if (!openWorkspacePage(page)) continue;
         tourShot(QStringLiteral("compact-workspace-") + QString::fromLatin1(page));
         sheetShot("bookAppointment", "bookAppointmentSheet", QStringLiteral("compact-booking-sheet"));
-        if (QQuickItem* done = anywhere("workspacePageDone")) click(done);
+        sheetShot("addMoneyOut", "categoryNameField", QStringLiteral("compact-category-sheet"));
+        if (QQuickItem* menu = anywhere("categoryMenu_Supplies")) {
+            click(menu);
+            sheetShot("categoryMenu_Set budget", "budgetField", QStringLiteral("compact-budget-sheet"));
+        }
+        // The page's own "Done" where it has its own title row, else the tab's.
+        QQuickItem* done =
+            shown("workspacePageDone") ? item("workspacePageDone") : findQuickItemByText(window->contentItem(), "Done");
+        if (done) click(done);
         waitUntil([this] { return !shown("workspacePage"); });
         settle(300);
     }
@@ -80,8 +108,7 @@ TEST_P(ScreenshotTourWindowTest, DISABLED_EveryPageAndSheet) {
         key(Qt::Key_Return);
         tourShot(QStringLiteral("compact-profile-") +
                  QString::fromLatin1(row).replace(' ', '_').replace(QLatin1Char('&'), QLatin1String("and")));
-        QQuickItem* stack = anywhere("profileStack");
-        if (stack) QMetaObject::invokeMethod(stack, "pop", Q_ARG(QQuickItem*, nullptr));
+        if (QQuickItem* stack = anywhere("profileStack")) QQmlExpression(qmlContext(stack), stack, "pop()").evaluate();
         settle();
     }
 }

@@ -66,6 +66,7 @@ TEST_F(CategoriesWindowTest, SetABudgetRenameACategoryAndFindBothAfterARestart) 
     EXPECT_EQ(PeriodFigures(books()).budgetFor("Fuel"), 200.5);
     ASSERT_TRUE(waitUntil([this] { return rowText("Fuel", "categoryFigure") == "$180 / $201"; }))
         << rowText("Fuel", "categoryFigure").toStdString();
+    EXPECT_EQ(focusedName(), "categoryMenu_Fuel") << "the keys go back to the row";
 
     // Rename: Fuel becomes Petrol, its entry and its budget with it.
     choose("Fuel", "Rename");
@@ -122,6 +123,21 @@ TEST_F(CategoriesWindowTest, EscapeClosesTheSheetOnlyAndTheAddButtonsWorkFromThe
     const QStringList stops = tabWalk(6);
     for (const char* name : {"categoryMenu_Sales", "addMoneyIn", "categoryMenu_Coffee Beans", "addMoneyOut"})
         EXPECT_TRUE(stops.contains(QString::fromLatin1(name))) << name << " in " << stops.join(", ").toStdString();
+
+    // A row's menu worked with the keys alone: the sheet its item opened gives the keys back to the
+    // row's button, ring and all, once Escape closes it.
+    anywhere("categoryMenu_Coffee Beans")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    waitFor("categoryMenu_Set budget");
+    settle();
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    waitFor("budgetField");
+    EXPECT_EQ(anywhere("budgetSheetTitle")->property("text").toString(), "Monthly budget for Coffee Beans");
+    key(Qt::Key_Escape);
+    waitGone("budgetField");
+    EXPECT_EQ(focusedName(), "categoryMenu_Coffee Beans");
+    EXPECT_TRUE(ringOnFocus());
 }
 
 class CategoriesLayoutWindowTest : public CategoriesWindowTest, public ::testing::WithParamInterface<WindowSize> {};

@@ -379,6 +379,46 @@ TEST_F(CompactViewWindowTest, EveryWorkspacePageOpensAndItsOwnDoneGoesBack) {
     }
 }
 
+// The booking sheet at the compact view's smallest and first sizes: the day's box holds its date,
+// and the time with its buttons stands beside the day or under it, never over it, inside the card.
+TEST_F(CompactViewWindowTest, TheBookingSheetHoldsTheDayAndTheTimeAtEachSize) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    for (const WindowSize size : {kCompactSmallest, kCompactFirst}) {
+        SCOPED_TRACE(sizeName(size));
+        window->resize(size.width, size.height);
+        ASSERT_TRUE(waitUntil([&] { return window->width() == size.width; }));
+        settle();
+        app->root().setSelectedTab(1);
+        ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+        QQuickItem* loader = openWorkspacePage("appointments");
+        ASSERT_NE(loader, nullptr) << logText();
+        settle(300);
+        click("bookAppointment");
+        ASSERT_TRUE(waitUntil([this] { return anywhere("bookAppointmentSheet") != nullptr; }));
+        settle(300);
+        platformShot(QStringLiteral("compact-booking-sheet-") + QString::fromStdString(sizeName(size)));
+        const QRectF card = inWindow(anywhere("bookAppointmentSheet"));
+        QQuickItem* day = anywhere("appointmentDay");
+        ASSERT_NE(day, nullptr);
+        const QRectF dayBox = inWindow(day);
+        QQuickItem* date =
+            findQuickItemByText(day, day->property("model").value<QObject*>()->property("selectionText").toString());
+        ASSERT_NE(date, nullptr);
+        EXPECT_LE(inWindow(date).left() + date->property("contentWidth").toReal(), dayBox.right() - 4)
+            << "the date inside its box";
+        const QRectF time = inWindow(anywhere("appointmentTime"));
+        EXPECT_FALSE(time.intersects(dayBox)) << "the time clear of the day";
+        EXPECT_GE(time.left(), card.left());
+        EXPECT_LE(time.right(), card.right() - 16) << "the time inside the card's padding";
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([this] { return anywhere("bookAppointmentSheet") == nullptr; }));
+        click(findQuickItemByText(loader, "Done"));
+        ASSERT_TRUE(waitUntil([this] { return shown("workspaceRows"); }));
+    }
+}
+
 // A book switched to the United Kingdom in the main window's Settings: the Compact View's home,
 // activity and every workspace page (the statements, the insights) write pounds, never "$", and
 // the statements put the sales under sales.

@@ -3,8 +3,9 @@
 // a statement pasted, reviewed (a duplicate, CHECK rows, three banners), one row fixed, imported;
 // quit, start again, the entries are there and the import can be undone. A file is chosen in the
 // file dialog, and a file that is not text ends in the "Couldn't read that" alert. Screenshots of
-// the empty state, the review and Fix Row at the window's smallest and first sizes.
-#include "app/DesktopAppFixture.h"
+// the empty state, the review and Fix Row at the window's smallest and first sizes, and the sheet
+// opened from the compact view's Activity tab at the compact view's smallest size.
+#include "app/compact/CompactWindowFixture.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <QFile>
@@ -19,7 +20,7 @@ constexpr const char* kPastedStatement =
     "05/12/2025,Quokka Ventures,-7.20\n"
     "10/12/2025,ACME PTY LTD TRANSFER,120.00\n";
 
-class ImportStatementWindowTest : public DesktopAppFixture {
+class ImportStatementWindowTest : public CompactWindowFixture {
 protected:
     void shot(const QString& name) { platformShot("S-import-" + name); }
     void openSheet() {
@@ -165,8 +166,15 @@ TEST_F(ImportStatementWindowTest, ImportRightAfterFixRowAndUndoEachTakeOneClick)
     click(visibleNamed("importRow").first());
     ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") != nullptr; }));
     settle();
+    // Save is pressed while the amount field still has the keys, in the middle of an edit.
+    handClick("fixRowAmount");
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    type("5");
+    ASSERT_EQ(focusedName(), "fixRowAmount");
     handClick("fixRowSave");
     ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") == nullptr; }, 1000));
+    EXPECT_EQ(textsAnywhere("importRowAmount").value(0), "-$7.25") << "the edit was saved";
     handClick("importAllButton");
     EXPECT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }, 1500))
         << "the first click on Import after Fix Row imports";
@@ -296,6 +304,53 @@ TEST_P(ImportStatementLayoutWindowTest, TheEmptyStateTheReviewAndFixRowFitTheWin
 INSTANTIATE_TEST_SUITE_P(Sizes, ImportStatementLayoutWindowTest,
                          ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
                          [](const auto& info) { return sizeName(info.param); });
+
+// Opened from the compact view's Activity tab at its smallest size, the sheet's empty state, its
+// review and Fix Row stay inside the sheet, and each way in keeps its words inside its capsule.
+TEST_F(ImportStatementWindowTest, TheSheetFitsTheCompactViewAtItsSmallestSize) {
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    startLocally();
+    addBooks();
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    window->resize(kCompactSmallest.width, kCompactSmallest.height);
+    ASSERT_TRUE(waitUntil([this] { return window->width() == kCompactSmallest.width; }));
+    settle();
+    click("tab_Activity");
+    click("activityImport");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") != nullptr; }));
+    settle();
+    shot("compact-empty");
+    const QRectF sheet = inWindow(anywhere("importSheet"));
+    EXPECT_GE(sheet.left(), 0);
+    EXPECT_LE(sheet.right(), window->width());
+    expectTextsWhole(anywhere("importEmpty"), sheet, "empty state");
+    for (const char* name : {"scanStatementButton", "pasteStatementButton"}) {
+        QQuickItem* capsule = anywhere(QString::fromLatin1(name));
+        ASSERT_NE(capsule, nullptr) << name;
+        QQuickItem* words = findQuickItemByText(capsule->property("contentItem").value<QQuickItem*>(),
+                                                capsule->property("text").toString());
+        ASSERT_NE(words, nullptr) << name;
+        const QRectF inside = inWindow(capsule).adjusted(16, 0, -16, 0);
+        const QRectF drawn = inWindow(words);
+        EXPECT_TRUE(inside.contains(drawn)) << name << ": words from " << drawn.left() << " to " << drawn.right()
+                                            << " in a capsule from " << inside.left() << " to " << inside.right();
+    }
+
+    pasteStatement();
+    settle();
+    shot("compact-review");
+    expectTextsWhole(anywhere("importReview"), sheet, "review", {"importRowTitle"});
+    EXPECT_TRUE(sheet.contains(inWindow(anywhere("importAllButton"))));
+    click(visibleNamed("importRow").first());
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") != nullptr; }));
+    settle();
+    shot("compact-fix-row");
+    const QRectF form = inWindow(anywhere("fixRowSheet"));
+    EXPECT_GE(form.left(), 0);
+    EXPECT_LE(form.right(), window->width());
+    EXPECT_LE(form.bottom(), window->height());
+    expectTextsWhole(anywhere("fixRowSheet")->parentItem(), form, "fix row");
+}
 
 }  // namespace
 }  // namespace vorstel::testing

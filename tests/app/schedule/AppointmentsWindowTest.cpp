@@ -406,6 +406,10 @@ TEST_P(AppointmentsLayoutWindowTest, TheAppointmentsListTheScheduleAndTheBooking
     clickAnywhere("duration_Custom");
     QQuickItem* sheet = anywhere("bookAppointmentSheet");
     EXPECT_LE(inWindow(sheet).bottom(), window->height()) << "the sheet scrolls inside the window";
+    const QRectF day = inWindow(anywhere("appointmentDay"));
+    const QRectF time = inWindow(anywhere("appointmentTime"));
+    EXPECT_GT(time.left(), day.right()) << "the time beside the day where the sheet has room";
+    EXPECT_LT(time.top(), day.bottom());
     platformShot(QString::fromStdString("booking-sheet-" + size));
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("bookAppointmentSheet") == nullptr; }));

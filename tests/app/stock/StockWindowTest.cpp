@@ -106,6 +106,10 @@ TEST_F(StockWindowTest, FollowTheLinkAddTwoProductsOrderReceiveCountAndFindThemA
     EXPECT_FALSE(shown("chatPageTitle"));
     EXPECT_EQ(text("stockTotalValue"), "$0");
     EXPECT_EQ(textsOf("stockEmptyMessage"), QStringList({"No stock items added yet"}));
+    // The empty list's line and its button on the middle of the page's column.
+    const double middle = inWindow(item("stockItemsEmpty")->parentItem()).center().x();
+    EXPECT_NEAR(inWindow(visibleNamed("stockEmptyMessage").first()).center().x(), middle, 1);
+    EXPECT_NEAR(inWindow(visibleNamed("stockEmptyButton").first()).center().x(), middle, 1);
     EXPECT_EQ(item("stockLowStock")->property("color").value<QColor>(), QColor("black"));
 
     // The first product from the empty list's button, typed field by field; Return saves.
