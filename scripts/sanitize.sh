@@ -20,8 +20,8 @@ cd "$(dirname "$0")/.."
 folder=build-sanitize
 app=OFF
 # The layers that read what other programs, files and people hand over; the fuzz targets' seeds
-# are built and run in every mode.
-areas="kit;platform;ledger;capture;sync;language"
+# are built and run in every mode. SANITIZE_AREAS names others (CI's clang stage: the ledger only).
+areas="${SANITIZE_AREAS:-kit;platform;ledger;capture;sync;language}"
 compiler=()
 case "${1:-}" in
   --all) folder=build-sanitize-all; app=ON; areas=""; shift ;;

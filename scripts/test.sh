@@ -34,14 +34,17 @@ if [ "$tests_status" -ne 0 ]; then
   exit "$tests_status"
 fi
 
-# The readers of outside bytes again (the tests of kit, platform, ledger, capture, sync and
-# language, and every fuzz target's seeds), built with AddressSanitizer and
+# The readers of outside bytes and the ledger again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer: any report fails the run, and so does a change that breaks that build.
 # Each compiler warns about things the other does not, and both builds must keep compiling, but
 # building the core under the sanitizers twice would not fit CI's time. So a commit builds with one
-# of them, chosen by its hash: about half the commits with clang in the documented libFuzzer build
-# (build-fuzz/, see CONTRIBUTING.md), followed by a few seconds of fuzzing, and the others with g++
-# (build-sanitize/), where the fuzz targets run their seeds through their plain driver.
+# of them, chosen by its hash:
+# - about half the commits with g++ (build-sanitize/): the tests of kit, platform, ledger, capture,
+#   sync and language, and every fuzz target's seeds through its plain driver;
+# - the others with clang in the documented libFuzzer build (build-fuzz/, see CONTRIBUTING.md):
+#   every fuzz target's seeds (each reader of outside bytes has one) and the ledger's tests, then a
+#   few seconds of fuzzing. Clang compiles the tests at half g++'s speed, and the other five test
+#   programs would take this stage past CI's two-core budget; their readers' seeds still run.
 # VORSTEL_SANITIZER=clang or gcc chooses by hand.
 commit="$(git rev-parse HEAD 2>/dev/null || echo 0)"
 sanitizer="${VORSTEL_SANITIZER:-}"
@@ -56,7 +59,7 @@ if [ "$sanitizer" = gcc ]; then
   stage "sanitizer build and tests (g++)"
   exit 0
 fi
-bash scripts/sanitize.sh --fuzz-build
+SANITIZE_AREAS=ledger bash scripts/sanitize.sh --fuzz-build
 stage "sanitizer build and tests (clang, libFuzzer build)"
 
 # A few targets fuzz for a few seconds each from their seeds, about fifteen seconds in all with
