@@ -23,6 +23,11 @@ app=OFF
 # are built and run in every mode. SANITIZE_AREAS names others (CI's clang stage: the ledger only).
 areas="${SANITIZE_AREAS:-kit;platform;ledger;capture;sync;language}"
 compiler=()
+# g++ instruments a batch of 32 of the core's files at -O2 in about 2.3 times as long as at -Og
+# (225 s against 97 s of one core for the heaviest), and its stage would not fit CI's two-core
+# budget; -Og keeps the reports' lines. Clang compiles as fast at -O2 as at -O1, and its build is
+# the one fuzz/run.sh fuzzes with, so it stays at -O2.
+optimise="-Og"
 case "${1:-}" in
   --all) folder=build-sanitize-all; app=ON; areas=""; shift ;;
   --core) areas=""; shift ;;
@@ -30,6 +35,7 @@ case "${1:-}" in
     # The same configuration as fuzz/run.sh's, so a fuzzing run after this one builds nothing again.
     folder=build-fuzz
     compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVORSTEL_LIBFUZZER=ON)
+    optimise="-O2"
     shift ;;
 esac
 
@@ -39,7 +45,7 @@ export CCACHE_NOHASHDIR=1
 # The main and the sanitizer builds together fill more than the default 5 GB cache.
 export CCACHE_MAXSIZE=20G
 # Line tables only, as in scripts/build.sh: reports still name files and lines.
-cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimise -g1 -DNDEBUG" \
   -DVORSTEL_SANITIZE=ON -DVORSTEL_TEST_AREAS="$areas" "${compiler[@]}" \
   -DVORSTEL_BUILD_APP="$app" -DVORSTEL_BUILD_BENCH=OFF >/dev/null
 jobs="${JOBS:-$(nproc)}"  # JOBS=3 on a machine others build on too
