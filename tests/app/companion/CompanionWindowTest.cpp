@@ -190,8 +190,8 @@ TEST_P(CompanionWindowTest, ACharacterGoneMidHopTakesItsStepsWithIt) {
         shell().setShowAI(true);
         ASSERT_TRUE(waitUntil([&] { return character("drawerCompanion") != nullptr; }));
         QPointer<CompanionModel> drawer = character("drawerCompanion");
-        QTest::qWait(250);  // the big hop has begun (0.22 s after opening)
-        EXPECT_NE(drawer->squashX(), 1.0);
+        // The big hop begins 0.22 s after opening (later on a loaded machine): close mid-hop.
+        EXPECT_TRUE(waitUntil([&] { return drawer && drawer->squashX() != 1.0; }, 3000)) << "the hop began";
         shell().setShowAI(false);
         ASSERT_TRUE(waitUntil([&] { return drawer.isNull(); }));
     }
