@@ -18,7 +18,7 @@ stage "setup"
 bash scripts/build.sh -DVORSTEL_BUILD_FUZZ=OFF
 stage "build"
 # An entry that keeps a core busy takes two of CTest's slots and a share of the window's tests,
-# which mostly waits for the window, one (cmake/TestShards.cmake): two slots a core.
+# which keeps about half a core busy, one (cmake/TestShards.cmake): two slots a core.
 rm -rf build/test-results
 tests_status=0
 (cd build && ctest --output-on-failure -j "$(($(nproc) * 2))" --timeout 600 --output-junit test-results/ctest.xml) ||
