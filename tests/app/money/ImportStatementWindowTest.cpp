@@ -261,6 +261,7 @@ TEST_F(ImportStatementWindowTest, ImportAfterFixRowAndUndoEachTakeOnePressThroug
     xClick("importButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("undoImportButton") != nullptr; })) << logText();
     settle();
+    shot("empty-with-undo");
     xPressNearTheLeftEnd("undoImportButton");
     EXPECT_TRUE(waitUntil([this] { return anywhere("undoImportButton") == nullptr; }, 1500))
         << "the first press on Undo undoes";
