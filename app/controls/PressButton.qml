@@ -33,7 +33,10 @@ Basic.AbstractButton {
 
     // A press is held to the button's box at rest, not to the smaller one the feedback draws: a hand
     // that presses near the edge and moves a pixel as the button shrinks under it keeps its click.
-    containmentMask: QtObject {
+    // At rest the box is the button's own, and the pointer is measured as for any item.
+    containmentMask: scale !== 1 ? restingBox : null
+    QtObject {
+        id: restingBox
         function contains(point: point): bool {
             const halfWidth = button.width / 2
             const halfHeight = button.height / 2
