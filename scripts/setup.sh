@@ -28,6 +28,8 @@ packages=(
   dbus dbus-daemon gnome-keyring libsecret-tools
   # The window's tests run it in a real X display too: Xvfb with Mesa's GL, as on a desktop.
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # Window tests that press through the X server as a hand does, pointer motion first.
+  xdotool
   # Installing registers the desktop entry, the link scheme and the backup file type.
   desktop-file-utils shared-mime-info
   # How a desktop opens a vorstel:// link (the widget program's tiles go through it, in its tests too).

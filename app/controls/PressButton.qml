@@ -31,6 +31,20 @@ Basic.AbstractButton {
     opacity: restingOpacity * (pressed ? pressedOpacity : 1)
     scale: pressed ? pressedScale : 1
 
+    // A press is held to the button's box at rest, not to the smaller one the feedback draws: a hand
+    // that presses near the edge and moves a pixel as the button shrinks under it keeps its click.
+    // At rest the box is the button's own, and the pointer is measured as for any item.
+    containmentMask: scale !== 1 ? restingBox : null
+    QtObject {
+        id: restingBox
+        function contains(point: point): bool {
+            const halfWidth = button.width / 2
+            const halfHeight = button.height / 2
+            return Math.abs(point.x - halfWidth) * button.scale <= halfWidth
+                && Math.abs(point.y - halfHeight) * button.scale <= halfHeight
+        }
+    }
+
     Behavior on opacity { NumberAnimation { duration: button.pressDuration; easing.type: button.pressEasing } }
     Behavior on scale { NumberAnimation { duration: button.pressDuration; easing.type: button.pressEasing } }
 

@@ -5,6 +5,7 @@
 // file dialog, and a file that is not text ends in the "Couldn't read that" alert. Screenshots of
 // the empty state, the review and Fix Row at the window's smallest and first sizes, and the sheet
 // opened from the compact view's Activity tab at the compact view's smallest size.
+#include "app/XPointer.h"
 #include "app/compact/CompactWindowFixture.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -42,6 +43,35 @@ protected:
         QTest::qWait(120);
         QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
         QTest::qWait(50);
+    }
+    // The middle of the named control, or `fromLeft` points in from its left end, in the window.
+    QPoint placeOn(const QString& name, qreal fromLeft = -1) {
+        QQuickItem* target = anywhere(name);
+        EXPECT_NE(target, nullptr) << name.toStdString();
+        if (!target) return {};
+        const qreal x = fromLeft >= 0 ? fromLeft : target->width() / 2;
+        return target->mapToScene(QPointF(x, target->height() / 2)).toPoint();
+    }
+    // A click through the X server's pointer, in the middle of the named control.
+    void xClick(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return anywhere(name) != nullptr; })) << "not shown: " << name.toStdString();
+        ASSERT_TRUE(XPointer::click(window, placeOn(name))) << name.toStdString();
+    }
+    // A press through the X server near the named button's left end, where a hand presses the
+    // symbol before a label; the hand moves a point further in while the button shrinks under it,
+    // then lets go.
+    void xPressNearTheLeftEnd(const QString& name) {
+        ASSERT_TRUE(waitUntil([&] { return anywhere(name) != nullptr; })) << "not shown: " << name.toStdString();
+        const QPoint at = placeOn(name, 2);
+        ASSERT_TRUE(XPointer::moveTo(window, at));
+        QTest::qWait(60);
+        ASSERT_TRUE(XPointer::press());
+        QQuickItem* button = anywhere(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(waitUntil([button] { return button->scale() < 0.961; }, 1000)) << "the press shrinks the button";
+        ASSERT_TRUE(XPointer::moveTo(window, at + QPoint(1, 0), 1));
+        QTest::qWait(30);
+        ASSERT_TRUE(XPointer::release());
     }
     QString textAnywhere(const QString& name) {
         QQuickItem* found = anywhere(name);
@@ -185,6 +215,56 @@ TEST_F(ImportStatementWindowTest, ImportRightAfterFixRowAndUndoEachTakeOneClick)
     handClick("undoImportButton");
     EXPECT_TRUE(waitUntil([this] { return anywhere("undoImportButton") == nullptr; }, 1500))
         << "the first click on Undo undoes";
+    EXPECT_TRUE(app->session()->store().reconciliationItems().empty());
+}
+
+// The same through the X server, as a hand's mouse and keys reach the window: the row is opened
+// and its amount typed into, Save is clicked, and Import and then Undo are each pressed once near
+// their left ends with the hand moving a point while it holds the button.
+TEST_F(ImportStatementWindowTest, ImportAfterFixRowAndUndoEachTakeOnePressThroughTheXServer) {
+    if (!XPointer::available()) GTEST_SKIP() << "needs a real X display and xdotool (scripts/setup.sh installs it)";
+    start();
+    startLocally();
+    addBooks();
+    xClick("sidebarRow_Transactions");
+    ASSERT_TRUE(waitUntil([this] { return shown("transactionsTitle"); }));
+    xClick("importButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") != nullptr; })) << logText();
+    settle();
+    xClick("pasteStatementButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("pasteEditor") != nullptr; }));
+    settle();
+    anywhere("pasteEditor")->setProperty("text", QString(kPastedStatement));
+    xClick("readPasteButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importReview") != nullptr; })) << logText();
+    settle();
+
+    xClick("importRowTitle");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") != nullptr; }));
+    settle();
+    xClick("fixRowAmount");
+    ASSERT_TRUE(XPointer::key("End"));
+    ASSERT_TRUE(XPointer::key("BackSpace"));
+    ASSERT_TRUE(XPointer::type("5"));
+    ASSERT_TRUE(waitUntil([this] { return textAnywhere("fixRowAmount") == "7.25"; }, 1000))
+        << textAnywhere("fixRowAmount").toStdString();
+    ASSERT_EQ(focusedName(), "fixRowAmount");
+    xClick("fixRowSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") == nullptr; }, 1000));
+    EXPECT_EQ(textsAnywhere("importRowAmount").value(0), "-$7.25") << "the edit was saved";
+
+    xPressNearTheLeftEnd("importAllButton");
+    EXPECT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }, 1500))
+        << "the first press on Import after Fix Row imports";
+    ASSERT_EQ(app->session()->store().reconciliationItems().size(), 2u);
+
+    xClick("importButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("undoImportButton") != nullptr; })) << logText();
+    settle();
+    shot("empty-with-undo");
+    xPressNearTheLeftEnd("undoImportButton");
+    EXPECT_TRUE(waitUntil([this] { return anywhere("undoImportButton") == nullptr; }, 1500))
+        << "the first press on Undo undoes";
     EXPECT_TRUE(app->session()->store().reconciliationItems().empty());
 }
 
