@@ -388,9 +388,10 @@ AccountingDatabase::WaitingEntries AccountingDatabase::waitingEntries(SqliteConn
     const auto disownedIds = JournalChainTables::disownedIds(db, *key);
     const std::unordered_set<std::string> disowned(disownedIds.begin(), disownedIds.end());
     // Every marked entry still without a link, wherever it lies: entries stored with the key are
-    // linked past the ones that wait.
+    // linked past the ones that wait. The few marks lead (CROSS JOIN keeps them the outer loop):
+    // led by the journal, the query would walk every entry of large books at each opening.
     auto query = db.prepare(
-        "SELECT e.id FROM journal_keyless_appends k JOIN journal_entries e ON e.id = k.entryId WHERE NOT EXISTS "
+        "SELECT e.id FROM journal_keyless_appends k CROSS JOIN journal_entries e ON e.id = k.entryId WHERE NOT EXISTS "
         "(SELECT 1 FROM journal_chain c WHERE c.entryId = e.id) ORDER BY e.rowid");
     while (query.step()) {
         std::string id(query.columnTextView(0));
