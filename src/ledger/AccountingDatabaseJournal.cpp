@@ -417,7 +417,7 @@ namespace {
 // entry order, ids exactly as written, nothing damaged. Anything else gives nothing, and the whole
 // journal is then read on the reader connection, which also names any damage as it always has.
 constexpr std::size_t kEntriesPerRange = 4096;
-constexpr std::size_t kMostRanges = 4;
+constexpr std::size_t kMostRanges = 8;
 
 // Where each entry goes in the newest-first journal, by its rowid (less the first one).
 struct Places {

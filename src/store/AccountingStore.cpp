@@ -289,15 +289,19 @@ void AccountingStore::setPeople(std::vector<Person> value) {
 }
 
 void AccountingStore::setJournalEntries(NewestFirst<JournalEntry> value) {
+    setJournalEntries(std::move(value), std::nullopt, std::nullopt);
+}
+
+void AccountingStore::setJournalEntries(NewestFirst<JournalEntry> value, std::optional<SlotIndex> slots,
+                                        std::optional<JournalTotals> totals) {
     journalEntries_ = share(std::move(value));
     // The index and the totals each walk the whole journal, only reading it: on a large one (a
     // book being opened) they are made side by side.
-    std::optional<SlotIndex> slots;
     {
         WorkerPool::Group indexing;
-        if (journalEntries_->size() >= kJournalWorthSharing)
+        if (!slots && journalEntries_->size() >= kJournalWorthSharing)
             indexing.run([&slots, list = journalEntries_] { slots = SlotIndex::of(*list); });
-        journalTotals_ = JournalTotals::of(*journalEntries_);
+        journalTotals_ = totals ? std::move(*totals) : JournalTotals::of(*journalEntries_);
         indexing.wait();
     }
     journalSlots_ = slots ? std::move(*slots) : SlotIndex::of(*journalEntries_);

@@ -350,6 +350,9 @@ private:
     void setBills(std::vector<Bill> value);
     void setPeople(std::vector<Person> value);
     void setJournalEntries(NewestFirst<JournalEntry> value);
+    // The same with the list's index and totals made beforehand (each made here when none).
+    void setJournalEntries(NewestFirst<JournalEntry> value, std::optional<SlotIndex> slots,
+                           std::optional<JournalTotals> totals);
     void setFinancialAccounts(std::vector<FinancialAccount> value);
     void setReconciliationItems(std::vector<ReconciliationItem> value);
     void setStockItems(std::vector<StockItem> value);

@@ -19,6 +19,8 @@ namespace {
 constexpr std::string_view kAccountingStoreLoadingArea = "AccountingStore";
 // How much of the snapshot row is read, and its text held, at a time.
 constexpr std::size_t kSnapshotWindow = std::size_t{32} << 20;
+// Journals of at least this many entries have their index and totals made while the row is read.
+constexpr std::size_t kJournalMadeWhileReading = 4096;
 
 // One legacy document: the data stored under `key`, decoded; nothing when absent or unreadable.
 template <class T>
@@ -176,6 +178,14 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
         // A copy that shares the list's chunks: the whole check reads it on a worker.
         if (!order.places.empty())
             books.openedJournal = std::make_shared<const OpenedJournal>(OpenedJournal{books.journal, std::move(order)});
+        // While the snapshot row is still being read on large books: what the store makes of the
+        // journal when it takes it, side by side.
+        if (books.journal.size() >= kJournalMadeWhileReading) {
+            WorkerPool::Group indexing;
+            indexing.run([&books] { books.journalSlots = SlotIndex::of(books.journal); });
+            books.journalTotals = JournalTotals::of(books.journal);
+            indexing.wait();
+        }
     } else {
         books.journalError = stored.error();
     }
@@ -260,12 +270,15 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     if (journalStored && waiting_.holdsAnyBack()) {
         for (std::size_t at = books.journal.size(); at-- > 0;)
             if (waiting_.holdsBack(books.journal.stored(at).id.text())) books.journal.eraseStored(at);
+        // Made of the journal as read: not this one's.
+        books.journalSlots.reset();
+        books.journalTotals.reset();
     }
     if (books.journalError) {
         markDamaged(*books.journalError, "journal");
         setJournalEntries({});
     } else if (journalStored) {
-        setJournalEntries(std::move(books.journal));
+        setJournalEntries(std::move(books.journal), std::move(books.journalSlots), std::move(books.journalTotals));
     } else {
         setJournalEntries(NewestFirst<JournalEntry>(loadLegacyJournal()));
     }

@@ -2,11 +2,13 @@
 // StoredBooks: what AccountingStore::readStoredBooks reads and checks, for a store to apply.
 
 #include "kit/NewestFirst.h"
+#include "kit/SlotIndex.h"
 #include "ledger/AccountingDatabase.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerSnapshotReader.h"
 #include "ledger/OpenedJournal.h"
 #include "model/JournalEntry.h"
+#include "model/JournalTotals.h"
 
 #include <cstddef>
 #include <memory>
@@ -20,6 +22,10 @@ namespace vorstel {
 // "Opening your books…"); applying runs on the main thread.
 struct StoredBooks {
     NewestFirst<JournalEntry> journal;  // newest first, as stored
+    // What the store makes of a large `journal` when it takes it (its index by id and its totals),
+    // made while the snapshot row was still being read; none when not made.
+    std::optional<SlotIndex> journalSlots;
+    std::optional<JournalTotals> journalTotals;
     std::optional<LedgerStorageError> journalError;
     bool hasSnapshotRow = false;
     std::optional<LedgerStorageError> snapshotError;

@@ -196,6 +196,36 @@ TEST_P(JournalTotalsPropertyTest, RunningTotalsEqualAFreshSumAfterEveryChange) {
     EXPECT_GT(store->journalEntries().size(), 100u);
 }
 
+// Books large enough that opening makes the totals and the index by id while it still reads the
+// records: both are the journal's own sums and places once opened, and after a change.
+TEST_P(JournalTotalsPropertyTest, LargeBooksAgreeWithTheirJournalOnceOpened) {
+    static constexpr const char* kAccounts[][2] = {{"6010", "Rent"},
+                                                   {"6100", "Office Supplies Expense"},
+                                                   {"4000", "Sales Revenue"},
+                                                   {"1200", "Accounts Receivable"}};
+    std::vector<JournalEntry> many;
+    for (int i = 0; i < 4'400; ++i) {
+        const auto& account = kAccounts[rng() % 4];
+        const double amount = static_cast<double>(1 + rng() % 90'000) / 100;
+        many.emplace_back(Uuid::random(), std::nullopt, std::nullopt, day(-static_cast<int>(rng() % 400)),
+                          "Entry " + std::to_string(i),
+                          std::vector<JournalPosting>{
+                              {Uuid::random(), account[0], account[1], BalanceDirection::debit, amount, "AUD"},
+                              {Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, amount, "AUD"}},
+                          std::nullopt, false);
+    }
+    ASSERT_TRUE(database->saveJournalEntries(many));
+    store.reset();
+    store = makeStore();
+    finishSaves();
+    ASSERT_GE(store->journalEntries().size(), 4'400u);
+    expectAgreesWithTheJournal("opened");
+    for (std::size_t at = 0; at < many.size(); at += 97)
+        ASSERT_EQ(store->findJournalEntry(many[at].id).value_or(JournalEntry{}).id, many[at].id) << at;
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0))));
+    expectAgreesWithTheJournal("after a change");
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, JournalTotalsPropertyTest, ::testing::Values(20261215u, 1u, 2u, 3u));
 
 }  // namespace
