@@ -1,8 +1,9 @@
 // The desktop's own microphone path, with nothing stood in: Qt Multimedia's default input on a
 // sound server of the tests' own (TestSoundServer.h), an input on it that plays a
 // committed voice at 44.1 kHz (so it is converted on its way to the recogniser's 16 kHz), the
-// real MicrophoneInput, dictation service and offline recogniser. And the same server with no
-// input at all: no microphone, dictation off, and nothing starts.
+// real MicrophoneInput, dictation service and offline recogniser; the input unplugged while it
+// listens. And the same server with no input at all: no microphone, dictation off, and nothing
+// starts.
 #include "app/AppFixture.h"
 #include "app/dictation/TestSoundServer.h"
 #include "capture/DictationClips.h"
@@ -12,6 +13,7 @@
 #include "dictation/MicrophoneInput.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +58,37 @@ TEST_F(MicrophoneInputTest, DictationHearsTheDesktopsDefaultInput) {
     EXPECT_EQ(heard->value().rfind("twenty dollars ", 0), 0u) << heard->value();
     EXPECT_NE(heard->value().find(" parking"), std::string::npos) << heard->value();
     EXPECT_EQ(dictation.state().kind, VoiceRecognitionState::Kind::idle);
+}
+
+TEST_F(MicrophoneInputTest, AnInputUnpluggedWhileListeningKeepsWhatWasHeard) {
+    if (!ScreenServices::dictationRecognizerExists()) GTEST_SKIP() << "no offline recogniser installed";
+    auto input = std::make_unique<PipeSource>("vorstel_unplugged", 48000);
+    ASSERT_TRUE(input->loaded());
+    ASSERT_TRUE(eventsUntil([] { return MicrophoneInput::present(); }));
+    services.refreshMicrophone();
+    SpeechRecognitionService& dictation = services.dictation();
+    dictation.startListening();
+    ASSERT_TRUE(eventsUntil([&] { return dictation.isListening(); })) << dictation.failureMessage().value_or("");
+    input->play(readVoice("09.wav"));
+    ASSERT_TRUE(eventsUntil([&] { return !dictation.liveTranscript().empty(); }, 15000));
+
+    input.reset();  // the device is unplugged
+    ASSERT_TRUE(eventsUntil([] { return !MicrophoneInput::present(); }));
+    int completions = 0;
+    std::optional<std::string> heard;
+    dictation.stopListening([&](std::optional<std::string> text) {
+        ++completions;
+        heard = std::move(text);
+    });
+    ASSERT_TRUE(eventsUntil([&] { return completions > 0; }, 5000));
+    EXPECT_TRUE(eventsUntil([&] { return !dictation.isProcessing(); }, 100));
+    EXPECT_EQ(completions, 1);
+    ASSERT_TRUE(heard) << "what was heard before the device went is kept";
+    EXPECT_EQ(heard->rfind("twenty", 0), 0u) << *heard;
+
+    // Without the device the next dictation cannot start, and says why.
+    services.refreshMicrophone();
+    EXPECT_FALSE(dictation.canDictate());
 }
 
 TEST_F(MicrophoneInputTest, WithNoInputThereIsNoMicrophoneAndNothingStarts) {
