@@ -225,10 +225,8 @@ TEST_F(OfflineDictationTest, ACategoryThePersonMadeIsHeardOnlyWhileItIsAmongTheN
         for (const std::string& word : DictationLanguageModel::wordsOf(p.name))
             name += (name.empty() ? "" : " ") + word;
         // What a recogniser hears depends on what it heard before (it measures the voice as it
-        // goes, and its first utterance is heard worst), so each phrase has a recogniser of its own
-        // that has heard one dictation first.
+        // goes), so each phrase is the first dictation of a recogniser of its own.
         PocketSphinxDictation fresh;
-        recognise(fresh, readVoice("09.wav"));
 
         const Heard with = recognise(fresh, samples, {"Acme", p.name, "Fuel"});
         ASSERT_TRUE(with.final) << p.clip << ": " << with.error.value_or("");
@@ -243,6 +241,24 @@ TEST_F(OfflineDictationTest, ACategoryThePersonMadeIsHeardOnlyWhileItIsAmongTheN
         std::printf("%s  without it          heard: %s\n", p.clip.c_str(), without.final.value_or("-").c_str());
         EXPECT_EQ(without.final.value_or("").find(name), std::string::npos)
             << p.clip << " without the category: " << without.final.value_or("");
+    }
+}
+
+TEST_F(OfflineDictationTest, TheFirstDictationAfterTheStartIsHeardAsWellAsLaterOnes) {
+    // Two phrases a recogniser misheard when it began from the model's own measure of the voice
+    // ("got paid one hundred on a week", "one hundred eighty dollars"), each the first it hears.
+    const std::vector<Phrase> all = phrases();
+    for (const std::string clip : {"02.wav", "08.wav"}) {
+        const auto p = std::find_if(all.begin(), all.end(), [&](const Phrase& q) { return q.clip == clip; });
+        ASSERT_NE(p, all.end()) << clip;
+        PocketSphinxDictation fresh;
+        const Heard heard = recognise(fresh, readVoice(clip), {"Fuel", "Groceries", "Sales", "Acme"});
+        ASSERT_TRUE(heard.final) << clip << ": " << heard.error.value_or("");
+        EXPECT_EQ(wordsSayMoneyIn(parser(), *heard.final), p->moneyIn) << *heard.final;
+        const auto spoken = parser().parseVoiceEntry(
+            *heard.final, p->moneyIn ? TransactionType::income : TransactionType::expense, SuggestionHistory());
+        ASSERT_TRUE(spoken && spoken->amount) << *heard.final;
+        EXPECT_NEAR(*spoken->amount, p->amount, 0.005) << *heard.final;
     }
 }
 

@@ -165,20 +165,9 @@ TEST_F(DictationWindowTest, HoldingMoneyOutHearsTheEntryAndTheVoiceReviewSavesIt
 }
 
 TEST_F(DictationWindowTest, ACategoryThePersonMadeIsHeardAndReviewed) {
-    ASSERT_NO_FATAL_FAILURE(startWithTheClipAsMicrophone());
-    // The recogniser hears a first dictation worst (it has not yet measured the voice), and this
-    // phrase is one it mishears then: it is said as the person's second.
-    SpeechRecognitionService& dictation = app->root().services()->dictation();
-    dictation.startListening();
-    ASSERT_TRUE(heardTheWholeClip([&] { return QString::fromStdString(dictation.liveTranscript()); })) << logText();
-    std::optional<std::optional<std::string>> first;
-    dictation.stopListening([&](std::optional<std::string> text) { first = std::move(text); });
-    ASSERT_TRUE(waitUntil([&] { return first.has_value(); }));
-    microphone = nullptr;  // gone with that dictation
-
-    // "spent twenty on dog grooming": no word of the category is one dictation knows by itself.
-    samples = readVoice("n1.wav");
-    heardStart = "spent twenty";
+    // "spent twenty on dog grooming", the person's first dictation: no word of the category is one
+    // dictation knows by itself.
+    ASSERT_NO_FATAL_FAILURE(startWithTheClipAsMicrophone("n1.wav", "spent twenty"));
     ASSERT_NE(app->root().services()->teachableLearning(), nullptr);
     app->root().services()->teachableLearning()->addCustomCategory("Dog grooming", TransactionType::expense);
     ASSERT_NO_FATAL_FAILURE(openCompactView());
@@ -202,10 +191,9 @@ TEST_F(DictationWindowTest, ACategoryThePersonMadeIsHeardAndReviewed) {
     EXPECT_EQ(anywhere("voiceReviewAmount")->property("text").toString(), "$20.00");
     EXPECT_TRUE(anywhere("voiceReviewTitle")->property("text").toString().endsWith("dog grooming", Qt::CaseInsensitive))
         << anywhere("voiceReviewTitle")->property("text").toString().toStdString();
-    // The category is the person's to choose among their own, which the review offers.
-    ASSERT_NE(anywhere("chip_Dog Grooming"), nullptr) << logText();
-    clickAnywhere("chip_Dog Grooming");
-    settle();
+    // The category heard is the person's own, chosen already.
+    EXPECT_EQ(anywhere("voiceReviewCategory")->property("text").toString(), "Dog Grooming");
+    EXPECT_EQ(anywhere("chip_Dog Grooming"), nullptr) << "a category heard folds the chooser away";
     platformShot("dictation-own-category");
     clickAnywhere("voiceReviewSave");
     ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") == nullptr; })) << logText();
