@@ -45,6 +45,8 @@ packages=(
   libpocketsphinx-dev pocketsphinx-en-us espeak-ng
   # dictation's microphone: the desktop's default audio input through Qt Multimedia
   qt6-multimedia-dev
+  # a sound server of their own for dictation's microphone tests, fed a committed voice
+  pulseaudio pulseaudio-utils
   # formatting changed code (.clang-format)
   clang-format
   # the linker every build uses (CMakeLists.txt): much faster than the default one

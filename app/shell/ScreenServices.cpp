@@ -1,6 +1,7 @@
 #include "shell/ScreenServices.h"
 
 #include "capture/PocketSphinxDictation.h"
+#include "dictation/DictationNames.h"
 #include "dictation/MicrophoneInput.h"
 #include "shell/DesktopSession.h"
 
@@ -44,7 +45,7 @@ SpeechRecognitionService& ScreenServices::dictation() {
         };
         d.localeId = localeId_;
         const LearningMemoryEngine* memory = &learning_;
-        d.contextualWords = [memory](std::size_t limit) { return memory->topMerchantNames(limit); };
+        d.contextualWords = [memory](std::size_t limit) { return DictationNames::of(*memory, limit); };
         dictation_ = std::make_unique<SpeechRecognitionService>(std::move(d));
     }
     return *dictation_;

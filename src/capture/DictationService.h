@@ -31,7 +31,7 @@ enum class DictationAuthorization { authorized, denied, restricted, notDetermine
 
 struct DictationRequest {
     std::string localeId;                      // "en_AU"
-    std::vector<std::string> contextualWords;  // names the recogniser should expect (merchants)
+    std::vector<std::string> contextualWords;  // names the recogniser should expect (categories, merchants)
     bool requiresOnDeviceRecognition = true;
     bool addsPunctuation = true;
 };

@@ -18,6 +18,8 @@
 
 #if VORSTEL_HAVE_POCKETSPHINX
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
+#include <sphinxbase/feat.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -49,6 +51,7 @@ public:
         ps_decoder_t* decoder = ps_init(config);
         cmd_ln_free_r(config);
         if (!decoder) return nullptr;
+        startFromATypicalVoice(decoder);
         return std::unique_ptr<Decoder>(new Decoder(decoder));
     }
     ~Decoder() {
@@ -122,6 +125,26 @@ public:
     }
 
 private:
+    // The front end subtracts a running mean of the voice's cepstrum (the sound of the voice and the
+    // microphone) and learns it as it hears. The model's own starting mean is far from a phrase
+    // said at a full input level (its loudness term alone by about 20), so the first dictation after
+    // the start was heard worse than the later ones. It starts instead from the mean measured on
+    // such phrases in two voices (where it settled after some twenty of them, rounded), and goes on
+    // learning from there.
+    static constexpr std::array<float, 13> kTypicalVoiceMean{63, -1, 2, 19, -12, 3, -15, -14, -7, 0, 2, -1, -1};
+
+    static void startFromATypicalVoice(ps_decoder_t* decoder) {
+        feat_t* features = ps_get_feat(decoder);
+        cmn_t* mean = features ? features->cmn_struct : nullptr;
+        if (!mean || mean->veclen != static_cast<int32>(kTypicalVoiceMean.size())) {
+            log::warning(kArea, "the model's voice measure is not the expected one; its own start is kept");
+            return;
+        }
+        std::array<mfcc_t, kTypicalVoiceMean.size()> start{};
+        for (std::size_t i = 0; i < start.size(); ++i) start[i] = FLOAT2MFCC(kTypicalVoiceMean[i]);
+        cmn_live_set(mean, start.data());
+    }
+
     static constexpr std::array<const char*, 2> kEntriesSearches{"entries-a", "entries-b"};
     // 0.3 s of near silence.
     static constexpr std::size_t kLeadInSamples = 4800;

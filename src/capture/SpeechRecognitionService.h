@@ -73,7 +73,8 @@ public:
         DictationService* recognizer = nullptr;
         // Makes the microphone's input; none, or one that gives nothing, when there is no device.
         AudioInputFactory audioInput = {};
-        // The names to prime the recogniser with, most used first (the learnt merchants).
+        // The names to prime the recogniser with (the person's categories and learnt merchants), asked as each
+        // dictation begins; `limit` bounds the merchants.
         std::function<std::vector<std::string>(std::size_t limit)> contextualWords = {};
         std::string localeId = "en_AU";
     };

@@ -50,12 +50,30 @@ const std::vector<std::optional<Regex>>& remainderCleanUp() {
     return patterns;
 }
 
+// The removals above, then a leading "on" ("on dog grooming") and the white space it leaves.
 std::string remainderOf(std::string_view lower) {
+    static const std::optional<Regex> leadingOn = compileLanguagePattern(R"(^on\b\s*)");
     std::string remainder(lower);
     for (const auto& pattern : remainderCleanUp()) {
         if (pattern) remainder = pattern->replaceAll(remainder, "");
     }
+    if (leadingOn) remainder = leadingOn->replaceAll(remainder, "");
     return remainder;
+}
+
+// A word of a text, case-folded, with its byte span in the text.
+struct FoldedWord {
+    std::string folded;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+std::vector<FoldedWord> foldedWords(std::string_view text) {
+    std::vector<FoldedWord> words;
+    textruns::forEachRun(text, textruns::kLettersMarksDigits, [&](std::string_view run, std::size_t at) {
+        words.push_back({text::caseFolded(run), at, at + run.size()});
+    });
+    return words;
 }
 
 // The text lower-cased one code point at a time, with the byte offset in `text` where each byte of
@@ -227,7 +245,17 @@ MerchantAndCategory EntryParser::extractMerchantAndCategory(std::string_view tex
     if (const auto* match = history.find(key, kShortestHistoryTitle))
         return {match->title, match->category, match->isTaxDeductible};
 
-    // 3. The keyword table.
+    // 3. The person's own categories.
+    if (std::optional<NamedCategory> own = ownCategoryIn(text, context)) {
+        std::string rest(text.substr(0, own->begin));
+        rest += ' ';
+        rest += text.substr(own->end);
+        const std::string remainder = remainderOf(text::lowercased(rest));
+        std::string title = text::graphemeCount(remainder) >= 2 ? text::capitalised(remainder) : own->name;
+        return {std::move(title), std::move(own->name), expense};
+    }
+
+    // 4. The keyword table.
     const std::string lower = text::lowercased(text);
     for (const auto& row : expense ? expenseKeywords() : incomeKeywords()) {
         if (lower.find(row.keyword) == std::string::npos) continue;
@@ -236,13 +264,46 @@ MerchantAndCategory EntryParser::extractMerchantAndCategory(std::string_view tex
                 expense};
     }
 
-    // 4. What is left once the entry's own words are gone.
+    // 5. What is left once the entry's own words are gone.
     const std::string remainder = remainderOf(lower);
     if (text::graphemeCount(remainder) < 2) return {std::nullopt, std::nullopt, expense};
     std::optional<NeuralMatchResult> match = merchants_.findBestMatch(remainder, 0.7);
     if (!match) match = merchants_.findBestMatch(text, 0.72);
     if (match) return {match->merchantName, match->category, match->isTaxDeductible};
     return {text::capitalised(remainder), std::string(expense ? "Other" : "Sales"), expense};
+}
+
+std::optional<EntryParser::NamedCategory> EntryParser::ownCategoryIn(std::string_view text,
+                                                                     TransactionType type) const {
+    const auto& uses =
+        type == TransactionType::expense ? learning_.customExpenseCategories() : learning_.customIncomeCategories();
+    struct Candidate {
+        std::size_t length;
+        std::string_view name;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& [name, count] : uses) {
+        if (name.empty() || name == "Other") continue;
+        candidates.push_back({text::graphemeCount(name), name});
+    }
+    if (candidates.empty()) return std::nullopt;
+    // Longest first; the dictionary's ascending name order among equal lengths.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.length > b.length; });
+
+    const std::vector<FoldedWord> words = foldedWords(text);
+    for (const Candidate& candidate : candidates) {
+        const std::vector<FoldedWord> named = foldedWords(candidate.name);
+        if (named.empty() || named.size() > words.size()) continue;
+        for (std::size_t first = 0; first + named.size() <= words.size(); ++first) {
+            const bool same = std::equal(named.begin(), named.end(), words.begin() + static_cast<std::ptrdiff_t>(first),
+                                         [](const FoldedWord& a, const FoldedWord& b) { return a.folded == b.folded; });
+            if (same)
+                return NamedCategory{std::string(candidate.name), words[first].begin,
+                                     words[first + named.size() - 1].end};
+        }
+    }
+    return std::nullopt;
 }
 
 std::string EntryParser::merchantName(std::string_view keyword, std::string_view text) {

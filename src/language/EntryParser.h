@@ -6,19 +6,23 @@
 // amount reader, the learning memory, the person's earlier transactions and the merchant memory.
 // The parser reads the memories at the moment of the call and keeps nothing between calls.
 //
-// Merchant and category (extractMerchantAndCategory), four stages on the lower-cased text, the first
+// Merchant and category (extractMerchantAndCategory), five stages on the lower-cased text, the first
 // that finds something decides:
 //   1. learnt merchants: the learnt merchant found as the learning memory's suggestion finds it
 //      (the longest key occurring as whole words): the key capitalised, its category, its
 //      remembered deductibility (for money out true when none is remembered);
 //   2. earlier transactions: the longest title of at least 3 characters that the text holds, the
 //      earlier transaction among equal lengths: its title as stored, category and deductibility;
-//   3. the type's keyword table, longest keyword first: its category, money out deductible; the
+//   3. the person's own categories of the entry's type (ownCategoryIn): the category as they named
+//      it; the title is what is left once its words are cut out (as in stage 5), else the
+//      category's name; money out deductible;
+//   4. the type's keyword table, longest keyword first: its category, money out deductible; the
 //      merchant is "Officeworks" for "officeworks" or "printer ink", else merchantName;
-//   4. the remainder once fillers, figures and number words are cut out, trimmed of white space and
-//      punctuation; of 2 or more characters: the merchant memory's match of the remainder at 0.7,
-//      else of the text as typed at 0.72, else the remainder capitalised with "Other" (money out,
-//      deductible) or "Sales" (money in). A shorter remainder gives no merchant and no category.
+//   5. the remainder once fillers, figures and number words are cut out, trimmed of white space and
+//      punctuation and of a leading "on"; of 2 or more characters: the merchant memory's match of
+//      the remainder at 0.7, else of the text as typed at 0.72, else the remainder capitalised with
+//      "Other" (money out, deductible) or "Sales" (money in). A shorter remainder gives no merchant
+//      and no category.
 //
 // Quick entry (parseQuickEntry): no result for an empty or blocked line or one without an amount
 // above 0 and at most 10,000,000. Repeat words in the order monthly, weekly (not inside
@@ -30,8 +34,8 @@
 // never.
 //
 // Spoken entry (parseVoiceEntry): an edit when the transcript opens with "make it ", "change to "
-// and the like and names a frequency ("biweekly" and "bi-weekly" are fortnightly), a category of
-// the type's built-in list, or an amount, in that order; otherwise a full parse: frequency said (or
+// and the like and names a frequency ("biweekly" and "bi-weekly" are fortnightly), a category (the
+// person's own of the type, else one of the type's built-in list), or an amount, in that order; otherwise a full parse: frequency said (or
 // learnt for the merchant), day of the month said (ordinal words, longest first, or digits), the
 // date from "yesterday", "today", a weekday (the most recent one 1-7 days back, "next" the coming
 // one 1-7 days ahead) or the day said (in this month, at most its last day), and the amount with
@@ -176,6 +180,16 @@ public:
     // when that word is a run of at least 2 letters starting upper case and not one of "The", "My",
     // "Our", "A", "An", "This", "That", "Got", "Paid", "From"; otherwise the keyword capitalised.
     static std::string merchantName(std::string_view keyword, std::string_view text);
+
+    // One of the person's categories of the type named in the text: as whole words ignoring case (a
+    // name of several words as that phrase), longest name first, "Other" never. `begin` and `end`
+    // are the byte span in `text` of the words that named it.
+    struct NamedCategory {
+        std::string name;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    std::optional<NamedCategory> ownCategoryIn(std::string_view text, TransactionType type) const;
 
     // A model's parse as a full result: today, frequency by exact lower-case word (anything else one
     // time), deductible when the model says so or the entry is money out.

@@ -117,8 +117,11 @@ std::optional<VoiceParseResult> EntryParser::parseVoiceEntry(std::string_view tr
             }
             return std::nullopt;
         };
-        std::optional<std::string> category =
-            context == TransactionType::expense ? categoryIn(expenseCategories) : categoryIn(incomeCategories);
+        std::optional<std::string> category;
+        if (std::optional<NamedCategory> own = ownCategoryIn(trimmed, context)) category = std::move(own->name);
+        if (!category)
+            category =
+                context == TransactionType::expense ? categoryIn(expenseCategories) : categoryIn(incomeCategories);
         if (category) {
             VoiceParseResult result = edit(trimmed);
             result.category = std::move(category);

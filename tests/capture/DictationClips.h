@@ -1,7 +1,7 @@
 #pragma once
 // The committed voices of dictation's tests (tests/fixtures/capture/dictation: twenty money phrases
-// in two synthetic voices, with their texts in phrases.tsv), read as 16 kHz samples, and a
-// microphone that plays one of them.
+// in two synthetic voices, with their texts in phrases.tsv, and one that ends in a category name of
+// the person's, in names.tsv), read as 16 kHz samples, and a microphone that plays one of them.
 #include "capture/DictationService.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +94,36 @@ inline std::vector<Phrase> phrases() {
         std::getline(cells, direction, '\t');
         p.amount = std::stod(amount);
         p.moneyIn = direction == "in";
+        out.push_back(p);
+    }
+    return out;
+}
+
+// A phrase that ends in a name the person gave a category (names.tsv), one outside the words the
+// recogniser hears without it.
+struct NamedPhrase {
+    std::string clip;
+    std::string voice;
+    std::string text;
+    std::string name;
+    double amount = 0;
+};
+
+inline std::vector<NamedPhrase> namedPhrases() {
+    std::ifstream table(kVoices + "names.tsv");
+    std::string line;
+    std::getline(table, line);  // the heading
+    std::vector<NamedPhrase> out;
+    while (std::getline(table, line)) {
+        std::istringstream cells(line);
+        NamedPhrase p;
+        std::string amount;
+        std::getline(cells, p.clip, '\t');
+        std::getline(cells, p.voice, '\t');
+        std::getline(cells, p.text, '\t');
+        std::getline(cells, p.name, '\t');
+        std::getline(cells, amount, '\t');
+        p.amount = std::stod(amount);
         out.push_back(p);
     }
     return out;

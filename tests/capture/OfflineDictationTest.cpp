@@ -5,6 +5,7 @@
 // plays a clip.
 // The transcripts depend on the model's version, so the table is printed, not pinned.
 #include "capture/DictationClips.h"
+#include "capture/DictationLanguageModel.h"
 #include "capture/PocketSphinxDictation.h"
 #include "capture/SpeechRecognitionService.h"
 #include "language/EntryFixture.h"
@@ -145,8 +146,11 @@ TEST_P(OfflineDictationVoiceTest, PrintsWhatItHearsOfItsTenPhrases) {
     for (const Phrase& p : phrases())
         if (p.voice == GetParam()) table.push_back(p);
     ASSERT_EQ(table.size(), 10u);
+    // What a person's books give dictation to listen for: categories of both directions, their
+    // own among them, and a merchant.
+    const std::vector<std::string> names{"Fuel", "Groceries", "Dog grooming", "Pottery", "Sales", "Acme"};
     // The model loads on the first recognition; the timing is of recognition alone.
-    recognise(recognizer, readVoice(table.front().clip));
+    recognise(recognizer, readVoice(table.front().clip), names);
 
     int right = 0;
     double audioSeconds = 0;
@@ -157,7 +161,7 @@ TEST_P(OfflineDictationVoiceTest, PrintsWhatItHearsOfItsTenPhrases) {
         const std::vector<std::int16_t> samples = readVoice(p.clip);
         audioSeconds += static_cast<double>(samples.size()) / 16000.0;
         const auto started = std::chrono::steady_clock::now();
-        const Heard heard = recognise(recognizer, samples);
+        const Heard heard = recognise(recognizer, samples, names);
         decoding += std::chrono::steady_clock::now() - started;
         EXPECT_FALSE(heard.error) << p.clip << ": " << heard.error.value_or("");
         const std::string text = heard.final.value_or("");
@@ -209,6 +213,52 @@ TEST_F(OfflineDictationTest, EachNewListOfNamesIsListenedForFromTheNextRecogniti
         const Heard heard = recognise(recognizer, samples, names);
         EXPECT_FALSE(heard.error) << heard.error.value_or("");
         EXPECT_EQ(heard.final.value_or("").rfind("twenty dollars", 0), 0u) << heard.final.value_or("");
+    }
+}
+
+TEST_F(OfflineDictationTest, ACategoryThePersonMadeIsHeardOnlyWhileItIsAmongTheNames) {
+    const std::vector<NamedPhrase> table = namedPhrases();
+    ASSERT_FALSE(table.empty());
+    for (const NamedPhrase& p : table) {
+        const std::vector<std::int16_t> samples = readVoice(p.clip);
+        std::string name;
+        for (const std::string& word : DictationLanguageModel::wordsOf(p.name))
+            name += (name.empty() ? "" : " ") + word;
+        // What a recogniser hears depends on what it heard before (it measures the voice as it
+        // goes), so each phrase is the first dictation of a recogniser of its own.
+        PocketSphinxDictation fresh;
+
+        const Heard with = recognise(fresh, samples, {"Acme", p.name, "Fuel"});
+        ASSERT_TRUE(with.final) << p.clip << ": " << with.error.value_or("");
+        std::printf("%s  with %-14s heard: %s   [said: %s]\n", p.clip.c_str(), ("\"" + p.name + "\"").c_str(),
+                    with.final->c_str(), p.text.c_str());
+        EXPECT_NE(with.final->find(name), std::string::npos) << p.clip << " with the category: " << *with.final;
+        const auto spoken = parser().parseVoiceEntry(*with.final, TransactionType::expense, SuggestionHistory());
+        ASSERT_TRUE(spoken && spoken->amount) << *with.final;
+        EXPECT_NEAR(*spoken->amount, p.amount, 0.005) << *with.final;
+
+        const Heard without = recognise(fresh, samples, {"Acme", "Fuel"});
+        std::printf("%s  without it          heard: %s\n", p.clip.c_str(), without.final.value_or("-").c_str());
+        EXPECT_EQ(without.final.value_or("").find(name), std::string::npos)
+            << p.clip << " without the category: " << without.final.value_or("");
+    }
+}
+
+TEST_F(OfflineDictationTest, TheFirstDictationAfterTheStartIsHeardAsWellAsLaterOnes) {
+    // Two phrases a recogniser misheard when it began from the model's own measure of the voice
+    // ("got paid one hundred on a week", "one hundred eighty dollars"), each the first it hears.
+    const std::vector<Phrase> all = phrases();
+    for (const std::string clip : {"02.wav", "08.wav"}) {
+        const auto p = std::find_if(all.begin(), all.end(), [&](const Phrase& q) { return q.clip == clip; });
+        ASSERT_NE(p, all.end()) << clip;
+        PocketSphinxDictation fresh;
+        const Heard heard = recognise(fresh, readVoice(clip), {"Fuel", "Groceries", "Sales", "Acme"});
+        ASSERT_TRUE(heard.final) << clip << ": " << heard.error.value_or("");
+        EXPECT_EQ(wordsSayMoneyIn(parser(), *heard.final), p->moneyIn) << *heard.final;
+        const auto spoken = parser().parseVoiceEntry(
+            *heard.final, p->moneyIn ? TransactionType::income : TransactionType::expense, SuggestionHistory());
+        ASSERT_TRUE(spoken && spoken->amount) << *heard.final;
+        EXPECT_NEAR(*spoken->amount, p->amount, 0.005) << *heard.final;
     }
 }
 

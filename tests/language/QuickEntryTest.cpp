@@ -123,6 +123,24 @@ TEST_F(QuickEntryTest, LearntMerchantBeatsHistoryWhichBeatsTheKeywords) {
     EXPECT_EQ(inside->category, "Other");
 }
 
+TEST_F(QuickEntryTest, ThePersonsOwnCategoryIsReadButTheirMemoriesComeFirst) {
+    learning->addCustomCategory("Dog Grooming", TransactionType::expense);
+    const EntryParser entries = parser();
+
+    const auto own = entries.parseQuickEntry("35 for dog grooming");
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->title, "Dog Grooming");
+    EXPECT_EQ(own->category, "Dog Grooming");
+    EXPECT_TRUE(own->isTaxDeductible);
+
+    // A merchant the person's books already know keeps what they gave it.
+    const auto earlier =
+        entries.parseQuickEntry("40 at pawfect dog grooming", std::vector{entry("Pawfect Dog Grooming", 40, "Pets")});
+    ASSERT_TRUE(earlier.has_value());
+    EXPECT_EQ(earlier->title, "Pawfect Dog Grooming");
+    EXPECT_EQ(earlier->category, "Pets");
+}
+
 TEST_F(QuickEntryTest, IncomeIsNeverDeductibleEvenForALearntDeductibleMerchant) {
     learn("acme", "Client", true);
     const auto result = parser().parseQuickEntry("got paid 900 by acme");

@@ -123,6 +123,60 @@ TEST_F(SpokenEntryTest, ReadsAFullEntry) {
     EXPECT_EQ(spoken("gym 30 each week")->repeatFrequency, RepeatFrequency::weekly);
 }
 
+TEST_F(SpokenEntryTest, ThePersonsOwnCategoriesAreHeardAsWholeWords) {
+    const TransactionType out = TransactionType::expense;
+    const TransactionType in = TransactionType::income;
+    learning->addCustomCategory("Dog grooming", out);
+    learning->addCustomCategory("Dog", out);
+    learning->addCustomCategory("Coffee", out);
+    learning->addCustomCategory("Pet", out);
+    learning->addCustomCategory("Tutoring", in);
+
+    struct Case {
+        std::string transcript;
+        TransactionType context;
+        std::optional<std::string> merchant;
+        std::optional<std::string> category;
+        std::optional<double> amount;
+    };
+    const std::vector<Case> cases{
+        // A name of two words, as a phrase and ahead of its own first word.
+        {"spent twenty on dog grooming", out, "Dog Grooming", "Dog Grooming", 20},
+        {"spent 45 at Pawfect for DOG  grooming", out, "Pawfect", "Dog Grooming", 45},
+        {"spent 12 on dog food", out, "Food", "Dog", 12},
+        {"spent twenty on grooming the dog", out, "Grooming", "Dog", 20},
+        // A name of one word that the built-in words also know (coffee is Meals there).
+        {"spent five on coffee", out, "Coffee", "Coffee", 5},
+        // A name inside another word is not said.
+        {"spent thirty on carpet cleaning", out, "Carpet Cleaning", "Other", 30},
+        {"spent 9 on petrol", out, "Petrol", "Fuel", 9},
+        // Each direction has its own categories.
+        {"received eighty for tutoring", in, "Tutoring", "Tutoring", 80},
+        {"spent eighty on tutoring", out, "Tutoring", "Other", 80},
+        {"got paid fifty for dog grooming", in, "Dog Grooming", "Sales", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transcript);
+        const auto heard = spoken(c.transcript, c.context);
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_FALSE(heard->isIncrementalEdit);
+        EXPECT_EQ(heard->merchant, c.merchant);
+        EXPECT_EQ(heard->category, c.category);
+        EXPECT_EQ(heard->amount, c.amount);
+    }
+
+    // An edit names the person's category too.
+    const auto edit = spoken("change to dog grooming");
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_TRUE(edit->isIncrementalEdit);
+    EXPECT_EQ(edit->category, "Dog Grooming");
+
+    // A category removed is no longer heard.
+    learning->removeCustomCategory("Dog grooming", out);
+    learning->removeCustomCategory("Dog", out);
+    EXPECT_EQ(spoken("spent twenty on dog grooming")->category, "Other");
+}
+
 TEST_F(SpokenEntryTest, OrdinalDaysAreReadLongestFirst) {
     struct Case {
         std::string_view lower;

@@ -5,8 +5,10 @@
 #include "app/AppFixture.h"
 
 #include "dictation/ComposerMicrophoneModel.h"
+#include "dictation/DictationNames.h"
 #include "dictation/DictationSwitchModel.h"
 #include "entry/AddMoneyChooserModel.h"
+#include "language/LearningMemoryEngine.h"
 #include "platform/MainQueue.h"
 
 #include <QSignalSpy>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorstel::testing {
 namespace {
@@ -112,6 +115,26 @@ TEST_F(DictationSwitchTest, WithoutAMicrophoneItCannotBeTurnedOnAndSaysSo) {
     session->settings().setBool(ScreenServices::kDictationKey, true);
     EXPECT_FALSE(toggle.turnedOn());
     EXPECT_FALSE(services.dictation().canDictate());
+}
+
+// The names dictation listens for: the person's categories of both directions, then the learnt
+// merchants, each once whatever its letter case, and as the memory stands when asked.
+TEST_F(AppFixture, DictationListensForThePersonsCategoriesAndMerchants) {
+    LearningMemoryEngine& memory = session->learningMemory();
+    memory.addCustomCategory("Dog grooming", TransactionType::expense);
+    memory.addCustomCategory("Tutoring", TransactionType::income);
+    memory.addCustomCategory("Bunnings", TransactionType::expense);
+    memory.recordUserCorrection("bunnings", "Hardware", true);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(DictationNames::of(memory, 100), (Names{"Bunnings", "Dog Grooming", "Hardware", "Tutoring"}))
+        << "the merchant is given once beside the category of the same name";
+    EXPECT_EQ(DictationNames::of(memory, 0), (Names{"Bunnings", "Dog Grooming", "Hardware", "Tutoring"}))
+        << "the limit bounds the merchants only";
+
+    memory.renameCustomCategory("Dog grooming", "Pet grooming", TransactionType::expense);
+    memory.removeCustomCategory("Tutoring", TransactionType::income);
+    EXPECT_EQ(DictationNames::of(memory, 100), (Names{"Bunnings", "Hardware", "Pet Grooming", "Sales"}))
+        << "renamed and removed at once; money in with no category of its own keeps the one it offers";
 }
 
 // A recogniser that hears what the test says, or fails with the test's sentence.

@@ -5,9 +5,12 @@
 // what it heard in the composer. The microphone is the only stand-in: it plays the clip instead of
 // a sound card; the recogniser, the dictation service and every screen are the real ones.
 #include "app/compact/CompactWindowFixture.h"
+#include "app/dictation/TestSoundServer.h"
 #include "capture/DictationClips.h"
 
 #include "dictation/DictationSwitchModel.h"
+#include "dictation/MicrophoneInput.h"
+#include "language/LearningMemoryEngine.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 
@@ -17,6 +20,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace vorstel::testing {
 namespace {
@@ -32,12 +38,13 @@ protected:
         if (!ScreenServices::dictationRecognizerExists()) GTEST_SKIP() << "no offline recogniser installed";
     }
     // The application with the committed voice as its microphone.
-    void startWithTheClipAsMicrophone() {
+    void startWithTheClipAsMicrophone(const char* clip = kClip, QString heardFirst = QString(kHeard).left(14)) {
         ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
         ASSERT_NO_FATAL_FAILURE(startLocally());
         ScreenServices* services = app->root().services();
         ASSERT_NE(services, nullptr);
-        samples = readVoice(kClip);
+        heardStart = std::move(heardFirst);
+        samples = readVoice(clip);
         ASSERT_FALSE(samples.empty());
         services->setMicrophone({.present = [] { return true; },
                                  .make = [this]() -> std::unique_ptr<AudioInput> {
@@ -86,8 +93,11 @@ protected:
     // the recogniser has caught up. (On a loaded machine the decoder can fall behind the clip, and a
     // pause in what it shows is not yet the end of what it will hear.)
     bool heardTheWholeClip(const std::function<QString()>& words) {
-        if (!waitUntil([this] { return microphone && microphone->played(); }, 10000)) return false;
-        const QString start = QString(kHeard).left(14);
+        return heardTheWholeClip(words, [this] { return microphone && microphone->played(); });
+    }
+    bool heardTheWholeClip(const std::function<QString()>& words, const std::function<bool()>& played) {
+        if (!waitUntil(played, 10000)) return false;
+        const QString start = heardStart;
         QString last;
         QElapsedTimer still;
         still.start();
@@ -103,6 +113,8 @@ protected:
             20000);
     }
 
+    // How the words heard of the clip begin.
+    QString heardStart;
     std::vector<std::int16_t> samples;
     ClipMicrophone* microphone = nullptr;
 };
@@ -152,6 +164,44 @@ TEST_F(DictationWindowTest, HoldingMoneyOutHearsTheEntryAndTheVoiceReviewSavesIt
         EXPECT_NE(entry.path().extension(), ".wav") << entry.path();
 }
 
+TEST_F(DictationWindowTest, ACategoryThePersonMadeIsHeardAndReviewed) {
+    // "spent twenty on dog grooming", the person's first dictation: no word of the category is one
+    // dictation knows by itself.
+    ASSERT_NO_FATAL_FAILURE(startWithTheClipAsMicrophone("n1.wav", "spent twenty"));
+    ASSERT_NE(app->root().services()->teachableLearning(), nullptr);
+    app->root().services()->teachableLearning()->addCustomCategory("Dog grooming", TransactionType::expense);
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    ASSERT_TRUE(waitUntil([this] { return shown("homeMoneyOutButton"); }));
+    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
+    ASSERT_NE(homeRules, nullptr);
+    ASSERT_TRUE(homeRules->property("canHold").toBool());
+
+    QQuickItem* moneyOut = item("homeMoneyOutButton");
+    const QPoint middle = moneyOut->mapToScene(QPointF(moneyOut->width() / 2, moneyOut->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
+    ASSERT_TRUE(waitUntil([&] { return homeRules->property("holdingType").toString() == "expense"; }, 3000));
+    ASSERT_TRUE(heardTheWholeClip([&] { return homeRules->property("liveTranscript").toString(); }))
+        << homeRules->property("liveTranscript").toString().toStdString() << logText();
+    EXPECT_TRUE(homeRules->property("liveTranscript").toString().endsWith("dog grooming"))
+        << homeRules->property("liveTranscript").toString().toStdString();
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle);
+
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") != nullptr; }, 5000)) << logText();
+    settle();
+    EXPECT_EQ(anywhere("voiceReviewAmount")->property("text").toString(), "$20.00");
+    EXPECT_TRUE(anywhere("voiceReviewTitle")->property("text").toString().endsWith("dog grooming", Qt::CaseInsensitive))
+        << anywhere("voiceReviewTitle")->property("text").toString().toStdString();
+    // The category heard is the person's own, chosen already.
+    EXPECT_EQ(anywhere("voiceReviewCategory")->property("text").toString(), "Dog Grooming");
+    EXPECT_EQ(anywhere("chip_Dog Grooming"), nullptr) << "a category heard folds the chooser away";
+    platformShot("dictation-own-category");
+    clickAnywhere("voiceReviewSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") == nullptr; })) << logText();
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_DOUBLE_EQ(store().transactions().front().amount, 20.0);
+    EXPECT_EQ(store().transactions().front().category.str(), "Dog Grooming");
+}
+
 TEST_F(DictationWindowTest, TheChatsMicrophonePutsWhatItHeardInTheComposer) {
     ASSERT_NO_FATAL_FAILURE(startWithTheClipAsMicrophone());
     app->root().services()->tips().setEnabled(true);
@@ -186,6 +236,96 @@ TEST_F(DictationWindowTest, TheChatsMicrophonePutsWhatItHeardInTheComposer) {
     EXPECT_EQ(text("speechNotice"), "");
     EXPECT_TRUE(item("sendButton")->isEnabled()) << "the question heard can be sent";
     platformShot("dictation-chat-heard");
+}
+
+// The same window with the desktop's own microphone: the default input of the tests' sound server
+// (TestSoundServer.h) plays the voice at 48 kHz, so the sound card is the only thing stood in.
+class MicrophoneWindowTest : public DictationWindowTest {
+protected:
+    void SetUp() override {
+        DictationWindowTest::SetUp();
+        if (IsSkipped()) return;
+        skipWithoutTestSoundServer();
+        if (!MicrophoneInput::isBuilt()) GTEST_SKIP() << "this build reads no microphone (no Qt Multimedia)";
+    }
+};
+
+TEST_F(MicrophoneWindowTest, HoldingMoneyOutHearsTheDefaultInputAndTheVoiceReviewSavesIt) {
+    heardStart = QString(kHeard).left(14);
+    PipeSource input("vorstel_voice", 48000);
+    ASSERT_TRUE(input.loaded()) << "the input could not be added to the tests' sound server";
+    ASSERT_TRUE(waitUntil([] { return MicrophoneInput::present(); })) << "Qt never saw the input";
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    ASSERT_NO_FATAL_FAILURE(startLocally());
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    ASSERT_TRUE(waitUntil([this] { return shown("homeMoneyOutButton"); }));
+    EXPECT_TRUE(shown("homeAssistantMic"));
+    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
+    ASSERT_NE(homeRules, nullptr);
+    ASSERT_TRUE(homeRules->property("canHold").toBool()) << "the microphone was found and dictation is on";
+
+    QQuickItem* moneyOut = item("homeMoneyOutButton");
+    const QPoint middle = moneyOut->mapToScene(QPointF(moneyOut->width() / 2, moneyOut->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
+    ASSERT_TRUE(waitUntil([&] { return homeRules->property("holdingType").toString() == "expense"; }, 3000));
+    // The person speaks once the button listens.
+    input.play(readVoice(kClip));
+    ASSERT_TRUE(heardTheWholeClip([&] { return homeRules->property("liveTranscript").toString(); },
+                                  [&] { return input.played(); }))
+        << homeRules->property("liveTranscript").toString().toStdString() << logText();
+    platformShot("dictation-microphone-held");
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle);
+
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") != nullptr; }, 5000)) << logText();
+    settle();
+    EXPECT_EQ(anywhere("voiceReviewAmount")->property("text").toString(), "$20.00");
+    const QString category = anywhere("voiceReviewCategory")->property("text").toString();
+    EXPECT_FALSE(category.isEmpty());
+    platformShot("dictation-microphone-review");
+    clickAnywhere("voiceReviewSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") == nullptr; })) << logText();
+    ASSERT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().transactions().front().type, TransactionType::expense);
+    EXPECT_DOUBLE_EQ(store().transactions().front().amount, 20.0);
+    EXPECT_EQ(QString::fromStdString(store().transactions().front().category.str()), category);
+}
+
+TEST_F(MicrophoneWindowTest, WithNoInputTheSettingsSaySoAndNothingElseChanges) {
+    ASSERT_TRUE(pactl({"list", "short", "sources"}).value_or("?").empty()) << "the tests' server has no input";
+    ASSERT_TRUE(waitUntil([] { return !MicrophoneInput::present(); }));
+    ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
+    ASSERT_NO_FATAL_FAILURE(startLocally());
+
+    click("settingsRow");
+    ASSERT_TRUE(waitUntil([this] { return shown("rowPreferences"); }));
+    settle();
+    click("rowPreferences");
+    ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
+    settle();
+    scrollIntoSight("dictationEnabledSwitch");
+    EXPECT_EQ(anywhere("dictationNote")->property("text").toString().toStdString(),
+              DictationSwitchModel::kNoMicrophone);
+    EXPECT_FALSE(anywhere("dictationEnabledSwitch")->property("checked").toBool());
+    EXPECT_FALSE(anywhere("dictationEnabledSwitch")->property("enabled").toBool());
+    platformShot("dictation-no-microphone");
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
+
+    // The chat works without its microphone.
+    app->root().shell()->setShowAI(true);
+    ASSERT_TRUE(waitUntil([this] { return shown("askVorstel"); }));
+    settle();
+    EXPECT_FALSE(shown("microphoneButton"));
+    EXPECT_TRUE(shown("chatComposer"));
+
+    // The compact home's "Money out" is a button to tap, and opens the entry sheet.
+    ASSERT_NO_FATAL_FAILURE(openCompactView());
+    ASSERT_TRUE(waitUntil([this] { return shown("homeMoneyOutButton"); }));
+    EXPECT_FALSE(shown("homeAssistantMic"));
+    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
+    ASSERT_NE(homeRules, nullptr);
+    EXPECT_FALSE(homeRules->property("canHold").toBool());
+    EXPECT_TRUE(store().transactions().empty());
 }
 
 }  // namespace
