@@ -15,4 +15,10 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g -DNDEBUG") for a build to step through in a debugger.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   "$@" >/dev/null
-cmake --build build -j "$(nproc)"
+# The QML compiler's output depends on where the system put its memory, so with addresses chosen
+# at random every clone compiles the window's modules again (their batches include that output);
+# with the same addresses each time, the compiler cache hits them. Where a container refuses to
+# turn that off, the build runs as it is.
+same_addresses=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then same_addresses=(setarch "$(uname -m)" -R); fi
+"${same_addresses[@]}" cmake --build build -j "$(nproc)"
