@@ -223,6 +223,13 @@ public:
     // A new chain started in this file outside the database's own operations (a replacing
     // restore): the copy of the old chain's head is forgotten.
     void noteChainRestarted();
+    // While a whole check of a chain not yet found sound runs, the heads that writes make are kept
+    // back from the copy outside the file: such a chain never moves the copy on, so a copy left
+    // behind reads as books that grew since, never as books vouched for. releaseHeadCopies records
+    // the newest head kept back when `record`, else drops it; a chain started afresh drops it too
+    // and ends the hold.
+    void holdHeadCopies();
+    void releaseHeadCopies(bool record);
     // The append-only triggers that were missing or altered when the file was opened (put back
     // then), until the books are replaced or reset. Every chain check reports them (guardsRemoved).
     std::vector<std::string> removedGuards() const;
@@ -605,6 +612,8 @@ private:
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
     std::shared_ptr<ChainHeadCopy> headCopy_;                // guarded by stateMutex_
+    bool headsHeld_ = false;                                 // guarded by stateMutex_
+    std::optional<LedgerIntegrity::ChainHead> heldHead_;     // guarded by stateMutex_: the newest kept back
     std::vector<std::string> removedGuards_;                 // guarded by stateMutex_
     std::vector<LedgerIntegrity::Problem> recordsProblems_;  // guarded by stateMutex_: checkSavedRecords
     std::unordered_set<std::string> storedUnlinked_;         // guarded by stateMutex_: ids stored without a link

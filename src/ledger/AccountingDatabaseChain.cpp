@@ -308,7 +308,15 @@ bool AccountingDatabase::headCopyKept() const {
 
 void AccountingDatabase::publishHead(const std::optional<LedgerIntegrity::ChainHead>& head) {
     if (!head) return;
-    auto copy = chainHeadCopy();
+    std::shared_ptr<ChainHeadCopy> copy;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (headsHeld_) {
+            if (!heldHead_ || heldHead_->count <= head->count) heldHead_ = head;
+            return;
+        }
+        copy = headCopy_;
+    }
     if (!copy) return;
     // Sealed under the key that made the head: a head is only ever made with one.
     if (const auto key = ledgerKey()) copy->record(*head, *key);
@@ -324,10 +332,28 @@ std::shared_ptr<ChainHeadCopy> AccountingDatabase::chainHeadCopy() const {
     return headCopy_;
 }
 
+void AccountingDatabase::holdHeadCopies() {
+    std::lock_guard lock(stateMutex_);
+    headsHeld_ = true;
+}
+
+void AccountingDatabase::releaseHeadCopies(bool record) {
+    std::optional<LedgerIntegrity::ChainHead> held;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!headsHeld_) return;
+        headsHeld_ = false;
+        held = std::exchange(heldHead_, std::nullopt);
+    }
+    if (record) publishHead(held);
+}
+
 void AccountingDatabase::noteChainRestarted() {
     if (auto copy = chainHeadCopy()) copy->forget();
     // The journal's tables were made afresh with their guards, and the records with them.
     std::lock_guard lock(stateMutex_);
+    headsHeld_ = false;
+    heldHead_.reset();
     removedGuards_.clear();
     recordsProblems_.clear();
 }

@@ -115,8 +115,8 @@ public:
     // the journal once instead of once more for the check).
     std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity(const NewestFirst<JournalEntry>& storedJournal);
     // As verifyLedgerIntegrity, with the chaining and the check on a pool worker (keys that joined
-    // books already open): meanwhile isCheckingChain and changes wait for it, and its outcome is
-    // applied here through the main queue as the opening's worker check's is.
+    // books already open): meanwhile isCheckingChain, and its outcome is applied here through the
+    // main queue as the opening's worker check's is. Asked while a check runs, it follows that one.
     void verifyLedgerIntegrityOnWorker();
     bool isReadOnlyForIntegrity() const { return !integrityProblems_.empty(); }
     // True after an unreadable snapshot was found (whether or not it could be kept aside), until a
@@ -134,9 +134,10 @@ public:
     // The outcome of the last chain check that was made.
     const LedgerIntegrity::Check& lastIntegrityCheck() const { return lastCheck_; }
     // True from opening until the whole-chain check left to a worker has reported (its outcome is
-    // then applied as any check's: problems make the books read-only). Until then nothing is
-    // written: a change waits for the outcome (up to Services::chainCheckWait) and is made, or
-    // refused, only once the outcome is applied, so books that fail the check take no change.
+    // then applied as any check's: problems make the books read-only). Meanwhile a change is made
+    // and written at once, chained on the head the check started from, and so are the saves after
+    // it; the heads it makes reach the copy outside the file only once the check passed. Books that
+    // fail keep those changes (they are the person's) and go read-only once they are on disk.
     bool isCheckingChain() const { return chainCheck_.running; }
     // While it is: whether the worker has its outcome (applied next through the main queue).
     bool chainCheckOutcomeKnown() const;
@@ -234,9 +235,8 @@ public:
     // books revision moved once, one save request (unless `save` is false). A refused change
     // changes nothing.
     StoreResult applyChange(BookChange change);
-    // Waits for a running integrity check (awaitChainCheck), then refuses while the books are
-    // read-only; stillChecking when the check outlasted the wait. Operations ask first, so the
-    // refusal comes before any check of theirs.
+    // Refuses while the books are read-only; a running integrity check refuses nothing. Operations
+    // ask first, so the refusal comes before any check of theirs.
     std::optional<StoreRefusal> refuseWhileReadOnly();
     // The entry for the id: in memory first, then the database.
     std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;
@@ -482,9 +482,13 @@ private:
     // Applies the worker's outcome once it is known; nothing when no check is running or it has
     // not finished.
     void finishChainCheck();
-    // Waits up to Services::chainCheckWait for a running check and applies its outcome; false when
-    // the check is still running after that.
-    bool awaitChainCheck();
+    // A save has answered: the outcome that waited for the changes made during the check is applied.
+    void saveFinishedForChainCheck();
+    // Runs `work` on a pool worker as the books' whole-chain check (after any check still running):
+    // isCheckingChain until its outcome is applied here through the main queue (finishChainCheck),
+    // and the heads written meanwhile are held back from the copy outside the file.
+    using ChainCheckWork = std::function<ChainCheckWorker::Found(LedgerChainVerifier&, AccountingDatabase&)>;
+    void runChainCheckOnWorker(ChainCheckWork work);
     // A read of the books put in place: the journal, the opening check and the snapshot row.
     void applyStoredBooks(StoredBooks& books);
     // After a read of the books: the worker for what the opening check left out, or the checkpoint

@@ -143,6 +143,7 @@ void AccountingStore::saveData() {
                 AccountingStore& store = *alive->store;
                 if (!outcome.skipped) store.noteSave(generation, outcome.message);
                 if (store.pendingSave_ && store.pendingSave_->generation == generation) store.pendingSave_.reset();
+                store.saveFinishedForChainCheck();
             });
     });
     pendingSave_ = PendingSave{timer, generation, deferred};
@@ -181,6 +182,7 @@ void AccountingStore::saveDataNow() {
     });
     GenerationWrite result = outcome.get();
     if (!result.skipped) noteSave(generation, result.message);
+    saveFinishedForChainCheck();
 }
 
 void AccountingStore::runOnSaveQueue(const std::function<void()>& work) {

@@ -20,6 +20,7 @@ public:
 
     Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase&) override { return {}; }
     LedgerIntegrity::Check verifyChain(AccountingDatabase&, const NewestFirst<JournalEntry>*) override {
+        ++checksWithKeys;
         return LedgerIntegrity::Check::clean();
     }
     AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase&,
@@ -41,6 +42,8 @@ public:
         if (!releasedOnce_.exchange(true)) release_.set_value();
     }
 
+    // How many checks made once the keys joined (verifyChain) have run.
+    std::atomic<int> checksWithKeys = 0;
     // The journal's length and the state row in the books file as the check reported.
     std::optional<std::size_t> entriesWhenReported;
     std::optional<std::string> stateWhenReported;
