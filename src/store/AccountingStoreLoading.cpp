@@ -366,7 +366,10 @@ void AccountingStore::verifyLedgerIntegrityOnWorker() {
 }
 
 void AccountingStore::runChainCheckOnWorker(ChainCheckWork work) {
-    joinChainCheck();  // a check whose books were read again since; its outcome is dropped
+    // A check still running (of books read again since, whose outcome is dropped) finishes on its
+    // own: the window's thread never waits for it here.
+    std::erase_if(chainCheck_.retired, [](const auto& group) { return group->done(); });
+    if (chainCheck_.task) chainCheck_.retired.push_back(std::move(chainCheck_.task));
     chainCheck_.running = true;
     chainCheck_.changedMeanwhile = false;
     chainCheck_.finishAfterSave = false;
@@ -453,7 +456,9 @@ bool AccountingStore::holdSaveForChainCheck() {
 }
 
 void AccountingStore::joinChainCheck() {
-    chainCheck_.task.reset();  // waits for the check, running it here when no worker has taken it
+    // Waits for the checks, running them here when no worker has taken them.
+    chainCheck_.retired.clear();
+    chainCheck_.task.reset();
 }
 
 void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_view what) {

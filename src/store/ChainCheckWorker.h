@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace vorstel {
 
@@ -30,6 +31,9 @@ struct ChainCheckWorker {
     };
     // The check's task on the program's worker pool; none before the first check.
     std::unique_ptr<WorkerPool::Group> task;
+    // Checks of books read again since, left to finish on their own: the main thread waits for
+    // them only when the store goes.
+    std::vector<std::unique_ptr<WorkerPool::Group>> retired;
     std::uint64_t generation = 0;
     bool running = false;
     std::shared_ptr<Outcome> outcome;

@@ -179,6 +179,20 @@ TEST_F(StoreChangesDuringCheckTest, TheCheckWithTheKeysAskedDuringAnotherFollows
     EXPECT_FALSE(store->readOnlyReason());
 }
 
+TEST_F(StoreChangesDuringCheckTest, BooksReadAgainDuringACheckDoNotWaitForIt) {
+    LogCapture quiet;
+    writeBooks();
+    openHeld();
+    EXPECT_TRUE(returnsWhileHeld([&] { store->loadData(); }, [this] { held.release(); }))
+        << "reading the books again waited for the check of the books read before";
+    EXPECT_TRUE(store->isCheckingChain()) << "the books read again are checked anew";
+
+    held.release();
+    ASSERT_NO_FATAL_FAILURE(untilChecked());
+    EXPECT_FALSE(store->readOnlyReason());
+    EXPECT_EQ(store->transactions().size(), 1u);
+}
+
 // The chain as the books keep it, its whole check held until the test lets it go.
 class GatedChain final : public LedgerChainVerifier {
 public:

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
         started_ = true;
         released_.wait();
         auto journal = database.fetchAllJournalEntries("AUD");
+        std::lock_guard lock(reporting_);  // books read again run a second check beside the first
         entriesWhenReported = journal ? std::optional<std::size_t>(journal->size()) : std::nullopt;
         auto state = database.loadStateSnapshot();
         stateWhenReported = state && state->has_value() ? std::optional<std::string>(**state) : std::nullopt;
@@ -49,6 +51,7 @@ public:
     std::optional<std::string> stateWhenReported;
 
 private:
+    std::mutex reporting_;
     std::promise<void> release_;
     std::shared_future<void> released_ = release_.get_future().share();
     std::atomic<bool> started_ = false;
