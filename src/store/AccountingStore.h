@@ -484,6 +484,9 @@ private:
     void finishChainCheck();
     // A save has answered: the outcome that waited for the changes made during the check is applied.
     void saveFinishedForChainCheck();
+    // The books were read again, replaced or reset: a check still running concerns the books before,
+    // so its outcome is dropped, and so is what waited for it.
+    void dropChainCheck();
     // Runs `work` on a pool worker as the books' whole-chain check (after any check still running):
     // isCheckingChain until its outcome is applied here through the main queue (finishChainCheck),
     // and the heads written meanwhile are held back from the copy outside the file.

@@ -273,14 +273,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     // 2. The chain check made while reading; what it left out is checked on a worker once the
     //    read is applied, by loadData (whether the books are writable is known only then).
     applyCheck(books.check);
-    ++chainCheck_.generation;
-    if (std::exchange(chainCheck_.running, false)) services_.database->releaseHeadCopies(false);
-    chainCheck_.outcome.reset();
-    chainCheck_.repairWaiting = false;
-    chainCheck_.saveWaiting = false;
-    chainCheck_.changedMeanwhile = false;
-    chainCheck_.finishAfterSave = false;
-    chainCheck_.keysWaiting = false;
+    dropChainCheck();
 
     // 3. The snapshot row.
     if (books.snapshotError) {
@@ -435,6 +428,17 @@ void AccountingStore::finishChainCheck() {
         FreeHeap::giveBack();  // the check's arrays, on a large book some tens of megabytes
     }
     if (save) saveData();
+}
+
+void AccountingStore::dropChainCheck() {
+    ++chainCheck_.generation;
+    if (std::exchange(chainCheck_.running, false)) services_.database->releaseHeadCopies(false);
+    chainCheck_.outcome.reset();
+    chainCheck_.repairWaiting = false;
+    chainCheck_.saveWaiting = false;
+    chainCheck_.changedMeanwhile = false;
+    chainCheck_.finishAfterSave = false;
+    chainCheck_.keysWaiting = false;
 }
 
 void AccountingStore::saveFinishedForChainCheck() {

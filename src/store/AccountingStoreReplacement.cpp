@@ -104,7 +104,8 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
                        replaced.error().description());
             return makeFailure(StoreRefusal::ledgerWipeFailed);
         }
-        // The old books' read-only state went with them.
+        // The old books' read-only state went with them, and their check.
+        dropChainCheck();
         quarantined_ = false;
         integrityProblems_.clear();
         waiting_.forget();
@@ -211,7 +212,8 @@ StoreResult AccountingStore::resetAllData() {
     for (auto key : legacyKeys()) services_.settings.remove(key);
     if (services_.learning) services_.learning->resetMemory();
 
-    // The old books' read-only state went with them.
+    // The old books' read-only state went with them, and their check.
+    dropChainCheck();
     quarantined_ = false;
     damagedReason_.reset();
     contradictedRecords_.clear();

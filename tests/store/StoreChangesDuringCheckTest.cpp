@@ -193,6 +193,24 @@ TEST_F(StoreChangesDuringCheckTest, BooksReadAgainDuringACheckDoNotWaitForIt) {
     EXPECT_EQ(store->transactions().size(), 1u);
 }
 
+TEST_F(StoreChangesDuringCheckTest, BooksResetDuringACheckOfAlteredBooksAreNotJudgedByIt) {
+    LogCapture quiet;
+    writeBooks();
+    held.problems = {LedgerIntegrity::Problem::modified(storedJournal().front().id)};
+    openHeld();
+    ASSERT_TRUE(store->resetAllData());
+    EXPECT_FALSE(store->isCheckingChain()) << "the check was of the books before";
+
+    finishSaves();
+    ASSERT_EQ(mainQueue.pendingCount(), 0);
+    held.release();
+    EXPECT_TRUE(mainQueue.waitForPosts(10s)) << "the worker never posted its outcome";
+    finishSaves();
+    EXPECT_FALSE(store->readOnlyReason()) << "the old books' verdict reached the new ones";
+    EXPECT_TRUE(store->integrityProblems().empty());
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0))).ok());
+}
+
 // The chain as the books keep it, its whole check held until the test lets it go.
 class GatedChain final : public LedgerChainVerifier {
 public:
