@@ -1,8 +1,8 @@
 #pragma once
 // A journal chain whose opening check passes and leaves the rest to the whole check, which the
 // store runs on a worker: that check holds until the test releases it, then reports `problems`.
-// What the books file held when the check reported is noted, so a test can tell whether anything
-// was written before the check finished.
+// The state row the books file held when the check reported is noted, so a test can tell whether a
+// save waited for the check.
 
 #include "ledger/AccountingDatabase.h"
 #include "store/StoreServices.h"
@@ -31,9 +31,7 @@ public:
     LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) override {
         started_ = true;
         released_.wait();
-        auto journal = database.fetchAllJournalEntries("AUD");
         std::lock_guard lock(reporting_);  // books read again run a second check beside the first
-        entriesWhenReported = journal ? std::optional<std::size_t>(journal->size()) : std::nullopt;
         auto state = database.loadStateSnapshot();
         stateWhenReported = state && state->has_value() ? std::optional<std::string>(**state) : std::nullopt;
         return LedgerIntegrity::Check::found(problems);
@@ -46,8 +44,7 @@ public:
 
     // How many checks made once the keys joined (verifyChain) have run.
     std::atomic<int> checksWithKeys = 0;
-    // The journal's length and the state row in the books file as the check reported.
-    std::optional<std::size_t> entriesWhenReported;
+    // The state row in the books file as the check reported.
     std::optional<std::string> stateWhenReported;
 
 private:
