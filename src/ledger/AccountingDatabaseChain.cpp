@@ -607,14 +607,16 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainInFull(const OpenedJournal
     const auto key = ledgerKey();
     if (key && !opened.order.places.empty()) {
         const auto deviceCopy = deviceCopyOf(chainHeadCopy(), *key).first;
-        auto verified = read<std::optional<LedgerIntegrity::ChainHead>>([&](SqliteConnection& db) {
-            return JournalChainScan::verifiedHeadFrom(
+        std::optional<LedgerIntegrity::ChainHead> head;
+        auto verified = readAlone([&](SqliteConnection& db) {
+            if (duringChainCheck_) duringChainCheck_();
+            head = JournalChainScan::verifiedHeadFrom(
                 db, *key, deviceCopy, opened,
                 [](SqliteConnection& connection, const std::string& id) { return storedEntry(connection, id); });
         });
-        if (verified && *verified) {
+        if (verified && head) {
             LedgerIntegrity::Check check = withRemovedGuards(LedgerIntegrity::Check::clean());
-            if (check.outcome == LedgerIntegrity::Check::Outcome::clean) keepCheckpoint(**verified);
+            if (check.outcome == LedgerIntegrity::Check::Outcome::clean) keepCheckpoint(*head);
             return check;
         }
     }
@@ -656,7 +658,10 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
     const std::optional<LedgerIntegrity::ChainHead>& deviceCopy = copyRead.first;
     const bool keyKeptByDevice = copyRead.second;
 
-    auto checked = read<ChainCheckRun>([&](SqliteConnection& db) -> ChainCheckRun {
+    // On a read connection of its own: a whole check of large books takes a while, and the reads
+    // the window makes meanwhile go through the books' reader.
+    const auto check = [&](SqliteConnection& db) -> ChainCheckRun {
+        if (duringChainCheck_) duringChainCheck_();
         // From the checkpoint on when one holds: the links and entries before it are not read.
         auto fromPoint = fromCheckpoint ? readStoredChainFromCheckpoint(db, *key) : std::nullopt;
         // The whole chain against the rows: books as the ledger writes them check out in one pass,
@@ -703,16 +708,34 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
         chain.keylessIds = std::move(order.keylessIds);
         run.check = LedgerIntegrity::judgeStoredChain(chain, std::move(problems), *key, deviceCopy);
         return run;
-    });
+    };
+    ChainCheckRun run;
+    auto checked = readAlone([&](SqliteConnection& db) { run = check(db); });
     if (!checked) {
         // Pages or rows that do not read are damage, whatever the check would have found.
         const auto reason = checked.error().isDamage() ? LedgerIntegrity::Check::Reason::damagedFile
                                                        : LedgerIntegrity::Check::Reason::databaseError;
         return {LedgerIntegrity::Check::notChecked(reason, checked.error().description()), 0, std::nullopt};
     }
-    ChainCheckRun run = std::move(checked).value();
     run.check = withRemovedGuards(std::move(run.check));
     return run;
+}
+
+Result<void, LedgerStorageError> AccountingDatabase::readAlone(
+    const std::function<void(SqliteConnection&)>& work) const {
+    if (!reader_) return read<void>(work);
+    try {
+        auto db = SqliteConnection::openReader(reader_->path());
+        db->execute("BEGIN");
+        // The first read fixes the state every later query of the transaction sees, whatever
+        // commits meanwhile.
+        db->execute("SELECT count(*) FROM sqlite_schema");
+        work(*db);
+        db->execute("COMMIT");
+        return {};
+    } catch (const LedgerFailure& failure) {
+        return makeFailure(failure.error());
+    }
 }
 
 LedgerIntegrity::Check AccountingDatabase::withRemovedGuards(LedgerIntegrity::Check check) const {
