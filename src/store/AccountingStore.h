@@ -21,7 +21,8 @@
 // StoreRefusal::readOnly and nothing is pushed to the cloud; readOnlyReason() says why.
 //
 // Saving. saveData() refreshes the widget figures and writes the whole book 0.3 s after the last
-// call (a burst does both once); saveDataNow() does both at once, waiting for the save queue.
+// call (a burst does both once); saveDataNow() does both at once, waiting for the save queue;
+// saveDataThen() does both at once and tells its caller on the main queue when the write is made.
 // Every write carries a generation number and the writer never stores a snapshot older than the
 // last one it stored, so a late debounced write cannot overwrite newer books.
 
@@ -200,6 +201,9 @@ public:
 
     void saveData();
     void saveDataNow();
+    // saveDataNow() without waiting: the write is queued behind those already handed over and
+    // `done` runs on the main queue once it has been made (or was not needed).
+    void saveDataThen(std::function<void()> done);
     // A debounced write is waiting or being written.
     bool hasPendingSave() const { return pendingSave_.has_value(); }
     LedgerSnapshot currentSnapshot() const;
@@ -302,6 +306,10 @@ public:
     // Empties the books file first; only when that worked the books in memory, the legacy keys
     // and the learning memory go, and any read-only state of the old books is lifted.
     StoreResult resetAllData();
+    // The same without waiting: the file is emptied on the save queue, after the saves already
+    // handed to it, and `done` is told the outcome on the main queue once the books in memory
+    // follow. Meanwhile the books refuse changes (kResettingReason) and save nothing.
+    void resetAllData(std::function<void(StoreResult)> done);
     // The transactions, with every receipt link whose file is not in the receipts folder cleared.
     std::vector<Transaction> clearingMissingReceipts(std::vector<Transaction> transactions) const;
 
@@ -469,6 +477,9 @@ private:
     std::optional<std::string> persistenceError_;
 
     bool quarantined_ = false;
+    int resetsUnderWay_ = 0;  // resets handed to the save queue whose outcome has not come back
+    // What follows the emptied file (or the refusal) in memory.
+    StoreResult finishReset(const Result<void, LedgerStorageError>& wiped, bool hadPendingSave);
     std::optional<std::string> damagedReason_;
     std::vector<Uuid> contradictedRecords_;
     RecordsGoing recordsGoing_;  // what the last restore asked about
