@@ -202,7 +202,8 @@ public:
     void saveData();
     void saveDataNow();
     // saveDataNow() without waiting: the write is queued behind those already handed over and
-    // `done` runs on the main queue once it has been made (or was not needed).
+    // `done` runs on the main queue once it has been made (or was not needed), if the store is
+    // still there.
     void saveDataThen(std::function<void()> done);
     // A debounced write is waiting or being written.
     bool hasPendingSave() const { return pendingSave_.has_value(); }

@@ -190,14 +190,18 @@ void AccountingStore::saveDataNow() {
 
 void AccountingStore::saveDataThen(std::function<void()> done) {
     MainQueue& mainQueue = services_.mainQueue;
-    if (resetsUnderWay_ > 0 || holdSaveForChainCheck()) return mainQueue.post(std::move(done));
+    std::weak_ptr<Life> life = life_;
+    if (resetsUnderWay_ > 0 || holdSaveForChainCheck()) {
+        return mainQueue.post([life, done = std::move(done)] {
+            if (auto alive = life.lock(); alive && alive->store) done();
+        });
+    }
     if (pendingSave_) pendingSave_->timer.cancel();
     pendingSave_.reset();
     updateWidgetSnapshot();
 
     auto state = std::make_shared<const SharedBook>(sharedBook());
     const std::uint64_t generation = nextGeneration_++;
-    std::weak_ptr<Life> life = life_;
     auto database = services_.database;
     auto writer = writerState_;
     services_.saveQueue.async(
@@ -209,11 +213,11 @@ void AccountingStore::saveDataThen(std::function<void()> done) {
         },
         mainQueue,
         [life, generation, done = std::move(done)](GenerationWrite outcome) {
-            if (auto alive = life.lock(); alive && alive->store) {
-                AccountingStore& store = *alive->store;
-                if (!outcome.skipped) store.noteSave(generation, outcome.message);
-                store.saveFinishedForChainCheck();
-            }
+            auto alive = life.lock();
+            if (!alive || !alive->store) return;
+            AccountingStore& store = *alive->store;
+            if (!outcome.skipped) store.noteSave(generation, outcome.message);
+            store.saveFinishedForChainCheck();
             done();
         });
 }
