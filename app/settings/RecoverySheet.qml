@@ -146,13 +146,13 @@ BookSheet {
             objectName: "recoveryTurnOff"
             visible: !rules.showingKey && rules.enabled
             text: "Turn off"
-            enabled: !rules.busy
+            enabled: !rules.busy && !rules.loading
             onClicked: rules.turnOff()
         }
         PrimaryButton {
             objectName: "recoveryTurnOn"
             visible: !rules.showingKey && !rules.enabled
-            enabled: !rules.busy
+            enabled: !rules.busy && !rules.loading
             text: "Turn on"
             onClicked: rules.begin()
         }

@@ -18,7 +18,12 @@ RecoverySheetModel::RecoverySheetModel(QObject* parent) : RecoverySheetModel(Loc
 
 RecoverySheetModel::RecoverySheetModel(std::shared_ptr<LocalKeyStore> keys, QObject* parent)
     : QObject(parent), protection_(std::move(keys)), work_(*this, recoveryWork()) {
-    enabled_ = protection_.isEnabled();
+    work_.run([protection = protection_] { return protection.isEnabled(); },
+              [this](bool on) {
+                  loading_ = false;
+                  enabled_ = on;
+                  emit changed();
+              });
 }
 
 RecoverySheetModel::~RecoverySheetModel() = default;
@@ -37,6 +42,7 @@ QVariantList RecoverySheetModel::asked() const {
 }
 
 QString RecoverySheetModel::status() const {
+    if (loading_) return QStringLiteral("Checking this computer's keyring\u2026");
     return enabled_ ? QStringLiteral("On. New backups can be opened on another computer with your recovery key.")
                     : QStringLiteral("Off. Backups open only on this computer.");
 }
@@ -63,7 +69,7 @@ bool RecoverySheetModel::matches(const QString& typed, const QString& group) {
 }
 
 void RecoverySheetModel::begin() {
-    if (busy_) return;
+    if (busy_ || loading_) return;
     busy_ = true;
     emit changed();
     // Deriving the wrap takes a good part of a second: the window stays free meanwhile.
@@ -114,7 +120,7 @@ void RecoverySheetModel::committed(bool stored) {
 }
 
 void RecoverySheetModel::turnOff() {
-    if (busy_) return;
+    if (busy_ || loading_) return;
     busy_ = true;
     emit changed();
     work_.run([protection = protection_] { return protection.disable().ok(); },

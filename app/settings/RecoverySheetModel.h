@@ -16,7 +16,9 @@
 // is dropped.
 //
 // Each failure only sets `error` and keeps the state; the next success clears it. Whether recovery
-// is on is read when the sheet is made.
+// is on is read on the worker when the sheet is made (`loading` meanwhile, when neither button does
+// anything): the sheet never asks the keyring on the window's thread, even when the read made at
+// opening failed.
 //
 // Thread-safety: GUI thread only; the preparation runs on the worker.
 
@@ -54,6 +56,8 @@ class RecoverySheetModel : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // Whether recovery is on is still being read.
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
 public:
     static constexpr std::string_view kMismatch = "Those groups don't match. Check what you wrote down.";
     static constexpr std::string_view kCommitFailed = "Couldn't save to the keyring, so recovery is still off.";
@@ -74,6 +78,7 @@ public:
     QString status() const;
     QString error() const { return error_; }
     bool busy() const { return busy_; }
+    bool loading() const { return loading_; }
 
     // "Turn on": prepares a key on the worker; the key shows when it is ready.
     Q_INVOKABLE void begin();
@@ -107,6 +112,7 @@ private:
     std::array<int, 2> check_{0, 0};
     QString error_;
     bool busy_ = false;
+    bool loading_ = true;
     std::mt19937_64 random_{std::random_device{}()};
     ScreenWork work_;
 };

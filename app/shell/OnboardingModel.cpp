@@ -52,9 +52,22 @@ void OnboardingModel::openExistingBooks() {
 }
 
 void OnboardingModel::reloadBooks() {
-    // Reloading reads the books file; a change still waiting for its debounced write would be lost.
-    if (session_.store().hasPendingSave()) session_.store().saveDataNow();
-    session_.store().loadData();
+    // Reloading reads the books file; a change still waiting for its debounced write would be lost,
+    // so it is written first, on the save queue, while the screen says it is busy.
+    if (!session_.store().hasPendingSave()) return session_.store().loadData();
+    busy_ = true;
+    emit changed();
+    // The start screen may be gone by then (the signed-in window replaces it): the books are read
+    // again all the same; the store runs this only while it is there.
+    QPointer<OnboardingModel> self(this);
+    AccountingStore& store = session_.store();
+    store.saveDataThen([self, &store] {
+        if (self) {
+            self->busy_ = false;
+            emit self->changed();
+        }
+        store.loadData();
+    });
 }
 
 void OnboardingModel::cancelExistingBooks() { setExistingBooksShown(false); }
@@ -152,14 +165,22 @@ void OnboardingModel::startNew() {
     QPointer<OnboardingModel> self(this);
     archive->safetySnapshotThen(session_.store(), kNewWorkspaceReason, [self, refused](bool written) {
         if (!self) return;
-        self->busy_ = false;
-        if (!written) return self->fail(refused);
-        emit self->changed();
-        if (auto reset = self->session_.store().resetAllData(); !reset) {
-            return self->fail(QStringLiteral("Vorstel couldn't empty the books: ") +
-                              QString::fromStdString(std::string(description(reset.error()))) + QLatin1Char('.'));
+        if (!written) {
+            self->busy_ = false;
+            return self->fail(refused);
         }
-        self->startLocally();
+        // Emptied on the save queue, after the saves already handed to it: the window stays busy
+        // until the outcome comes back.
+        self->session_.store().resetAllData([self](StoreResult reset) {
+            if (!self) return;
+            self->busy_ = false;
+            emit self->changed();
+            if (!reset) {
+                return self->fail(QStringLiteral("Vorstel couldn't empty the books: ") +
+                                  QString::fromStdString(std::string(description(reset.error()))) + QLatin1Char('.'));
+            }
+            self->startLocally();
+        });
     });
 }
 

@@ -49,7 +49,8 @@
 //
 // Thread-safety: every operation may be called from any thread. Writes are serialised on the
 // writer connection's mutex; reads use the reader connection under its own mutex and see the last
-// committed state (in memory, reads share the writer). Each read runs in one read transaction.
+// committed state (in memory, reads share the writer). Each read runs in one read transaction. The
+// chain checks read file books on a read connection of their own, so a long check holds up no read.
 
 #include "kit/Date.h"
 #include "kit/NewestFirst.h"
@@ -122,6 +123,9 @@ struct LedgerFileOptions {
     bool normalSynchronous = false;
     // The key store the copy of the chain's head is kept in; null: the process-wide one.
     std::shared_ptr<LocalKeyStore> keys;
+    // Called inside each chain check's read once the state it checks is fixed: a test holds the
+    // check there to see what it keeps from other callers meanwhile.
+    std::function<void()> duringChainCheck;
 };
 
 class AccountingDatabase {
@@ -223,6 +227,13 @@ public:
     // A new chain started in this file outside the database's own operations (a replacing
     // restore): the copy of the old chain's head is forgotten.
     void noteChainRestarted();
+    // While a whole check of a chain not yet found sound runs, the heads that writes make are kept
+    // back from the copy outside the file: such a chain never moves the copy on, so a copy left
+    // behind reads as books that grew since, never as books vouched for. releaseHeadCopies records
+    // the newest head kept back when `record`, else drops it; a chain started afresh drops it too
+    // and ends the hold.
+    void holdHeadCopies();
+    void releaseHeadCopies(bool record);
     // The append-only triggers that were missing or altered when the file was opened (put back
     // then), until the books are replaced or reset. Every chain check reports them (guardsRemoved).
     std::vector<std::string> removedGuards() const;
@@ -455,6 +466,9 @@ private:
     Result<T, LedgerStorageError> read(Work&& work) const;
     template <class T, class Work>
     Result<T, LedgerStorageError> write(Work&& work);
+    // Runs `work` inside one read transaction of a read connection of its own (file books), so a
+    // long read holds no connection other callers read through; in memory, as read() does.
+    Result<void, LedgerStorageError> readAlone(const std::function<void(SqliteConnection&)>& work) const;
 
     // An entry this transaction stored, as its rows read back (what the chain hashes), when that
     // could be told from the values written; nothing sends the chain to the rows themselves.
@@ -605,10 +619,13 @@ private:
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
     std::shared_ptr<ChainHeadCopy> headCopy_;                // guarded by stateMutex_
+    bool headsHeld_ = false;                                 // guarded by stateMutex_
+    std::optional<LedgerIntegrity::ChainHead> heldHead_;     // guarded by stateMutex_: the newest kept back
     std::vector<std::string> removedGuards_;                 // guarded by stateMutex_
     std::vector<LedgerIntegrity::Problem> recordsProblems_;  // guarded by stateMutex_: checkSavedRecords
     std::unordered_set<std::string> storedUnlinked_;         // guarded by stateMutex_: ids stored without a link
     bool normalSynchronous_ = false;                         // written during construction only
+    std::function<void()> duringChainCheck_;                 // written during construction only
     std::atomic<int> savesUnderWay_{0};                      // saves whose log is not yet moved into the file
     std::atomic<std::uint64_t> replacements_{0};             // resets and replacements begun, which empty the journal
     std::mutex saveMutex_;

@@ -308,7 +308,15 @@ bool AccountingDatabase::headCopyKept() const {
 
 void AccountingDatabase::publishHead(const std::optional<LedgerIntegrity::ChainHead>& head) {
     if (!head) return;
-    auto copy = chainHeadCopy();
+    std::shared_ptr<ChainHeadCopy> copy;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (headsHeld_) {
+            if (!heldHead_ || heldHead_->count <= head->count) heldHead_ = head;
+            return;
+        }
+        copy = headCopy_;
+    }
     if (!copy) return;
     // Sealed under the key that made the head: a head is only ever made with one.
     if (const auto key = ledgerKey()) copy->record(*head, *key);
@@ -324,10 +332,28 @@ std::shared_ptr<ChainHeadCopy> AccountingDatabase::chainHeadCopy() const {
     return headCopy_;
 }
 
+void AccountingDatabase::holdHeadCopies() {
+    std::lock_guard lock(stateMutex_);
+    headsHeld_ = true;
+}
+
+void AccountingDatabase::releaseHeadCopies(bool record) {
+    std::optional<LedgerIntegrity::ChainHead> held;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!headsHeld_) return;
+        headsHeld_ = false;
+        held = std::exchange(heldHead_, std::nullopt);
+    }
+    if (record) publishHead(held);
+}
+
 void AccountingDatabase::noteChainRestarted() {
     if (auto copy = chainHeadCopy()) copy->forget();
     // The journal's tables were made afresh with their guards, and the records with them.
     std::lock_guard lock(stateMutex_);
+    headsHeld_ = false;
+    heldHead_.reset();
     removedGuards_.clear();
     recordsProblems_.clear();
 }
@@ -582,14 +608,16 @@ LedgerIntegrity::Check AccountingDatabase::verifyChainInFull(const OpenedJournal
     const auto key = ledgerKey();
     if (key && !opened.order.places.empty()) {
         const auto deviceCopy = deviceCopyOf(chainHeadCopy(), *key).first;
-        auto verified = read<std::optional<LedgerIntegrity::ChainHead>>([&](SqliteConnection& db) {
-            return JournalChainScan::verifiedHeadFrom(
+        std::optional<LedgerIntegrity::ChainHead> head;
+        auto verified = readAlone([&](SqliteConnection& db) {
+            if (duringChainCheck_) duringChainCheck_();
+            head = JournalChainScan::verifiedHeadFrom(
                 db, *key, deviceCopy, opened,
                 [](SqliteConnection& connection, const std::string& id) { return storedEntry(connection, id); });
         });
-        if (verified && *verified) {
+        if (verified && head) {
             LedgerIntegrity::Check check = withRemovedGuards(LedgerIntegrity::Check::clean());
-            if (check.outcome == LedgerIntegrity::Check::Outcome::clean) keepCheckpoint(**verified);
+            if (check.outcome == LedgerIntegrity::Check::Outcome::clean) keepCheckpoint(*head);
             return check;
         }
     }
@@ -631,7 +659,10 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
     const std::optional<LedgerIntegrity::ChainHead>& deviceCopy = copyRead.first;
     const bool keyKeptByDevice = copyRead.second;
 
-    auto checked = read<ChainCheckRun>([&](SqliteConnection& db) -> ChainCheckRun {
+    // On a read connection of its own: a whole check of large books takes a while, and the reads
+    // the window makes meanwhile go through the books' reader.
+    const auto check = [&](SqliteConnection& db) -> ChainCheckRun {
+        if (duringChainCheck_) duringChainCheck_();
         // From the checkpoint on when one holds: the links and entries before it are not read.
         auto fromPoint = fromCheckpoint ? readStoredChainFromCheckpoint(db, *key) : std::nullopt;
         // The whole chain against the rows: books as the ledger writes them check out in one pass,
@@ -678,16 +709,34 @@ AccountingDatabase::ChainCheckRun AccountingDatabase::runChainCheck(const Newest
         chain.keylessIds = std::move(order.keylessIds);
         run.check = LedgerIntegrity::judgeStoredChain(chain, std::move(problems), *key, deviceCopy);
         return run;
-    });
+    };
+    ChainCheckRun run;
+    auto checked = readAlone([&](SqliteConnection& db) { run = check(db); });
     if (!checked) {
         // Pages or rows that do not read are damage, whatever the check would have found.
         const auto reason = checked.error().isDamage() ? LedgerIntegrity::Check::Reason::damagedFile
                                                        : LedgerIntegrity::Check::Reason::databaseError;
         return {LedgerIntegrity::Check::notChecked(reason, checked.error().description()), 0, std::nullopt};
     }
-    ChainCheckRun run = std::move(checked).value();
     run.check = withRemovedGuards(std::move(run.check));
     return run;
+}
+
+Result<void, LedgerStorageError> AccountingDatabase::readAlone(
+    const std::function<void(SqliteConnection&)>& work) const {
+    if (!reader_) return read<void>(work);
+    try {
+        auto db = SqliteConnection::openReader(reader_->path());
+        db->execute("BEGIN");
+        // The first read fixes the state every later query of the transaction sees, whatever
+        // commits meanwhile.
+        db->execute("SELECT count(*) FROM sqlite_schema");
+        work(*db);
+        db->execute("COMMIT");
+        return {};
+    } catch (const LedgerFailure& failure) {
+        return makeFailure(failure.error());
+    }
 }
 
 LedgerIntegrity::Check AccountingDatabase::withRemovedGuards(LedgerIntegrity::Check check) const {

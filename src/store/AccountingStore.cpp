@@ -46,8 +46,10 @@ AccountingStore::~AccountingStore() {
     // life token gone its outcome is dropped.
     parkPendingSave();
     life_->store = nullptr;
-    // The whole-chain check reads through the database only; its outcome is dropped with the life token.
+    // The whole-chain check reads through the database only; its outcome is dropped with the life
+    // token, and the heads it held back with it (the copy outside the file then trails the file).
     joinChainCheck();
+    if (chainCheck_.running) services_.database->releaseHeadCopies(false);
 }
 
 // ---- Observation ---------------------------------------------------------------------------

@@ -21,7 +21,8 @@
 // StoreRefusal::readOnly and nothing is pushed to the cloud; readOnlyReason() says why.
 //
 // Saving. saveData() refreshes the widget figures and writes the whole book 0.3 s after the last
-// call (a burst does both once); saveDataNow() does both at once, waiting for the save queue.
+// call (a burst does both once); saveDataNow() does both at once, waiting for the save queue;
+// saveDataThen() does both at once and tells its caller on the main queue when the write is made.
 // Every write carries a generation number and the writer never stores a snapshot older than the
 // last one it stored, so a late debounced write cannot overwrite newer books.
 
@@ -115,8 +116,8 @@ public:
     // the journal once instead of once more for the check).
     std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity(const NewestFirst<JournalEntry>& storedJournal);
     // As verifyLedgerIntegrity, with the chaining and the check on a pool worker (keys that joined
-    // books already open): meanwhile isCheckingChain and changes wait for it, and its outcome is
-    // applied here through the main queue as the opening's worker check's is.
+    // books already open): meanwhile isCheckingChain, and its outcome is applied here through the
+    // main queue as the opening's worker check's is. Asked while a check runs, it follows that one.
     void verifyLedgerIntegrityOnWorker();
     bool isReadOnlyForIntegrity() const { return !integrityProblems_.empty(); }
     // True after an unreadable snapshot was found (whether or not it could be kept aside), until a
@@ -134,9 +135,10 @@ public:
     // The outcome of the last chain check that was made.
     const LedgerIntegrity::Check& lastIntegrityCheck() const { return lastCheck_; }
     // True from opening until the whole-chain check left to a worker has reported (its outcome is
-    // then applied as any check's: problems make the books read-only). Until then nothing is
-    // written: a change waits for the outcome (up to Services::chainCheckWait) and is made, or
-    // refused, only once the outcome is applied, so books that fail the check take no change.
+    // then applied as any check's: problems make the books read-only). Meanwhile a change is made
+    // and written at once, chained on the head the check started from, and so are the saves after
+    // it; the heads it makes reach the copy outside the file only once the check passed. Books that
+    // fail keep those changes (they are the person's) and go read-only once they are on disk.
     bool isCheckingChain() const { return chainCheck_.running; }
     // While it is: whether the worker has its outcome (applied next through the main queue).
     bool chainCheckOutcomeKnown() const;
@@ -199,6 +201,10 @@ public:
 
     void saveData();
     void saveDataNow();
+    // saveDataNow() without waiting: the write is queued behind those already handed over and
+    // `done` runs on the main queue once it has been made (or was not needed), if the store is
+    // still there.
+    void saveDataThen(std::function<void()> done);
     // A debounced write is waiting or being written.
     bool hasPendingSave() const { return pendingSave_.has_value(); }
     LedgerSnapshot currentSnapshot() const;
@@ -234,9 +240,8 @@ public:
     // books revision moved once, one save request (unless `save` is false). A refused change
     // changes nothing.
     StoreResult applyChange(BookChange change);
-    // Waits for a running integrity check (awaitChainCheck), then refuses while the books are
-    // read-only; stillChecking when the check outlasted the wait. Operations ask first, so the
-    // refusal comes before any check of theirs.
+    // Refuses while the books are read-only; a running integrity check refuses nothing. Operations
+    // ask first, so the refusal comes before any check of theirs.
     std::optional<StoreRefusal> refuseWhileReadOnly();
     // The entry for the id: in memory first, then the database.
     std::optional<JournalEntry> findJournalEntry(const Uuid& id) const;
@@ -302,6 +307,10 @@ public:
     // Empties the books file first; only when that worked the books in memory, the legacy keys
     // and the learning memory go, and any read-only state of the old books is lifted.
     StoreResult resetAllData();
+    // The same without waiting: the file is emptied on the save queue, after the saves already
+    // handed to it, and `done` is told the outcome on the main queue once the books in memory
+    // follow. Meanwhile the books refuse changes (kResettingReason) and save nothing.
+    void resetAllData(std::function<void(StoreResult)> done);
     // The transactions, with every receipt link whose file is not in the receipts folder cleared.
     std::vector<Transaction> clearingMissingReceipts(std::vector<Transaction> transactions) const;
 
@@ -472,6 +481,9 @@ private:
     std::optional<std::string> persistenceError_;
 
     bool quarantined_ = false;
+    int resetsUnderWay_ = 0;  // resets handed to the save queue whose outcome has not come back
+    // What follows the emptied file (or the refusal) in memory.
+    StoreResult finishReset(const Result<void, LedgerStorageError>& wiped, bool hadPendingSave);
     std::optional<std::string> damagedReason_;
     std::vector<Uuid> contradictedRecords_;
     RecordsGoing recordsGoing_;  // what the last restore asked about
@@ -485,9 +497,16 @@ private:
     // Applies the worker's outcome once it is known; nothing when no check is running or it has
     // not finished.
     void finishChainCheck();
-    // Waits up to Services::chainCheckWait for a running check and applies its outcome; false when
-    // the check is still running after that.
-    bool awaitChainCheck();
+    // A save has answered: the outcome that waited for the changes made during the check is applied.
+    void saveFinishedForChainCheck();
+    // The books were read again, replaced or reset: a check still running concerns the books before,
+    // so its outcome is dropped, and so is what waited for it.
+    void dropChainCheck();
+    // Runs `work` on a pool worker as the books' whole-chain check (after any check still running):
+    // isCheckingChain until its outcome is applied here through the main queue (finishChainCheck),
+    // and the heads written meanwhile are held back from the copy outside the file.
+    using ChainCheckWork = std::function<ChainCheckWorker::Found(LedgerChainVerifier&, AccountingDatabase&)>;
+    void runChainCheckOnWorker(ChainCheckWork work);
     // A read of the books put in place: the journal, the opening check and the snapshot row.
     void applyStoredBooks(StoredBooks& books);
     // After a read of the books: the worker for what the opening check left out, or the checkpoint

@@ -286,11 +286,7 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
     // 2. The chain check made while reading; what it left out is checked on a worker once the
     //    read is applied, by loadData (whether the books are writable is known only then).
     applyCheck(books.check);
-    ++chainCheck_.generation;
-    chainCheck_.running = false;
-    chainCheck_.outcome.reset();
-    chainCheck_.repairWaiting = false;
-    chainCheck_.saveWaiting = false;
+    dropChainCheck();
 
     // 3. The snapshot row.
     if (books.snapshotError) {
@@ -352,60 +348,52 @@ void AccountingStore::followUpChainCheck(const StoredBooks& books) {
 }
 
 void AccountingStore::startChainCheck(std::shared_ptr<const OpenedJournal> opened) {
-    joinChainCheck();
-    chainCheck_.running = true;
-    chainCheck_.outcome = std::make_shared<ChainCheckWorker::Outcome>();
-    const std::uint64_t generation = chainCheck_.generation;
-    std::weak_ptr<Life> life = life_;
-    chainCheck_.task = std::make_unique<WorkerPool::Group>();
-    chainCheck_.task->run([life, generation, outcome = chainCheck_.outcome, database = services_.database,
-                           chain = services_.chain, &mainQueue = services_.mainQueue, opened = std::move(opened)] {
-        DatabaseChainVerifier databaseChain;
-        LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
-        LedgerIntegrity::Check check =
-            opened ? verifier.verifyOpenedChainInFull(*database, *opened) : verifier.verifyChainInFull(*database);
-        {
-            std::lock_guard lock(outcome->mutex);
-            outcome->check = std::move(check);
-        }
-        outcome->ready.notify_all();
-        mainQueue.post([life, generation] {
-            auto alive = life.lock();
-            if (!alive || !alive->store) return;
-            AccountingStore& store = *alive->store;
-            if (store.chainCheck_.generation != generation) return;  // the books were read again since
-            store.finishChainCheck();
-        });
+    runChainCheckOnWorker([opened = std::move(opened)](LedgerChainVerifier& verifier, AccountingDatabase& database) {
+        return ChainCheckWorker::Found{
+            opened ? verifier.verifyOpenedChainInFull(database, *opened) : verifier.verifyChainInFull(database),
+            std::nullopt};
     });
 }
 
 void AccountingStore::verifyLedgerIntegrityOnWorker() {
-    // A check already running was made without the keys; its outcome goes first (keyless checks
-    // end at once, so this hardly ever waits).
+    // A check already running was made without the keys, or with them before: this one follows it.
     if (chainCheck_.running) {
-        joinChainCheck();
-        finishChainCheck();
+        chainCheck_.keysWaiting = true;
+        return;
     }
-    joinChainCheck();
+    runChainCheckOnWorker([](LedgerChainVerifier& verifier, AccountingDatabase& database) {
+        // Refused by the write gate while the books are read-only; the verification still runs.
+        (void)verifier.chainExistingEntries(database);
+        auto waiting = database.entriesAwaitingConfirmation();
+        ChainCheckWorker::Found found{verifier.verifyChain(database, nullptr), std::nullopt};
+        if (waiting) found.waiting = std::move(waiting).value();
+        return found;
+    });
+}
+
+void AccountingStore::runChainCheckOnWorker(ChainCheckWork work) {
+    // A check still running (of books read again since, whose outcome is dropped) finishes on its
+    // own: the window's thread never waits for it here.
+    std::erase_if(chainCheck_.retired, [](const auto& group) { return group->done(); });
+    if (chainCheck_.task) chainCheck_.retired.push_back(std::move(chainCheck_.task));
     chainCheck_.running = true;
+    chainCheck_.changedMeanwhile = false;
+    chainCheck_.finishAfterSave = false;
     chainCheck_.outcome = std::make_shared<ChainCheckWorker::Outcome>();
+    // Changes go on while the check runs; until it passes, their heads do not reach the copy
+    // outside the file, which must not vouch for a chain whose older links may have been altered.
+    services_.database->holdHeadCopies();
     const std::uint64_t generation = chainCheck_.generation;
     std::weak_ptr<Life> life = life_;
     chainCheck_.task = std::make_unique<WorkerPool::Group>();
-    chainCheck_.task->run([life, generation, outcome = chainCheck_.outcome, database = services_.database,
-                           chain = services_.chain, &mainQueue = services_.mainQueue] {
+    chainCheck_.task->run([life, generation, work = std::move(work), outcome = chainCheck_.outcome,
+                           database = services_.database, chain = services_.chain, &mainQueue = services_.mainQueue] {
         DatabaseChainVerifier databaseChain;
-        LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
-        // Refused by the write gate while the books are read-only; the verification still runs.
-        (void)verifier.chainExistingEntries(*database);
-        auto waiting = database->entriesAwaitingConfirmation();
-        LedgerIntegrity::Check check = verifier.verifyChain(*database, nullptr);
+        ChainCheckWorker::Found found = work(chain ? *chain : databaseChain, *database);
         {
             std::lock_guard lock(outcome->mutex);
-            if (waiting) outcome->waiting = std::move(waiting).value();
-            outcome->check = std::move(check);
+            outcome->found = std::move(found);
         }
-        outcome->ready.notify_all();
         mainQueue.post([life, generation] {
             auto alive = life.lock();
             if (!alive || !alive->store) return;
@@ -418,20 +406,35 @@ void AccountingStore::verifyLedgerIntegrityOnWorker() {
 
 void AccountingStore::finishChainCheck() {
     if (!chainCheck_.running || !chainCheck_.outcome) return;
-    LedgerIntegrity::Check check;
-    std::optional<AccountingDatabase::WaitingEntries> waiting;
+    // Changes made while the check ran are on disk before its outcome can make the books read-only
+    // (the write gate would refuse their save); the save's answer finishes the check.
+    if (chainCheck_.changedMeanwhile && pendingSave_) {
+        chainCheck_.finishAfterSave = true;
+        return;
+    }
+    ChainCheckWorker::Found found;
     {
         std::lock_guard lock(chainCheck_.outcome->mutex);
-        if (!chainCheck_.outcome->check) return;
-        check = *chainCheck_.outcome->check;
-        waiting = std::move(chainCheck_.outcome->waiting);
-        chainCheck_.outcome->waiting.reset();
+        if (!chainCheck_.outcome->found) return;
+        found = std::move(*chainCheck_.outcome->found);
+        chainCheck_.outcome->found.reset();
     }
     chainCheck_.running = false;
-    if (waiting) waiting_.take(std::move(*waiting));
-    applyCheck(check);
+    chainCheck_.finishAfterSave = false;
+    if (found.waiting) waiting_.take(std::move(*found.waiting));
+    applyCheck(found.check);
+    // Only a chain found sound moves the copy of its head on.
+    services_.database->releaseHeadCopies(found.check.outcome == LedgerIntegrity::Check::Outcome::clean &&
+                                          !readOnlyReason());
     const bool repair = std::exchange(chainCheck_.repairWaiting, false);
     const bool save = std::exchange(chainCheck_.saveWaiting, false);
+    if (std::exchange(chainCheck_.keysWaiting, false)) {
+        // What waited for the check with the keys waits on for it.
+        verifyLedgerIntegrityOnWorker();
+        chainCheck_.repairWaiting = repair;
+        chainCheck_.saveWaiting = save;
+        return;
+    }
     if (readOnlyReason()) return;  // books that failed take nothing that waited
     if (repair) {
         repairJournalAgreement();
@@ -440,35 +443,39 @@ void AccountingStore::finishChainCheck() {
     if (save) saveData();
 }
 
+void AccountingStore::dropChainCheck() {
+    ++chainCheck_.generation;
+    if (std::exchange(chainCheck_.running, false)) services_.database->releaseHeadCopies(false);
+    chainCheck_.outcome.reset();
+    chainCheck_.repairWaiting = false;
+    chainCheck_.saveWaiting = false;
+    chainCheck_.changedMeanwhile = false;
+    chainCheck_.finishAfterSave = false;
+    chainCheck_.keysWaiting = false;
+}
+
+void AccountingStore::saveFinishedForChainCheck() {
+    if (pendingSave_ || !std::exchange(chainCheck_.finishAfterSave, false)) return;
+    finishChainCheck();
+}
+
 bool AccountingStore::chainCheckOutcomeKnown() const {
     if (!chainCheck_.running || !chainCheck_.outcome) return false;
     std::lock_guard lock(chainCheck_.outcome->mutex);
-    return chainCheck_.outcome->check.has_value();
+    return chainCheck_.outcome->found.has_value();
 }
 
 bool AccountingStore::holdSaveForChainCheck() {
-    if (!chainCheck_.running) return false;
+    // Once a change was written meanwhile, its state is saved with it, and every save after it.
+    if (!chainCheck_.running || chainCheck_.changedMeanwhile) return false;
     chainCheck_.saveWaiting = true;
     return true;
 }
 
-bool AccountingStore::awaitChainCheck() {
-    if (!chainCheck_.running) return true;
-    if (chainCheck_.outcome) {
-        std::unique_lock lock(chainCheck_.outcome->mutex);
-        const bool known = chainCheck_.outcome->ready.wait_for(lock, services_.chainCheckWait,
-                                                               [&] { return chainCheck_.outcome->check.has_value(); });
-        if (!known) {
-            log::warning(kAccountingStoreLoadingArea, "A change was refused: the books' check is still running");
-            return false;
-        }
-    }
-    finishChainCheck();
-    return !chainCheck_.running;
-}
-
 void AccountingStore::joinChainCheck() {
-    chainCheck_.task.reset();  // waits for the check, running it here when no worker has taken it
+    // Waits for the checks, running them here when no worker has taken them.
+    chainCheck_.retired.clear();
+    chainCheck_.task.reset();
 }
 
 void AccountingStore::markDamaged(const LedgerStorageError& error, std::string_view what) {
@@ -559,6 +566,7 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::applyCheck(const LedgerIn
 }
 
 std::optional<std::string> AccountingStore::ownReadOnlyReason() const {
+    if (resetsUnderWay_ > 0) return std::string(kResettingReason);
     if (damagedReason_) return damagedReason_;
     if (quarantined_) return std::string(kQuarantineReadOnlyReason);
     return std::nullopt;
@@ -578,8 +586,9 @@ std::optional<std::string> AccountingStore::readOnlyReason() const {
 }
 
 std::optional<StoreRefusal> AccountingStore::refuseWhileReadOnly() {
-    if (!awaitChainCheck()) return StoreRefusal::stillChecking;
     if (readOnlyReason()) return StoreRefusal::readOnly;
+    // Made while the whole check runs: written now, and its saves with it (holdSaveForChainCheck).
+    if (chainCheck_.running) chainCheck_.changedMeanwhile = true;
     return std::nullopt;
 }
 

@@ -104,7 +104,8 @@ StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<
                        replaced.error().description());
             return makeFailure(StoreRefusal::ledgerWipeFailed);
         }
-        // The old books' read-only state went with them.
+        // The old books' read-only state went with them, and their check.
+        dropChainCheck();
         quarantined_ = false;
         integrityProblems_.clear();
         waiting_.forget();
@@ -185,9 +186,33 @@ StoreResult AccountingStore::resetAllData() {
     if (pendingSave_) pendingSave_->timer.cancel();
     pendingSave_.reset();
     services_.saveQueue.waitUntilIdle();
+    return finishReset(services_.database->wipeAllDataForAccountReset(), hadPendingSave);
+}
 
-    if (auto wiped = services_.database->wipeAllDataForAccountReset(); !wiped) {
+void AccountingStore::resetAllData(std::function<void(StoreResult)> done) {
+    const bool hadPendingSave = pendingSave_.has_value();
+    if (pendingSave_) pendingSave_->timer.cancel();
+    pendingSave_.reset();
+    ++resetsUnderWay_;
+    std::weak_ptr<Life> life = life_;
+    auto database = services_.database;
+    // Queued behind every write already handed over, so none lands after the wipe.
+    services_.saveQueue.async([database] { return database->wipeAllDataForAccountReset(); }, services_.mainQueue,
+                              [life, hadPendingSave, done = std::move(done)](Result<void, LedgerStorageError> wiped) {
+                                  auto alive = life.lock();
+                                  if (!alive || !alive->store) return done(makeFailure(StoreRefusal::ledgerWipeFailed));
+                                  AccountingStore& store = *alive->store;
+                                  --store.resetsUnderWay_;
+                                  done(store.finishReset(wiped, hadPendingSave));
+                              });
+}
+
+StoreResult AccountingStore::finishReset(const Result<void, LedgerStorageError>& wiped, bool hadPendingSave) {
+    if (!wiped) {
         log::error(kAccountingStoreReplacementArea, "The books could not be reset: {}", wiped.error().description());
+        // A check that ended meanwhile may have kept the reset's refusal as the file's own.
+        if (services_.database->readOnlyReason() == std::optional<std::string>(kResettingReason))
+            services_.database->setReadOnlyReason(ownReadOnlyReason());
         if (hadPendingSave) saveData();  // the cancelled save still owes the books a write
         return makeFailure(StoreRefusal::ledgerWipeFailed);
     }
@@ -211,7 +236,8 @@ StoreResult AccountingStore::resetAllData() {
     for (auto key : legacyKeys()) services_.settings.remove(key);
     if (services_.learning) services_.learning->resetMemory();
 
-    // The old books' read-only state went with them.
+    // The old books' read-only state went with them, and their check.
+    dropChainCheck();
     quarantined_ = false;
     damagedReason_.reset();
     contradictedRecords_.clear();

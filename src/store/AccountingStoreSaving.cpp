@@ -107,6 +107,8 @@ struct AccountingStore::DeferredBook {
 };
 
 void AccountingStore::saveData() {
+    // The books are emptied on the save queue: what memory holds now goes with them.
+    if (resetsUnderWay_ > 0) return;
     if (holdSaveForChainCheck()) return;
     const std::uint64_t generation = nextGeneration_++;
     if (pendingSave_) pendingSave_->timer.cancel();
@@ -143,6 +145,7 @@ void AccountingStore::saveData() {
                 AccountingStore& store = *alive->store;
                 if (!outcome.skipped) store.noteSave(generation, outcome.message);
                 if (store.pendingSave_ && store.pendingSave_->generation == generation) store.pendingSave_.reset();
+                store.saveFinishedForChainCheck();
             });
     });
     pendingSave_ = PendingSave{timer, generation, deferred};
@@ -158,6 +161,7 @@ void AccountingStore::parkPendingSave() {
 }
 
 void AccountingStore::saveDataNow() {
+    if (resetsUnderWay_ > 0) return;
     if (holdSaveForChainCheck()) return;
     if (pendingSave_) pendingSave_->timer.cancel();
     pendingSave_.reset();
@@ -181,6 +185,41 @@ void AccountingStore::saveDataNow() {
     });
     GenerationWrite result = outcome.get();
     if (!result.skipped) noteSave(generation, result.message);
+    saveFinishedForChainCheck();
+}
+
+void AccountingStore::saveDataThen(std::function<void()> done) {
+    MainQueue& mainQueue = services_.mainQueue;
+    std::weak_ptr<Life> life = life_;
+    if (resetsUnderWay_ > 0 || holdSaveForChainCheck()) {
+        return mainQueue.post([life, done = std::move(done)] {
+            if (auto alive = life.lock(); alive && alive->store) done();
+        });
+    }
+    if (pendingSave_) pendingSave_->timer.cancel();
+    pendingSave_.reset();
+    updateWidgetSnapshot();
+
+    auto state = std::make_shared<const SharedBook>(sharedBook());
+    const std::uint64_t generation = nextGeneration_++;
+    auto database = services_.database;
+    auto writer = writerState_;
+    services_.saveQueue.async(
+        [=]() -> GenerationWrite {
+            if (generation < writer->lastWrittenGeneration) return GenerationWrite{true, std::nullopt};
+            auto message = writeState(*database, documentOf(*state, writer->lastDocumentBytes), *state->journalEntries);
+            if (!message) writer->lastWrittenGeneration = generation;
+            return GenerationWrite{false, std::move(message)};
+        },
+        mainQueue,
+        [life, generation, done = std::move(done)](GenerationWrite outcome) {
+            auto alive = life.lock();
+            if (!alive || !alive->store) return;
+            AccountingStore& store = *alive->store;
+            if (!outcome.skipped) store.noteSave(generation, outcome.message);
+            store.saveFinishedForChainCheck();
+            done();
+        });
 }
 
 void AccountingStore::runOnSaveQueue(const std::function<void()>& work) {

@@ -11,7 +11,6 @@
 #include "platform/Settings.h"
 #include "store/StoreServices.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -35,9 +34,6 @@ struct AccountingStoreServices {
     LedgerChainVerifier* chain = nullptr;
     WidgetDataManager* widgets = nullptr;
     WidgetFigureSource widgetFigures = {};
-    // How long a change waits for the whole-chain check still running after opening before it
-    // is refused with StoreRefusal::stillChecking.
-    std::chrono::milliseconds chainCheckWait{3000};
 };
 
 }  // namespace vorstel

@@ -23,6 +23,9 @@ struct AccountingStoreTexts {
     // is saved over it until the person restores a backup or starts fresh.
     static constexpr std::string_view kQuarantineReadOnlyReason =
         "Your saved books could not be read, so they are read-only. Restore a backup or start fresh.";
+    // While the books are being emptied on the save queue.
+    static constexpr std::string_view kResettingReason =
+        "Your books are being deleted, so changes cannot be made until that is done.";
     static constexpr std::string_view kSaveFailureMessage =
         "Your latest changes could not be saved. Check that this computer has free disk space, then make any change to "
         "try again. Do not quit until this message goes away.";

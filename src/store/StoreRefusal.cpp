@@ -39,8 +39,6 @@ std::string_view description(StoreRefusal refusal) {
         case StoreRefusal::negativeInvoiceQuantity: return description(InvoiceError::negativeQuantity);
         case StoreRefusal::textTooLong: return "A text is longer than 10,000 characters.";
         case StoreRefusal::dayOfMonthOutOfRange: return "The day of the month must be between 1 and 31.";
-        case StoreRefusal::stillChecking:
-            return "Your books are still being checked, so nothing was changed yet. Try again in a moment.";
         case StoreRefusal::recordsDisagree:
             return "The change would leave records that disagree with each other, so nothing was changed.";
         case StoreRefusal::unknownAccount:

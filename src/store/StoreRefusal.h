@@ -38,7 +38,6 @@ enum class StoreRefusal {
     negativeInvoiceQuantity,  // an invoice line with a quantity below 0
     textTooLong,              // a text longer than kLongestText characters
     dayOfMonthOutOfRange,     // a day of the month outside 1…31
-    stillChecking,            // the books' integrity check outlasted the wait for it (try again)
     recordsDisagree,          // the change would leave two records saying different things
     unknownAccount,           // an entry names an account the books do not have, or one archived
     diskFull,                 // the journal entry could not be stored: the disk is full

@@ -1,6 +1,6 @@
 // The window while the books' whole check runs after opening: it says "Checking your books…" until
-// the check has reported, and an entry saved meanwhile waits for the outcome: it is recorded into
-// books that passed, and refused into books that failed, with everything typed left in the form.
+// the check has reported, and an entry saved meanwhile is recorded at once, the click never waiting
+// for the check; books the check then finds altered keep it and turn read-only with the reason.
 #include "DesktopAppFixture.h"
 
 #include "money/AddTransactionPanelModel.h"
@@ -9,7 +9,9 @@
 
 #include "support/HeldChainCheck.h"
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace vorstel::testing {
@@ -50,14 +52,21 @@ protected:
         return form;
     }
 
-    // Clicks Save while the check holds; the check is released a little later, from another thread,
-    // while the click waits for it.
-    void saveWhileTheCheckEnds() {
-        std::jthread releaser([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            held.release();
+    // Clicks Save while the check holds. Should the click wait for the check, a watchdog releases
+    // it after a few seconds so that the test fails instead of hanging; true when it did not.
+    bool saveWhileHeld() {
+        std::promise<void> clicked;
+        std::atomic<bool> watchdogReleased = false;
+        std::thread watchdog([&, done = clicked.get_future()] {
+            if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+                watchdogReleased = true;
+                held.release();
+            }
         });
         click("saveButton");
+        clicked.set_value();
+        watchdog.join();
+        return !watchdogReleased;
     }
 
     HeldChainCheck held;
@@ -75,32 +84,37 @@ TEST_F(CheckingBooksWindowTest, TheWindowSaysItIsCheckingUntilTheCheckReports) {
     EXPECT_FALSE(app->session()->store().readOnlyReason());
 }
 
-TEST_F(CheckingBooksWindowTest, AnEntrySavedDuringTheCheckWaitsAndIsRecordedIntoBooksThatPass) {
+TEST_F(CheckingBooksWindowTest, AnEntrySavedDuringTheCheckIsRecordedAtOnce) {
     ASSERT_NO_FATAL_FAILURE(startWhileChecking());
     AddTransactionPanelModel* form = fillMoneyOut();
     ASSERT_NE(form, nullptr);
-    ASSERT_NO_FATAL_FAILURE(saveWhileTheCheckEnds());
-    EXPECT_EQ(held.entriesWhenReported, std::optional<std::size_t>(1));
+    EXPECT_TRUE(saveWhileHeld()) << "the click waited for the check";
     ASSERT_TRUE(waitUntil([this] { return !app->root().shell()->addingTx(); })) << logText();
     EXPECT_EQ(app->session()->store().transactions().front().title, "Desk lamp");
-    EXPECT_FALSE(shown("checkingBooks"));
+    EXPECT_TRUE(app->session()->store().isCheckingChain()) << "recorded while the check still runs";
+
+    held.release();
+    ASSERT_TRUE(waitUntil([this] { return !shown("checkingBooks"); })) << logText();
+    EXPECT_FALSE(app->session()->store().readOnlyReason());
+    EXPECT_EQ(app->session()->store().transactions().size(), 2u);
 }
 
-TEST_F(CheckingBooksWindowTest, AnEntrySavedDuringACheckThatFailsStaysInTheFormWithTheReason) {
+TEST_F(CheckingBooksWindowTest, AnEntrySavedDuringACheckThatFailsIsKeptAndTheBooksTurnReadOnly) {
     ASSERT_NO_FATAL_FAILURE(startWhileChecking());
     held.problems = {LedgerIntegrity::Problem::modified(app->session()->store().journalEntries().front().id)};
     AddTransactionPanelModel* form = fillMoneyOut();
     ASSERT_NE(form, nullptr);
-    ASSERT_NO_FATAL_FAILURE(saveWhileTheCheckEnds());
-    settle();
-    EXPECT_EQ(held.entriesWhenReported, std::optional<std::size_t>(1));
-    EXPECT_TRUE(app->root().shell()->addingTx()) << "the form stays open";
-    EXPECT_EQ(form->saveError().toStdString(), std::string(description(StoreRefusal::readOnly)));
-    EXPECT_EQ(form->title(), "Desk lamp");
-    EXPECT_EQ(form->amount(), "89");
-    EXPECT_EQ(app->session()->store().transactions().size(), 1u);
+    EXPECT_TRUE(saveWhileHeld()) << "the click waited for the check";
+    ASSERT_TRUE(waitUntil([this] { return !app->root().shell()->addingTx(); })) << logText();
+
+    held.release();
+    ASSERT_TRUE(waitUntil([this] { return app->session()->store().readOnlyReason().has_value(); })) << logText();
     EXPECT_EQ(app->session()->store().readOnlyReason(),
               std::optional<std::string>(AccountingStore::kIntegrityReadOnlyReason));
+    EXPECT_EQ(app->session()->store().transactions().size(), 2u) << "the entry made meanwhile is the person's";
+    EXPECT_EQ(app->session()->store().transactions().front().title, "Desk lamp");
+    EXPECT_EQ(app->session()->store().journalEntries().size(), 2u);
+    settle();
     EXPECT_FALSE(shown("checkingBooks"));
     platformShot("checking-books-failed");
 }

@@ -4,6 +4,7 @@
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -98,6 +99,28 @@ TEST_F(RootAndOnboardingTest, OpenExistingBooksSignsInOverThemWithoutTheFirstRun
     EXPECT_EQ(root.route(), "shell");
     EXPECT_EQ(store().transactions().size(), 2u);
     EXPECT_EQ(root.overview()->recent()->count(), 2);
+}
+
+TEST_F(RootAndOnboardingTest, OpeningBooksWithAChangeWaitingWritesItOnTheSaveQueueThenReadsThemAgain) {
+    addFixtureBooks();
+    ASSERT_TRUE(store().hasPendingSave());
+    OnboardingModel* onboarding = root.onboarding();
+    onboarding->startLocallyPressed();
+    onboarding->openExistingBooks();
+    // The call returns before the write is made; the start screen says it is busy meanwhile.
+    EXPECT_TRUE(onboarding->busy());
+    EXPECT_FALSE(store().hasPendingSave());
+    int changes = 0;
+    const auto token = store().subscribe([&](StoreChange) { ++changes; });
+    QElapsedTimer timer;
+    timer.start();
+    while (changes == 0 && timer.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    store().unsubscribe(token);
+    ASSERT_GT(changes, 0) << "the books were never read again";
+    // Read back from the books: the waiting change was written before they were read.
+    EXPECT_EQ(store().transactions().size(), 2u);
+    EXPECT_FALSE(store().persistenceError().has_value());
+    EXPECT_EQ(root.route(), "shell");
 }
 
 TEST_F(RootAndOnboardingTest, AMoneyInLinkWaitsForTheSignInAndIsHandledOnce) {

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <limits>
 #include <map>
 #include <memory>
@@ -188,6 +189,17 @@ public:
         deleted.emplace_back(fileName);
         return true;
     }
+};
+
+// A write already handed to the save queue that does not finish until the test lets it.
+struct HeldSaveQueue {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    explicit HeldSaveQueue(SerialQueue& queue) {
+        // Only a failing run waits the whole time out: a passing one lets it go at once.
+        queue.async([held = released] { held.wait_for(std::chrono::seconds(20)); });
+    }
+    void letGo() { release.set_value(); }
 };
 
 class StoreFixture : public ::testing::Test {

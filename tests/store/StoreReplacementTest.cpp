@@ -6,7 +6,9 @@
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
 namespace vorstel::testing {
 namespace {
@@ -306,6 +308,53 @@ TEST_F(ReplacementTest, FailedResetStopsWithTheBooksUnchanged) {
     finishSaves();
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Still here"})
         << "the save the reset called off is made again";
+}
+
+TEST_F(ReplacementTest, ResetWithoutWaitingEmptiesTheFileBehindTheQueuedSavesAndAnswersOnTheMainQueue) {
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Old", 10, day(-1))));
+    HeldSaveQueue held(saveQueue);
+    std::optional<StoreResult> outcome;
+    const auto began = std::chrono::steady_clock::now();
+    store->resetAllData([&](StoreResult reset) { outcome = reset; });
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << "the reset waited for the queue";
+    EXPECT_FALSE(outcome.has_value());
+    // Meanwhile the books are as they were and take no change that the wipe would lose.
+    EXPECT_EQ(titles(store->transactions()), std::vector<std::string>{"Old"});
+    EXPECT_EQ(store->readOnlyReason(), std::optional<std::string>(AccountingStore::kResettingReason));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("Made meanwhile", 5, day(0))));
+
+    held.letGo();
+    saveQueue.waitUntilIdle();
+    mainQueue.runPending();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(*outcome);
+    EXPECT_TRUE(store->transactions().empty());
+    EXPECT_FALSE(store->readOnlyReason().has_value());
+    EXPECT_EQ(learning.resets, 1);
+    finishSaves();
+    EXPECT_FALSE(storedSnapshot().has_value()) << "the save the reset called off wrote nothing after it";
+    EXPECT_TRUE(storedJournal().empty());
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Fresh start", 10, day(0))));
+}
+
+TEST_F(ReplacementTest, FailedResetWithoutWaitingLeavesTheBooksAndLiftsItsRefusal) {
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Still here", 10, day(-1))));
+    ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("BEGIN IMMEDIATE"); }));
+    std::optional<StoreResult> outcome;
+    store->resetAllData([&](StoreResult reset) { outcome = reset; });
+    saveQueue.waitUntilIdle();
+    mainQueue.runPending();
+    ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("ROLLBACK"); }));
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_FALSE(*outcome);
+    EXPECT_EQ(outcome->error(), StoreRefusal::ledgerWipeFailed);
+    EXPECT_EQ(titles(store->transactions()), std::vector<std::string>{"Still here"});
+    EXPECT_EQ(learning.resets, 0);
+    EXPECT_FALSE(store->readOnlyReason().has_value());
+    finishSaves();
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Still here"})
+        << "the save the reset called off is made again";
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("After", 10, day(0))));
 }
 
 class ReceiptCleanUpTest : public StoreFixture {};

@@ -90,6 +90,27 @@ TEST_F(SavingTest, FinishingOlderSaveDoesNotForgetTheNewerOne) {
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"C"});
 }
 
+TEST_F(SavingTest, SaveThenQueuesTheWriteBehindTheOthersAndAnswersOnTheMainQueueOnceItIsMade) {
+    auto store = loadedStore();
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Waiting", 12, day(0))));
+    ASSERT_TRUE(store->hasPendingSave());
+    HeldSaveQueue held(saveQueue);
+    bool written = false;
+    const auto began = std::chrono::steady_clock::now();
+    store->saveDataThen([&] { written = true; });
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << "the save waited for the queue";
+    EXPECT_FALSE(store->hasPendingSave()) << "the debounced write is called off";
+    EXPECT_FALSE(written);
+
+    held.letGo();
+    saveQueue.waitUntilIdle();
+    EXPECT_FALSE(written) << "told on the main queue only";
+    mainQueue.runPending();
+    EXPECT_TRUE(written);
+    ASSERT_TRUE(storedSnapshot().has_value());
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Waiting"});
+}
+
 TEST_F(SavingTest, ChangesMadeWhileAWriteIsQueuedDoNotReachIt) {
     auto store = loadedStore();
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("First", 1, day(0))));

@@ -1,14 +1,15 @@
 #pragma once
 // A journal chain whose opening check passes and leaves the rest to the whole check, which the
 // store runs on a worker: that check holds until the test releases it, then reports `problems`.
-// What the books file held when the check reported is noted, so a test can tell whether anything
-// was written before the check finished.
+// The state row the books file held when the check reported is noted, so a test can tell whether a
+// save waited for the check.
 
 #include "ledger/AccountingDatabase.h"
 #include "store/StoreServices.h"
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
 
     Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase&) override { return {}; }
     LedgerIntegrity::Check verifyChain(AccountingDatabase&, const NewestFirst<JournalEntry>*) override {
+        ++checksWithKeys;
         return LedgerIntegrity::Check::clean();
     }
     AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase&,
@@ -29,8 +31,7 @@ public:
     LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) override {
         started_ = true;
         released_.wait();
-        auto journal = database.fetchAllJournalEntries("AUD");
-        entriesWhenReported = journal ? std::optional<std::size_t>(journal->size()) : std::nullopt;
+        std::lock_guard lock(reporting_);  // books read again run a second check beside the first
         auto state = database.loadStateSnapshot();
         stateWhenReported = state && state->has_value() ? std::optional<std::string>(**state) : std::nullopt;
         return LedgerIntegrity::Check::found(problems);
@@ -41,11 +42,13 @@ public:
         if (!releasedOnce_.exchange(true)) release_.set_value();
     }
 
-    // The journal's length and the state row in the books file as the check reported.
-    std::optional<std::size_t> entriesWhenReported;
+    // How many checks made once the keys joined (verifyChain) have run.
+    std::atomic<int> checksWithKeys = 0;
+    // The state row in the books file as the check reported.
     std::optional<std::string> stateWhenReported;
 
 private:
+    std::mutex reporting_;
     std::promise<void> release_;
     std::shared_future<void> released_ = release_.get_future().share();
     std::atomic<bool> started_ = false;

@@ -109,8 +109,14 @@ TEST_P(ProtectionWindowTest, PINRecoveryBothExportsAndResetAsANewPersonDoesThem)
     reveal("recoveryRow");
     item("recoveryRow")->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);
+    // Whether recovery is on is read off the window's thread: the sheet says so until it is known.
     ASSERT_TRUE(waitUntil([this] { return anywhere("recoveryTurnOn") != nullptr; }));
+    ASSERT_TRUE(waitUntil([this] {
+        QQuickItem* status = anywhere("recoveryStatus");
+        return status && !status->property("text").toString().startsWith("Checking");
+    }));
     EXPECT_EQ(anywhere("recoveryStatus")->property("text").toString(), "Off. Backups open only on this computer.");
+    EXPECT_TRUE(anywhere("recoveryTurnOn")->isEnabled());
     clickAnywhere("recoveryTurnOn");
     ASSERT_TRUE(waitUntil([this] { return anywhere("recoveryKey") != nullptr; }, 20000));
     const QStringList groups = anywhere("recoveryKey")->property("text").toString().split('-');

@@ -15,8 +15,16 @@
 namespace vorstel::testing {
 namespace {
 
+// Whether recovery is on, read on the sheet's worker when it is made, has reached the sheet.
+void loaded(RecoverySheetModel& model) {
+    RecoverySheetModel::waitUntilIdle();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_FALSE(model.loading());
+}
+
 class RecoverySheetModelTest : public ::testing::Test {
 protected:
+    RecoverySheetModelTest() { loaded(sheet); }
     void prepare() {
         sheet.begin();
         EXPECT_TRUE(sheet.busy());
@@ -82,6 +90,7 @@ TEST_F(RecoverySheetModelTest, TheKeyShowsOnceAndIsStoredOnlyAfterTwoGroupsMatch
 
     // A new sheet reads it as on; "Turn off" removes the wrap, and a keyring that fails changes nothing.
     RecoverySheetModel reopened{keys};
+    loaded(reopened);
     EXPECT_TRUE(reopened.enabled());
     secrets->setFailing();
     reopened.turnOff();
@@ -112,12 +121,40 @@ TEST_F(RecoverySheetModelTest, AKeyringThatCannotBeReadLeavesRecoveryOff) {
     EXPECT_EQ(sheet.error(), "Couldn't read this computer's keyring, so nothing was changed.");
 }
 
+// A keyring that has not answered the read made at opening: the sheet is made at once and says it
+// is checking, its buttons do nothing, and the keyring's answer then shows.
+TEST(RecoverySheetLoading, ASheetOverAKeyringThatHasNotAnsweredIsMadeAtOnceAndShowsTheAnswerLater) {
+    auto gated = std::make_shared<GatedSecretStore>();
+    auto keys = std::make_shared<LocalKeyStore>(gated);
+    const RecoveryProtection protection(keys);
+    auto prepared = protection.prepare();
+    ASSERT_TRUE(prepared);
+    ASSERT_TRUE(protection.commit(prepared->wrap));
+
+    gated->hold(std::string(RecoveryProtection::wrapAccount));
+    QElapsedTimer making;
+    making.start();
+    RecoverySheetModel sheet{keys};
+    EXPECT_LT(making.elapsed(), 1000) << "the sheet waited for the keyring on the window's thread";
+    EXPECT_TRUE(sheet.loading());
+    EXPECT_EQ(sheet.status(), QStringLiteral("Checking this computer's keyring\u2026"));
+    sheet.turnOff();
+    EXPECT_FALSE(sheet.busy()) << "nothing is changed before the sheet knows what is stored";
+
+    gated->release();
+    loaded(sheet);
+    EXPECT_TRUE(sheet.enabled());
+    EXPECT_EQ(sheet.status(), "On. New backups can be opened on another computer with your recovery key.");
+    EXPECT_TRUE(protection.isEnabled()) << "the early Turn off removed nothing";
+}
+
 // Closing the sheet while the keyring is slow to store the wrap: the sheet goes at once, the
 // window's timers keep firing, and the keyring's later answer touches nothing that is gone.
 TEST(RecoverySheetClosing, ASheetClosedMidWriteGoesAtOnceAndItsWorkFinishesWithoutIt) {
     auto gated = std::make_shared<GatedSecretStore>();
     auto keys = std::make_shared<LocalKeyStore>(gated);
     auto sheet = std::make_unique<RecoverySheetModel>(keys);
+    loaded(*sheet);
     sheet->begin();
     RecoverySheetModel::waitUntilIdle();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
