@@ -113,6 +113,21 @@ protected:
             20000);
     }
 
+    // Presses "Money out" on the Compact View's home and holds it until it listens, as a hand holds
+    // the mouse button; homeRules and held say what is held and where.
+    void holdMoneyOut() {
+        homeRules = item("homeTab")->property("home").value<QObject*>();
+        ASSERT_NE(homeRules, nullptr);
+        ASSERT_TRUE(homeRules->property("canHold").toBool());
+        moneyOut = item("homeMoneyOutButton");
+        held = moneyOut->mapToScene(QPointF(moneyOut->width() / 2, moneyOut->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, held);
+        ASSERT_TRUE(waitUntil([this] { return homeRules->property("holdingType").toString() == "expense"; }, 3000));
+    }
+    QObject* homeRules = nullptr;
+    QQuickItem* moneyOut = nullptr;
+    QPoint held;
+
     // How the words heard of the clip begin.
     QString heardStart;
     std::vector<std::int16_t> samples;
@@ -125,21 +140,14 @@ TEST_F(DictationWindowTest, HoldingMoneyOutHearsTheEntryAndTheVoiceReviewSavesIt
     ASSERT_NO_FATAL_FAILURE(openCompactView());
     ASSERT_TRUE(waitUntil([this] { return shown("homeMoneyOutButton"); }));
     EXPECT_TRUE(shown("homeAssistantMic")) << "the assistant bar's microphone shows once dictation works";
-    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
-    ASSERT_NE(homeRules, nullptr);
-    ASSERT_TRUE(homeRules->property("canHold").toBool());
-
     // Press and hold "Money out" with the mouse: after 0.35 s it listens.
-    QQuickItem* moneyOut = item("homeMoneyOutButton");
-    const QPoint middle = moneyOut->mapToScene(QPointF(moneyOut->width() / 2, moneyOut->height() / 2)).toPoint();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
-    ASSERT_TRUE(waitUntil([&] { return homeRules->property("holdingType").toString() == "expense"; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(holdMoneyOut());
     ASSERT_TRUE(heardTheWholeClip([&] { return homeRules->property("liveTranscript").toString(); })) << logText();
     EXPECT_EQ(findQuickItem(moneyOut, "holdOrTapListening")->property("text").toString(),
               homeRules->property("liveTranscript").toString())
         << "the button shows the words heard so far";
     platformShot("dictation-money-out-held");
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, held);
 
     // The words heard open the voice review with the amount and category.
     ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") != nullptr; }, 5000)) << logText();
@@ -172,19 +180,12 @@ TEST_F(DictationWindowTest, ACategoryThePersonMadeIsHeardAndReviewed) {
     app->root().services()->teachableLearning()->addCustomCategory("Dog grooming", TransactionType::expense);
     ASSERT_NO_FATAL_FAILURE(openCompactView());
     ASSERT_TRUE(waitUntil([this] { return shown("homeMoneyOutButton"); }));
-    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
-    ASSERT_NE(homeRules, nullptr);
-    ASSERT_TRUE(homeRules->property("canHold").toBool());
-
-    QQuickItem* moneyOut = item("homeMoneyOutButton");
-    const QPoint middle = moneyOut->mapToScene(QPointF(moneyOut->width() / 2, moneyOut->height() / 2)).toPoint();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
-    ASSERT_TRUE(waitUntil([&] { return homeRules->property("holdingType").toString() == "expense"; }, 3000));
+    ASSERT_NO_FATAL_FAILURE(holdMoneyOut());
     ASSERT_TRUE(heardTheWholeClip([&] { return homeRules->property("liveTranscript").toString(); }))
         << homeRules->property("liveTranscript").toString().toStdString() << logText();
     EXPECT_TRUE(homeRules->property("liveTranscript").toString().endsWith("dog grooming"))
         << homeRules->property("liveTranscript").toString().toStdString();
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, held);
 
     ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") != nullptr; }, 5000)) << logText();
     settle();
@@ -260,21 +261,15 @@ TEST_F(MicrophoneWindowTest, HoldingMoneyOutHearsTheDefaultInputAndTheVoiceRevie
     ASSERT_NO_FATAL_FAILURE(openCompactView());
     ASSERT_TRUE(waitUntil([this] { return shown("homeMoneyOutButton"); }));
     EXPECT_TRUE(shown("homeAssistantMic"));
-    QObject* homeRules = item("homeTab")->property("home").value<QObject*>();
-    ASSERT_NE(homeRules, nullptr);
-    ASSERT_TRUE(homeRules->property("canHold").toBool()) << "the microphone was found and dictation is on";
-
-    QQuickItem* moneyOut = item("homeMoneyOutButton");
-    const QPoint middle = moneyOut->mapToScene(QPointF(moneyOut->width() / 2, moneyOut->height() / 2)).toPoint();
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, middle);
-    ASSERT_TRUE(waitUntil([&] { return homeRules->property("holdingType").toString() == "expense"; }, 3000));
+    // Holds only once the microphone was found and dictation is on.
+    ASSERT_NO_FATAL_FAILURE(holdMoneyOut());
     // The person speaks once the button listens.
     input.play(readVoice(kClip));
     ASSERT_TRUE(heardTheWholeClip([&] { return homeRules->property("liveTranscript").toString(); },
                                   [&] { return input.played(); }))
         << homeRules->property("liveTranscript").toString().toStdString() << logText();
     platformShot("dictation-microphone-held");
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, held);
 
     ASSERT_TRUE(waitUntil([this] { return anywhere("voiceReviewSheet") != nullptr; }, 5000)) << logText();
     settle();
