@@ -4,6 +4,7 @@
 
 #include "kit/Money.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/invoices/InvoicePaymentRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,20 +108,6 @@ template <class Visit>
 void eachCountedPayment(const Bill& bill, Visit visit) {
     for (const auto& payment : bill.payments)
         if (!payment.reversedAt && payment.transactionId) visit(*payment.transactionId);
-}
-
-// An invoice holding payment records is paid what they add up to. (Invoices from before payments
-// were recorded one by one hold a paid amount without records.)
-bool paidAsRecorded(const Invoice& invoice) {
-    if (invoice.payments.empty()) return true;
-    std::int64_t recorded = 0;
-    for (const auto& payment : invoice.payments) {
-        const auto cents = toCents(payment.amount);
-        if (!cents) return false;
-        recorded += *cents;
-    }
-    const auto paid = toCents(invoice.paidAmount);
-    return paid && *paid == recorded;
 }
 
 }  // namespace

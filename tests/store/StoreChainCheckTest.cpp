@@ -3,6 +3,7 @@
 #include "StoreFixture.h"
 
 #include "store/transactions/TransactionOperations.h"
+#include "support/EditedMemo.h"
 #include "support/LogCapture.h"
 
 #include <chrono>
@@ -56,16 +57,7 @@ protected:
 
     // Edits a stored entry's memo behind the application's back (an edited amount would already
     // contradict the transaction's records at opening, before any link is checked).
-    void tamperWith(const Uuid& entryId) {
-        auto done = database->withWriter([&](SqliteConnection& db) {
-            std::vector<std::string> triggers;
-            auto query = db.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
-            while (query.step()) triggers.push_back(query.columnText(0));
-            for (const auto& name : triggers) db.execute("DROP TRIGGER " + name);
-            db.execute("UPDATE journal_entries SET memo = memo || ' (paid)' WHERE id = '" + entryId.text() + "'");
-        });
-        ASSERT_TRUE(done.ok());
-    }
+    void tamperWith(const Uuid& entryId) { ASSERT_TRUE(editMemoBehindTheApplication(*database, entryId)); }
 
     // Books with four entries under a verified checkpoint and two after it.
     void writeBooks() {

@@ -10,6 +10,7 @@
 #include "ledger/LocalKeyStore.h"
 #include "platform/SecretStore.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/EditedMemo.h"
 #include "support/HeldChainCheck.h"
 #include "support/LogCapture.h"
 
@@ -292,16 +293,7 @@ protected:
         close(store);
     }
     // A stored entry's memo edited behind the application's back, its triggers dropped.
-    void tamperWith(const Uuid& entryId) {
-        auto done = database->withWriter([&](SqliteConnection& db) {
-            std::vector<std::string> triggers;
-            auto query = db.prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
-            while (query.step()) triggers.push_back(query.columnText(0));
-            for (const auto& name : triggers) db.execute("DROP TRIGGER " + name);
-            db.execute("UPDATE journal_entries SET memo = memo || ' (paid)' WHERE id = '" + entryId.text() + "'");
-        });
-        ASSERT_TRUE(done.ok());
-    }
+    void tamperWith(const Uuid& entryId) { ASSERT_TRUE(editMemoBehindTheApplication(*database, entryId)); }
 
     GatedChain gate;
     std::vector<Uuid> entries;

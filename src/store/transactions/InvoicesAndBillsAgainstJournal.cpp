@@ -22,6 +22,7 @@
 #include "kit/ThreadParts.h"
 #include "model/ChartOfAccounts.h"
 #include "store/AccountingStore.h"
+#include "store/invoices/InvoicePaymentRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,21 +85,16 @@ public:
                 std::max<std::int64_t>(*tax, 0))
                 return false;
         }
-        if (invoice.payments.empty()) return true;
-        std::int64_t recorded = 0;
+        if (!paidAsRecorded(invoice)) return false;
         for (const auto& payment : invoice.payments) {
-            const auto cents = toCents(payment.amount);
-            if (!cents) return false;
-            recorded += *cents;
             const Transaction* money = counting(payment.transactionId);
             if (!money) continue;
-            if (toCents(money->amount).valueOr(-1) != *cents) return false;
+            if (toCents(money->amount).valueOr(-1) != toCents(payment.amount).valueOr(-2)) return false;
             if (const JournalEntry* settles = posting(money->journalEntryId);
                 settles && settles->invoiceId != invoice.id)
                 return false;
         }
-        const auto paid = toCents(invoice.paidAmount);
-        return paid && *paid == recorded;
+        return true;
     }
 
     bool billAgrees(const Bill& bill) const {

@@ -56,13 +56,7 @@ protected:
     // Settings › Preferences › "Dictation (offline, experimental)": on for a new user where it works;
     // turned off and on again with the mouse.
     void turnDictationOnInSettings() {
-        click("settingsRow");
-        ASSERT_TRUE(waitUntil([this] { return shown("rowPreferences"); }));
-        settle();
-        click("rowPreferences");
-        ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
-        settle();
-        scrollIntoSight("dictationEnabledSwitch");
+        ASSERT_NO_FATAL_FAILURE(openTheDictationSwitch());
         EXPECT_EQ(anywhere("dictationNote")->property("text").toString().toStdString(), DictationSwitchModel::kWorks);
         EXPECT_TRUE(anywhere("dictationEnabledSwitch")->property("checked").toBool()) << "on by default";
         clickAnywhere("dictationEnabledSwitch");
@@ -75,6 +69,16 @@ protected:
         platformShot("dictation-switch-on");
         key(Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
+    }
+    // Settings › Preferences with the mouse, scrolled to the dictation switch.
+    void openTheDictationSwitch() {
+        click("settingsRow");
+        ASSERT_TRUE(waitUntil([this] { return shown("rowPreferences"); }));
+        settle();
+        click("rowPreferences");
+        ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
+        settle();
+        scrollIntoSight("dictationEnabledSwitch");
     }
     void scrollIntoSight(const char* name) {
         QQuickItem* target = anywhere(QString::fromLatin1(name));
@@ -291,13 +295,7 @@ TEST_F(MicrophoneWindowTest, WithNoInputTheSettingsSaySoAndNothingElseChanges) {
     ASSERT_NO_FATAL_FAILURE(startWithMainWindow());
     ASSERT_NO_FATAL_FAILURE(startLocally());
 
-    click("settingsRow");
-    ASSERT_TRUE(waitUntil([this] { return shown("rowPreferences"); }));
-    settle();
-    click("rowPreferences");
-    ASSERT_TRUE(waitUntil([this] { return shown("settingsDrawer"); }));
-    settle();
-    scrollIntoSight("dictationEnabledSwitch");
+    ASSERT_NO_FATAL_FAILURE(openTheDictationSwitch());
     EXPECT_EQ(anywhere("dictationNote")->property("text").toString().toStdString(),
               DictationSwitchModel::kNoMicrophone);
     EXPECT_FALSE(anywhere("dictationEnabledSwitch")->property("checked").toBool());
