@@ -18,7 +18,9 @@
 #                 window can work (vorstel-bench-open); first screen: what the overview and the
 #                 insights panel then ask of the books (vorstel-bench-open --views); chain: the
 #                 whole chain checked again on a worker after that, as the application does, in
-#                 entries per second; chain rest: until what waits for that check is done too
+#                 entries per second; chain rest: until what waits for that check is done too;
+#                 structure: until the verdict of the file's structure check, which large books are
+#                 shown before (0 when it came first)
 #   trial bal.    the trial balance from the journal, best of five; first: the first one after
 #                 opening; floor: a bare loop summing the same postings (the store benchmarks'
 #                 BM_TrialBalanceFloor, "n/a" where it has none)
@@ -166,7 +168,7 @@ for name in sorted(results):
     print(f"  {name:<52} {b['real_time']:>10.3f} {b['time_unit']}{extra}{label}")
 
 print()
-header = (f"  {'books':<24} {'open':>8} {'first scr.':>10} {'chain':>12} {'chain rest':>10} {'trial bal.':>11} {'first':>9}"
+header = (f"  {'books':<24} {'open':>8} {'first scr.':>10} {'chain':>12} {'chain rest':>10} {'structure':>9} {'trial bal.':>11} {'first':>9}"
           f" {'floor':>9} {'ratio':>6} {'record':>9} {'own sync':>9} {'above':>8} {'sync':>8} {'ratio':>6} {'room':>8} {'ratio':>6}"
           f" {'steady':>9} {'in save':>9} {'its sync':>9} {'save wait':>9} {'save':>9} {'save main':>10}"
           f" {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
@@ -189,7 +191,7 @@ for name, n, _ in books:
     chain = int(m['entries']) / max(float(m['chain_check_s']), 1e-6)
     own_sync, above = float(m['record_sync_ms']), float(m['record_above_sync_ms'])
     print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['views_s']) * 1000:>8.1f}ms {chain:>10,.0f}/s {float(m['chain_rest_s']):>9.2f}s"
-          f" {tb:>9.2f}ms {float(m['trial_balance_first_ms']):>7.2f}ms {floor_text:>9} {ratio_text:>6}"
+          f" {float(m['structure_s']):>8.2f}s {tb:>9.2f}ms {float(m['trial_balance_first_ms']):>7.2f}ms {floor_text:>9} {ratio_text:>6}"
           f" {record:>7.3f}ms {own_sync:>7.3f}ms {above:>6.3f}ms {sync:>6.3f}ms {record / sync:>5.2f}x {room:>6.3f}ms {record / room:>5.2f}x"
           f" {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms"
           f" {float(m['record_during_save_sync_ms']):>7.1f}ms {float(m['record_wait_during_save_ms']):>7.1f}ms {float(m['save_ms']):>7.0f}ms"

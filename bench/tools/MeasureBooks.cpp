@@ -112,11 +112,13 @@ struct OpenedBooks : bench::BenchStore {
         database = bench::openBenchBooks(folder / "books.sqlite", clock);
         store = open(true);
         // As the window's event loop would: the rest of the chain check, and what waits for it,
-        // finishes before anything is measured, so the first recording does not carry it.
+        // finishes before anything is measured, so the first recording does not carry it; so does
+        // the check of the file's structure, until whose verdict no save moves the log into the file.
         while (store->isCheckingChain()) {
             mainQueue.runPending();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        database->awaitStructureJudgment();
         mainQueue.runPending();
     }
 };

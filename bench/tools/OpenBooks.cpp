@@ -19,9 +19,10 @@
 // panel's overdue invoices) and prints how long that took and the memory held before and after:
 // the resident set, the heap in use and the peak so far.
 //
-// Output, one line: "open_s=0.41 peak_rss_mb=612 chain_check_s=0.05 chain_rest_s=0.12 transactions=103083
-// entries=106583 chain=clean writable=yes" (chain_check_s: until the worker's check is done; chain_rest_s:
-// until what waited for it is done too), and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
+// Output, one line: "open_s=0.41 peak_rss_mb=612 chain_check_s=0.05 chain_rest_s=0.12 structure_s=0.30
+// transactions=103083 entries=106583 chain=clean writable=yes" (chain_check_s: until the worker's check is
+// done; chain_rest_s: until what waited for it is done too; structure_s: until the verdict of the file's
+// structure check, which large books are shown before, 0 when it came before they were shown), and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
 // and a third: "seal_check_s=0.21 quick_check_s=0.80 records=sound structure=whole" (the saved
 // records' seal and the file's structure checked again, each alone, on the books as saved last),
 // and a fourth: "journal_walk_s=0.09 invoices_bills_s=0.0012 invoices=2000 bills=2000 agree=yes" (the
@@ -49,6 +50,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +151,10 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
     parts.database = bench::openBenchBooks(file, parts.clock);
     auto store = parts.open(true);
     const auto opened = std::chrono::steady_clock::now();
+    // Large books are shown before the check of the file's structure ends: when its verdict came.
+    auto judgedAt = std::make_shared<std::atomic<std::chrono::steady_clock::rep>>(0);
+    parts.database->whenStructureJudged(
+        [judgedAt](bool) { judgedAt->store(std::chrono::steady_clock::now().time_since_epoch().count()); });
     // The rest of the chain check runs on its worker and reports through the main queue; what
     // waited for the check (putting the journal and the records in agreement) then runs here.
     auto worked = opened;
@@ -163,18 +169,22 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
     }
     const auto checked = std::chrono::steady_clock::now();
     if (!known) worked = checked;
+    // The peak below counts the structure check too; a damaged verdict reaches the store here.
+    parts.database->awaitStructureJudgment();
+    parts.mainQueue.runPending();
+    const std::chrono::steady_clock::time_point judged{std::chrono::steady_clock::duration(judgedAt->load())};
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const bool clean = store->lastIntegrityCheck().outcome == LedgerIntegrity::Check::Outcome::clean;
     // Books that open read-only (records that contradict the journal, a damaged part) are named so.
     const bool writable = !store->readOnlyReason();
     std::printf(
-        "open_s=%.3f peak_rss_mb=%.0f chain_check_s=%.3f chain_rest_s=%.3f transactions=%zu entries=%zu chain=%s "
-        "writable=%s\n",
+        "open_s=%.3f peak_rss_mb=%.0f chain_check_s=%.3f chain_rest_s=%.3f structure_s=%.3f transactions=%zu "
+        "entries=%zu chain=%s writable=%s\n",
         std::chrono::duration<double>(opened - started).count(), static_cast<double>(usage.ru_maxrss) / 1024.0,
         std::chrono::duration<double>(worked - opened).count(), std::chrono::duration<double>(checked - opened).count(),
-        store->transactions().size(), store->journalEntries().size(), clean ? "clean" : "not-clean",
-        writable ? "yes" : "no");
+        std::max(0.0, std::chrono::duration<double>(judged - opened).count()), store->transactions().size(),
+        store->journalEntries().size(), clean ? "clean" : "not-clean", writable ? "yes" : "no");
     std::fflush(stdout);
     if (!clean || !writable) return 1;
     if (views) {

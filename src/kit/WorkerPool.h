@@ -13,7 +13,8 @@
 // never another caller's long one.
 //
 // Thread-safety: every member may be called on any thread. A Group is used by the thread that
-// made it (handing in and waiting), its tasks run anywhere.
+// made it (handing in and waiting), its tasks run anywhere; several threads may wait for one group
+// at once (each runs what no worker took, and all return once its tasks are done).
 
 #include <condition_variable>
 #include <cstddef>

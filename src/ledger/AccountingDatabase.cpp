@@ -162,7 +162,17 @@ AccountingDatabase::AccountingDatabase(std::unique_ptr<SqliteConnection> writer,
     ledgerKey_ = defaultLedgerKeyProvider();
 }
 
-AccountingDatabase::~AccountingDatabase() = default;
+AccountingDatabase::~AccountingDatabase() {
+    // A check aside still running is stopped: closing does not wait for a verdict nobody reads.
+    closing_.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(structureCheckMutex_);
+        if (structureCheckHandle_) sqlite3_interrupt(structureCheckHandle_);
+    }
+    structureCheck_.reset();
+    // A file not found whole keeps what was committed meanwhile in the log, out of the file.
+    if (checkpointsHeld()) setCheckpointOnClose(false);
+}
 
 std::shared_ptr<AccountingDatabase> AccountingDatabase::makeOverMemory(std::shared_ptr<const Clock> clock,
                                                                        std::optional<std::string> startupProblem) {
@@ -220,6 +230,7 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
         new AccountingDatabase(std::move(writer), std::move(reader), std::move(clock)));
     database->headCopy_ = std::make_shared<ChainHeadCopy>(options.keys, file);
     database->duringChainCheck_ = options.duringChainCheck;
+    database->structureCheckFound_ = options.structureCheckFound;
     if (foundEmpty && booksWereKept(file, *database->headCopy_)) {
         log::error(kAccountingDatabaseArea, "The books file {} is empty where books were kept; it is left as it is",
                    file.string());
@@ -443,6 +454,18 @@ std::optional<std::string> AccountingDatabase::checkStructure() const {
     try {
         if (reader_) {
             auto db = SqliteConnection::openReader(reader_->path());
+            struct Named {
+                const AccountingDatabase& books;
+                Named(const AccountingDatabase& named, sqlite3* handle) : books(named) {
+                    std::lock_guard lock(books.structureCheckMutex_);
+                    books.structureCheckHandle_ = handle;
+                }
+                ~Named() {
+                    std::lock_guard lock(books.structureCheckMutex_);
+                    books.structureCheckHandle_ = nullptr;
+                }
+            } named(*this, db->handle());
+            if (closing_.load(std::memory_order_acquire)) return std::nullopt;
             return run(*db);
         }
         std::unique_lock lock(writerMutex_);
@@ -457,21 +480,87 @@ std::optional<std::string> AccountingDatabase::checkStructure() const {
 }
 
 void AccountingDatabase::judgeStructure(const std::optional<std::string>& damage) {
+    std::vector<std::function<void(bool)>> calls;
     {
         std::lock_guard lock(stateMutex_);
         if (structureJudged_) return;
         structureJudged_ = true;
         structureDamaged_ = damage.has_value();
+        // Read-only before anyone told goes on.
+        if (damage) {
+            readOnlyReason_ = std::string(kDamagedFileProblem);
+            guardsToPutBack_.clear();
+        }
+        calls = std::exchange(structureJudgedCalls_, {});
     }
     if (damage) {
+        // Whatever was committed while the check ran stays in the log: the checkpoints stay held.
+        checkpointsHeld_.store(true, std::memory_order_release);
         log::error(kAccountingDatabaseArea, "The books file is damaged ({}); nothing is written into it", *damage);
+        setCheckpointOnClose(false);
+    } else {
+        checkpointsHeld_.store(false, std::memory_order_release);
+        if (!guardsToPutBack_.empty()) restoreGuards();
+    }
+    for (auto& call : calls) call(damage.has_value());
+}
+
+void AccountingDatabase::checkStructureAside(WorkerPool& pool) {
+    {
         std::lock_guard lock(stateMutex_);
-        readOnlyReason_ = std::string(kDamagedFileProblem);
-        guardsToPutBack_.clear();
+        if (structureJudged_ || structureCheckAside_) return;
+        if (reader_) {
+            structureCheck_ = std::make_unique<WorkerPool::Group>(pool);
+            structureCheckAside_ = true;
+            checkpointsHeld_.store(true, std::memory_order_release);
+        }
+    }
+    if (!reader_) {
+        // In memory: nothing reads beside the writer, and nothing is moved into a file.
+        judgeStructure(checkStructure());
         return;
     }
-    if (guardsToPutBack_.empty()) return;
-    restoreGuards();
+    structureCheck_->run([this] {
+        if (closing_.load(std::memory_order_acquire)) return;
+        std::optional<std::string> damage = checkStructure();
+        if (structureCheckFound_) damage = structureCheckFound_(std::move(damage));
+        // Books closing mid-check are not judged: their log stays out of the file.
+        if (closing_.load(std::memory_order_acquire)) return;
+        judgeStructure(damage);
+    });
+}
+
+void AccountingDatabase::awaitStructureJudgment() {
+    WorkerPool::Group* check = nullptr;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (structureJudged_ || !structureCheckAside_) return;
+        check = structureCheck_.get();
+    }
+    check->wait();
+}
+
+void AccountingDatabase::whenStructureJudged(std::function<void(bool damaged)> judged) {
+    bool damaged = false;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (structureCheckAside_ && !structureJudged_) {
+            structureJudgedCalls_.push_back(std::move(judged));
+            return;
+        }
+        damaged = structureDamaged_;
+    }
+    judged(damaged);
+}
+
+void AccountingDatabase::setCheckpointOnClose(bool allowed) {
+    {
+        std::lock_guard lock(writerMutex_);
+        if (writer_) sqlite3_db_config(writer_->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, allowed ? 0 : 1, nullptr);
+    }
+    std::lock_guard lock(saveMutex_);
+    if (saveConnection_)
+        sqlite3_db_config(saveConnection_->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, allowed ? 0 : 1, nullptr);
 }
 
 bool AccountingDatabase::structureJudged() const {

@@ -56,6 +56,7 @@
 #include "kit/NewestFirst.h"
 #include "kit/Result.h"
 #include "kit/Uuid.h"
+#include "kit/WorkerPool.h"
 #include "ledger/LedgerIntegrity.h"
 #include "ledger/LedgerMutationProposal.h"
 #include "ledger/LedgerStorageError.h"
@@ -126,6 +127,9 @@ struct LedgerFileOptions {
     // Called inside each chain check's read once the state it checks is fixed: a test holds the
     // check there to see what it keeps from other callers meanwhile.
     std::function<void()> duringChainCheck;
+    // Called on the thread of the structure check aside (checkStructureAside) with what it found;
+    // its answer is the verdict judged: a test holds the check there, or makes it find damage.
+    std::function<std::optional<std::string>(std::optional<std::string> found)> structureCheckFound;
 };
 
 class AccountingDatabase {
@@ -346,6 +350,22 @@ public:
     // books read-only with kDamagedFileProblem and nothing more is written, a whole file gets the
     // guards noted missing at opening put back. Once per opening; later calls do nothing.
     void judgeStructure(const std::optional<std::string>& damage);
+    // checkStructure on a worker of `pool`, on a read connection of its own, while the books are
+    // in use, judged on that worker when it ends. Until a whole verdict, commits go into the
+    // write-ahead log as usual but nothing moves the log into the file (neither the move after a
+    // long commit, nor a save's, nor the one on closing), so the file the check reads never
+    // changes under it and a damaged file is never written over: after damage, what was committed
+    // meanwhile stays in the log. Books in memory are checked and judged at once. Nothing when the
+    // structure is judged or being checked already.
+    void checkStructureAside(WorkerPool& pool = WorkerPool::shared());
+    // Returns once the structure is judged, running the check aside here when no worker has taken
+    // it; at once when none runs. Blocks: never on the window's thread while a check is aside.
+    void awaitStructureJudgment();
+    // Calls `judged(damaged)` once the structure is judged: here when it is already (or no check
+    // runs aside), else on the worker that judged it.
+    void whenStructureJudged(std::function<void(bool damaged)> judged);
+    // Whether the log is kept out of the file: a check aside runs, or found the file damaged.
+    bool checkpointsHeld() const { return checkpointsHeld_.load(std::memory_order_acquire); }
     // The saved records held against their seal (SavedRecordsSeal.h), on a connection of its own
     // (so it runs beside the opening's reads) and without writing: records that do not match their
     // seal or were sealed beside another journal (recordsAltered), or older than the last sealed
@@ -606,6 +626,17 @@ private:
     std::unique_ptr<SqliteConnection> writer_;
     std::unique_ptr<SqliteConnection> reader_;  // null in memory: reads share the writer
     bool structureJudged_ = false;              // under stateMutex_
+    // Set while a check aside runs and kept after it found damage: no checkpoint moves the log.
+    std::atomic<bool> checkpointsHeld_{false};
+    bool structureCheckAside_ = false;                             // under stateMutex_: handed to a worker
+    std::vector<std::function<void(bool)>> structureJudgedCalls_;  // under stateMutex_
+    std::function<std::optional<std::string>(std::optional<std::string>)> structureCheckFound_;  // construction only
+    // The connection the check aside reads on, while it does (interrupted when the books close).
+    mutable std::mutex structureCheckMutex_;
+    mutable sqlite3* structureCheckHandle_ = nullptr;  // under structureCheckMutex_
+    std::atomic<bool> closing_{false};
+    // Sets whether closing a connection of these books moves the log into the file.
+    void setCheckpointOnClose(bool allowed);
     bool structureDamaged_ = false;             // under stateMutex_
     std::vector<std::string> guardsToPutBack_;  // under stateMutex_: noted at opening, put back once judged
     std::shared_ptr<const Clock> clock_;
@@ -632,6 +663,8 @@ private:
     // The saves' own connection (file books): it finds a save's new entries before the write and
     // moves the log after it. Guarded by saveMutex_; opened at the first use, again after a failure.
     std::unique_ptr<SqliteConnection> saveConnection_;
+    // The structure check aside; ended first when the books close.
+    std::unique_ptr<WorkerPool::Group> structureCheck_;
 };
 
 // ---- Access templates (private; defined here because several .cpp files use them) ------------

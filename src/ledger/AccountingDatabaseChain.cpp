@@ -758,6 +758,7 @@ LedgerIntegrity::Check AccountingDatabase::withRemovedGuards(LedgerIntegrity::Ch
 
 LedgerIntegrity::Check AccountingDatabase::checkIntegrity() {
     // The file is judged whole before the chaining below writes into it.
+    awaitStructureJudgment();
     if (!structureJudged()) judgeStructure(checkStructure());
     if (structureDamaged())
         return LedgerIntegrity::Check::notChecked(LedgerIntegrity::Check::Reason::damagedFile,

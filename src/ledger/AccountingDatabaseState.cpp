@@ -266,6 +266,13 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
 
 void AccountingDatabase::checkpointLog() {
     if (isInMemory()) return;
+    // The file's structure is being checked, or was found damaged: the log stays out of the file.
+    if (checkpointsHeld()) {
+        log::info(
+            "[AccountingDatabase]",
+            "The write-ahead log is kept out of the books while their file is checked or after it was found damaged");
+        return;
+    }
     std::lock_guard lock(saveMutex_);
     try {
         SqliteConnection& db = saveConnection();
@@ -332,7 +339,8 @@ void AccountingDatabase::keepLogRoom() {
 }
 
 int AccountingDatabase::afterCommit(void* books, sqlite3* db, const char* schema, int frames) {
-    if (frames >= kLongLogFrames && static_cast<AccountingDatabase*>(books)->savesUnderWay_ == 0)
+    const auto& database = *static_cast<AccountingDatabase*>(books);
+    if (frames >= kLongLogFrames && database.savesUnderWay_ == 0 && !database.checkpointsHeld())
         sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }

@@ -21,6 +21,8 @@ constexpr std::string_view kAccountingStoreLoadingArea = "AccountingStore";
 constexpr std::size_t kSnapshotWindow = std::size_t{32} << 20;
 // Journals of at least this many entries have their index and totals made while the row is read.
 constexpr std::size_t kJournalMadeWhileReading = 4096;
+// Journals of at least this many entries are shown before the file's structure is judged.
+constexpr std::size_t kShownBeforeTheStructureCheck = 4096;
 
 // One legacy document: the data stored under `key`, decoded; nothing when absent or unreadable.
 template <class T>
@@ -70,15 +72,12 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
                                                               const Clock& clock, LedgerChainVerifier* chain,
                                                               const std::string& currencyCode) {
     // The file's structure is checked on a worker while this thread and the decoding worker
-    // read, and judged before anything is written into the file.
-    std::optional<std::string> structure;
+    // read. Small books wait for its verdict before anything is written; large ones are shown
+    // before it (the database keeps what is committed meanwhile out of the file until then).
     bool structureChecking = !db.structureJudged();
-    WorkerPool::Group structureCheck;
-    if (structureChecking) structureCheck.run([&db, &structure] { structure = db.checkStructure(); });
+    if (structureChecking) db.checkStructureAside();
     auto judgeStructure = [&] {
-        if (!std::exchange(structureChecking, false)) return;
-        structureCheck.wait();
-        db.judgeStructure(structure);
+        if (std::exchange(structureChecking, false)) db.awaitStructureJudgment();
     };
     // The saved records are held against their seal on a thread of their own as well; what it
     // finds is reported by the chain check below.
@@ -202,7 +201,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     // then checked against the journal just read.
     DatabaseChainVerifier databaseChain;
     LedgerChainVerifier& verifier = chain ? *chain : databaseChain;
-    judgeStructure();
+    if (!stored || books.journal.size() < kShownBeforeTheStructureCheck) judgeStructure();
     books.structureDamaged = db.structureDamaged();
     if (stored && !books.snapshotError && !books.structureDamaged) (void)verifier.chainExistingEntries(db);
     (void)records.get();
@@ -246,6 +245,19 @@ void AccountingStore::loadData(StoredBooks books) {
     // What the reading threads decoded into is the lists' now; the rest of their heaps goes back.
     FreeHeap::giveBack();
     followUpChainCheck(books);
+    // Books shown before the check of the file's structure ended turn read-only as damaged when
+    // its verdict says so (commits made meanwhile stay in the log, out of the file).
+    if (!books.structureDamaged) {
+        std::weak_ptr<Life> life = life_;
+        services_.database->whenStructureJudged([life, &mainQueue = services_.mainQueue](bool damaged) {
+            if (!damaged || life.expired()) return;
+            mainQueue.post([life] {
+                auto alive = life.lock();
+                if (!alive || !alive->store || alive->store->damagedReason_ == kDamagedFileMessage) return;
+                alive->store->markDamaged(true, "the file's structure does not check out", "file");
+            });
+        });
+    }
 }
 
 void AccountingStore::applyStoredBooks(StoredBooks& books) {

@@ -12,9 +12,16 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vorstel::testing {
 namespace {
@@ -127,6 +134,109 @@ TEST_F(BooksFileDamageTest, ADamagedPageAnywhereOpensReadOnlyAndIsNotWrittenInto
     EXPECT_EQ(otherSentence, std::vector<std::int64_t>{}) << "pages whose damage was told otherwise";
     EXPECT_EQ(written, std::vector<std::int64_t>{}) << "pages whose damage was written over";
 }
+
+// ---- Large books, shown before the check of their file's structure ends ----------------------------
+
+struct Verdict {
+    const char* name;
+    bool damaged;
+};
+
+// Books large enough to be shown before the check of the file's structure ends. While the check
+// runs, a recording and its save go through at once, into the write-ahead log only: the file the
+// check reads keeps its bytes. A whole verdict lets the log into the file; a damaged one turns the
+// books read-only with the damage sentence, and the file keeps its bytes even once closed.
+class StructureCheckAsideTest : public BooksFileDamageTest, public ::testing::WithParamInterface<Verdict> {
+protected:
+    ~StructureCheckAsideTest() override { release(); }
+
+    void keepLargeBooks() {
+        keepThreeRecordings();
+        reopenBooks();
+        std::vector<JournalEntry> rent;
+        for (int i = 0; i < 4'300; ++i) {
+            const double amount = 10 + i % 300;
+            rent.emplace_back(Uuid::random(), std::nullopt, std::nullopt, day(-1 - i % 400),
+                              "Rent " + std::to_string(i),
+                              std::vector<JournalPosting>{
+                                  {Uuid::random(), "6010", "Rent", BalanceDirection::debit, amount, "AUD"},
+                                  {Uuid::random(), "1010", "Cash & Bank", BalanceDirection::credit, amount, "AUD"}},
+                              std::nullopt, false);
+        }
+        ASSERT_TRUE(database->saveJournalEntries(rent));
+        auto store = openStore();
+        ASSERT_FALSE(store->readOnlyReason());
+        store->saveDataNow();
+        closeAll(store);
+    }
+
+    // The check holds with what it found until release(); `answered` once it let go.
+    void holdTheCheck() {
+        structureCheckFound = [this](std::optional<std::string> found) {
+            // Bounded, so a recording that waited for the verdict fails the test instead of hanging it.
+            (void)released_.wait_for(std::chrono::seconds(30));
+            answered = true;
+            return found;
+        };
+    }
+    void release() {
+        if (!std::exchange(releasedOnce_, true)) release_.set_value();
+    }
+
+    std::atomic<bool> answered = false;
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    bool releasedOnce_ = false;
+};
+
+TEST_P(StructureCheckAsideTest, ARecordingDuringTheCheckGoesOnAndStaysInTheLogUntilTheVerdict) {
+    keepLargeBooks();
+    // A table nothing reads at opening and nothing writes but a quarantine: only the check finds it.
+    if (GetParam().damaged) overwriteFirstPageOf(file, "app_state_corrupt");
+    const std::string before = fileBytes(file);
+    LogCapture quiet;
+    holdTheCheck();
+    reopenBooks();
+    auto store = openStore();
+    EXPECT_FALSE(database->structureJudged()) << "the books were shown before the verdict";
+    EXPECT_FALSE(store->readOnlyReason());
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("During", 7, day(0))));
+    store->saveDataNow();
+    finishSaves();
+    EXPECT_FALSE(answered) << "the recording or its save waited for the verdict";
+    EXPECT_TRUE(fileBytes(file) == before) << "the log was moved into the file while it was checked";
+    ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+    EXPECT_GT(fs::file_size(file.string() + "-wal"), 0u);
+
+    release();
+    database->awaitStructureJudgment();
+    mainQueue.runPending();
+    ASSERT_TRUE(answered);
+    if (!GetParam().damaged) {
+        EXPECT_FALSE(store->readOnlyReason());
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("After", 5, day(0))));
+        store->saveDataNow();
+        finishSaves();
+        EXPECT_FALSE(fileBytes(file) == before) << "the log stayed out of a file found whole";
+        store = restart(std::move(store));
+        EXPECT_EQ(store->transactions().size(), 5u);
+        EXPECT_FALSE(store->readOnlyReason());
+        return;
+    }
+    EXPECT_TRUE(store->isDamaged());
+    EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kDamagedFileMessage));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("After", 5, day(0))));
+    EXPECT_EQ(store->transactions().size(), 4u) << "the recording made during the check is kept";
+    closeAll(store);
+    EXPECT_TRUE(fileBytes(file) == before) << "the log was moved into the damaged file";
+    EXPECT_TRUE(fs::exists(file.string() + "-wal")) << "what was committed during the check is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, StructureCheckAsideTest,
+                         ::testing::Values(Verdict{"Whole", false}, Verdict{"DamagedPage", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- An empty file where books were kept ----------------------------------------------------------
 

@@ -13,7 +13,9 @@
 #include "support/TempFolder.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vorstel::testing {
@@ -29,6 +31,7 @@ protected:
         database.reset();
         LedgerFileOptions options;
         options.keys = keys;  // where the copy of the chain's head is kept
+        options.structureCheckFound = structureCheckFound;
         database = AccountingDatabase::openFile(file, clock, options);
         auto store = keys;
         database->setLedgerKey([store]() -> std::optional<LedgerKey> {
@@ -69,6 +72,8 @@ protected:
         SqliteConnection::openFile(file)->execute(sql);
     }
 
+    // What the check of the file's structure found, seen by the test before it is judged.
+    std::function<std::optional<std::string>(std::optional<std::string>)> structureCheckFound;
     TempFolder folder{"vorstel-store-file"};
     std::filesystem::path file = folder.path() / "vorstel_ledger.sqlite";
     std::shared_ptr<InMemorySecretStore> secrets = std::make_shared<InMemorySecretStore>();
