@@ -50,6 +50,12 @@ void SettingsWriteBehind::flush() {
     worker_.waitUntilIdle();
 }
 
+void SettingsWriteBehind::flushThen(std::function<void()> done) {
+    captureChanged();
+    // Behind the write just handed over (or the one already queued, which takes these steps too).
+    worker_.async([] {}, mainQueue_, std::move(done));
+}
+
 void SettingsWriteBehind::discardPending(SourceId source) {
     changed_[source] = false;
     {
