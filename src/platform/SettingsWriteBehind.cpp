@@ -11,6 +11,7 @@ SettingsWriteBehind::SettingsWriteBehind(Settings& settings, MainQueue& mainQueu
     : settings_(settings), mainQueue_(mainQueue), worker_(std::move(label)) {}
 
 SettingsWriteBehind::~SettingsWriteBehind() {
+    // The writer goes with the program: waiting for the last write is right here, and only here.
     flush();
     captureTurn_.cancel();
 }
