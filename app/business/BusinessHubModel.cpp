@@ -290,7 +290,14 @@ void BusinessHubModel::exportTo(const QUrl& file) {
 void BusinessHubModel::logOut() {
     DesktopSession* const desk = session();
     if (!desk) return;
-    if (!desk->auth().logOut(desk->workspaceBooks()))
+    QPointer<BusinessHubModel> self(this);
+    const auto notEmptied = [self](bool ended) {
+        if (self && !ended)
+            self->showAlert(QStringLiteral("Log out"),
+                            QString::fromUtf8(BusinessProfileModel::kLogOutNotEmptied.data(),
+                                              qsizetype(BusinessProfileModel::kLogOutNotEmptied.size())));
+    };
+    if (!desk->auth().logOut(desk->workspaceBooks(), notEmptied))
         showAlert(QStringLiteral("Log out"), QString::fromUtf8(BusinessProfileModel::kLogOutFailed.data(),
                                                                qsizetype(BusinessProfileModel::kLogOutFailed.size())));
 }

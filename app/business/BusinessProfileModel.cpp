@@ -7,6 +7,7 @@
 #include "shell/DesktopSession.h"
 #include "store/settings/SettingsOperations.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace vorstel {
@@ -148,7 +149,13 @@ void BusinessProfileModel::takeLogo(const QUrl& file) {
 void BusinessProfileModel::logOut() {
     DesktopSession* const desk = session();
     if (!desk) return;
-    if (!desk->auth().logOut(desk->workspaceBooks()))
+    QPointer<BusinessProfileModel> self(this);
+    const auto notEmptied = [self](bool ended) {
+        if (self && !ended)
+            self->setProblems(self->logoProblem_,
+                              QString::fromUtf8(kLogOutNotEmptied.data(), qsizetype(kLogOutNotEmptied.size())));
+    };
+    if (!desk->auth().logOut(desk->workspaceBooks(), notEmptied))
         setProblems(logoProblem_, QString::fromUtf8(kLogOutFailed.data(), qsizetype(kLogOutFailed.size())));
 }
 

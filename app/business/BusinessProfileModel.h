@@ -70,6 +70,9 @@ public:
         "them back.";
     static constexpr std::string_view kLogOutFailed =
         "Vorstel couldn't write a safety copy of your books, so nothing was erased and you are still logged in.";
+    static constexpr std::string_view kLogOutNotEmptied =
+        "Vorstel couldn't empty the books file, so nothing was erased and you are still logged in. Quit Vorstel, "
+        "open it again and try once more.";
 
     explicit BusinessProfileModel(QObject* parent = nullptr);
     explicit BusinessProfileModel(ScreenServices& services, QObject* parent = nullptr);

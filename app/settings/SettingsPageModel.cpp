@@ -339,23 +339,43 @@ bool SettingsPageModel::deleteLocalBooks() {
         if (transaction.documentAttachmentUrl) receipts.insert(*transaction.documentAttachmentUrl);
     for (const Bill& bill : session->store().bills())
         receipts.insert(bill.attachmentNames.begin(), bill.attachmentNames.end());
-    if (!session->auth().logOut(session->workspaceBooks())) {
+    QPointer<SettingsPageModel> self(this);
+    setBusy(true);
+    // The books are emptied on the save queue after the safety copy: the page stays busy until the
+    // answer comes, and the start screen follows it. The session outlives the page.
+    const bool started = session->auth().logOut(session->workspaceBooks(), [self, session, receipts](bool ended) {
+        if (self) self->setBusy(false);
+        if (!ended) {
+            if (self)
+                self->report(QStringLiteral("Nothing was deleted"),
+                             QStringLiteral("Vorstel couldn't empty the books file, so your books are untouched. "
+                                            "Quit Vorstel, open it again and try once more."));
+            return;
+        }
+        removeWhatTheBooksKept(*session, receipts);
+    });
+    if (!started) {
+        setBusy(false);
         setBackupFailed(true);
         report(QStringLiteral("Nothing was deleted"),
                QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
         return false;
     }
+    return true;
+}
+
+void SettingsPageModel::removeWhatTheBooksKept(DesktopSession& session, std::set<std::string> receipts) {
     // The safety copy holds the receipt files for a restore; the ones it left out over its size
     // budget stay where they are, since no copy would be left of them.
-    if (ReceiptStorageService* storage = session->receiptStorage()) {
-        if (const BackupArchive* archive = session->archive())
+    if (ReceiptStorageService* storage = session.receiptStorage()) {
+        if (const BackupArchive* archive = session.archive())
             for (const std::string& leftOut : archive->lastWriteLeftOut()) receipts.erase(leftOut);
         // A file that cannot be removed is logged by the storage.
         for (const std::string& name : receipts) static_cast<void>(storage->deleteReceipt(name));
     }
     // The lock kept these books: its PIN and its choices go with them (the safety copy keeps the
     // books themselves for a restore).
-    AppLockService& lock = session->appLock();
+    AppLockService& lock = session.appLock();
     // Asked of the keyring without waiting; the lock is off meanwhile, so nothing waits on it.
     lock.removePIN([](bool removed) {
         if (!removed) log::warning("SettingsPage", "The app lock's PIN could not be removed from the keyring");
@@ -363,9 +383,8 @@ bool SettingsPageModel::deleteLocalBooks() {
     lock.setEnabled(false);
     for (const std::string_view key : {AppLockService::kEnabledKey, AppLockService::kDelayKey,
                                        AppLockService::kBiometricsKey, AppLockService::kLockOnSleepKey})
-        session->settings().remove(key);
+        session.settings().remove(key);
     // Nobody is signed in now: the window goes back to the start screen, and this page with it.
-    return true;
 }
 
 }  // namespace vorstel

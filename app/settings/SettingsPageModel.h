@@ -32,7 +32,8 @@
 //
 // Deleting the local books asks first; the account service writes a safety backup of books that
 // hold anything, and when it cannot, nothing is deleted and the status line reads "Backup failed —
-// action required". Once deleted, nobody is signed in and the window goes back to the start screen.
+// action required". The books are then emptied on the save queue, `busy` meanwhile; once deleted,
+// nobody is signed in and the window goes back to the start screen.
 //
 // Panels, by title in this order: "Profile", "Categories", "Country & currency", "Preferences",
 // "Companion", "Assistant model", "AI agents", "Privacy & app lock", "Backup & export", "Close the
@@ -55,6 +56,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include <QtQml/qqmlregistration.h>
@@ -158,7 +161,9 @@ public:
     Q_INVOKABLE void cancelReset();
     // "Export backup first": the question closes and the backup export starts; nothing is deleted.
     Q_INVOKABLE void exportFirst();
-    // "Delete local books"; false when nothing was deleted.
+    // "Delete local books": false when nothing will be deleted (no safety copy); true once the
+    // books are being emptied, with `busy` set until they are (the start screen then follows), or
+    // the alert says why they could not be.
     Q_INVOKABLE bool deleteLocalBooks();
 
 signals:
@@ -169,6 +174,9 @@ signals:
 
 private:
     void setBusy(bool busy);
+    // What the deleted books kept outside the books file: the receipt files they named (less those
+    // the safety copy left out), the app lock's PIN and its choices.
+    static void removeWhatTheBooksKept(DesktopSession& session, std::set<std::string> receipts);
     void backupWritten(const CloudSyncService::ExportOutcome& outcome, const QString& file);
     void servicesSet() override;
     void stopFollowing();

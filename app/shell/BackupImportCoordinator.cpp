@@ -133,74 +133,85 @@ void BackupImportCoordinator::confirm(bool merge) {
     apply(std::move(pending), merge);
 }
 
+QString BackupImportCoordinator::safetyCopyRefused() {
+    return QStringLiteral(
+        "Vorstel couldn't save a safety backup of your current books first, so the backup was not applied. Your "
+        "books are untouched.");
+}
+
 void BackupImportCoordinator::apply(Pending pending, bool merge) {
     BackupArchive* archive = session_.archive();
     CloudSyncService* files = session_.backupFiles();
-    const QString refusedTitle = QStringLiteral("Nothing was changed");
-    const QString refusedMessage = QStringLiteral(
-        "Vorstel couldn't save a safety backup of your current books first, so the backup was not applied. Your "
-        "books are untouched.");
-    if (!archive || !files) return setOutcome(refusedTitle, refusedMessage);
+    if (!archive || !files) return setOutcome(QStringLiteral("Nothing was changed"), safetyCopyRefused());
     busy_ = Busy::applying;
     emit changed();
     AccountingStore& store = session_.store();
-    const auto before = std::make_pair(static_cast<std::int64_t>(store.activeTransactions().size()),
-                                       static_cast<std::int64_t>(store.invoices().size()));
+    const Counts before{static_cast<std::int64_t>(store.activeTransactions().size()),
+                        static_cast<std::int64_t>(store.invoices().size())};
     auto job = std::make_shared<Pending>(std::move(pending));
     QPointer<BackupImportCoordinator> self(this);
     // The copy is sealed and written on the archive's worker; the books change in its completion,
     // where the store's own safety call finds that copy already written.
     archive->safetySnapshotThen(
-        store, kSafetyCopyReason,
-        [self, archive, files, &store, job, merge, before, refusedTitle, refusedMessage](bool written) {
+        store, kSafetyCopyReason, [self, archive, files, &store, job, merge, before](bool written) {
             if (!self) return;
-            self->busy_ = Busy::idle;
             if (!written) {
+                self->busy_ = Busy::idle;
                 log::warning(kArea, "no safety copy could be written: the backup was not applied");
                 const auto& why = archive->lastWriteFailure();
                 return self->setOutcome(
-                    refusedTitle, why ? ExportFailureText::safetyCopy(*why, self->backupsFolder()) : refusedMessage);
+                    QStringLiteral("Nothing was changed"),
+                    why ? ExportFailureText::safetyCopy(*why, self->backupsFolder()) : safetyCopyRefused());
             }
-            if (auto applied = files->applyPayload(job->payload, store, merge); !applied) {
-                log::warning(kArea, "the books refused the backup");
-                if (applied.error() == StoreRefusal::safetyCopyFailed)
-                    return self->setOutcome(refusedTitle, refusedMessage);
-                return self->setOutcome(refusedTitle, QStringLiteral("The backup was not applied: ") +
-                                                          fromStd(description(applied.error())) +
-                                                          QStringLiteral(". Your books are untouched."));
-            }
-            const QString business = self->businessSuffix(job->payload);
-            if (merge) {
-                const std::int64_t transactions =
-                    static_cast<std::int64_t>(store.activeTransactions().size()) - before.first;
-                const std::int64_t invoices = static_cast<std::int64_t>(store.invoices().size()) - before.second;
-                self->setOutcome(QStringLiteral("Backup Added"),
-                                 QStringLiteral("Added ") + counted(transactions, QStringLiteral("new transaction")) +
-                                     QStringLiteral(" and ") + counted(invoices, QStringLiteral("new invoice")) +
-                                     business + QStringLiteral(". Rows you already had were left as they were."));
-            } else {
-                self->setOutcome(
-                    QStringLiteral("Backup Restored"),
-                    QStringLiteral("Restored ") +
-                        counted(static_cast<std::int64_t>(job->payload.transactions.size()),
-                                QStringLiteral("transaction")) +
-                        QStringLiteral(" and ") +
-                        counted(static_cast<std::int64_t>(job->payload.invoices.size()), QStringLiteral("invoice")) +
-                        business + QStringLiteral(". The data you had before is saved in ") + self->backupsFolder() +
-                        QStringLiteral("."));
-            }
-            log::info(kArea, "backup {}", merge ? "added" : "restored");
-            // Restored at the start screen: nobody is signed in, so the books it gave are opened,
-            // under the backup's business when it carried one.
-            AuthService& auth = self->session_.auth();
-            if (!auth.isAuthenticated()) {
-                Business opened = store.currentBusiness();
-                if (job->payload.business && auth.currentBusiness()) opened = *auth.currentBusiness();
-                if (opened.name.empty()) opened.name = "My Business";
-                log::info(kArea, "restored at the start screen; opening its workspace");
-                auth.reopenLocalWorkspace(opened);
-            }
+            // The books are replaced on the save queue: the window stays busy until the outcome comes.
+            files->applyPayload(std::shared_ptr<const AccountingSyncPayload>(job, &job->payload), store, merge,
+                                [self, job, merge, before](StoreResult applied) {
+                                    if (self) self->finishApplying(applied, *job, merge, before);
+                                });
         });
+}
+
+void BackupImportCoordinator::finishApplying(const StoreResult& applied, const Pending& job, bool merge,
+                                             Counts before) {
+    busy_ = Busy::idle;
+    if (!applied) {
+        log::warning(kArea, "the books refused the backup");
+        const QString title = QStringLiteral("Nothing was changed");
+        if (applied.error() == StoreRefusal::safetyCopyFailed) return setOutcome(title, safetyCopyRefused());
+        return setOutcome(title, QStringLiteral("The backup was not applied: ") +
+                                     fromStd(description(applied.error())) +
+                                     QStringLiteral(". Your books are untouched."));
+    }
+    AccountingStore& store = session_.store();
+    const QString business = businessSuffix(job.payload);
+    if (merge) {
+        const std::int64_t transactions =
+            static_cast<std::int64_t>(store.activeTransactions().size()) - before.transactions;
+        const std::int64_t invoices = static_cast<std::int64_t>(store.invoices().size()) - before.invoices;
+        setOutcome(QStringLiteral("Backup Added"),
+                   QStringLiteral("Added ") + counted(transactions, QStringLiteral("new transaction")) +
+                       QStringLiteral(" and ") + counted(invoices, QStringLiteral("new invoice")) + business +
+                       QStringLiteral(". Rows you already had were left as they were."));
+    } else {
+        setOutcome(
+            QStringLiteral("Backup Restored"),
+            QStringLiteral("Restored ") +
+                counted(static_cast<std::int64_t>(job.payload.transactions.size()), QStringLiteral("transaction")) +
+                QStringLiteral(" and ") +
+                counted(static_cast<std::int64_t>(job.payload.invoices.size()), QStringLiteral("invoice")) + business +
+                QStringLiteral(". The data you had before is saved in ") + backupsFolder() + QStringLiteral("."));
+    }
+    log::info(kArea, "backup {}", merge ? "added" : "restored");
+    // Restored at the start screen: nobody is signed in, so the books it gave are opened, under the
+    // backup's business when it carried one.
+    AuthService& auth = session_.auth();
+    if (!auth.isAuthenticated()) {
+        Business opened = store.currentBusiness();
+        if (job.payload.business && auth.currentBusiness()) opened = *auth.currentBusiness();
+        if (opened.name.empty()) opened.name = "My Business";
+        log::info(kArea, "restored at the start screen; opening its workspace");
+        auth.reopenLocalWorkspace(opened);
+    }
 }
 
 void BackupImportCoordinator::setOutcome(QString title, QString message) {

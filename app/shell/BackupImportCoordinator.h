@@ -17,8 +17,8 @@
 // over while a backup is being applied or an outcome is on screen is read after them.
 //
 // Reading (the recovery-key derivation included), the safety copy and the books' replacement run
-// as the session's backup worker and archive run them: the long parts off the main thread, with
-// `busy` set meanwhile. Adding and replacing write the safety copy "before-restore" first; when it
+// as the session's backup worker, archive and save queue run them: the long parts off the main
+// thread, with `busy` set until the outcome is back. Adding and replacing write the safety copy "before-restore" first; when it
 // cannot be written the books stay as they were and the outcome says so. Cancelling writes nothing.
 // A plain JSON file (not sealed) says so in the confirmation before anything is applied, and so
 // does a file made by a newer version, whose fields this one does not know are left out.
@@ -132,7 +132,14 @@ private:
     void readWaitingWhenFree();
     void startReading();
     void finishReading(std::uint64_t generation, const Waiting& read, BackupFileWorker::ReadOutcome outcome);
+    struct Counts {
+        std::int64_t transactions = 0;
+        std::int64_t invoices = 0;
+    };
     void apply(Pending pending, bool merge);
+    // The books' answer to an applied backup: what happened, and the workspace it gave opened.
+    void finishApplying(const StoreResult& applied, const Pending& job, bool merge, Counts before);
+    static QString safetyCopyRefused();
     void setOutcome(QString title, QString message);
     QString backupsFolder() const;
     QString businessSuffix(const AccountingSyncPayload& payload) const;

@@ -12,10 +12,14 @@
 namespace vorstel {
 
 DesktopApp::DesktopApp(const QElapsedTimer& sinceStart, QObject* parent)
-    : QObject(parent), sinceStart_(sinceStart), lifecycle_([this] { saveNow(); }), loader_(root_) {
+    : QObject(parent),
+      sinceStart_(sinceStart),
+      lifecycle_([this] { saveNow(); }, [this] { saveSoon(); }),
+      loader_(root_) {
     connect(&root_, &RootModel::quitRequested, this, &DesktopApp::quit);
     connect(qApp, &QCoreApplication::aboutToQuit, &lifecycle_, &SceneLifecycle::leaving);
-    // The desktop session may still be cancelled after asking: save, but do not leave.
+    // The desktop session may still be cancelled after asking: save, but do not leave. It may also end
+    // the process right after, so this waits for the writes as the ways out do.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { saveNow(); });
     // The daily backup is looked at whenever the window is shown again or goes to the background.
     connect(&lifecycle_, &SceneLifecycle::phaseChanged, this, [this] {
@@ -113,6 +117,10 @@ void DesktopApp::openArguments(const QStringList& arguments) {
 
 void DesktopApp::saveNow() {
     if (session_) session_->saveNow();
+}
+
+void DesktopApp::saveSoon() {
+    if (session_) session_->saveSoon();
 }
 
 void DesktopApp::quit() {

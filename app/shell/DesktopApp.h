@@ -79,6 +79,7 @@ private:
     // Logs, once, when the books' whole check has reported (at once when none runs).
     void noteBooksChecked();
     void saveNow();
+    void saveSoon();
     void backupIfDue();
 
     const QElapsedTimer& sinceStart_;

@@ -236,7 +236,8 @@ void DesktopSession::prepare(const Options& options) {
                 .accounts = accounts_.get(),
                 .receipts = receipts_.get(),
                 .keys = nullptr,
-                .beforeSettingsRestore = [this] { memoryWriter_->flush(); },
+                .beforeSettingsRestore =
+                    [this](std::function<void()> then) { memoryWriter_->flushThen(std::move(then)); },
                 .reloads = {[this] { learningMemory_->reloadMemoryFromDisk(); },
                             [this] { needsReview_->reloadFromDisk(); }, [this] { merchantMemory_->reloadFromDisk(); }}},
             cloudServices);
@@ -485,9 +486,15 @@ DesktopSession::~DesktopSession() {
 }
 
 void DesktopSession::saveNow() {
+    // Called on the ways out only: waiting here is right, the process ends next.
     store_->saveDataNow();
     conversations_->saveNow();
     memoryWriter_->flush();
+}
+
+void DesktopSession::saveSoon() {
+    store_->saveDataThen([] {});
+    memoryWriter_->handOver();
 }
 
 }  // namespace vorstel

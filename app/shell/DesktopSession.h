@@ -115,8 +115,12 @@ public:
     ConversationStore& conversations() { return *conversations_; }
     UserMemoryStore& userMemory() { return *userMemory_; }
     // Writes what is waiting at once: the books (the store's saveDataNow), a queued save of the
-    // conversations and the memories' last changes. Every way out of the application calls it.
+    // conversations and the memories' last changes, and returns once they are written. Every way
+    // out of the application calls it, and only they may: it waits on the window's thread.
     void saveNow();
+    // Starts the same writes of the books and the memories without waiting for them (the window
+    // going to the background).
+    void saveSoon();
     AuthService& auth() { return *auth_; }
     // The account service as the store sees it: adoptBusiness stores a business record in the
     // list of businesses and as the current one.

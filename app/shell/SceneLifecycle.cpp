@@ -6,8 +6,9 @@
 
 namespace vorstel {
 
-SceneLifecycle::SceneLifecycle(std::function<void()> saveNow, QObject* parent)
-    : QObject(parent), saveNow_(std::move(saveNow)) {}
+SceneLifecycle::SceneLifecycle(std::function<void()> saveForExit, std::function<void()> saveInBackground,
+                               QObject* parent)
+    : QObject(parent), saveForExit_(std::move(saveForExit)), saveInBackground_(std::move(saveInBackground)) {}
 
 QString SceneLifecycle::phaseName() const {
     switch (phase_) {
@@ -45,7 +46,8 @@ void SceneLifecycle::enter(Phase phase) {
     // A window hidden on the way out was saved by leaving() already.
     if (phase_ == Phase::background && !savedForExit_) {
         log::info("SceneLifecycle", "window went to the background: saving the books");
-        saveNow_();
+        // A handler of the window: the writes start, the window's thread does not wait for them.
+        saveInBackground_();
     }
     emit phaseChanged();
 }
@@ -54,7 +56,9 @@ void SceneLifecycle::leaving() {
     if (savedForExit_) return;
     savedForExit_ = true;
     log::info("SceneLifecycle", "leaving: saving the books");
-    saveNow_();
+    // The one place the window's thread waits for the writes: the process ends next, and must not
+    // end before the books are on disk.
+    saveForExit_();
 }
 
 }  // namespace vorstel

@@ -1,8 +1,9 @@
 #pragma once
 // SceneLifecycle: the window's scene phases and the ways out of the process, as they touch the
-// books. Hidden or minimised is "background": the books are saved at once. Shown again is
-// "active". Losing the keyboard focus is "inactive" and does nothing. Quitting, a termination
-// signal and the end of the desktop session all save the books at once, and exactly once however
+// books. Hidden or minimised is "background": the books are handed to their writers at once,
+// without waiting for the writes. Shown again is "active". Losing the keyboard focus is "inactive"
+// and does nothing. Quitting, a termination signal and the end of the desktop session all save the
+// books at once, waiting until they are written (the process ends next), and exactly once however
 // many of them arrive.
 //
 // Thread-safety: GUI thread only.
@@ -24,8 +25,10 @@ class SceneLifecycle : public QObject {
 public:
     enum class Phase { active, inactive, background };
 
-    // `saveNow` writes the books at once (the store's saveDataNow).
-    explicit SceneLifecycle(std::function<void()> saveNow, QObject* parent = nullptr);
+    // `saveForExit` writes the books and returns once they are written (the session's saveNow);
+    // `saveInBackground` starts the same writes without waiting for them (saveSoon).
+    SceneLifecycle(std::function<void()> saveForExit, std::function<void()> saveInBackground,
+                   QObject* parent = nullptr);
 
     Phase phase() const { return phase_; }
     QString phaseName() const;
@@ -50,7 +53,8 @@ protected:
 private:
     void enter(Phase phase);
 
-    std::function<void()> saveNow_;
+    std::function<void()> saveForExit_;
+    std::function<void()> saveInBackground_;
     Phase phase_ = Phase::active;
     bool savedForExit_ = false;
 };

@@ -210,14 +210,16 @@ public:
     void adoptRestoredWorkspace(const Business& business, Uuid userId, const CloudIdentity& identity);
     Business createBusiness(std::string_view name, std::string country, std::string businessType);
     // Switches to a business in which the user has an active membership; with books, they are
-    // reloaded for the target in the same step.
+    // reloaded for the target (WorkspaceBooks::openBusiness: once a waiting change is written).
     void switchBusiness(const Business& target, WorkspaceBooks* books);
     // Nothing without a current business or with a blank e-mail.
     std::optional<std::pair<Person, Membership>> inviteTeamMember(std::string_view email, MembershipRole role);
     // Ends the workspace: a safety backup first (false, and nothing changed, when it fails), then the
-    // session, cloud markers, learning memory, books, business profile, token, sign-in records and
-    // widget figures go.
-    bool logOut(WorkspaceBooks& books);
+    // books are emptied, and once they are the session, cloud markers, learning memory, business
+    // profile, token, sign-in records and widget figures go. `ended` is told on the main thread
+    // whether the workspace ended (false: the books could not be emptied and the person is still
+    // signed in to them), while the service is there; it may come after the call returns.
+    bool logOut(WorkspaceBooks& books, std::function<void(bool ended)> ended = {});
 
     // ---- Cloud sign-in ----
     // Completions run on the main queue, after the call has returned.
@@ -262,6 +264,8 @@ private:
     void saveTokenToSecretStore(const std::string& token, std::function<void(bool kept)> then);
     std::optional<std::string> loadTokenFromSecretStore() const;
     void deleteTokenFromSecretStore();
+    // What logOut ends once the books are emptied.
+    void endWorkspace();
     void remapUserId(const Uuid& from, const Uuid& to);
 
     Dependencies deps_;

@@ -220,11 +220,29 @@ std::optional<std::pair<Person, Membership>> AuthService::inviteTeamMember(std::
     return std::make_pair(std::move(person), membership);
 }
 
-bool AuthService::logOut(WorkspaceBooks& books) {
+bool AuthService::logOut(WorkspaceBooks& books, std::function<void(bool ended)> ended) {
     if (!books.writeSafetyBackup(kSafetyBackupReason)) {
         log::warning(kAuthServiceWorkspacesArea, "Log-out stopped: the safety backup could not be written");
         return false;
     }
+    // The books are emptied first (on the save queue, for the store): the start screen comes only
+    // once they are gone, and books that could not be emptied stay signed in.
+    std::weak_ptr<AuthService*> weak = self_;
+    books.resetAllData([weak, ended = std::move(ended)](bool emptied) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!emptied) {
+            log::warning(kAuthServiceWorkspacesArea, "Log-out stopped: the books could not be emptied");
+            if (ended) ended(false);
+            return;
+        }
+        (*self)->endWorkspace();
+        if (ended) ended(true);
+    });
+    return true;
+}
+
+void AuthService::endWorkspace() {
     deps_.settings.remove(onboardedKey);
 
     currentUser_.reset();
@@ -244,7 +262,6 @@ bool AuthService::logOut(WorkspaceBooks& books) {
     deps_.settings.setInteger(syncServerVersionKey, 0);
     deps_.services.clearLastSyncedAt();
     deps_.services.resetLearningMemory();
-    books.resetAllData();
     // The next workspace's invoices must not carry this one's name and numbers.
     for (const std::string_view key : businessProfileKeys) deps_.settings.remove(key);
     deleteTokenFromSecretStore();
@@ -253,7 +270,6 @@ bool AuthService::logOut(WorkspaceBooks& books) {
     deps_.settings.remove(authUserKey);
     deps_.settings.remove(authBizKey);
     deps_.widgets.saveDefaultSnapshot();
-    return true;
 }
 
 }  // namespace vorstel

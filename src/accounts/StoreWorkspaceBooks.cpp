@@ -13,19 +13,30 @@ bool StoreWorkspaceBooks::writeSafetyBackup(std::string_view reason) {
     return backups_->safetySnapshot(store_, reason);
 }
 
-void StoreWorkspaceBooks::resetAllData() {
-    if (auto reset = store_.resetAllData(); !reset)
-        log::error("AccountingStore", "The books could not be reset: {}", description(reset.error()));
+void StoreWorkspaceBooks::resetAllData(std::function<void(bool emptied)> done) {
+    // Emptied on the save queue, after the saves already handed to it; the answer comes on the main
+    // queue.
+    store_.resetAllData([done = std::move(done)](StoreResult reset) {
+        if (!reset) log::error("AccountingStore", "The books could not be reset: {}", description(reset.error()));
+        done(reset.ok());
+    });
 }
 
 void StoreWorkspaceBooks::openBusiness(const Business& business) {
     // Copied first: the argument may be the store's own business, which loading replaces.
     const Business opened = business;
+    if (!store_.hasPendingSave()) {
+        store_.loadData();
+        return store_.adoptOpenedBusiness(opened);
+    }
     // A change still waiting for its debounced write reaches the file under the business it was
-    // made in, before the books are read again.
-    if (store_.hasPendingSave()) store_.saveDataNow();
-    store_.loadData();
-    store_.adoptOpenedBusiness(opened);
+    // made in, before the books are read again: written on the save queue, and the books are read
+    // when that is done (the store answers only while it is there).
+    AccountingStore& store = store_;
+    store_.saveDataThen([&store, opened] {
+        store.loadData();
+        store.adoptOpenedBusiness(opened);
+    });
 }
 
 }  // namespace vorstel

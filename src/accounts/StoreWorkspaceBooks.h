@@ -15,7 +15,7 @@ public:
     StoreWorkspaceBooks(AccountingStore& store, SafetyBackupWriter* backups) : store_(store), backups_(backups) {}
 
     bool writeSafetyBackup(std::string_view reason) override;
-    void resetAllData() override;
+    void resetAllData(std::function<void(bool emptied)> done) override;
     void openBusiness(const Business& business) override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "model/Business.h"
 
+#include <functional>
 #include <string_view>
 
 namespace vorstel {
@@ -18,11 +19,14 @@ public:
     // written, and when there are no books to back up; false when writing failed.
     virtual bool writeSafetyBackup(std::string_view reason) = 0;
 
-    // Empties the open books and the books file, leaving the placeholder business open.
-    virtual void resetAllData() = 0;
+    // Empties the open books and the books file, leaving the placeholder business open. `done` is
+    // told on the main thread whether that happened (false: the books stay as they were); it may
+    // come after the call returns.
+    virtual void resetAllData(std::function<void(bool emptied)> done) = 0;
 
     // Makes `business` the open business and loads its books, so that nothing saved afterwards
-    // lands under the wrong business.
+    // lands under the wrong business. A change still waiting to be written is written first, and
+    // the books are then read once that is done, after the call has returned.
     virtual void openBusiness(const Business& business) = 0;
 };
 

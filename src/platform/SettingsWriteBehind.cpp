@@ -11,6 +11,7 @@ SettingsWriteBehind::SettingsWriteBehind(Settings& settings, MainQueue& mainQueu
     : settings_(settings), mainQueue_(mainQueue), worker_(std::move(label)) {}
 
 SettingsWriteBehind::~SettingsWriteBehind() {
+    // The writer goes with the program: waiting for the last write is right here, and only here.
     flush();
     captureTurn_.cancel();
 }
@@ -48,6 +49,12 @@ void SettingsWriteBehind::markChanged(SourceId source) {
 void SettingsWriteBehind::flush() {
     captureChanged();
     worker_.waitUntilIdle();
+}
+
+void SettingsWriteBehind::flushThen(std::function<void()> done) {
+    captureChanged();
+    // Behind the write just handed over (or the one already queued, which takes these steps too).
+    worker_.async([] {}, mainQueue_, std::move(done));
 }
 
 void SettingsWriteBehind::discardPending(SourceId source) {

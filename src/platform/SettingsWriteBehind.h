@@ -13,7 +13,11 @@
 //                          writer's copy up to date; encode() runs on the worker after the steps
 //                          and gives the source's settings changes
 //   markChanged(source)    after each change; cheap
-//   flush()                hands over what has changed and returns once it is all stored
+//   flush()                hands over what has changed and returns once it is all stored (for
+//                          the ways out of the program, which must not leave before)
+//   handOver()             hands over what has changed without waiting for it to be stored
+//   flushThen(done)        hands over what has changed; `done` runs on the main queue once it
+//                          is all stored (the window's handlers use this, never flush)
 //   discardPending(source) drops the source's steps not yet run and waits out a write in flight,
 //                          so that a removal made afterwards is final and the source may reset its
 //                          copy (the worker is idle when it returns)
@@ -57,6 +61,8 @@ public:
     void removeSource(SourceId source);
     void markChanged(SourceId source);
     void flush();
+    void handOver() { captureChanged(); }
+    void flushThen(std::function<void()> done);
     void discardPending(SourceId source);
 
     // How many batches the worker has stored so far (for tests and benchmarks).

@@ -293,23 +293,29 @@ public:
 
     // ---- Whole-book replacement and reset (AccountingStoreReplacement.cpp) ---------------------
 
-    // Replaces (merge false) or merges into (merge true) the book after a safety copy.
-    StoreResult applyBackup(const AccountingSyncPayload& payload, bool pushAfterwards, bool merge);
+    // How a replacement or a merge of the whole book ended, told on the main queue while the store
+    // is there (never before the call returns).
+    using ReplaceDone = std::function<void(StoreResult)>;
+    // Replaces (merge false) or merges into (merge true) the book after a safety copy. A merge is
+    // made in memory at once. A replacement writes the books file on the save queue, after the
+    // saves already handed to it, and the books in memory follow when that is done; meanwhile the
+    // books refuse changes (kReplacingReason) and save nothing. A failed replacement leaves the
+    // books as they were.
+    void applyBackup(const AccountingSyncPayload& payload, bool pushAfterwards, bool merge, ReplaceDone done);
     // Lays a cloud reply over the book; adopts its business only when that succeeded. When the
     // reply lacks records the books hold, the safety copy is written and nothing else happens until
     // the person has been asked: refused with wouldRemoveRecords, recordsARestoreWouldRemove()
-    // naming them; called again with `removalConfirmed` it goes ahead.
-    StoreResult applyRestoredPayload(const AccountingRestoreResponse& reply, bool removalConfirmed = false);
+    // naming them; called again with `removalConfirmed` it goes ahead. Replaces as applyBackup does.
+    void applyRestoredPayload(const AccountingRestoreResponse& reply, bool removalConfirmed, ReplaceDone done);
     // What the last restore refused with wouldRemoveRecords would remove.
     const RecordsGoing& recordsARestoreWouldRemove() const { return recordsGoing_; }
     // Pulls the cloud copy and applies it; `done(false)` when nothing came back or it was refused.
     void restoreFromCloud(const Uuid& businessId, const Uuid& userId, std::function<void(bool)> done);
     // Empties the books file first; only when that worked the books in memory, the legacy keys
-    // and the learning memory go, and any read-only state of the old books is lifted.
-    StoreResult resetAllData();
-    // The same without waiting: the file is emptied on the save queue, after the saves already
-    // handed to it, and `done` is told the outcome on the main queue once the books in memory
-    // follow. Meanwhile the books refuse changes (kResettingReason) and save nothing.
+    // and the learning memory go, and any read-only state of the old books is lifted. The file is
+    // emptied on the save queue, after the saves already handed to it, and `done` is told the
+    // outcome on the main queue once the books in memory follow. Meanwhile the books refuse
+    // changes (kResettingReason) and save nothing.
     void resetAllData(std::function<void(StoreResult)> done);
     // The transactions, with every receipt link whose file is not in the receipts folder cleared.
     std::vector<Transaction> clearingMissingReceipts(std::vector<Transaction> transactions) const;
@@ -456,8 +462,13 @@ private:
     template <class Record>
     static void applyEdits(std::vector<Record>& list, const RecordEdits<Record>& edits);
     // `entries` nothing: the journal stays as it is; given (even empty): it becomes the journal.
-    StoreResult replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
-                            bool pushAfterwards, bool replacesLedger);
+    void replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries, bool pushAfterwards,
+                     bool replacesLedger, ReplaceDone done);
+    // Tells `done` the result on the main queue, while the store is there.
+    void answerLater(ReplaceDone done, StoreResult result);
+    struct Replacement;
+    // What follows the replaced file (or the refusal) in memory.
+    StoreResult finishReplacement(const Result<void, LedgerStorageError>& replaced, Replacement& replacement);
     void lockBooksAfterQuarantine();
     // Runs `work` on the save queue and waits for it: a check of what the books file holds and the
     // write that depends on it cannot then interleave with a snapshot write.
@@ -481,7 +492,10 @@ private:
     std::optional<std::string> persistenceError_;
 
     bool quarantined_ = false;
-    int resetsUnderWay_ = 0;  // resets handed to the save queue whose outcome has not come back
+    int resetsUnderWay_ = 0;        // resets handed to the save queue whose outcome has not come back
+    int replacementsUnderWay_ = 0;  // the same for replacements of the books file
+    // A reset or a replacement waits on the save queue: the books in memory are about to go.
+    bool wholeBookUnderWay() const { return resetsUnderWay_ > 0 || replacementsUnderWay_ > 0; }
     // What follows the emptied file (or the refusal) in memory.
     StoreResult finishReset(const Result<void, LedgerStorageError>& wiped, bool hadPendingSave);
     std::optional<std::string> damagedReason_;

@@ -3,7 +3,9 @@
 //
 // A replacement always writes a safety copy first and stops when that fails. A replacing restore
 // swaps the journal and the snapshot row of the books file in one transaction (replaceBooks),
-// so the journal on disk is the restored one, not the old one followed by the restored one. Incoming journal entries the
+// so the journal on disk is the restored one, not the old one followed by the restored one. That
+// swap is a task of the save queue, behind the writes already handed to it, and the books in
+// memory follow in its answer on the main queue. Incoming journal entries the
 // journal could not hold (unbalanced, postings under a cent) are left out and logged; kept in
 // memory they would make every later save fail.
 #include "store/AccountingStore.h"
@@ -56,7 +58,15 @@ std::vector<Transaction> AccountingStore::clearingMissingReceipts(std::vector<Tr
     return transactions;
 }
 
-StoreResult AccountingStore::applyBackup(const AccountingSyncPayload& payload, bool pushAfterwards, bool merge) {
+void AccountingStore::answerLater(ReplaceDone done, StoreResult result) {
+    std::weak_ptr<Life> life = life_;
+    services_.mainQueue.post([life, done = std::move(done), result = std::move(result)] {
+        if (auto alive = life.lock(); alive && alive->store) done(result);
+    });
+}
+
+void AccountingStore::applyBackup(const AccountingSyncPayload& payload, bool pushAfterwards, bool merge,
+                                  ReplaceDone done) {
     LedgerSnapshot snapshot = currentSnapshot();
     if (merge) {
         payload.merge(snapshot);
@@ -65,73 +75,129 @@ StoreResult AccountingStore::applyBackup(const AccountingSyncPayload& payload, b
         for (const auto& entry : entries) known.insert(entry.id);
         for (const auto& entry : storableEntries(payload.journalEntries))
             if (known.insert(entry.id).second) entries.push_back(entry);
-        return replaceBook(std::move(snapshot), std::move(entries), pushAfterwards, false);
+        return replaceBook(std::move(snapshot), std::move(entries), pushAfterwards, false, std::move(done));
     }
     payload.overlay(snapshot);
     // A backup is the whole book: its journal replaces this one, also when it is empty.
-    return replaceBook(std::move(snapshot), storableEntries(payload.journalEntries), pushAfterwards, true);
+    replaceBook(std::move(snapshot), storableEntries(payload.journalEntries), pushAfterwards, true, std::move(done));
 }
 
-StoreResult AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
-                                         bool pushAfterwards, bool replacesLedger) {
+// A replacement of the books file on its way through the save queue.
+struct AccountingStore::Replacement {
+    LedgerSnapshot snapshot;
+    std::optional<std::vector<JournalEntry>> entries;
+    std::string bytes;                  // the snapshot as written
+    std::vector<JournalEntry> journal;  // the journal as written
+    bool pushAfterwards = false;
+    bool hadPendingSave = false;
+};
+
+void AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
+                                  bool pushAfterwards, bool replacesLedger, ReplaceDone done) {
     // Merging keeps the current ledger, so it cannot happen while that ledger is read-only.
     if (!replacesLedger) {
-        if (auto refused = refuseWhileReadOnly()) return makeFailure(*refused);
+        if (auto refused = refuseWhileReadOnly()) return answerLater(std::move(done), makeFailure(*refused));
     }
     if (!services_.backups || !services_.backups->safetySnapshot(*this, kSafetyCopyReason)) {
         log::error(kAccountingStoreReplacementArea, "{}", kRestoreCancelledLine);
-        return makeFailure(StoreRefusal::safetyCopyFailed);
+        return answerLater(std::move(done), makeFailure(StoreRefusal::safetyCopyFailed));
     }
 
     snapshot.transactions = clearingMissingReceipts(std::move(snapshot.transactions));
 
-    if (replacesLedger) {
-        AccountingDatabase& db = *services_.database;
-        if (db.startupProblem()) return makeFailure(StoreRefusal::readOnly);
-        auto bytes = snapshot.encode();
-        if (!bytes) {
-            log::error(kAccountingStoreReplacementArea, "The restored books cannot be written: {}",
-                       bytes.error().description());
-            return makeFailure(StoreRefusal::notFinite);
+    if (!replacesLedger) {
+        apply(std::move(snapshot));
+        if (entries) setJournalEntries(NewestFirst<JournalEntry>(std::move(*entries)));
+        if (pushAfterwards) {
+            saveData();
+            return answerLater(std::move(done), {});
         }
-        // Nothing queued may land after the replacement.
-        if (pendingSave_) pendingSave_->timer.cancel();
-        pendingSave_.reset();
-        services_.saveQueue.waitUntilIdle();
-        const std::vector<JournalEntry>& journal = entries ? *entries : journalEntries();
-        if (auto replaced = db.replaceBooks(bytes.value(), journal); !replaced) {
-            log::error(kAccountingStoreReplacementArea, "The books file could not be replaced: {}",
-                       replaced.error().description());
-            return makeFailure(StoreRefusal::ledgerWipeFailed);
-        }
-        // The old books' read-only state went with them, and their check.
-        dropChainCheck();
-        quarantined_ = false;
-        integrityProblems_.clear();
-        waiting_.forget();
-        notify(StoreProperty::integrityProblems);
-        db.setReadOnlyReason(std::nullopt);
-        if (persistenceError_ && (*persistenceError_ == kQuarantineMessage ||
-                                  *persistenceError_ == kSaveFailureMessage || persistenceError_ == damagedReason_))
-            setPersistenceError(std::nullopt);
-        damagedReason_.reset();
-        contradictedRecords_.clear();
-        DatabaseChainVerifier databaseChain;
-        (void)(services_.chain ? *services_.chain : databaseChain).chainExistingEntries(db);
+        return saveDataThen([done = std::move(done)] { done({}); });
     }
 
-    apply(std::move(snapshot));
-    if (entries) setJournalEntries(NewestFirst<JournalEntry>(std::move(*entries)));
+    AccountingDatabase& db = *services_.database;
+    if (db.startupProblem()) return answerLater(std::move(done), makeFailure(StoreRefusal::readOnly));
+    auto bytes = snapshot.encode();
+    if (!bytes) {
+        log::error(kAccountingStoreReplacementArea, "The restored books cannot be written: {}",
+                   bytes.error().description());
+        return answerLater(std::move(done), makeFailure(StoreRefusal::notFinite));
+    }
+    auto job = std::make_shared<Replacement>();
+    job->journal = entries ? *entries : journalEntries();
+    job->snapshot = std::move(snapshot);
+    job->entries = std::move(entries);
+    job->bytes = std::move(bytes.value());
+    job->pushAfterwards = pushAfterwards;
+    // Nothing queued may land after the replacement: a debounced write is called off, and the books
+    // save nothing until the replacement's outcome is back.
+    job->hadPendingSave = pendingSave_.has_value();
+    if (pendingSave_) pendingSave_->timer.cancel();
+    pendingSave_.reset();
+    ++replacementsUnderWay_;
+    std::weak_ptr<Life> life = life_;
+    auto database = services_.database;
+    LedgerChainVerifier* chain = services_.chain;
+    // Queued behind every write already handed over; the window's thread goes on meanwhile.
+    services_.saveQueue.async(
+        [database, chain, job] {
+            auto replaced = database->replaceBooks(job->bytes, job->journal);
+            if (replaced) {
+                // The old books' read-only state went with them: the restored journal is linked now.
+                database->setReadOnlyReason(std::nullopt);
+                DatabaseChainVerifier databaseChain;
+                (void)(chain ? *chain : databaseChain).chainExistingEntries(*database);
+            }
+            return replaced;
+        },
+        services_.mainQueue,
+        [life, job, done = std::move(done)](Result<void, LedgerStorageError> replaced) {
+            auto alive = life.lock();
+            if (!alive || !alive->store) return;
+            AccountingStore& store = *alive->store;
+            --store.replacementsUnderWay_;
+            done(store.finishReplacement(replaced, *job));
+        });
+}
 
-    if (pushAfterwards) {
+StoreResult AccountingStore::finishReplacement(const Result<void, LedgerStorageError>& replaced,
+                                               Replacement& replacement) {
+    AccountingDatabase& db = *services_.database;
+    if (!replaced) {
+        log::error(kAccountingStoreReplacementArea, "The books file could not be replaced: {}",
+                   replaced.error().description());
+        // A check that ended meanwhile may have kept the replacement's refusal as the file's own.
+        if (db.readOnlyReason() == std::optional<std::string>(kReplacingReason))
+            db.setReadOnlyReason(ownReadOnlyReason());
+        if (replacement.hadPendingSave) saveData();  // the cancelled save still owes the books a write
+        return makeFailure(StoreRefusal::ledgerWipeFailed);
+    }
+    // The old books' read-only state went with them, and their check.
+    dropChainCheck();
+    quarantined_ = false;
+    integrityProblems_.clear();
+    waiting_.forget();
+    notify(StoreProperty::integrityProblems);
+    db.setReadOnlyReason(std::nullopt);
+    if (persistenceError_ && (*persistenceError_ == kQuarantineMessage || *persistenceError_ == kSaveFailureMessage ||
+                              persistenceError_ == damagedReason_))
+        setPersistenceError(std::nullopt);
+    damagedReason_.reset();
+    contradictedRecords_.clear();
+
+    apply(std::move(replacement.snapshot));
+    if (replacement.entries) setJournalEntries(NewestFirst<JournalEntry>(std::move(*replacement.entries)));
+
+    if (replacement.pushAfterwards) {
         saveData();
     } else {
-        saveDataNow();
+        saveDataThen([] {});
     }
     return {};
 }
 
-StoreResult AccountingStore::applyRestoredPayload(const AccountingRestoreResponse& reply, bool removalConfirmed) {
+void AccountingStore::applyRestoredPayload(const AccountingRestoreResponse& reply, bool removalConfirmed,
+                                           ReplaceDone done) {
     LedgerSnapshot snapshot = currentSnapshot();
     reply.overlay(snapshot);
     // A copy that lacks records these books hold (an older copy replayed, or one of other books)
@@ -141,52 +207,45 @@ StoreResult AccountingStore::applyRestoredPayload(const AccountingRestoreRespons
         setIsSyncing(false);
         if (!services_.backups || !services_.backups->safetySnapshot(*this, kSafetyCopyReason)) {
             log::error(kAccountingStoreReplacementArea, "{}", kRestoreCancelledLine);
-            return makeFailure(StoreRefusal::safetyCopyFailed);
+            return answerLater(std::move(done), makeFailure(StoreRefusal::safetyCopyFailed));
         }
         log::warning(kAccountingStoreReplacementArea, "The restore waits for the person: the copy lacks {} record(s)",
                      recordsGoing_.count());
-        return makeFailure(StoreRefusal::wouldRemoveRecords);
+        return answerLater(std::move(done), makeFailure(StoreRefusal::wouldRemoveRecords));
     }
     std::optional<Business> business = reply.business ? reply.business : snapshot.currentBusiness;
     std::optional<std::vector<JournalEntry>> entries;
     if (reply.journalEntries) entries = storableEntries(*reply.journalEntries);
     // The reply is the whole book: its journal replaces the one on disk (or, when it carries none,
-    // the one in memory is written back).
-    StoreResult result = replaceBook(std::move(snapshot), std::move(entries), false, true);
-    if (result && business) {
-        if (services_.accounts) services_.accounts->adoptBusiness(*business);
-        services_.settings.setText(kBusinessNameKey, business->name);
-        services_.settings.setText(kSelectedCountryKey, business->country);
-        services_.settings.setText(kBusinessTypeKey, business->businessType);
-    }
-    setIsSyncing(false);
-    return result;
+    // the one in memory is written back). The answer comes only while the store is there.
+    replaceBook(std::move(snapshot), std::move(entries), false, true,
+                [this, business, done = std::move(done)](StoreResult result) {
+                    if (result && business) {
+                        if (services_.accounts) services_.accounts->adoptBusiness(*business);
+                        services_.settings.setText(kBusinessNameKey, business->name);
+                        services_.settings.setText(kSelectedCountryKey, business->country);
+                        services_.settings.setText(kBusinessTypeKey, business->businessType);
+                    }
+                    setIsSyncing(false);
+                    done(result);
+                });
 }
 
 void AccountingStore::restoreFromCloud(const Uuid& businessId, const Uuid& userId, std::function<void(bool)> done) {
     if (!services_.cloud) return done(false);
     setIsSyncing(true);
     std::weak_ptr<Life> life = life_;
-    services_.cloud->pullRestore(businessId, userId,
-                                 [life, done = std::move(done)](std::optional<AccountingRestoreResponse> reply) {
-                                     auto alive = life.lock();
-                                     if (!alive || !alive->store) return done(false);
-                                     AccountingStore& store = *alive->store;
-                                     if (!reply) {
-                                         store.setIsSyncing(false);
-                                         return done(false);
-                                     }
-                                     done(store.applyRestoredPayload(*reply).ok());
-                                 });
-}
-
-StoreResult AccountingStore::resetAllData() {
-    // Wait out any write already handed to the save queue, so none lands after the wipe.
-    const bool hadPendingSave = pendingSave_.has_value();
-    if (pendingSave_) pendingSave_->timer.cancel();
-    pendingSave_.reset();
-    services_.saveQueue.waitUntilIdle();
-    return finishReset(services_.database->wipeAllDataForAccountReset(), hadPendingSave);
+    services_.cloud->pullRestore(
+        businessId, userId, [life, done = std::move(done)](std::optional<AccountingRestoreResponse> reply) {
+            auto alive = life.lock();
+            if (!alive || !alive->store) return done(false);
+            AccountingStore& store = *alive->store;
+            if (!reply) {
+                store.setIsSyncing(false);
+                return done(false);
+            }
+            store.applyRestoredPayload(*reply, false, [done](StoreResult applied) { done(applied.ok()); });
+        });
 }
 
 void AccountingStore::resetAllData(std::function<void(StoreResult)> done) {

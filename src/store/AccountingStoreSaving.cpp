@@ -107,8 +107,8 @@ struct AccountingStore::DeferredBook {
 };
 
 void AccountingStore::saveData() {
-    // The books are emptied on the save queue: what memory holds now goes with them.
-    if (resetsUnderWay_ > 0) return;
+    // The books are emptied or replaced on the save queue: what memory holds now goes with them.
+    if (wholeBookUnderWay()) return;
     if (holdSaveForChainCheck()) return;
     const std::uint64_t generation = nextGeneration_++;
     if (pendingSave_) pendingSave_->timer.cancel();
@@ -161,7 +161,7 @@ void AccountingStore::parkPendingSave() {
 }
 
 void AccountingStore::saveDataNow() {
-    if (resetsUnderWay_ > 0) return;
+    if (wholeBookUnderWay()) return;
     if (holdSaveForChainCheck()) return;
     if (pendingSave_) pendingSave_->timer.cancel();
     pendingSave_.reset();
@@ -191,7 +191,7 @@ void AccountingStore::saveDataNow() {
 void AccountingStore::saveDataThen(std::function<void()> done) {
     MainQueue& mainQueue = services_.mainQueue;
     std::weak_ptr<Life> life = life_;
-    if (resetsUnderWay_ > 0 || holdSaveForChainCheck()) {
+    if (wholeBookUnderWay() || holdSaveForChainCheck()) {
         return mainQueue.post([life, done = std::move(done)] {
             if (auto alive = life.lock(); alive && alive->store) done();
         });

@@ -26,6 +26,9 @@ struct AccountingStoreTexts {
     // While the books are being emptied on the save queue.
     static constexpr std::string_view kResettingReason =
         "Your books are being deleted, so changes cannot be made until that is done.";
+    // While the books file is being replaced from a backup on the save queue.
+    static constexpr std::string_view kReplacingReason =
+        "Your books are being replaced from the backup, so changes cannot be made until that is done.";
     static constexpr std::string_view kSaveFailureMessage =
         "Your latest changes could not be saved. Check that this computer has free disk space, then make any change to "
         "try again. Do not quit until this message goes away.";

@@ -52,16 +52,21 @@ void BackupFileWorker::read(std::filesystem::path file, std::optional<std::strin
 void BackupFileWorker::importBackup(std::filesystem::path file, AccountingStore& store, bool acceptUnsealed,
                                     std::function<void(CloudSyncService::LocalImportResult)> done) {
     read(std::move(file), std::nullopt, [this, &store, acceptUnsealed, done = std::move(done)](ReadOutcome outcome) {
+        auto read = std::make_shared<const ReadOutcome>(std::move(outcome));
         // A failed read, or a plain file not yet accepted, never reaches the books.
-        if (!CloudSyncService::wouldReplace(outcome, acceptUnsealed))
-            return done(files_.importRead(outcome, store, acceptUnsealed));
+        if (!CloudSyncService::wouldReplace(*read, acceptUnsealed))
+            return files_.importRead(read, store, acceptUnsealed, done);
         if (!archive_) return done(safetyCopyRefused());
-        auto read = std::make_shared<ReadOutcome>(std::move(outcome));
         archive_->safetySnapshotThen(
             store, safetyCopyReason,
             [this, &store, acceptUnsealed, read, done, alive = std::weak_ptr<bool>(alive_)](bool written) {
                 if (!alive.lock()) return;
-                done(written ? files_.importRead(*read, store, acceptUnsealed) : safetyCopyRefused());
+                if (!written) return done(safetyCopyRefused());
+                // The books are replaced on the save queue; the answer comes while this worker is there.
+                files_.importRead(read, store, acceptUnsealed,
+                                  [done, alive](CloudSyncService::LocalImportResult result) {
+                                      if (alive.lock()) done(std::move(result));
+                                  });
             });
     });
 }

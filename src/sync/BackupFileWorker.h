@@ -6,8 +6,9 @@
 // seals and writes, or reads, opens and decodes; each outcome comes back on the main queue.
 //
 // An import replaces the books only after its safety copy is written: the copy is sealed and
-// written on the archive's worker first, and the books are replaced in its completion, on the main
-// thread (the store's own safety call then finds that copy). A copy that cannot be written leaves
+// written on the archive's worker first, and the books are replaced in its completion (the store's
+// own safety call then finds that copy), as a task of the store's save queue whose outcome comes
+// back on the main queue. A copy that cannot be written leaves
 // the books as they were and says so. A plain JSON file is never applied without acceptUnsealed:
 // the outcome asks for it (needsUnsealedConsent) and the caller imports again once the person said
 // yes.

@@ -5,10 +5,11 @@
 
 namespace vorstel {
 
-CloudSyncService::CloudSyncService(Settings& settings) : settings_(settings) {}
+CloudSyncService::CloudSyncService(Settings& settings)
+    : settings_(settings), self_(std::make_shared<CloudSyncService*>(this)) {}
 
 CloudSyncService::CloudSyncService(Settings& settings, BackupFileServices files)
-    : settings_(settings), files_(std::move(files)) {}
+    : settings_(settings), files_(std::move(files)), self_(std::make_shared<CloudSyncService*>(this)) {}
 
 CloudSyncService::CloudSyncService(Settings& settings, std::optional<BackupFileServices> files, CloudServices cloud)
     : settings_(settings),

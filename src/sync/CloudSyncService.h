@@ -112,9 +112,10 @@ public:
         ReceiptStorageService* receipts = nullptr;
         // The device keys; LocalKeyStore::shared() when none is given.
         std::shared_ptr<LocalKeyStore> keys;
-        // Runs before carried settings are written back (hands memories' pending writes over, so
-        // none lands on the restored values), then the reloads run after them.
-        std::function<void()> beforeSettingsRestore;
+        // Runs before carried settings are written back: hands the memories' pending writes over,
+        // so none lands on the restored values, and calls `then` on the main queue once they are
+        // stored (the settings are written back there, then the reloads run).
+        std::function<void(std::function<void()> then)> beforeSettingsRestore;
         BackupPreferences::Reloads reloads;
     };
 
@@ -357,18 +358,25 @@ public:
         std::optional<std::string_view> recoveryKey, Date now,
         const std::optional<EncryptedBackup::Wrap>& ownRecoveryWrap = std::nullopt);
 
-    // Reads and applies a backup as a replacement of the books.
-    LocalImportResult importLocalBackup(const std::filesystem::path& file, AccountingStore& store,
-                                        bool acceptUnsealed = false);
+    // Reads and applies a backup as a replacement of the books. `done` is told what happened: at
+    // once when the file cannot be applied, else on the main queue once the books were replaced
+    // (or refused it), while the service and the store are there.
+    using ImportDone = std::function<void(LocalImportResult)>;
+    void importLocalBackup(const std::filesystem::path& file, AccountingStore& store, bool acceptUnsealed,
+                           ImportDone done);
     // The second half of importLocalBackup, over a read already made: a failed read, or an
     // unsealed file without acceptUnsealed, comes back as such and leaves the books as they are.
-    LocalImportResult importRead(const Result<BackupRead, BackupReadFailure>& read, AccountingStore& store,
-                                 bool acceptUnsealed);
+    using ReadOutcome = Result<BackupRead, BackupReadFailure>;
+    void importRead(std::shared_ptr<const ReadOutcome> read, AccountingStore& store, bool acceptUnsealed,
+                    ImportDone done);
     // Whether importRead of this read would ask the store to replace the books.
     static bool wouldReplace(const Result<BackupRead, BackupReadFailure>& read, bool acceptUnsealed);
     // Applies a payload (receipts, the store's applyBackup, then, when replacing, carried settings
-    // and the business record). The store's refusal comes back as it is.
-    StoreResult applyPayload(const AccountingSyncPayload& payload, AccountingStore& store, bool merge);
+    // and the business record once the books were replaced). The store's refusal comes back as it
+    // is, on the main queue, while the service and the store are there; the payload is kept until
+    // then.
+    void applyPayload(std::shared_ptr<const AccountingSyncPayload> payload, AccountingStore& store, bool merge,
+                      AccountingStore::ReplaceDone done);
 
     // The receipt files the transactions and bills name, each name once, within `limit` bytes in
     // all; a file that does not fit is logged "[Backup] receipt cap reached, <name> left out".
@@ -385,6 +393,8 @@ public:
     bool hasDeviceKey() const;
 
 private:
+    // A replacing payload's carried settings and business record, written once the books took it.
+    void restoreCarriedSettings(const AccountingSyncPayload& payload);
     std::shared_ptr<LocalKeyStore> keyStore() const;
 
     // The endpoint's address, or nothing (logged) when the base address may not be sent to.

@@ -534,7 +534,9 @@ Result<CloudSyncService::BackupRead, CloudSyncService::BackupReadFailure> CloudS
     return readPrepared(prepareRead(file, std::move(recoveryKey)));
 }
 
-StoreResult CloudSyncService::applyPayload(const AccountingSyncPayload& payload, AccountingStore& store, bool merge) {
+void CloudSyncService::applyPayload(std::shared_ptr<const AccountingSyncPayload> given, AccountingStore& store,
+                                    bool merge, AccountingStore::ReplaceDone done) {
+    const AccountingSyncPayload& payload = *given;
     // Receipt files go in under their last path component only. New names first, so the store's
     // receipt clean-up finds them; a file that differs from one here waits for an accepted
     // replacing import.
@@ -555,62 +557,90 @@ StoreResult CloudSyncService::applyPayload(const AccountingSyncPayload& payload,
         }
     }
 
-    StoreResult applied = store.applyBackup(payload, true, merge);
-    if (!applied) {
-        for (const auto& name : added) receipts->deleteReceipt(name);
-        return applied;
-    }
-    if (merge) return applied;
+    std::weak_ptr<CloudSyncService*> weak = self_;
+    store.applyBackup(payload, true, merge,
+                      [weak, given, merge, added = std::move(added), replacing = std::move(replacing),
+                       done = std::move(done)](StoreResult applied) {
+                          auto self = weak.lock();
+                          if (!self) return;
+                          CloudSyncService& service = **self;
+                          ReceiptStorageService* receipts = service.files_ ? service.files_->receipts : nullptr;
+                          if (!applied) {
+                              if (receipts)
+                                  for (const auto& name : added) receipts->deleteReceipt(name);
+                              return done(applied);
+                          }
+                          if (merge) return done(applied);
 
-    for (const auto& [name, bytes] : replacing)
-        receipts->restoreReceipt(name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (payload.preferences) {
-        if (files_ && files_->beforeSettingsRestore) files_->beforeSettingsRestore();
+                          if (receipts)
+                              for (const auto& [name, bytes] : replacing)
+                                  receipts->restoreReceipt(
+                                      name,
+                                      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+                          const BackupFileServices* files = service.files_ ? &*service.files_ : nullptr;
+                          // The carried settings wait for the memories' pending writes, which must not land on them.
+                          auto restoreSettings = [weak, given, done] {
+                              auto self = weak.lock();
+                              if (!self) return;
+                              (*self)->restoreCarriedSettings(*given);
+                              done({});
+                          };
+                          if (given->preferences && files && files->beforeSettingsRestore)
+                              return files->beforeSettingsRestore(std::move(restoreSettings));
+                          restoreSettings();
+                      });
+}
+
+void CloudSyncService::restoreCarriedSettings(const AccountingSyncPayload& payload) {
+    const BackupFileServices* files = files_ ? &*files_ : nullptr;
+    if (payload.preferences)
         BackupPreferences::restore(*payload.preferences, settings_,
-                                   files_ ? files_->reloads : BackupPreferences::Reloads{});
-    }
+                                   files ? files->reloads : BackupPreferences::Reloads{});
     if (payload.business) {
-        if (files_ && files_->accounts) files_->accounts->adoptBusiness(*payload.business);
+        if (files && files->accounts) files->accounts->adoptBusiness(*payload.business);
         settings_.setText(AccountingStore::kBusinessNameKey, payload.business->name);
         settings_.setText(AccountingStore::kSelectedCountryKey, payload.business->country);
         settings_.setText(AccountingStore::kBusinessTypeKey, payload.business->businessType);
     }
-    return applied;
 }
 
-CloudSyncService::LocalImportResult CloudSyncService::importLocalBackup(const std::filesystem::path& file,
-                                                                        AccountingStore& store, bool acceptUnsealed) {
-    return importRead(readLocalBackup(file, std::nullopt), store, acceptUnsealed);
+void CloudSyncService::importLocalBackup(const std::filesystem::path& file, AccountingStore& store, bool acceptUnsealed,
+                                         ImportDone done) {
+    importRead(std::make_shared<const ReadOutcome>(readLocalBackup(file, std::nullopt)), store, acceptUnsealed,
+               std::move(done));
 }
 
 bool CloudSyncService::wouldReplace(const Result<BackupRead, BackupReadFailure>& read, bool acceptUnsealed) {
     return read && (read->sealed || acceptUnsealed);
 }
 
-CloudSyncService::LocalImportResult CloudSyncService::importRead(const Result<BackupRead, BackupReadFailure>& read,
-                                                                 AccountingStore& store, bool acceptUnsealed) {
+void CloudSyncService::importRead(std::shared_ptr<const ReadOutcome> read, AccountingStore& store, bool acceptUnsealed,
+                                  ImportDone done) {
     LocalImportResult result;
-    if (!read) {
-        result.errorMessage = read.error().description();
-        return result;
+    if (!*read) {
+        result.errorMessage = read->error().description();
+        return done(result);
     }
-    if (!wouldReplace(read, acceptUnsealed)) {
+    if (!wouldReplace(*read, acceptUnsealed)) {
         result.needsUnsealedConsent = true;
         result.errorMessage = std::string(unsealedQuestion);
-        return result;
+        return done(result);
     }
-    const AccountingSyncPayload& payload = read->payload;
-    if (auto applied = applyPayload(payload, store, false); !applied) {
-        result.errorMessage = applied.error() == StoreRefusal::safetyCopyFailed
-                                  ? std::string(safetyCopyFailedSentence)
-                                  : std::string(description(applied.error()));
-        return result;
-    }
-    result.success = true;
-    result.transactionCount = static_cast<std::int64_t>(payload.transactions.size());
-    result.invoiceCount = static_cast<std::int64_t>(payload.invoices.size());
-    if (payload.business) result.businessName = payload.business->name;
-    return result;
+    std::shared_ptr<const AccountingSyncPayload> payload(read, &read->value().payload);
+    applyPayload(payload, store, false, [payload, done = std::move(done)](StoreResult applied) {
+        LocalImportResult result;
+        if (!applied) {
+            result.errorMessage = applied.error() == StoreRefusal::safetyCopyFailed
+                                      ? std::string(safetyCopyFailedSentence)
+                                      : std::string(description(applied.error()));
+            return done(result);
+        }
+        result.success = true;
+        result.transactionCount = static_cast<std::int64_t>(payload->transactions.size());
+        result.invoiceCount = static_cast<std::int64_t>(payload->invoices.size());
+        if (payload->business) result.businessName = payload->business->name;
+        done(result);
+    });
 }
 
 }  // namespace vorstel

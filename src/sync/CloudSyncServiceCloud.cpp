@@ -368,9 +368,14 @@ void CloudSyncService::resolveConflict(AccountingStore& store, const Uuid& busin
                     auto self = weak.lock();
                     if (!self) return;
                     CloudSyncService& service = **self;
-                    if (reply && reply->ledger) {
-                        // Local records win; records only the worker holds are added.
-                        if (auto merged = store.applyBackup(*reply->ledger, false, true); !merged) {
+                    if (!reply || !reply->ledger) return service.push(store, businessId, userId, true, done);
+                    // Local records win; records only the worker holds are added.
+                    store.applyBackup(
+                        *reply->ledger, false, true, [weak, &store, businessId, userId, done](StoreResult merged) {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            CloudSyncService& service = **self;
+                            if (merged) return service.push(store, businessId, userId, true, done);
                             log::warning(kArea, "The cloud copy could not be merged ({}); not pushing over it",
                                          description(merged.error()));
                             const auto book = store.sharedBook();
@@ -379,10 +384,7 @@ void CloudSyncService::resolveConflict(AccountingStore& store, const Uuid& busin
                                                                       failedCounts(book), false});
                             store.cloudSyncEnded();
                             done(false);
-                            return;
-                        }
-                    }
-                    service.push(store, businessId, userId, true, done);
+                        });
                 });
 }
 
@@ -496,30 +498,37 @@ void CloudSyncService::restoreLatestCloudBackup(AccountingStore& store, std::fun
 
     store.cloudSyncStarted();
     std::weak_ptr<CloudSyncService*> weak = self_;
-    pullRestore(*businessId, user->id,
-                [weak, &store, user = *user, done = std::move(done)](std::optional<AccountingRestoreResponse> reply) {
-                    auto self = weak.lock();
-                    if (!self) return;
-                    CloudSyncService& service = **self;
-                    if (!reply) {
-                        store.cloudSyncEnded();
-                        return done(false, std::string(service.lastRestoreFailedOnKey_ ? restoreOtherKeySentence
-                                                                                       : restoreConnectionSentence));
-                    }
-                    if (auto applied = store.applyRestoredPayload(*reply); !applied) {
-                        if (applied.error() == StoreRefusal::wouldRemoveRecords)
-                            return done(false, store.recordsARestoreWouldRemove().sentence());
-                        const bool noSafetyCopy = applied.error() == StoreRefusal::safetyCopyFailed;
-                        return done(false, noSafetyCopy ? std::string(safetyCopyFailedSentence)
-                                                        : std::string(description(applied.error())));
-                    }
-                    service.cloud_->account.adoptRestoredWorkspace(reply->business.value_or(store.currentBusiness()),
-                                                                   user);
-                    const std::size_t count = reply->transactions ? reply->transactions->size()
-                                              : reply->ledger     ? reply->ledger->transactions.size()
-                                                                  : 0;
-                    done(true, "Restored " + std::to_string(count) + " transactions and your ledger successfully.");
-                });
+    pullRestore(
+        *businessId, user->id,
+        [weak, &store, user = *user, done = std::move(done)](std::optional<AccountingRestoreResponse> reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            CloudSyncService& service = **self;
+            if (!reply) {
+                store.cloudSyncEnded();
+                return done(false, std::string(service.lastRestoreFailedOnKey_ ? restoreOtherKeySentence
+                                                                               : restoreConnectionSentence));
+            }
+            const std::size_t count = reply->transactions ? reply->transactions->size()
+                                      : reply->ledger     ? reply->ledger->transactions.size()
+                                                          : 0;
+            const std::optional<Business> business = reply->business;
+            // The books are replaced on the save queue; the answer comes on the main queue.
+            store.applyRestoredPayload(*reply, false, [weak, &store, user, business, count, done](StoreResult applied) {
+                auto self = weak.lock();
+                if (!self) return;
+                CloudSyncService& service = **self;
+                if (!applied) {
+                    if (applied.error() == StoreRefusal::wouldRemoveRecords)
+                        return done(false, store.recordsARestoreWouldRemove().sentence());
+                    const bool noSafetyCopy = applied.error() == StoreRefusal::safetyCopyFailed;
+                    return done(false, noSafetyCopy ? std::string(safetyCopyFailedSentence)
+                                                    : std::string(description(applied.error())));
+                }
+                service.cloud_->account.adoptRestoredWorkspace(business.value_or(store.currentBusiness()), user);
+                done(true, "Restored " + std::to_string(count) + " transactions and your ledger successfully.");
+            });
+        });
 }
 
 }  // namespace vorstel

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,20 @@ public:
         backupReasons.emplace_back(reason);
         return backupSucceeds;
     }
-    void resetAllData() override { ++resets; }
+    void resetAllData(std::function<void(bool emptied)> done) override {
+        ++resets;
+        if (holdReset) {
+            heldReset = std::move(done);
+            return;
+        }
+        done(resetSucceeds);
+    }
     void openBusiness(const Business& business) override { opened.push_back(business); }
 
     bool backupSucceeds = true;
+    bool resetSucceeds = true;
+    bool holdReset = false;  // the answer waits in heldReset
+    std::function<void(bool emptied)> heldReset;
     std::vector<std::string> backupReasons;
     int resets = 0;
     std::vector<Business> opened;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 namespace vorstel {
 namespace {
 
@@ -355,6 +358,33 @@ TEST_F(LogOutTest, EndsTheWorkspaceAndTheNextStartShowsOnboarding) {
     auto restarted = makeService();
     EXPECT_FALSE(restarted->isAuthenticated());
     EXPECT_FALSE(restarted->currentUser());
+}
+
+// The books are emptied on the save queue: the person stays signed in until that is done, and
+// books that could not be emptied leave them signed in to them, told so.
+TEST_F(LogOutTest, TheWorkspaceEndsOnlyOnceTheBooksAreEmptied) {
+    books.holdReset = true;
+    std::optional<bool> ended;
+    ASSERT_TRUE(auth->logOut(books, [&](bool result) { ended = result; }));
+    EXPECT_EQ(books.resets, 1);
+    EXPECT_FALSE(ended.has_value());
+    EXPECT_TRUE(auth->isAuthenticated()) << "not signed out while the books are still there";
+    EXPECT_EQ(auth->getAuthToken(), "session-token");
+
+    ASSERT_TRUE(books.heldReset);
+    std::exchange(books.heldReset, nullptr)(false);
+    EXPECT_EQ(ended, false);
+    EXPECT_TRUE(auth->isAuthenticated());
+    EXPECT_EQ(auth->currentBusiness(), business);
+    EXPECT_EQ(services.memoryResets, 0);
+    EXPECT_EQ(settings.textValue(AuthService::businessNameKey), "Shop");
+
+    ASSERT_TRUE(auth->logOut(books, [&](bool result) { ended = result; }));
+    std::exchange(books.heldReset, nullptr)(true);
+    EXPECT_EQ(ended, true);
+    EXPECT_FALSE(auth->isAuthenticated());
+    EXPECT_FALSE(auth->getAuthToken());
+    EXPECT_EQ(services.memoryResets, 1);
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ TEST_F(WorkspaceBooksTest, SafetyBackupOfUnreadableBooksCopiesTheBooksOnDisk) {
     EXPECT_EQ(backups.fileCopyReasons, std::vector<std::string>{"before-logout"})
         << "a copy of the file, not of memory";
     EXPECT_TRUE(backups.reasons.empty());
-    books.resetAllData();
+    std::optional<bool> emptied;
+    books.resetAllData([&](bool result) { emptied = result; });
+    settle();
+    EXPECT_EQ(emptied, true);
     EXPECT_EQ(database->quarantineCount().value(), 1) << "log-out keeps the copy kept for recovery";
 
     backups.fileCopyReasons.clear();
@@ -64,7 +67,13 @@ TEST_F(WorkspaceBooksTest, ASwitchSavesAChangeStillWaitingForItsWriteFirst) {
     Business next = AccountingStore::placeholderBusiness(clock->now());
     next.name = "Second shop";
     StoreWorkspaceBooks books(*store, &backups);
-    books.openBusiness(next);
+    HeldSaveQueue held(saveQueue);
+    const Business before = store->currentBusiness();
+    books.openBusiness(next);  // returns while the write waits behind the held step
+    EXPECT_EQ(store->currentBusiness(), before) << "the books are read again once the change is written";
+    held.letGo();
+    settle();
+    EXPECT_EQ(store->currentBusiness(), next);
     ASSERT_EQ(store->transactions().size(), 1u) << "the change was on disk before the books were read again";
     finishSaves();
     ASSERT_TRUE(storedSnapshot().has_value());
@@ -82,13 +91,33 @@ TEST_F(WorkspaceBooksTest, OpeningTheStoresOwnBusinessKeepsIt) {
     EXPECT_EQ(store->currentBusiness(), renamed);
 }
 
-TEST_F(WorkspaceBooksTest, ResetEmptiesTheBooks) {
+TEST_F(WorkspaceBooksTest, ResetEmptiesTheBooksOnTheSaveQueueWithoutWaitingForIt) {
     auto store = makeStore();
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Gone", 10, day(-1))));
     StoreWorkspaceBooks books(*store, &backups);
-    books.resetAllData();
+    HeldSaveQueue held(saveQueue);
+    std::optional<bool> emptied;
+    books.resetAllData([&](bool result) { emptied = result; });
+    EXPECT_FALSE(emptied.has_value()) << "answered before the queue ran it";
+    EXPECT_EQ(store->transactions().size(), 1u);
+    held.letGo();
+    settle();
+    EXPECT_EQ(emptied, true);
     EXPECT_TRUE(store->transactions().empty());
     EXPECT_TRUE(storedJournal().empty());
+}
+
+TEST_F(WorkspaceBooksTest, AResetTheFileRefusesSaysSoAndKeepsTheBooks) {
+    auto store = makeStore();
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Kept", 10, day(-1))));
+    StoreWorkspaceBooks books(*store, &backups);
+    ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("BEGIN IMMEDIATE"); }));
+    std::optional<bool> emptied;
+    books.resetAllData([&](bool result) { emptied = result; });
+    settle();
+    ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("ROLLBACK"); }));
+    EXPECT_EQ(emptied, false);
+    EXPECT_EQ(store->transactions().size(), 1u);
 }
 
 }  // namespace

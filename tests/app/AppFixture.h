@@ -8,6 +8,7 @@
 #include "store/transactions/TransactionOperations.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QStringList>
 
@@ -34,6 +35,16 @@ inline DesktopSession::Options onDiskOptions(const std::filesystem::path& root, 
     o.timeZoneId = "Australia/Sydney";
     o.localeId = "en_AU";
     return o;
+}
+
+// Lets the window's thread handle events (the answers of the save queue among them) until `done()`
+// holds; false when it did not within ten seconds.
+template <class Done>
+bool eventsUntil(Done done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 
 class AppFixture : public ::testing::Test {

@@ -51,7 +51,7 @@ TEST_F(AssistantMemoryFiles, TheLastAnswerAndTheFactsSurviveARestart) {
         EXPECT_FALSE(std::filesystem::exists(conversations));  // waiting for the event loop
 
         // What the window does on every way out, before the event loop would have run the save.
-        SceneLifecycle lifecycle([&session] { session.saveNow(); });
+        SceneLifecycle lifecycle([&session] { session.saveNow(); }, [&session] { session.saveSoon(); });
         lifecycle.leaving();
         EXPECT_TRUE(std::filesystem::exists(conversations));
     }

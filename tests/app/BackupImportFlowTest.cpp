@@ -9,7 +9,9 @@
 #include "shell/FirstRunModel.h"
 #include "shell/RootModel.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "support/HeldSaveQueue.h"
 #include "support/SmallDisk.h"
+#include "support/StoreTestAccess.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -442,6 +444,26 @@ TEST_F(OnboardingRestoreTest, TheNewestBackupIsOfferedFirstAndRestoringSignsInIt
     EXPECT_EQ(session->auth().currentBusiness()->name, "Acme");
     EXPECT_EQ(store().transactions().size(), 3u);
     EXPECT_FALSE(firstRunFlag());
+}
+
+// The books are replaced on the save queue, behind a save still under way: the start screen stays
+// busy meanwhile, without waiting, and signs in once they are.
+TEST_F(OnboardingRestoreTest, TheRestoreWaitsBehindASaveWithTheStartScreenBusy) {
+    archived(acme());
+    OnboardingModel* onboarding = rootModel->onboarding();
+    onboarding->restorePressed();
+    std::optional<HeldSaveQueue> held;
+    held.emplace(StoreTestAccess(store()).saveQueue());
+    onboarding->restoreFound();
+    settle([&] { return store().readOnlyReason() == std::optional<std::string>(AccountingStore::kReplacingReason); });
+    EXPECT_TRUE(onboarding->busy());
+    EXPECT_EQ(rootModel->route(), "onboarding");
+    EXPECT_TRUE(store().transactions().empty());
+
+    held->letGo();
+    settle([&] { return rootModel->route() == "shell"; });
+    EXPECT_EQ(store().transactions().size(), 3u);
+    EXPECT_FALSE(store().readOnlyReason().has_value());
 }
 
 TEST_F(OnboardingRestoreTest, ABackupWithoutABusinessStillOpensItsBooksAsMyBusiness) {

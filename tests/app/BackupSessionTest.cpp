@@ -75,7 +75,10 @@ TEST_F(BackupSession, ExportEraseImportAndRestartGiveBackTheSameBooksWithACleanL
         ASSERT_TRUE(TransactionOperations(session->store()).addTransaction(entry("Later", 9)));
         session->saveNow();
 
-        ASSERT_TRUE(session->auth().logOut(session->workspaceBooks()));
+        std::optional<bool> ended;
+        ASSERT_TRUE(session->auth().logOut(session->workspaceBooks(), [&](bool result) { ended = result; }));
+        ASSERT_TRUE(eventsUntil([&] { return ended.has_value(); }));
+        EXPECT_EQ(ended, true);
         EXPECT_TRUE(session->store().transactions().empty());
         EXPECT_EQ(session->archive()->list().size(), 1u) << "the log-out wrote its safety copy first";
         ASSERT_TRUE(session->receiptStorage()->deleteReceipt("R1.jpg"));
@@ -85,8 +88,11 @@ TEST_F(BackupSession, ExportEraseImportAndRestartGiveBackTheSameBooksWithACleanL
     {
         auto session = open();
         EXPECT_TRUE(session->store().transactions().empty());
-        auto imported = session->backupFiles()->importLocalBackup(file, session->store());
-        ASSERT_TRUE(imported.success) << imported.errorMessage.value_or("");
+        std::optional<CloudSyncService::LocalImportResult> imported;
+        session->backupFiles()->importLocalBackup(
+            file, session->store(), false, [&](CloudSyncService::LocalImportResult result) { imported = result; });
+        ASSERT_TRUE(eventsUntil([&] { return imported.has_value(); }));
+        ASSERT_TRUE(imported->success) << imported->errorMessage.value_or("");
         EXPECT_EQ(byId(session->store().transactions()), byId(transactions));
         session->saveNow();
     }

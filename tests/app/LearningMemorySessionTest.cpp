@@ -52,7 +52,7 @@ TEST_F(LearningMemorySession, TheBooksTeachTheMemoryAndItSurvivesARestart) {
         EXPECT_EQ(session.merchantMemory().findBestMatch("officeworks")->category, "Stationery");
 
         // What the window does on every way out.
-        SceneLifecycle lifecycle([&session] { session.saveNow(); });
+        SceneLifecycle lifecycle([&session] { session.saveNow(); }, [&session] { session.saveSoon(); });
         lifecycle.leaving();
         for (std::string_view key : learningMemoryKeys) EXPECT_TRUE(session.settings().contains(key)) << key;
         EXPECT_TRUE(session.settings().contains(NeuralVectorMemoryEngine::storageKey));
@@ -93,7 +93,10 @@ TEST_F(LearningMemorySession, LoggingOutEmptiesBothMemoriesAndTheirKeys) {
 
     AllowingBackups backups;
     StoreWorkspaceBooks books(session.store(), &backups);
-    ASSERT_TRUE(session.auth().logOut(books));
+    std::optional<bool> ended;
+    ASSERT_TRUE(session.auth().logOut(books, [&](bool result) { ended = result; }));
+    ASSERT_TRUE(eventsUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(ended, true);
     EXPECT_TRUE(session.learningMemory().merchantCategoryMemory().empty());
     EXPECT_EQ(session.merchantMemory().entryCount(), 0u);
     session.saveNow();

@@ -7,6 +7,8 @@
 #include "shell/SingleInstance.h"
 #include "shell/TerminationSignals.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/HeldSaveQueue.h"
+#include "support/StoreTestAccess.h"
 
 #include <QSignalSpy>
 #include <QUuid>
@@ -16,9 +18,10 @@
 namespace vorstel::testing {
 namespace {
 
-TEST(SceneLifecycle, HiddenOrMinimisedSavesFocusLossDoesNot) {
+TEST(SceneLifecycle, HiddenOrMinimisedSavesWithoutWaitingFocusLossDoesNot) {
     int saves = 0;
-    SceneLifecycle scene([&saves] { ++saves; });
+    int waitedSaves = 0;
+    SceneLifecycle scene([&waitedSaves] { ++waitedSaves; }, [&saves] { ++saves; });
     scene.activeChanged(false);
     EXPECT_EQ(scene.phaseName(), "inactive");
     EXPECT_EQ(saves, 0);
@@ -31,22 +34,25 @@ TEST(SceneLifecycle, HiddenOrMinimisedSavesFocusLossDoesNot) {
     EXPECT_EQ(scene.phaseName(), "active");
     scene.visibilityChanged(QWindow::Hidden);
     EXPECT_EQ(saves, 2);
+    EXPECT_EQ(waitedSaves, 0) << "only a way out waits for the writes";
 }
 
 TEST(SceneLifecycle, EveryWayOutSavesExactlyOnce) {
     int saves = 0;
-    SceneLifecycle scene([&saves] { ++saves; });
+    int backgroundSaves = 0;
+    SceneLifecycle scene([&saves] { ++saves; }, [&backgroundSaves] { ++backgroundSaves; });
     scene.leaving();                           // say a signal
     scene.leaving();                           // then the quit it causes
     scene.leaving();                           // then the end of main
     scene.visibilityChanged(QWindow::Hidden);  // the window goes as the process ends
     EXPECT_EQ(saves, 1);
+    EXPECT_EQ(backgroundSaves, 0);
     EXPECT_TRUE(scene.savedForExit());
 }
 
 TEST(SceneLifecycle, ClosingTheWindowSavesOnceAndItsHidingSavesNothingMore) {
     int saves = 0;
-    SceneLifecycle scene([&saves] { ++saves; });
+    SceneLifecycle scene([&saves] { ++saves; }, [&saves] { ++saves; });
     QWindow window;
     scene.watch(&window);
     window.show();
@@ -60,14 +66,23 @@ TEST(SceneLifecycle, ClosingTheWindowSavesOnceAndItsHidingSavesNothingMore) {
 
 class SceneSavesTheBooks : public AppFixture {};
 
-TEST_F(SceneSavesTheBooks, GoingToTheBackgroundWritesAChangeThatWasStillWaiting) {
+TEST_F(SceneSavesTheBooks, GoingToTheBackgroundWritesAChangeThatWasStillWaitingWithoutHoldingTheWindow) {
     ASSERT_TRUE(TransactionOperations(store()).addTransaction(
         entry("Officeworks", 45.5, TransactionType::expense, "Supplies", sydney(12))));
     ASSERT_TRUE(store().hasPendingSave());
-    SceneLifecycle scene([this] { store().saveDataNow(); });
-    scene.visibilityChanged(QWindow::Hidden);
-    EXPECT_FALSE(store().hasPendingSave());
-    EXPECT_EQ(store().currentSnapshot().transactions.size(), 1u);
+    SceneLifecycle scene([this] { session->saveNow(); }, [this] { session->saveSoon(); });
+    std::optional<HeldSaveQueue> held;
+    held.emplace(StoreTestAccess(store()).saveQueue());
+    scene.visibilityChanged(QWindow::Hidden);  // returns while the write waits behind the held step
+    EXPECT_FALSE(store().hasPendingSave()) << "the write is handed over at once";
+    held->letGo();
+    held.reset();
+    StoreTestAccess(store()).saveQueue().waitUntilIdle();
+    const auto stored = session->database().loadStateSnapshot();
+    ASSERT_TRUE(stored && stored->has_value());
+    const auto snapshot = LedgerSnapshot::decode(**stored, clock->now());
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot.value().transactions.size(), 1u);
     EXPECT_FALSE(store().persistenceError().has_value());
 }
 

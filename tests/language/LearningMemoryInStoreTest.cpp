@@ -104,7 +104,7 @@ TEST_F(LearningMemoryInStore, ResettingAllDataEmptiesBothMemoriesAndTheirKeys) {
     ASSERT_TRUE(settings.contains(memCatKey));
     ASSERT_TRUE(settings.contains(NeuralVectorMemoryEngine::storageKey));
 
-    ASSERT_TRUE(store->resetAllData());
+    ASSERT_TRUE(resetBooks(*store));
     EXPECT_TRUE(memory->merchantCategoryMemory().empty());
     EXPECT_EQ(merchants->entryCount(), 0u);
     memoryQueue.runPending();

@@ -65,6 +65,24 @@ TEST_F(SettingsWriteBehindTest, ChangesOfOneTurnAreOneWriteOffTheMainThread) {
     EXPECT_EQ(writer.writeCount(), 1u) << "nothing changed, nothing written";
 }
 
+// What a window's handler uses: the changes are handed over at once, and the caller goes on in
+// `done` once they are stored, never waiting for the worker meanwhile.
+TEST_F(SettingsWriteBehindTest, FlushThenAnswersOnTheMainQueueOnceTheChangesAreStoredWithoutWaiting) {
+    CounterSource a(writer, "a");
+    a.set(5);
+    settings.hold();
+    bool stored = false;
+    writer.flushThen([&] { stored = true; });  // returns while the write is held
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(settings.contains("a"));
+    settings.release();
+    writer.flush();
+    EXPECT_FALSE(stored) << "told on the main queue only";
+    EXPECT_EQ(settings.integerValue("a"), 5);
+    mainQueue.runPending();
+    EXPECT_TRUE(stored);
+}
+
 TEST_F(SettingsWriteBehindTest, ASlowCaptureStillJoinsTheWriteOfItsTurn) {
     CounterSource a(writer, "a");
     std::int64_t copy = 0;

@@ -131,7 +131,7 @@ protected:
                 AccountingSyncPayload payload;
                 payload.transactions = store->transactions().toVector();
                 payload.journalEntries = store->journalEntries().toVector();
-                return outcome(store->applyBackup(payload, false, false));
+                return outcome(appliedBackup(*store, payload, false));
             }
             case 28: {
                 name = "change the book's currency";

@@ -199,7 +199,7 @@ TEST_F(StoreChangesDuringCheckTest, BooksResetDuringACheckOfAlteredBooksAreNotJu
     writeBooks();
     held.problems = {LedgerIntegrity::Problem::modified(storedJournal().front().id)};
     openHeld();
-    ASSERT_TRUE(store->resetAllData());
+    ASSERT_TRUE(resetBooks(*store));
     EXPECT_FALSE(store->isCheckingChain()) << "the check was of the books before";
 
     finishSaves();

@@ -283,19 +283,30 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, HeadCopyTest,
     ::testing::Values(
         Replacement{"RestoredBackup",
-                    [](AccountingStore& store, SafetyBackupWriter&, const std::function<void()>&) {
+                    [](AccountingStore& store, SafetyBackupWriter&, const std::function<void()>& finishSaves) {
                         AccountingSyncPayload payload;
                         payload.transactions = {store.transactions().back()};
                         payload.journalEntries = {store.journalEntries().back()};
-                        ASSERT_TRUE(store.applyBackup(payload, false, false));
+                        std::optional<StoreResult> applied;
+                        store.applyBackup(payload, false, false, [&](StoreResult result) { applied = result; });
+                        finishSaves();
+                        ASSERT_TRUE(applied.has_value() && *applied);
                     }},
-        Replacement{"StartFresh", [](AccountingStore& store, SafetyBackupWriter&,
-                                     const std::function<void()>&) { ASSERT_TRUE(store.resetAllData()); }},
+        Replacement{"StartFresh",
+                    [](AccountingStore& store, SafetyBackupWriter&, const std::function<void()>& finishSaves) {
+                        std::optional<StoreResult> reset;
+                        store.resetAllData([&](StoreResult result) { reset = result; });
+                        finishSaves();
+                        ASSERT_TRUE(reset.has_value() && *reset);
+                    }},
         Replacement{"LogOut",
-                    [](AccountingStore& store, SafetyBackupWriter& backups, const std::function<void()>&) {
+                    [](AccountingStore& store, SafetyBackupWriter& backups, const std::function<void()>& finishSaves) {
                         StoreWorkspaceBooks books(store, &backups);
                         ASSERT_TRUE(books.writeSafetyBackup("before-logout"));
-                        books.resetAllData();
+                        std::optional<bool> emptied;
+                        books.resetAllData([&](bool result) { emptied = result; });
+                        finishSaves();
+                        ASSERT_EQ(emptied, true);
                     }},
         Replacement{"AnotherBusinesssBooks",
                     [](AccountingStore& store, SafetyBackupWriter& backups, const std::function<void()>& finishSaves) {

@@ -13,6 +13,7 @@
 #include "store/AccountingStore.h"
 #include "store/WidgetDataManager.h"
 #include "support/CountingReloader.h"
+#include "support/HeldSaveQueue.h"
 #include "support/StoreTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -191,17 +192,6 @@ public:
     }
 };
 
-// A write already handed to the save queue that does not finish until the test lets it.
-struct HeldSaveQueue {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    explicit HeldSaveQueue(SerialQueue& queue) {
-        // Only a failing run waits the whole time out: a passing one lets it go at once.
-        queue.async([held = released] { held.wait_for(std::chrono::seconds(20)); });
-    }
-    void letGo() { release.set_value(); }
-};
-
 class StoreFixture : public ::testing::Test {
 protected:
     StoreFixture()
@@ -239,6 +229,37 @@ protected:
         mainQueue.advance(std::chrono::milliseconds(1000));
         saveQueue.waitUntilIdle();
         mainQueue.runPending();
+    }
+
+    // Runs the save queue and the main queue until neither has anything left (timers aside).
+    void settle() {
+        for (int round = 0; round < 8; ++round) {
+            saveQueue.waitUntilIdle();
+            mainQueue.runPending();
+        }
+    }
+
+    // What a step that answers on the main queue told its `done`, once the save queue and the main
+    // queue have run out; a step that never answers fails the test.
+    template <class Start>
+    StoreResult answerOf(Start start) {
+        std::optional<StoreResult> outcome;
+        start([&](StoreResult result) { outcome = result; });
+        for (int round = 0; round < 8 && !outcome; ++round) {
+            saveQueue.waitUntilIdle();
+            mainQueue.runPending();
+        }
+        EXPECT_TRUE(outcome.has_value()) << "the step never answered";
+        return outcome.value_or(makeFailure(StoreRefusal::readOnly));
+    }
+    StoreResult appliedBackup(AccountingStore& store, const AccountingSyncPayload& payload, bool merge) {
+        return answerOf([&](AccountingStore::ReplaceDone done) { store.applyBackup(payload, false, merge, done); });
+    }
+    StoreResult appliedRestore(AccountingStore& store, const AccountingRestoreResponse& reply, bool confirmed = false) {
+        return answerOf([&](AccountingStore::ReplaceDone done) { store.applyRestoredPayload(reply, confirmed, done); });
+    }
+    StoreResult resetBooks(AccountingStore& store) {
+        return answerOf([&](AccountingStore::ReplaceDone done) { store.resetAllData(done); });
     }
 
     // A refused operation: `call()`'s error is `expected`, `books()` reads the same after as before

@@ -45,7 +45,7 @@ TEST_F(ReplacementTest, FailedSafetyCopyRefusesAndChangesNothing) {
     AccountingSyncPayload payload;
     payload.transactions = {expense("Incoming", 20, day(-2))};
     for (bool merge : {false, true}) {
-        auto result = store->applyBackup(payload, false, merge);
+        auto result = appliedBackup(*store, payload, merge);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), StoreRefusal::safetyCopyFailed);
     }
@@ -66,7 +66,7 @@ TEST_F(ReplacementTest, MergeAppendsNewRecordsAndEntriesAfterTheLocalOnes) {
     payload.transactions = {store->transactions()[0], incoming};
     payload.bills = std::vector<Bill>{bill};
     payload.journalEntries = {localEntry, incomingEntry};
-    ASSERT_TRUE(store->applyBackup(payload, false, true));
+    ASSERT_TRUE(appliedBackup(*store, payload, true));
 
     EXPECT_EQ(titles(store->transactions()), (std::vector<std::string>{"Local", "Incoming"}));
     EXPECT_EQ(store->bills().size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(ReplacementTest, ReplaceFollowsTheOverlayRules) {
     Bill kept;
     StoreTestAccess{*store}.setBills({kept});
     AccountingSyncPayload payload;  // no bills, no transactions
-    ASSERT_TRUE(store->applyBackup(payload, false, false));
+    ASSERT_TRUE(appliedBackup(*store, payload, false));
     EXPECT_TRUE(store->transactions().empty()) << "an empty list still replaces";
     ASSERT_EQ(store->bills().size(), 1u) << "a payload without bills keeps them";
     EXPECT_EQ(store->bills()[0].id, kept.id);
@@ -92,7 +92,7 @@ TEST_F(ReplacementTest, ReplacingRestoreDoesNotDoubleTheJournal) {
     AccountingSyncPayload payload;
     payload.transactions = {restored};
     payload.journalEntries = {entryFor(restored)};
-    ASSERT_TRUE(store->applyBackup(payload, false, false));
+    ASSERT_TRUE(appliedBackup(*store, payload, false));
 
     EXPECT_EQ(ids(store->journalEntries()), ids(payload.journalEntries));
     EXPECT_EQ(ids(storedJournal()), ids(payload.journalEntries));
@@ -111,20 +111,56 @@ TEST_F(ReplacementTest, FailedReplacementLeavesTheBooksWholeInMemoryAndOnDisk) {
     payload.transactions = {restored};
     payload.journalEntries = {entryFor(restored)};
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("BEGIN IMMEDIATE"); }));
-    auto result = store->applyBackup(payload, false, false);
+    auto result = appliedBackup(*store, payload, false);
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("ROLLBACK"); }));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StoreRefusal::ledgerWipeFailed);
     EXPECT_EQ(titles(store->transactions()), std::vector<std::string>{"Before restore"});
     EXPECT_EQ(ids(storedJournal()), journalOnDisk);
     EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Before restore"});
+    EXPECT_FALSE(store->readOnlyReason().has_value()) << "the refusal while it was queued is lifted";
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("After", 5, day(0))));
+}
+
+TEST_F(ReplacementTest, ReplacementRunsBehindTheQueuedSavesWithoutWaitingAndAnswersOnTheMainQueue) {
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Before restore", 10, day(-1))));
+    ASSERT_TRUE(store->hasPendingSave());
+    HeldSaveQueue held(saveQueue);
+    Transaction restored = expense("Restored", 20, day(-2));
+    AccountingSyncPayload payload;
+    payload.transactions = {restored};
+    payload.journalEntries = {entryFor(restored)};
+    std::optional<StoreResult> outcome;
+    const auto began = std::chrono::steady_clock::now();
+    store->applyBackup(payload, false, false, [&](StoreResult applied) { outcome = applied; });
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << "the restore waited for the queue";
+    EXPECT_FALSE(outcome.has_value());
+    EXPECT_FALSE(store->hasPendingSave()) << "the debounced write is called off";
+    // Meanwhile the books are as they were and take no change the replacement would lose.
+    EXPECT_EQ(titles(store->transactions()), std::vector<std::string>{"Before restore"});
+    EXPECT_EQ(store->readOnlyReason(), std::optional<std::string>(AccountingStore::kReplacingReason));
+    EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("Made meanwhile", 5, day(0))));
+
+    held.letGo();
+    saveQueue.waitUntilIdle();
+    EXPECT_FALSE(outcome.has_value()) << "told on the main queue only";
+    settle();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(*outcome);
+    EXPECT_EQ(titles(store->transactions()), std::vector<std::string>{"Restored"});
+    EXPECT_FALSE(store->readOnlyReason().has_value());
+    finishSaves();
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Restored"})
+        << "the save the replacement called off wrote nothing after it";
+    EXPECT_EQ(ids(storedJournal()), ids(payload.journalEntries));
+    EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("After", 5, day(0))));
 }
 
 TEST_F(ReplacementTest, ReplacingRestoreLiftsABrokenChain) {
     chain.problems = {LedgerIntegrity::Problem::modified(Uuid::random())};
     store->verifyLedgerIntegrity();
     ASSERT_TRUE(store->isReadOnlyForIntegrity());
-    EXPECT_EQ(store->applyBackup(AccountingSyncPayload{}, false, true).error(), StoreRefusal::readOnly)
+    EXPECT_EQ(appliedBackup(*store, AccountingSyncPayload{}, true).error(), StoreRefusal::readOnly)
         << "merging keeps the failed ledger";
 
     Transaction restored = expense("Restored", 20, day(-2));
@@ -132,7 +168,7 @@ TEST_F(ReplacementTest, ReplacingRestoreLiftsABrokenChain) {
     payload.transactions = {restored};
     payload.journalEntries = {entryFor(restored)};
     const int chainedBefore = chain.chained;
-    ASSERT_TRUE(store->applyBackup(payload, false, false));
+    ASSERT_TRUE(appliedBackup(*store, payload, false));
     EXPECT_EQ(chain.chained, chainedBefore + 1) << "the restored journal is linked at once";
     EXPECT_FALSE(store->isReadOnlyForIntegrity());
     EXPECT_FALSE(database->readOnlyReason().has_value());
@@ -146,7 +182,7 @@ TEST_F(ReplacementTest, RestoreEndsTheKeptAsideStateAndKeepsTheUnreadableCopy) {
     ASSERT_TRUE(store->isQuarantined());
     AccountingSyncPayload payload;
     payload.transactions = {expense("Restored", 20, day(-2))};
-    ASSERT_TRUE(store->applyBackup(payload, false, false));
+    ASSERT_TRUE(appliedBackup(*store, payload, false));
     EXPECT_FALSE(store->isQuarantined());
     EXPECT_FALSE(store->readOnlyReason().has_value());
     EXPECT_FALSE(store->persistenceError().has_value());
@@ -168,7 +204,7 @@ TEST_F(ReplacementTest, RestoredJournalIsLinkedIntoAFreshChain) {
     AccountingSyncPayload payload;
     payload.transactions = {restored};
     payload.journalEntries = {entryFor(restored)};
-    ASSERT_TRUE(keyed.applyBackup(payload, false, false));
+    ASSERT_TRUE(appliedBackup(keyed, payload, false));
 
     EXPECT_EQ(database->verifyChain(), LedgerIntegrity::Check::clean());
     EXPECT_TRUE(keyed.verifyLedgerIntegrity().empty());
@@ -185,7 +221,7 @@ TEST_F(ReplacementTest, UnstorableIncomingEntriesAreLeftOut) {
     AccountingSyncPayload payload;
     payload.transactions = {restored};
     payload.journalEntries = {entryFor(restored), dust};
-    ASSERT_TRUE(store->applyBackup(payload, false, false));
+    ASSERT_TRUE(appliedBackup(*store, payload, false));
     EXPECT_EQ(store->journalEntries().size(), 1u);
     EXPECT_FALSE(store->persistenceError().has_value());
     EXPECT_EQ(storedJournal().size(), 1u);
@@ -198,14 +234,14 @@ TEST_F(ReplacementTest, RefusedCloudRestoreAdoptsNothing) {
     reply.business = theirs;
     StoreTestAccess{*store}.setIsSyncing(true);
     backups.succeed = false;
-    auto refused = store->applyRestoredPayload(reply);
+    auto refused = appliedRestore(*store, reply);
     ASSERT_FALSE(refused);
     EXPECT_TRUE(accounts.adopted.empty());
     EXPECT_FALSE(settings.textValue(AccountingStore::kBusinessNameKey).has_value());
     EXPECT_FALSE(store->isSyncing());
 
     backups.succeed = true;
-    ASSERT_TRUE(store->applyRestoredPayload(reply));
+    ASSERT_TRUE(appliedRestore(*store, reply));
     ASSERT_EQ(accounts.adopted.size(), 1u);
     EXPECT_EQ(accounts.adopted[0], theirs);
     EXPECT_EQ(store->currentBusiness(), theirs);
@@ -224,7 +260,7 @@ TEST_F(ReplacementTest, ACloudRestoreAsksBeforeRemovingWhatTheCopyLacks) {
     AccountingRestoreResponse reply;
     reply.transactions = std::vector<Transaction>{kept};
 
-    auto asked = store->applyRestoredPayload(reply);
+    auto asked = appliedRestore(*store, reply);
     ASSERT_FALSE(asked);
     EXPECT_EQ(asked.error(), StoreRefusal::wouldRemoveRecords);
     EXPECT_EQ(store->currentSnapshot(), before) << "nothing is restored before the answer";
@@ -233,12 +269,12 @@ TEST_F(ReplacementTest, ACloudRestoreAsksBeforeRemovingWhatTheCopyLacks) {
               "The copy lacks 1 transaction (Only here) that these books hold; restoring it removes it. A safety "
               "copy of these books was kept.");
 
-    ASSERT_TRUE(store->applyRestoredPayload(reply, true));
+    ASSERT_TRUE(appliedRestore(*store, reply, true));
     ASSERT_EQ(store->transactions().size(), 1u);
     EXPECT_EQ(store->transactions().front().title.str(), "Kept");
 
     // A copy holding everything the books hold goes ahead without a question.
-    ASSERT_TRUE(store->applyRestoredPayload(reply));
+    ASSERT_TRUE(appliedRestore(*store, reply));
 }
 
 TEST_F(ReplacementTest, CloudRestoreWithoutJournalKeepsTheJournalInMemoryAndOnDisk) {
@@ -251,6 +287,7 @@ TEST_F(ReplacementTest, CloudRestoreWithoutJournalKeepsTheJournalInMemoryAndOnDi
     cloud.restoreReply = reply;
     std::optional<bool> outcome;
     store->restoreFromCloud(Uuid::random(), Uuid::random(), [&](bool ok) { outcome = ok; });
+    settle();
     ASSERT_EQ(outcome, true);
     EXPECT_EQ(store->transactions().size(), 2u);
     EXPECT_EQ(ids(store->journalEntries()), journal);
@@ -258,6 +295,7 @@ TEST_F(ReplacementTest, CloudRestoreWithoutJournalKeepsTheJournalInMemoryAndOnDi
 
     cloud.restoreReply.reset();
     store->restoreFromCloud(Uuid::random(), Uuid::random(), [&](bool ok) { outcome = ok; });
+    settle();
     EXPECT_EQ(outcome, false);
     EXPECT_FALSE(store->isSyncing());
 }
@@ -268,7 +306,7 @@ TEST_F(ReplacementTest, ResetEmptiesTheBooksAndTheLegacyKeys) {
     const Uuid oldBusiness = store->currentBusiness().id;
     store->saveData();
 
-    ASSERT_TRUE(store->resetAllData());
+    ASSERT_TRUE(resetBooks(*store));
     EXPECT_TRUE(store->transactions().empty());
     EXPECT_TRUE(store->journalEntries().empty());
     EXPECT_NE(store->currentBusiness().id, oldBusiness);
@@ -285,7 +323,7 @@ TEST_F(ReplacementTest, ResetLiftsTheReadOnlyStateOfTheOldBooksAndKeepsTheirResc
     ASSERT_TRUE(database->persistState("garbage", {}));
     store->loadData();
     ASSERT_TRUE(store->isQuarantined());
-    ASSERT_TRUE(store->resetAllData());
+    ASSERT_TRUE(resetBooks(*store));
     EXPECT_FALSE(store->isQuarantined());
     EXPECT_FALSE(store->readOnlyReason().has_value());
     EXPECT_FALSE(store->persistenceError().has_value());
@@ -298,7 +336,7 @@ TEST_F(ReplacementTest, FailedResetStopsWithTheBooksUnchanged) {
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Still here", 10, day(-1))));
     settings.setData(AccountingStore::txKey, {'[', ']'});
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("BEGIN IMMEDIATE"); }));
-    auto result = store->resetAllData();
+    auto result = resetBooks(*store);
     ASSERT_TRUE(database->withWriter([](SqliteConnection& db) { db.execute("ROLLBACK"); }));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), StoreRefusal::ledgerWipeFailed);

@@ -118,7 +118,7 @@ TEST_F(StoreWaitingEntriesTest, AMarkedEntryWaitsWithItsCountAndTotalShownAndIsR
     EXPECT_TRUE(store->isReadOnlyForIntegrity());
     EXPECT_TRUE(store->waitingEntries().shown().ids.empty());
     EXPECT_EQ(linked(), 3);
-    ASSERT_TRUE(store->resetAllData().ok());
+    ASSERT_TRUE(resetBooks(*store).ok());
     EXPECT_FALSE(settings.contains(WaitingEntries::kDisownedEntriesKey));
 }
 

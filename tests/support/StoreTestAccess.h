@@ -38,6 +38,8 @@ public:
     void setStocktakeRecords(std::vector<StocktakeRecord> value) { store_.setStocktakeRecords(std::move(value)); }
     void setCurrentBusiness(Business value) { store_.setCurrentBusiness(std::move(value)); }
     void setIsSyncing(bool value) { store_.setIsSyncing(value); }
+    // The queue the store writes the books file on (a test holds it to show what waits behind it).
+    SerialQueue& saveQueue() { return store_.services_.saveQueue; }
     void setLastSyncedAt(std::optional<Date> value) { store_.setLastSyncedAt(value); }
     void setAppointments(std::vector<Appointment> value) { store_.setAppointments(std::move(value)); }
     void setPersistenceError(std::optional<std::string> value) { store_.setPersistenceError(std::move(value)); }

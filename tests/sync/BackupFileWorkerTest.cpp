@@ -31,12 +31,14 @@ protected:
         finishSaves();
         return store;
     }
-    // Runs both workers and the main queue until `done` holds (a step may hop between them).
+    // Runs both workers, the save queue and the main queue until `done` holds (a step may hop
+    // between them).
     template <class Done>
     void settle(Done done) {
         for (int round = 0; round < 50 && !done(); ++round) {
             worker().waitUntilIdle();
             archive().waitForWorker();
+            saveQueue.waitUntilIdle();
             mainQueue.runPending();
         }
         ASSERT_TRUE(done());

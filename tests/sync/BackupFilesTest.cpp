@@ -26,6 +26,20 @@ using ReadError = CloudSyncService::BackupReadError;
 
 class BackupFiles : public BackupFilesFixture {
 protected:
+    // importLocalBackup's answer, once the queues have run out.
+    CloudSyncService::LocalImportResult importedFrom(const std::filesystem::path& file, AccountingStore& store,
+                                                     bool acceptUnsealed = false) {
+        std::optional<CloudSyncService::LocalImportResult> outcome;
+        service().importLocalBackup(file, store, acceptUnsealed,
+                                    [&](CloudSyncService::LocalImportResult result) { outcome = result; });
+        settle();
+        EXPECT_TRUE(outcome.has_value()) << "the import never answered";
+        return outcome.value_or(CloudSyncService::LocalImportResult{});
+    }
+    StoreResult appliedPayload(const AccountingSyncPayload& payload, AccountingStore& store, bool merge) {
+        auto kept = std::make_shared<const AccountingSyncPayload>(payload);
+        return answerOf([&](AccountingStore::ReplaceDone done) { service().applyPayload(kept, store, merge, done); });
+    }
     // Books with two transactions (one with a receipt), an invoice and a carried setting.
     std::unique_ptr<AccountingStore> booksWithReceipt() {
         auto store = makeStore();
@@ -54,13 +68,13 @@ TEST_F(BackupFiles, ExportThenEraseThenImportBringsBackRecordsJournalReceiptsAnd
     EXPECT_EQ(file.filename(), "Vorstel_Backup_Corner_Café_Bar_Ltd_2026-05-09.vorstel");
     EXPECT_TRUE(fileText(file).starts_with(R"({"algorithm":"AES-256-GCM")"));
 
-    ASSERT_TRUE(store->resetAllData());
+    ASSERT_TRUE(resetBooks(*store));
     ASSERT_TRUE(receiptStore.deleteReceipt("R1.jpg"));
     settings.remove("vorstel_biz_phone");
     settings.remove("vorstel_show_decimals");
     ASSERT_TRUE(store->transactions().empty());
 
-    auto imported = service().importLocalBackup(file, *store);
+    auto imported = importedFrom(file, *store);
     ASSERT_TRUE(imported.success) << imported.errorMessage.value_or("");
     EXPECT_EQ(imported.transactionCount, 2);
     EXPECT_EQ(imported.businessName, "Corner Café & Bar, Ltd.");
@@ -86,7 +100,7 @@ TEST_F(BackupFiles, AReplacingBackupWithAnEmptyJournalEmptiesTheJournal) {
                                                      clock->now(), std::nullopt, {});
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 12.5, day(-1))));
     ASSERT_FALSE(store->journalEntries().empty());
-    ASSERT_TRUE(service().applyPayload(empty, *store, false));
+    ASSERT_TRUE(appliedPayload(empty, *store, false));
     EXPECT_TRUE(store->journalEntries().empty());
     EXPECT_TRUE(store->transactions().empty());
     finishSaves();
@@ -269,12 +283,12 @@ TEST_F(BackupFiles, APlainJsonFileIsReadButImportedOnlyWhenThePersonAgrees) {
     EXPECT_FALSE(read->sealed);
 
     auto store = makeStore();
-    ASSERT_TRUE(store->resetAllData());
-    auto asked = service().importLocalBackup(plain, *store);
+    ASSERT_TRUE(resetBooks(*store));
+    auto asked = importedFrom(plain, *store);
     EXPECT_FALSE(asked.success);
     EXPECT_TRUE(asked.needsUnsealedConsent);
     EXPECT_TRUE(store->transactions().empty()) << "nothing replaced before the person agreed";
-    auto agreed = service().importLocalBackup(plain, *store, true);
+    auto agreed = importedFrom(plain, *store, true);
     EXPECT_TRUE(agreed.success);
     EXPECT_EQ(store->transactions().size(), 2u);
 }
@@ -290,7 +304,7 @@ TEST_F(BackupFiles, ARefusedImportLeavesTheReceiptsFolderAsItWas) {
     writeReceipt("R1.jpg", "local-edit");
 
     backups.succeed = false;
-    auto refused = service().importLocalBackup(file, *store);
+    auto refused = importedFrom(file, *store);
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(refused.errorMessage,
               "Vorstel couldn't save a safety backup of your current books first, so nothing was replaced.");
@@ -299,11 +313,11 @@ TEST_F(BackupFiles, ARefusedImportLeavesTheReceiptsFolderAsItWas) {
 
     backups.succeed = true;
     auto read = service().readLocalBackup(file, std::nullopt).value();
-    ASSERT_TRUE(service().applyPayload(read.payload, *store, true));
+    ASSERT_TRUE(appliedPayload(read.payload, *store, true));
     EXPECT_EQ(receiptStore.loadReceiptData("R1.jpg"), "local-edit") << "a merge keeps local receipts";
     EXPECT_EQ(receiptStore.loadReceiptData("R2.jpg"), "new-only-in-backup");
 
-    ASSERT_TRUE(service().importLocalBackup(file, *store).success);
+    ASSERT_TRUE(importedFrom(file, *store).success);
     EXPECT_EQ(receiptStore.loadReceiptData("R1.jpg"), "receipt-one") << "an accepted replacement brings its copy";
 }
 
@@ -320,7 +334,7 @@ TEST_F(BackupFiles, ReceiptNamesAreCutToTheirLastComponentAndNamesOfNoFileAreNot
                                                             {"", {'e'}},
                                                             {"..", {'d'}},
                                                             {std::string("n\0ul", 4), {'n'}}};
-    ASSERT_TRUE(service().applyPayload(payload, *store, false));
+    ASSERT_TRUE(appliedPayload(payload, *store, false));
     EXPECT_EQ(receiptStore.loadReceiptData("OLD.jpg"), "o");
     EXPECT_EQ(store->transactions().front().documentAttachmentUrl, "/Users/someone/Receipts/OLD.jpg")
         << "the link finds its file, so it is kept";
@@ -338,7 +352,7 @@ TEST_F(BackupFiles, AMergeWritesNoSettingsAndNoBusiness) {
     settings.setText("vorstel_biz_phone", "changed since");
     auto read = service().readLocalBackup(file, std::nullopt).value();
     ASSERT_TRUE(read.payload.preferences);
-    ASSERT_TRUE(service().applyPayload(read.payload, *store, true));
+    ASSERT_TRUE(appliedPayload(read.payload, *store, true));
     EXPECT_EQ(settings.textValue("vorstel_biz_phone"), "changed since");
     EXPECT_TRUE(accounts.adopted.empty());
     EXPECT_TRUE(reloadOrder.empty());
@@ -427,8 +441,8 @@ TEST_F(BackupFiles, DamageOnTheComputerThatWroteTheFileIsToldAsDamage) {
         ASSERT_FALSE(read) << c.name;
         EXPECT_EQ(read.error().description(), c.sentence) << c.name;
         auto restored = makeStore();
-        ASSERT_TRUE(restored->resetAllData());
-        const auto imported = service().importLocalBackup(root / c.name, *restored);
+        ASSERT_TRUE(resetBooks(*restored));
+        const auto imported = importedFrom(root / c.name, *restored);
         EXPECT_FALSE(imported.success) << c.name;
         EXPECT_TRUE(restored->transactions().empty()) << c.name;
     }

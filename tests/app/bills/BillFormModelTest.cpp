@@ -362,7 +362,7 @@ TEST(BillFormFiles, AnAttachedFileIsLinkedBySavingAndDeletedByCancelling) {
         EXPECT_EQ(form.attachment(), "");
         form.cancel();  // nothing left to delete
         EXPECT_TRUE(std::filesystem::exists(receipts / linked));
-        SceneLifecycle lifecycle([&session] { session.store().saveDataNow(); });
+        SceneLifecycle lifecycle([&session] { session.store().saveDataNow(); }, [&session] { session.saveSoon(); });
         lifecycle.leaving();
     }
     DesktopSession again(options);

@@ -56,8 +56,7 @@ TEST_F(CompactViewModelsTest, SigningOutClosesTheCompactView) {
     onDisk.openCompactView();
     ASSERT_TRUE(onDisk.compactViewOpen());
     ASSERT_TRUE(books.auth().logOut(books.workspaceBooks()));
-    processEvents();
-    ASSERT_EQ(onDisk.route(), "onboarding");
+    ASSERT_TRUE(eventsUntil([&] { return onDisk.route() == "onboarding"; }));
     EXPECT_FALSE(onDisk.compactViewOpen());
 }
 

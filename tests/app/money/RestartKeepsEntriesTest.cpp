@@ -43,7 +43,7 @@ TEST_F(RestartKeepsEntries, AnEntrySavedInTheFormIsThereAfterARestart) {
         ASSERT_EQ(form.save(false), AddTransactionPanelModel::SaveOutcome::closed) << form.saveError().toStdString();
 
         // What the window does on every way out.
-        SceneLifecycle lifecycle([&session] { session.store().saveDataNow(); });
+        SceneLifecycle lifecycle([&session] { session.store().saveDataNow(); }, [&session] { session.saveSoon(); });
         lifecycle.leaving();
     }
 

@@ -7,7 +7,9 @@
 #include "shell/OnboardingModel.h"
 
 #include "app/settings/ProtectionFixture.h"
+#include "support/HeldSaveQueue.h"
 #include "support/SmallDisk.h"
+#include "support/StoreTestAccess.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -317,8 +319,7 @@ TEST_F(BackupAndAccountTest, EmptyBooksAreDeletedWithoutABackupAndTheStartScreen
     EXPECT_EQ(root.route(), "shell");
     page.askReset();
     EXPECT_TRUE(page.deleteLocalBooks());
-    settle();
-    EXPECT_EQ(root.route(), "onboarding");
+    ASSERT_TRUE(settleUntil([&] { return root.route() == "onboarding"; }));
     EXPECT_TRUE(session->archive()->list().empty());
 }
 
@@ -330,8 +331,8 @@ TEST_F(BackupAndAccountTest, DeletingBooksKeepsASafetyCopyAndClearsTheBusinessPr
         doomed.askReset();
         ASSERT_TRUE(doomed.deleteLocalBooks());
     }
-    settle();
-    EXPECT_EQ(root.route(), "onboarding");
+    // The page went before the books were emptied: they are emptied all the same.
+    ASSERT_TRUE(settleUntil([&] { return root.route() == "onboarding"; }));
     EXPECT_EQ(session->archive()->list().size(), 1u);
     EXPECT_TRUE(store().transactions().empty());
     for (const std::string_view key : AuthService::businessProfileKeys)
@@ -359,8 +360,7 @@ TEST_F(BackupAndAccountTest, DeletingBooksRemovesWhatItsQuestionSaysAndKeepsWhat
     EXPECT_TRUE(keyringBefore.contains(std::string(AuthService::tokenSecretAccount)));
     page.askReset();
     ASSERT_TRUE(page.deleteLocalBooks());
-    settle();
-    EXPECT_EQ(root.route(), "onboarding");
+    ASSERT_TRUE(settleUntil([&] { return root.route() == "onboarding"; }));
     EXPECT_TRUE(store().transactions().empty());
     const std::set<std::string> keyringAfter = keyringAccounts(*secrets);
     EXPECT_FALSE(keyringAfter.contains("applock.pin")) << "the PIN's check value stays in the keyring";
@@ -385,8 +385,7 @@ TEST_F(BackupAndAccountTest, TheStartScreenAfterAResetRestoresTheSameBooks) {
     const auto before = store().transactions();
     page.askReset();
     ASSERT_TRUE(page.deleteLocalBooks());
-    settle();
-    ASSERT_EQ(root.route(), "onboarding");
+    ASSERT_TRUE(settleUntil([&] { return root.route() == "onboarding"; }));
     OnboardingModel& start = *root.onboarding();
     EXPECT_TRUE(start.restoreTitle().startsWith("Restore your books from ")) << start.restoreTitle().toStdString();
     start.restorePressed();
@@ -414,8 +413,7 @@ TEST_F(BackupAndAccountTest, ABackupHandedToTheStartScreenRestoresThere) {
     const auto before = store().transactions();
     page.askReset();
     ASSERT_TRUE(page.deleteLocalBooks());
-    settle();
-    ASSERT_EQ(root.route(), "onboarding");
+    ASSERT_TRUE(settleUntil([&] { return root.route() == "onboarding"; }));
     const auto copies = session->archive()->list();
     ASSERT_EQ(copies.size(), 1u);
     BackupImportCoordinator& flow = *root.backupImport();
@@ -438,6 +436,47 @@ TEST_F(BackupAndAccountTest, ABackupHandedToTheStartScreenRestoresThere) {
         EXPECT_TRUE(std::any_of(store().transactions().begin(), store().transactions().end(),
                                 [&](const Transaction& now) { return now.id == t.id && now.title == t.title; }))
             << t.title.str();
+}
+
+// The books are emptied on the save queue, behind a save still under way: the page says it is
+// busy, the window's thread goes on, and the start screen comes once they are gone.
+TEST_F(BackupAndAccountTest, DeletingBooksWaitsForTheSaveQueueWithoutHoldingTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
+    std::optional<HeldSaveQueue> held;
+    held.emplace(StoreTestAccess(store()).saveQueue());
+    page.askReset();
+    ASSERT_TRUE(page.deleteLocalBooks());
+    EXPECT_TRUE(page.busy());
+    settle();
+    EXPECT_EQ(root.route(), "shell") << "the start screen comes only once the books are gone";
+    EXPECT_EQ(store().transactions().size(), 1u);
+    EXPECT_EQ(store().readOnlyReason(), std::optional<std::string>(AccountingStore::kResettingReason));
+    EXPECT_TRUE(session->auth().isAuthenticated());
+
+    held->letGo();
+    ASSERT_TRUE(settleUntil([&] { return root.route() == "onboarding"; }));
+    EXPECT_TRUE(store().transactions().empty());
+    EXPECT_FALSE(store().readOnlyReason().has_value());
+    EXPECT_EQ(session->archive()->list().size(), 1u);
+}
+
+// Books whose file refuses to be emptied stay, and so does the person's sign-in: the page says so.
+TEST_F(BackupAndAccountTest, BooksThatCannotBeEmptiedStaySignedInAndThePageSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
+    session->saveNow();
+    ASSERT_TRUE(session->database().withWriter([](SqliteConnection& db) { db.execute("BEGIN IMMEDIATE"); }));
+    page.askReset();
+    ASSERT_TRUE(page.deleteLocalBooks());
+    const bool answered = settleUntil([&] { return !page.busy(); });
+    ASSERT_TRUE(session->database().withWriter([](SqliteConnection& db) { db.execute("ROLLBACK"); }));
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(page.alertTitle(), "Nothing was deleted");
+    EXPECT_EQ(page.alertMessage(),
+              "Vorstel couldn't empty the books file, so your books are untouched. Quit Vorstel, open it again and "
+              "try once more.");
+    EXPECT_EQ(root.route(), "shell");
+    EXPECT_TRUE(session->auth().isAuthenticated());
+    EXPECT_EQ(store().transactions().size(), 1u);
 }
 
 TEST_F(BackupAndAccountTest, ASafetyBackupThatFailsDeletesNothing) {
