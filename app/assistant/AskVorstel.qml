@@ -25,6 +25,10 @@ Item {
     // The report pages.
     readonly property bool reportPage: chat.topPage === "reports" || chat.topPage === "tax_summary"
                                        || chat.topPage === "where_money_went"
+    // Puts the keys in the question field.
+    function focusComposer() {
+        composer.forceActiveFocus(Qt.OtherFocusReason)
+    }
     // A statement given to the chat was imported: what it brought in, for the shell's notice.
     signal statementImported(string message)
     // An answer's link named the overview, a page of the main window.

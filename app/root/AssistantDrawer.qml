@@ -27,6 +27,9 @@ Rectangle {
     width: 440
     color: Theme.surface
     enabled: open
+    // Opened, the question field takes the keys, so the person can type at once; closed, the
+    // drawer is disabled and the field gives the focus up.
+    onEnabledChanged: if (enabled) chatView.focusComposer()
 
     Rectangle {
         width: 1

@@ -123,7 +123,7 @@ Item {
                         chooseButton.forceActiveFocus(Qt.TabFocusReason)
                     }
                 }
-                Item { Layout.fillHeight: true }
+                Item { Layout.fillHeight: true; Layout.preferredHeight: 40 }
             }
 
             // The first statement.
@@ -173,7 +173,7 @@ Item {
                         homeButton.forceActiveFocus(Qt.TabFocusReason)
                     }
                 }
-                Item { Layout.fillHeight: true }
+                Item { Layout.fillHeight: true; Layout.preferredHeight: 40 }
             }
 
             // What the books show so far.
@@ -236,7 +236,7 @@ Item {
                         homeButton.forceActiveFocus(Qt.TabFocusReason)
                     }
                 }
-                Item { Layout.fillHeight: true }
+                Item { Layout.fillHeight: true; Layout.preferredHeight: 40 }
             }
 
             // The warning.
@@ -310,7 +310,7 @@ Item {
                         wrapMode: Text.WordWrap
                     }
                 }
-                Item { Layout.fillHeight: true }
+                Item { Layout.fillHeight: true; Layout.preferredHeight: 40 }
                 PrimaryButton {
                     id: homeButton
                     objectName: "firstRunGoHome"

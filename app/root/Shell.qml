@@ -345,7 +345,7 @@ Item {
         }
     }
 
-    // While the books' whole check runs after opening; a change made meanwhile waits for it.
+    // While the books' whole check runs after opening; changes made meanwhile are saved as usual.
     Rectangle {
         objectName: "checkingBooks"
         visible: view.shell.checkingBooks

@@ -81,7 +81,7 @@ void DesktopApp::attachSession(std::unique_ptr<DesktopSession> session) {
     log::info("Startup", "books open after {} ms ({} {})", sinceStart_.elapsed(), count,
               count == 1 ? "transaction" : "transactions");
     emit sessionAttached();
-    // Changes made until then wait for the check, so how long it runs after opening is measured.
+    // How long the books' whole check runs after opening is logged once it ends.
     session_->store().subscribe([this](StoreChange) { noteBooksChecked(); });
     noteBooksChecked();
     // The first daily check once the open books are on screen.

@@ -46,10 +46,20 @@ AccountingStore::~AccountingStore() {
     // life token gone its outcome is dropped.
     parkPendingSave();
     life_->store = nullptr;
-    // The whole-chain check reads through the database only; its outcome is dropped with the life
-    // token, and the heads it held back with it (the copy outside the file then trails the file).
+    // The whole-chain check reads through the database only, and ends before the store goes. Its
+    // outcome no longer reaches the window, but a chain it found sound still moves the copy of its
+    // head outside the file on, as the window would have: books closed a moment after they opened
+    // must not leave a copy that trails them (or none at all, which an emptied file would then pass
+    // for a first start). A chain not found sound drops the heads held back.
     joinChainCheck();
-    if (chainCheck_.running) services_.database->releaseHeadCopies(false);
+    if (!chainCheck_.running) return;
+    bool sound = false;
+    if (chainCheck_.outcome) {
+        std::lock_guard lock(chainCheck_.outcome->mutex);
+        const auto& found = chainCheck_.outcome->found;
+        sound = found && found->check.outcome == LedgerIntegrity::Check::Outcome::clean;
+    }
+    services_.database->releaseHeadCopies(sound && !readOnlyReason());
 }
 
 // ---- Observation ---------------------------------------------------------------------------

@@ -39,6 +39,16 @@ protected:
     bool showsStep(const QString& title) const {
         return waitUntil([&] { return stepTitle() == title; });
     }
+    // A page step's heading and content sit in the middle of the sheet: the flexible space above
+    // them and the one below share what is left.
+    void expectCentred(const char* step) const {
+        QQuickItem* page = anywhere(QString::fromLatin1(step));
+        ASSERT_NE(page, nullptr) << step;
+        const QList<QQuickItem*> parts = page->childItems();
+        ASSERT_GE(parts.size(), 3) << step;
+        EXPECT_GT(parts.back()->height(), 40) << step;
+        EXPECT_NEAR(parts.front()->height(), parts.back()->height(), 1) << step;
+    }
 
     // "Acme": the Paper, Ink and Cable expenses, saved at 12 Dec 2025 9:00.
     static AccountingSyncPayload acme() {
@@ -82,6 +92,7 @@ TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
     EXPECT_EQ(stepTitle(), "What's your business called?");
     ASSERT_NE(anywhere("firstRunSheet"), nullptr);
     ASSERT_NO_FATAL_FAILURE(platformShot(shot("first-run-name")));
+    expectCentred("firstRunNameStep");
     EXPECT_EQ(tabWalk(1), QStringList({"firstRunNameContinue"}));
     key(Qt::Key_Return);
     settle();
@@ -93,6 +104,7 @@ TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
     EXPECT_TRUE(showsStep("Show me where your money goes.")) << stepTitle().toStdString();
     EXPECT_EQ(focusedName(), "firstRunChooseFile");
     ASSERT_NO_FATAL_FAILURE(platformShot(shot("first-run-numbers")));
+    expectCentred("firstRunNumbersStep");
     EXPECT_EQ(tabWalk(1), QStringList({"firstRunSkip"}));
     key(Qt::Key_Tab, Qt::ShiftModifier);
     key(Qt::Key_Return);

@@ -177,6 +177,29 @@ TEST_F(KeyboardWindowTest, EscapeClosesTheAssistantDrawerButNotTheWorkbench) {
     EXPECT_TRUE(shell->addingTx());
 }
 
+// Opened from the sidebar, the assistant takes the keys in its question field, so a question can be
+// typed at once; Escape still closes it, keeping the question, and the closed drawer takes no keys.
+TEST_F(KeyboardWindowTest, OpeningTheAssistantPutsTheKeysInItsQuestionField) {
+    start();
+    startLocally();
+    ShellModel* shell = app->root().shell();
+    settle();
+    click("assistantEntry");
+    ASSERT_TRUE(waitUntil([&] { return shell->showAI(); }));
+    ASSERT_TRUE(waitUntil([this] { return focusedName() == "chatComposer"; })) << focusedName().toStdString();
+    type("Who still needs to pay me?");
+    EXPECT_EQ(item("chatComposer")->property("text").toString(), "Who still needs to pay me?");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(shell->showAI());
+    settle();
+    EXPECT_NE(focusedName(), "chatComposer");
+    type("x");
+    EXPECT_EQ(item("chatComposer")->property("text").toString(), "Who still needs to pay me?");
+    // Opened again, the question is there to finish.
+    click("assistantEntry");
+    ASSERT_TRUE(waitUntil([this] { return focusedName() == "chatComposer"; })) << focusedName().toStdString();
+}
+
 TEST_F(KeyboardWindowTest, TabReachesTheSidebarPagesAndReturnOrSpaceOpensOne) {
     start();
     startLocally();

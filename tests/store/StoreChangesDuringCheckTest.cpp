@@ -363,5 +363,29 @@ TEST_F(ChangesDuringRealCheckTest, SoundBooksCopyTheHeadOfTheChangeOnceTheCheckP
     EXPECT_EQ(store->transactions().size(), 6u);
 }
 
+// Books closed a moment after they opened, while their whole check still runs: the check ends as
+// the store goes and its verdict never reaches the window's thread. A chain it found sound still
+// moves the copy of its head on to the change made meanwhile (else the copy trails the file, or an
+// emptied file of new books passes for a first start); altered books never do.
+TEST_F(ChangesDuringRealCheckTest, BooksClosedBeforeTheVerdictLandedCopyTheHeadOnlyWhenSound) {
+    LogCapture quiet;
+    for (const bool altered : {false, true}) {
+        SCOPED_TRACE(altered ? "altered" : "sound");
+        if (altered) ASSERT_NO_FATAL_FAILURE(tamperWith(entries[1]));
+        else ASSERT_NO_FATAL_FAILURE(writeBooks());
+        GatedChain held;
+        auto store = openBooks(&held);
+        ASSERT_TRUE(store->isCheckingChain());
+        const std::int64_t before = copiedHead();
+        EXPECT_TRUE(returnsWhileHeld(
+            [&] { ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0)))); },
+            [&] { held.release(); }));
+        held.release();
+        store.reset();  // before the main queue could apply the verdict
+        saveQueue.waitUntilIdle();
+        EXPECT_EQ(copiedHead(), altered ? before : before + 1);
+    }
+}
+
 }  // namespace
 }  // namespace vorstel::testing
