@@ -1,8 +1,8 @@
 // Invoices printed and read back as a reader's viewer shows them: the business, the title, the
 // number, every line and the totals on the lines a reader sees, in the screens' money form; long
 // descriptions stay inside their column; many lines carry on to further pages. Page one of the
-// GST-inclusive invoice is kept as a picture (VORSTEL_REPORT_PDF_PAGES names the folder; the
-// system's temporary folder otherwise).
+// GST-inclusive invoice and of the profit-and-loss statement is kept as a picture
+// (VORSTEL_REPORT_PDF_PAGES names the folder; the system's temporary folder otherwise).
 #include "printing/InvoicePdf.h"
 #include "printing/ReportPdfWriter.h"
 
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) out += line + "\n";
     return out;
+}
+
+// Page one as a picture for a person to look at.
+void savePicture(const PdfReadBack& read, const std::string& name) {
+    const char* folder = std::getenv("VORSTEL_REPORT_PDF_PAGES");
+    const std::filesystem::path dir = folder ? folder : std::filesystem::temp_directory_path();
+    EXPECT_TRUE(read.firstPage.save(QString::fromStdString((dir / name).string())));
 }
 
 Invoice baseInvoice() {
@@ -199,11 +207,7 @@ TEST(InvoicePdfTest, EachInvoiceReadsBackWithItsTextsAndFigures) {
             EXPECT_LE(w.x + w.width, 555.7) << w.text;
             EXPECT_LE(w.y + w.height, 802) << w.text;
         }
-        if (std::string(c.name) == "gstInclusive") {
-            const char* folder = std::getenv("VORSTEL_REPORT_PDF_PAGES");
-            const std::filesystem::path dir = folder ? folder : std::filesystem::temp_directory_path();
-            EXPECT_TRUE(read.firstPage.save(QString::fromStdString((dir / "invoice-gst-inclusive.png").string())));
-        }
+        if (std::string(c.name) == "gstInclusive") savePicture(read, "invoice-gst-inclusive.png");
     }
 }
 
@@ -246,7 +250,7 @@ TEST(InvoicePdfTest, ALongDescriptionWrapsInsideItsColumnAndKeepsEveryWord) {
     double descriptionBottom = 0;
     for (const auto& w : read.words[0]) {
         if (w.y < amount->y - 4 || w.y > total->y - 4) continue;  // only the lines
-        if (w.x >= qty->x) continue;                               // the figures' columns
+        if (w.x >= qty->x) continue;                              // the figures' columns
         if (w.text.find_first_not_of('W') == std::string::npos) ws += w.text.size();
         else printed += w.text + " ";
         // Nothing of the descriptions reaches the quantity column.
@@ -308,7 +312,9 @@ TEST(ProfitAndLossPdfTest, TheStatementReadsBackWithItsFigures) {
     const std::string pdf =
         generateProfitAndLossPdfData(s, "Smith & Co", "ABN 12 345 678 901", "Australia", "$", "AUD", "en_AU");
     ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
-    const auto lines = readerLines(readBack(pdf).words.at(0));
+    const PdfReadBack read = readBack(pdf);
+    const auto lines = readerLines(read.words.at(0));
+    savePicture(read, "profit-and-loss.png");
     for (const char* text :
          {"Smith & Co", "Profit and Loss", "Month · ABN 12 345 678 901 · Amounts in AUD", "Sales $12,500.00",
           "Other revenue $250.50", "Total revenue $12,750.50", "Cost of goods sold $3,000.00", "Gross profit $9,750.50",
