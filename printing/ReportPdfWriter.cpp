@@ -2,6 +2,7 @@
 
 #include "kit/Log.h"
 #include "kit/MoneyText.h"
+#include "kit/NumberText.h"
 #include "printing/ReportTextMetrics.h"
 
 #include <QBuffer>
@@ -115,15 +116,44 @@ std::string reportDataPdf(const ReportData& report, std::string_view businessNam
     return layout ? reportPdfData(*layout) : std::string();
 }
 
-std::string generateProfitAndLossPdfData(const ProfitAndLossStatement&, std::string_view, std::string_view,
-                                         std::string_view, std::string_view, std::string_view) {
-    return {};
+std::vector<ExportRow> profitAndLossPdfRows(const ProfitAndLossStatement& statement, const std::string& localeId,
+                                            std::string_view currencySymbol) {
+    const auto money = [&](double amount) { return moneytext::grouped(amount, localeId, currencySymbol); };
+    const auto percent = [](double value) { return numbertext::fixed(value, 1) + "%"; };
+    std::vector<ExportRow> rows;
+    const auto add = [&](ReportRowKind kind, std::string label, std::string figure) {
+        ExportRow row{kind, {std::move(label)}};
+        if (kind != ReportRowKind::section) row.cells.push_back(std::move(figure));
+        rows.push_back(std::move(row));
+    };
+    add(ReportRowKind::section, "Revenue", {});
+    add(ReportRowKind::line, "Sales", money(statement.salesRevenue));
+    add(ReportRowKind::line, "Other revenue", money(statement.otherRevenue));
+    add(ReportRowKind::subtotal, "Total revenue", money(statement.totalRevenue));
+    add(ReportRowKind::line, "Cost of goods sold", money(statement.cogs));
+    add(ReportRowKind::subtotal, "Gross profit", money(statement.grossProfit));
+    add(ReportRowKind::line, "Gross margin", percent(statement.grossMarginPercentage));
+    add(ReportRowKind::section, "Operating expenses", {});
+    for (const auto& expense : statement.operatingExpenses)
+        add(ReportRowKind::line, expense.category.empty() ? std::string("Uncategorised") : expense.category,
+            money(expense.amount));
+    add(ReportRowKind::subtotal, "Total operating expenses", money(statement.totalOperatingExpenses));
+    add(ReportRowKind::total, "Net profit", money(statement.netProfit));
+    add(ReportRowKind::line, "Net margin", percent(statement.netMarginPercentage()));
+    return rows;
 }
 
-std::string generateInvoicePdfData(const Invoice&, const std::optional<Person>&, std::string_view, std::string_view,
-                                   std::string_view, std::string_view, std::string_view, std::string_view,
-                                   std::string_view, std::string_view, std::string_view) {
-    return {};
+std::string generateProfitAndLossPdfData(const ProfitAndLossStatement& statement, std::string_view businessName,
+                                         std::string_view taxIdentifier, std::string_view country,
+                                         std::string_view currencySymbol, std::string_view currencyCode,
+                                         const std::string& localeId) {
+    std::string subtitle = statement.periodName.empty() ? std::string("Period") : statement.periodName;
+    if (!taxIdentifier.empty()) subtitle += " · " + std::string(taxIdentifier);
+    if (!currencyCode.empty()) subtitle += " · Amounts in " + std::string(currencyCode);
+    else if (!country.empty()) subtitle += " · " + std::string(country);
+    return generateReportPdfData(businessName.empty() ? std::string_view("My Business") : businessName,
+                                 "Profit and Loss", subtitle, std::nullopt, {"Amount"},
+                                 profitAndLossPdfRows(statement, localeId, currencySymbol));
 }
 
 }  // namespace vorstel

@@ -5,14 +5,13 @@
 // Text is the bundled Roboto (its digits are all one width, so figures line up), one line inside
 // its rectangle, aligned left or right at the top; the layout has measured it in the same font
 // (ReportTextMetrics) and made it fit, so it is drawn whole and never clipped. Rules are one point
-// wide. Greys are the layout's own.
+// wide. Greys are the layout's own. The same painter makes the profit-and-loss statement here and
+// the invoice document (printing/InvoicePdf.h).
 //
 // Thread-safety: needs a QGuiApplication (for the font database); the functions keep no state
 // between calls and may run on a worker thread, so screens make documents off the GUI thread.
 
 #include "figures/FinancialStatements.h"
-#include "model/Invoice.h"
-#include "model/Person.h"
 #include "reports/ReportData.h"
 #include "reports/ReportPdfLayout.h"
 
@@ -49,15 +48,17 @@ std::string generateReportPdfData(std::string_view businessName, std::string_vie
                                   const std::optional<std::string>& warning, const std::vector<std::string>& header,
                                   const std::vector<ExportRow>& rows);
 
-// The profit-and-loss statement and invoice documents are not made: both give empty data, so no
-// caller has a file to save or share from them (the README says so).
+// The profit-and-loss statement of a reporting window as a one-column report: revenue, cost of
+// goods sold, gross profit and margin, the operating expenses by category (largest first), net
+// profit and margin. Its subtitle names the window, the tax identifier when there is one, and the
+// currency ("Month · ABN 12 345 678 901 · Amounts in AUD"); amounts are moneytext::grouped in
+// `localeId` with `currencySymbol`. Empty when painting fails.
 std::string generateProfitAndLossPdfData(const ProfitAndLossStatement& statement, std::string_view businessName,
                                          std::string_view taxIdentifier, std::string_view country,
-                                         std::string_view currencySymbol, std::string_view currencyCode);
-std::string generateInvoicePdfData(const Invoice& invoice, const std::optional<Person>& person,
-                                   std::string_view businessName, std::string_view tradingName,
-                                   std::string_view address, std::string_view email, std::string_view phone,
-                                   std::string_view taxIdentifier, std::string_view taxLabel, std::string_view country,
-                                   std::string_view bankDetails);
+                                         std::string_view currencySymbol, std::string_view currencyCode,
+                                         const std::string& localeId);
+// Its rows, as the PDF shows them.
+std::vector<ExportRow> profitAndLossPdfRows(const ProfitAndLossStatement& statement, const std::string& localeId,
+                                            std::string_view currencySymbol);
 
 }  // namespace vorstel

@@ -1,5 +1,6 @@
 #include "insights/ReportsModel.h"
 
+#include "engines/TaxEngine.h"
 #include "figures/Insights.h"
 #include "figures/PeriodFigures.h"
 #include "insights/InsightsText.h"
@@ -8,6 +9,12 @@
 #include "kit/MoneyText.h"
 #include "platform/AtomicFile.h"
 #include "reports/AccountantPackage.h"
+// The statements' category table names a variable `slots`, which Qt keeps as a keyword macro.
+#pragma push_macro("slots")
+#undef slots
+#include "figures/QuickStatements.h"
+#include "printing/ReportPdfWriter.h"
+#pragma pop_macro("slots")
 
 #include <QDir>
 #include <QVariantMap>
@@ -30,6 +37,17 @@ SerialQueue& packageWork() {
 }
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// What the package's statement PDF is printed from, copied on the GUI thread.
+struct StatementPrint {
+    ProfitAndLossStatement statement;
+    std::string businessName;
+    std::string taxIdentifier;
+    std::string country;
+    std::string moneySign;
+    std::string currencyCode;
+    std::string localeId;
+};
 
 // A private folder (0700) beside `target`, so the finished package moves into place in one rename.
 std::optional<std::filesystem::path> packageStagingBeside(const std::filesystem::path& target) {
@@ -186,6 +204,15 @@ void ReportsModel::buildPackage(const QUrl& file) {
                                                               QStringLiteral(". Your books are unchanged."));
     // Everything the worker reads is copied here, on the GUI thread.
     auto source = std::make_shared<AccountantPackageSource>(AccountantPackageSource::of(services()->store(), period_));
+    // The statement is worked out here and printed on the worker.
+    const AccountingStore& store = services()->store();
+    const Business& business = store.currentBusiness();
+    const CountryTaxSystem system = TaxEngine::currentSystem(business.country);
+    auto statement = std::make_shared<StatementPrint>(StatementPrint{
+        QuickStatements(store).generateProfitAndLoss(period_), business.name,
+        business.abn && !business.abn->empty() ? std::string(businessIdentifierLabel(system)) + " " + *business.abn
+                                               : std::string(),
+        business.country, store.moneySign(), store.currencyCode(), services()->localeId()});
     std::optional<ReceiptStorageService> receipts;
     if (services()->receipts()) receipts = *services()->receipts();
     receiptsTotal_ = 0;
@@ -198,7 +225,11 @@ void ReportsModel::buildPackage(const QUrl& file) {
 
     work_.run(
         // `this` only names the screen in the progress steps, which run on its thread while it is there.
-        [source, receipts, target, staging = *staging, progress = work_.progress(), this] {
+        [source, statement, receipts, target, staging = *staging, progress = work_.progress(), this] {
+            AccountantPackageSource package = *source;
+            package.statementPdf = generateProfitAndLossPdfData(
+                statement->statement, statement->businessName, statement->taxIdentifier, statement->country,
+                statement->moneySign, statement->currencyCode, statement->localeId);
             const ReceiptReader read = [&](std::string_view name) -> std::optional<std::string> {
                 auto bytes = receipts ? receipts->loadReceiptData(name) : std::nullopt;
                 progress([this] {
@@ -207,7 +238,7 @@ void ReportsModel::buildPackage(const QUrl& file) {
                 });
                 return bytes;
             };
-            auto made = createAccountantPackage(*source, read, staging);
+            auto made = createAccountantPackage(package, read, staging);
             QString failure;
             if (!made) failure = QString::fromStdString(made.error().description());
             else if (auto moved = moveFileIntoPlace(made.value(), target); !moved.ok())

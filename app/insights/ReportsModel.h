@@ -55,8 +55,8 @@ class ReportsModel : public vorstel::InsightsScreenModel {
 
 public:
     static constexpr std::string_view kPackageLine =
-        "Packs this period's CSV ledger and every receipt attached to its entries into one ZIP for your "
-        "accountant.";
+        "Packs this period's CSV ledger, its profit-and-loss statement as a PDF and every receipt attached to its "
+        "entries into one ZIP for your accountant.";
     static constexpr std::string_view kLedgerName = "Vorstel-Ledger-Export.csv";
 
     explicit ReportsModel(QObject* parent = nullptr);

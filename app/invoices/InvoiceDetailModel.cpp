@@ -1,5 +1,6 @@
 #include "invoices/InvoiceDetailModel.h"
 
+#include "invoices/InvoicePdfFile.h"
 #include "invoices/InvoiceTexts.h"
 #include "model/CreditNote.h"
 #include "store/invoices/InvoiceOperations.h"
@@ -131,6 +132,8 @@ void InvoiceDetailModel::setSheet(const QString& sheet) {
                 }
         send_.setUp(services_, *invoice_, std::move(person),
                     QString::fromStdString(services_->store().currentBusiness().name));
+        send_.attachPdf(InvoicePdfFile::details(*services_),
+                        InvoicePdfFile::folder(services_->store().currentBusiness()));
     }
     emit sheetChanged();
 }

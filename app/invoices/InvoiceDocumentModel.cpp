@@ -97,7 +97,7 @@ void InvoiceDocumentModel::rebuild() {
         businessName_ = QString::fromStdString(business.tradingName.value_or(business.name));
         logoLetter_ = QString::fromStdString(business.name).left(1).toUpper();
         logoSource_ = logoUrl(services_->settings());
-        title_ = system == CountryTaxSystem::unitedStates ? QStringLiteral("Invoice") : QStringLiteral("Tax Invoice");
+        title_ = InvoiceTexts::documentTitle(system, store.isTaxRegistered());
         number_ = QString::fromStdString(inv.number);
         if (const QString id = nonEmpty(business.abn); !id.isEmpty())
             businessLines_ << QString::fromUtf8(businessIdentifierLabel(system)) + QLatin1Char(' ') + id;

@@ -6,8 +6,8 @@
 // customer billed (and their address when the invoice names a stored contact); the lines; the
 // subtotal, tax and total; the notes.
 //
-// The labels follow the book's tax system: "Tax Invoice" where tax is GST or VAT, "Invoice" in
-// sales-tax books; the identifier line starts with the system's identifier label ("ABN",
+// The labels follow the book's tax system: "Tax Invoice" where tax is GST or VAT and the business
+// is registered for it, "Invoice" otherwise and in sales-tax books (InvoiceTexts::documentTitle); the identifier line starts with the system's identifier label ("ABN",
 // "CRN / VAT", "EIN", "PAN / VAT No."); the tax row is the system's tax name and the rate
 // ("GST (10%)", "VAT (20%)", "GST" without a rate). An invoice without lines shows one line made
 // of its item, quantity 1 and its total; the invoice itself is left alone. Line amounts are

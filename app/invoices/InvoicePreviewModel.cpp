@@ -1,5 +1,6 @@
 #include "invoices/InvoicePreviewModel.h"
 
+#include "invoices/InvoicePdfFile.h"
 #include "invoices/InvoiceTexts.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
@@ -78,24 +79,12 @@ void InvoicePreviewModel::rebuild() {
     businessName_ = name.toUpper();
     logoLetter_ = name.trimmed().left(1).toUpper();
 
-    QString identifier;
-    if (country == QStringLiteral("Australia") && !abn.isEmpty()) {
-        identifier = QStringLiteral("ABN ") + abn;
-    } else if (country == QStringLiteral("Nepal")) {
-        QStringList parts;
-        if (!pan.isEmpty()) parts << QStringLiteral("PAN ") + pan;
-        if (!vat.isEmpty()) parts << QStringLiteral("VAT ") + vat;
-        identifier = parts.join(QStringLiteral(" · "));
-    } else if (!abn.isEmpty()) {
-        identifier = QStringLiteral("Tax ID ") + abn;
-    }
+    const QString identifier = InvoiceTexts::taxIdentifierLine(country, abn, pan, vat);
     headerLines_.clear();
     for (const QString& line : {setting("vorstel_trading_name"), setting("vorstel_biz_address"), identifier})
         if (!line.isEmpty()) headerLines_ << line;
 
-    taxLabel_ = country == QStringLiteral("Nepal")       ? QStringLiteral("VAT")
-                : country == QStringLiteral("Australia") ? QStringLiteral("GST")
-                                                         : QStringLiteral("Tax");
+    taxLabel_ = InvoiceTexts::taxLabel(country);
 
     const std::string& locale = services_->localeId();
     const std::string zone = services_->calendar().timeZoneId();
@@ -155,6 +144,9 @@ void InvoicePreviewModel::edit() { emit edited(); }
 void InvoicePreviewModel::openSend() {
     if (!invoice_ || !sendBlock_.isEmpty()) return;
     sending_ = true;
+    if (services_)
+        send_.attachPdf(InvoicePdfFile::details(*services_),
+                        InvoicePdfFile::folder(services_->store().currentBusiness()));
     emit previewChanged();
 }
 

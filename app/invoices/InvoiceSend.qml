@@ -125,6 +125,16 @@ Item {
                     font: Theme.fontBody
                     color: Theme.textSecondary
                 }
+                Text {
+                    objectName: "invoiceSendAttachment"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: text !== ""
+                    text: sheet.send.preparingAttachment ? "Preparing the PDF…"
+                          : sheet.send.attachment !== "" ? "Attached: " + sheet.send.attachment.split("/").pop()
+                          : ""
+                    font: Theme.fontCaption
+                    color: Theme.textSecondary
+                }
             }
 
             // E-mail

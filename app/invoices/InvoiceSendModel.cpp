@@ -1,8 +1,11 @@
 #include "invoices/InvoiceSendModel.h"
 
+#include "invoices/InvoicePdfFile.h"
 #include "kit/LocaleFormat.h"
 #include "kit/NumberText.h"
 #include "settings/PreferencesPanelModel.h"
+
+#include <utility>
 
 namespace vorstel {
 
@@ -12,18 +15,33 @@ QString sendText(const std::string& text) { return QString::fromStdString(text);
 
 bool storedAndSet(const std::optional<std::string>& value) { return value && !value->empty(); }
 
+// Invoice PDFs are made one at a time, off the window's thread.
+SerialQueue& pdfWork() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.invoice-pdf");
+    return *queue;
+}
+
 }  // namespace
 
-InvoiceSendModel::InvoiceSendModel(QObject* parent) : QObject(parent) {}
+InvoiceSendModel::InvoiceSendModel(QObject* parent) : QObject(parent), work_(*this, pdfWork()) {}
 
 void InvoiceSendModel::setUp(ScreenServices* services, const Invoice& invoice, std::optional<Person> person,
                              const QString& businessName, const QString& attachment) {
     const bool another = invoice.id != invoice_.id;
+    const bool keepFile = attachment.isEmpty() && services == services_ && invoice == invoice_ && person == person_;
     services_ = services;
     invoice_ = invoice;
     person_ = std::move(person);
     businessName_ = businessName;
-    attachment_ = attachment;
+    if (!keepFile) {
+        attachment_ = attachment;
+        ++attachmentGeneration_;
+        preparing_ = false;
+        if (!waitingRecipient_.isEmpty()) {
+            waitingRecipient_.clear();
+            opening_ = false;
+        }
+    }
     if (another) {
         emailOverride_.clear();
         phoneOverride_.clear();
@@ -119,6 +137,30 @@ QString InvoiceSendModel::messageBody() const {
 
 QString InvoiceSendModel::shareText() const { return subject() + QStringLiteral("\n\n") + emailBody(); }
 
+void InvoiceSendModel::attachPdf(const InvoicePdfDetails& details, const std::filesystem::path& folder) {
+    const unsigned generation = ++attachmentGeneration_;
+    attachment_.clear();
+    preparing_ = true;
+    changed();
+    work_.run(
+        [invoice = invoice_, person = person_, details, folder]() -> QString {
+            const auto path = InvoicePdfFile::generate(invoice, person, details, folder);
+            return path ? QString::fromStdString(path->string()) : QString();
+        },
+        [this, generation](const QString& path) { attachmentMade(generation, path); });
+}
+
+void InvoiceSendModel::attachmentMade(unsigned generation, const QString& path) {
+    if (generation != attachmentGeneration_) return;
+    preparing_ = false;
+    attachment_ = path;
+    changed();
+    if (waitingRecipient_.isEmpty()) return;
+    const QString recipient = std::exchange(waitingRecipient_, QString());
+    opening_ = false;
+    compose(recipient);
+}
+
 bool InvoiceSendModel::sendEmail() {
     if (!services_ || !blocked_.isEmpty()) return false;
     const QString recipient = clientEmail();
@@ -129,6 +171,18 @@ bool InvoiceSendModel::sendEmail() {
         return false;
     }
     if (opening_) return false;
+    if (preparing_) {
+        // The mail program opens with the file as soon as it is written.
+        waitingRecipient_ = recipient;
+        error_.clear();
+        opening_ = true;
+        changed();
+        return true;
+    }
+    return compose(recipient);
+}
+
+bool InvoiceSendModel::compose(const QString& recipient) {
     const QPointer<InvoiceSendModel> self(this);
     const Uuid sending = invoice_.id;
     const bool started = services_->mailComposer().compose({recipient, subject(), emailBody(), attachment_},

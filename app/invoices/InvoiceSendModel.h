@@ -17,18 +17,26 @@
 // subject, a blank line and the e-mail. The recipient is the contact's e-mail as stored, else the
 // typed one trimmed; it must be one plain address before anything starts.
 //
+// The file is the invoice's PDF (`attachPdf`), made and written on a worker while the sheet is
+// open; until it is there `preparingAttachment` is true, and "Email" pressed meanwhile opens the
+// mail program once the file is written. When no file could be made the e-mail goes without one
+// (the log says why) and reads "Here is invoice …".
+//
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN
 #include "model/Invoice.h"
 #include "model/Person.h"
+#include "printing/InvoicePdf.h"
 #endif
 #include "shell/ScreenServices.h"
+#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <filesystem>
 #include <optional>
 
 #include <QtQml/qqmlregistration.h>
@@ -57,6 +65,9 @@ class InvoiceSendModel : public QObject {
     Q_PROPERTY(QString noMailAppText READ noMailAppText CONSTANT)
     // Why sending is off (the books would refuse the invoice); empty when it may go.
     Q_PROPERTY(QString blocked READ blocked NOTIFY sheetChanged)
+    // The file the e-mail attaches; empty without one.
+    Q_PROPERTY(QString attachment READ attachment NOTIFY sheetChanged)
+    Q_PROPERTY(bool preparingAttachment READ preparingAttachment NOTIFY sheetChanged)
 
 public:
     static inline const QString kOpenText =
@@ -67,9 +78,13 @@ public:
 
     explicit InvoiceSendModel(QObject* parent = nullptr);
 
-    // The invoice to send, its contact, the business that signs, and a file (empty: none).
+    // The invoice to send, its contact, the business that signs, and a file (empty: none). Set up
+    // again for the same invoice, unchanged, without a file, the sheet keeps its file (or the one
+    // being made); anything else drops it.
     void setUp(ScreenServices* services, const Invoice& invoice, std::optional<Person> person,
                const QString& businessName, const QString& attachment = {});
+    // Makes the set-up invoice's PDF into `folder` on a worker and attaches it once written.
+    void attachPdf(const InvoicePdfDetails& details, const std::filesystem::path& folder);
     void setBlocked(const QString& reason);
 
     QString summary() const;
@@ -91,6 +106,8 @@ public:
     QString error() const { return error_; }
     static QString noMailAppText() { return kNoMailApp; }
     QString blocked() const { return blocked_; }
+    QString attachment() const { return attachment_; }
+    bool preparingAttachment() const { return preparing_; }
 
     QString subject() const;
     QString emailBody() const;
@@ -115,6 +132,8 @@ signals:
 
 private:
     void mailAnswered(bool opened);
+    void attachmentMade(unsigned generation, const QString& path);
+    bool compose(const QString& recipient);
     QString money() const;
     QString day(const char* skeleton) const;
     void changed() { emit sheetChanged(); }
@@ -124,12 +143,18 @@ private:
     std::optional<Person> person_;
     QString businessName_;
     QString attachment_;
+    // Counts the set-ups and files asked for, so a file made for an earlier one is not attached.
+    unsigned attachmentGeneration_ = 0;
+    bool preparing_ = false;
+    // "Email" was pressed while the file was being made: the mail program opens once it is.
+    QString waitingRecipient_;
     QString emailOverride_;
     QString phoneOverride_;
     bool awaitingConfirm_ = false;
     bool opening_ = false;
     QString error_;
     QString blocked_;
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

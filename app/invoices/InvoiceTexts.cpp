@@ -2,6 +2,8 @@
 
 #include "kit/MoneyText.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -71,6 +73,29 @@ const Invoice* InvoiceTexts::findInvoice(const std::vector<Invoice>& invoices, c
     for (const Invoice& invoice : invoices)
         if (invoice.id == *uuid) return &invoice;
     return nullptr;
+}
+
+QString InvoiceTexts::documentTitle(CountryTaxSystem system, bool taxRegistered) {
+    return system == CountryTaxSystem::unitedStates || !taxRegistered ? QStringLiteral("Invoice")
+                                                                      : QStringLiteral("Tax Invoice");
+}
+
+QString InvoiceTexts::taxLabel(const QString& country) {
+    return country == QStringLiteral("Nepal")       ? QStringLiteral("VAT")
+           : country == QStringLiteral("Australia") ? QStringLiteral("GST")
+                                                    : QStringLiteral("Tax");
+}
+
+QString InvoiceTexts::taxIdentifierLine(const QString& country, const QString& abn, const QString& pan,
+                                        const QString& vat) {
+    if (country == QStringLiteral("Australia")) return abn.isEmpty() ? QString() : QStringLiteral("ABN ") + abn;
+    if (country == QStringLiteral("Nepal")) {
+        QStringList parts;
+        if (!pan.isEmpty()) parts << QStringLiteral("PAN ") + pan;
+        if (!vat.isEmpty()) parts << QStringLiteral("VAT ") + vat;
+        return parts.join(QStringLiteral(" · "));
+    }
+    return abn.isEmpty() ? QString() : QStringLiteral("Tax ID ") + abn;
 }
 
 }  // namespace vorstel

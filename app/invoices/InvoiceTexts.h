@@ -18,10 +18,18 @@
 //   ("Cancel INV-0007? It is voided in the books and moved to the archive."); empty for one never
 //   posted, which the store simply removes.
 // - `findInvoice`: the stored invoice with that id, or none.
+// - `documentTitle`: what the document the customer receives is called: "Tax Invoice" from a
+//   business registered for GST or VAT, "Invoice" from one that is not and in sales-tax books.
+// - `taxLabel`: the preview's and the PDF's name of the tax line, by the country text as stored
+//   (compared exactly): "VAT" for Nepal, "GST" for Australia, "Tax" otherwise.
+// - `taxIdentifierLine`: the business's identifier line by the same test: "ABN <abn>" for
+//   Australia; "PAN <pan>" and "VAT <vat>" joined by " · " for Nepal; "Tax ID <abn>" otherwise;
+//   empty when the field it needs is not set.
 //
 // Thread-safety: plain functions, any thread.
 
 #ifndef Q_MOC_RUN
+#include "engines/CountryTaxSystem.h"
 #include "kit/Date.h"
 #include "model/Invoice.h"
 #endif
@@ -55,6 +63,10 @@ struct InvoiceTexts {
     static std::optional<double> typedAmount(const QString& text);
     static QString cancelQuestion(const Invoice& invoice);
     static const Invoice* findInvoice(const std::vector<Invoice>& invoices, const QString& id);
+    static QString documentTitle(CountryTaxSystem system, bool taxRegistered);
+    static QString taxLabel(const QString& country);
+    static QString taxIdentifierLine(const QString& country, const QString& abn, const QString& pan,
+                                     const QString& vat);
 };
 
 }  // namespace vorstel

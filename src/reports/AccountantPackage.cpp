@@ -153,6 +153,10 @@ std::string accountantPackageName(std::string_view businessName, Date now, const
                        day.year, day.month);
 }
 
+std::string packageStatementName(AccountingTimeScope period) {
+    return "02_Profit_and_Loss_" + std::string(rawValue(period)) + ".pdf";
+}
+
 std::string packageReceiptName(const Transaction& transaction, const Calendar& calendar) {
     std::string extension =
         std::filesystem::path(receiptFileName(transaction.documentAttachmentUrl.value_or(std::string())))
@@ -212,6 +216,12 @@ Result<std::filesystem::path, AccountantPackageError> createAccountantPackage(co
         !written)
         return makeFailure(written.error());
     files.push_back(ledger);
+    if (source.statementPdf && !source.statementPdf->empty()) {
+        const std::string statement = packageStatementName(source.period);
+        if (auto written = write(statement, *source.statementPdf); !written) return makeFailure(written.error());
+        files.push_back(statement);
+    }
+    const std::size_t documents = files.size();
     if (auto made = makeFolder(staged / "Receipts"); !made) return makeFailure(made.error());
 
     std::set<std::string> taken;  // case-folded, so the names stay apart on any file system
@@ -230,7 +240,7 @@ Result<std::filesystem::path, AccountantPackageError> createAccountantPackage(co
     const std::string root = accountantPackageName(source.businessName, source.now, source.calendar);
     const std::filesystem::path target = destination / (root + ".zip");
     if (auto zipped = writeZip(staged, root, files, target); !zipped) return makeFailure(zipped.error());
-    const std::size_t copies = files.size() - 1;
+    const std::size_t copies = files.size() - documents;
     log::info("[AccountantPackage]", "wrote {} with {} {}", target.string(), copies,
               copies == 1 ? "receipt" : "receipts");
     return target;

@@ -6,6 +6,7 @@
 //   Vorstel_<business>_<yyyy-MM>_Accountant_Package.zip
 //     Vorstel_<business>_<yyyy-MM>_Accountant_Package/
 //       01_Itemized_Ledger_<Day|Week|Fortnight|Month|Year>.csv   the transactions CSV (RecordsCsv.h)
+//       02_Profit_and_Loss_<Day|Week|Fortnight|Month|Year>.pdf   the window's statement, when made
 //       Receipts/<yyyy-MM-dd>_<title>_$<amount>.<extension>
 //
 // <business> and <title> keep only runs of letters, digits and marks joined by "_" ("Smith & Co."
@@ -48,6 +49,9 @@ struct AccountantPackageSource {
     std::string currencyCode;  // the books'
     Calendar calendar = Calendar::utc();
     Date now;
+    // The window's profit-and-loss statement as PDF bytes; the caller makes it (with the printing
+    // library) before the package. No statement file without it.
+    std::optional<std::string> statementPdf{};
 
     // The open books' business name, currency, calendar and now, and the transactions of `period`
     // (PeriodFigures::transactionsFor).
@@ -90,5 +94,6 @@ Result<std::filesystem::path, AccountantPackageError> createAccountantPackage(
 std::string packageSafeName(std::string_view text, std::string_view fallback);
 std::string accountantPackageName(std::string_view businessName, Date now, const Calendar& calendar);
 std::string packageReceiptName(const Transaction& transaction, const Calendar& calendar);
+std::string packageStatementName(AccountingTimeScope period);
 
 }  // namespace vorstel

@@ -3,6 +3,8 @@
 // A crash in the window program kills every test of its share at once, and a crash that comes
 // only now and then under load leaves nothing to go on: the program prints the test that was
 // running and the stack before it dies, so the log of the run that crashed tells where.
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
 #ifndef VORSTEL_SANITIZED  // a sanitizer reports a crash better itself
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, reportCrash);
 #endif
+    // The desktop's cache folder (where the send sheet writes invoice PDFs) is the run's own,
+    // removed when the run ends.
+    const vorstel::testing::TempFolder cache("vorstel-test-cache");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path().string()));
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

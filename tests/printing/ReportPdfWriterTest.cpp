@@ -99,12 +99,8 @@ TEST(ReportPdfWriterTest, MadeOnAWorkerThread) {
     EXPECT_NE(read.find(0, "5.00"), nullptr);
 }
 
-TEST(ReportPdfWriterTest, RefusedReportsAndStatementDocumentsGiveNoData) {
+TEST(ReportPdfWriterTest, RefusedReportsGiveNoData) {
     EXPECT_TRUE(generateReportPdfData("B", "T", "S", std::nullopt, std::vector<std::string>(9, "x"), {}).empty());
-    EXPECT_TRUE(generateProfitAndLossPdfData(ProfitAndLossStatement{}, "B", "ABN", "Australia", "$", "AUD").empty());
-    EXPECT_TRUE(
-        generateInvoicePdfData(Invoice{}, std::nullopt, "B", "T", "A", "E", "P", "ABN", "GST", "Australia", "BSB")
-            .empty());
 }
 
 }  // namespace

@@ -162,6 +162,24 @@ TEST_F(AccountantPackageTest, YearWindowCarriesTheMonthItWasMadeIn) {
     EXPECT_NE(ledger->second.find(",January,"), std::string::npos);
 }
 
+TEST_F(AccountantPackageTest, TheStatementSitsBesideTheLedgerWhenTheCallerMadeIt) {
+    StoreTestAccess{*store}.setTransactions({withReceipt("Tea", 4, at(2025, 3, 2), "T.jpg", "tea")});
+    AccountantPackageSource source = AccountantPackageSource::of(*store, AccountingTimeScope::fortnight);
+    source.statementPdf = "%PDF-1.4 statement";
+    const auto made =
+        createAccountantPackage(source, [this](std::string_view name) { return receipts.loadReceiptData(name); },
+                                destination.path(), {.stagingParent = staging.path()});
+    ASSERT_TRUE(made.ok()) << made.error().detail;
+    const std::string root = "Vorstel_Smith_Co_2025-03_Accountant_Package/";
+    const auto entries = readZip(*made);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : entries) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{root, root + "01_Itemized_Ledger_Fortnight.csv",
+                                               root + "02_Profit_and_Loss_Fortnight.pdf", root + "Receipts/",
+                                               root + "Receipts/2025-03-02_Tea_$4.00.jpg"}));
+    EXPECT_EQ(entries.at(root + "02_Profit_and_Loss_Fortnight.pdf"), "%PDF-1.4 statement");
+}
+
 TEST_F(AccountantPackageTest, MakingItAgainReplacesTheZip) {
     StoreTestAccess{*store}.setTransactions({withReceipt("Tea", 4, at(2025, 3, 2), "T.jpg", "tea")});
     ASSERT_TRUE(make(AccountingTimeScope::month).ok());

@@ -126,7 +126,7 @@ TEST_F(ReportsModelTest, ThePackageIsMadeOnlyWhenAskedOffTheGuiThreadIntoTheChos
     reports.setPeriod(4);
     reports.setPeriod(3);
     EXPECT_TRUE(savedNames().empty());
-    EXPECT_FALSE(reports.packageLine().contains("P&L")) << "the package holds no P&L report";
+    EXPECT_TRUE(reports.packageLine().contains("profit-and-loss statement as a PDF"));
     EXPECT_TRUE(reports.packageLine().contains("CSV ledger"));
 
     reports.savePackage();
@@ -146,7 +146,7 @@ TEST_F(ReportsModelTest, ThePackageIsMadeOnlyWhenAskedOffTheGuiThreadIntoTheChos
     const std::string zip = contents(folder() / "For the accountant.zip");
     EXPECT_EQ(zip.substr(0, 2), "PK");
     EXPECT_NE(zip.find("01_Itemized_Ledger_Month.csv"), std::string::npos);
-    EXPECT_EQ(zip.find(".pdf"), std::string::npos);
+    EXPECT_NE(zip.find("02_Profit_and_Loss_Month.pdf"), std::string::npos) << "the window's statement, printed";
     EXPECT_EQ(reports.notice(), "Saved to " + QString::fromStdString((folder() / "For the accountant.zip").string()));
 }
 

@@ -92,6 +92,7 @@ TEST_F(InvoiceDetailModelTest, AConfirmedSendMarksADraftSentAndLeavesOthersAlone
     layOut({draft, part});
     InvoiceDetailModel detail(services, nullptr, idOf(draft));
     detail.setSheet("send");
+    ASSERT_TRUE(attachmentSettled(*detail.send()));
     detail.send()->setEmailOverride("acme@example.com");
     ASSERT_TRUE(detail.send()->sendEmail());
     processEvents();
@@ -109,6 +110,7 @@ TEST_F(InvoiceDetailModelTest, AConfirmedSendMarksADraftSentAndLeavesOthersAlone
     EXPECT_EQ(composer.messages.at(0).subject.toStdString(), "Invoice INV-1 from " + store().currentBusiness().name);
     detail.setInvoiceId(idOf(part));
     detail.setSheet("send");
+    ASSERT_TRUE(attachmentSettled(*detail.send()));
     detail.send()->setEmailOverride("acme@example.com");
     ASSERT_TRUE(detail.send()->sendEmail());
     processEvents();

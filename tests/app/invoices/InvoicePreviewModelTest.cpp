@@ -118,6 +118,7 @@ TEST_F(InvoicePreviewModelTest, AConfirmedSendStoresOneSentInvoice) {
     QObject::connect(&preview, &InvoicePreviewModel::completed, [&] { ++completed; });
     preview.show(&services, invoice(), acme);
     preview.openSend();
+    ASSERT_TRUE(attachmentSettled(*preview.send()));
     ASSERT_TRUE(preview.sending());
     ASSERT_TRUE(preview.send()->sendEmail());
     processEvents();
@@ -139,6 +140,7 @@ TEST_F(InvoicePreviewModelTest, ASendTheBooksWouldRefuseNeverStarts) {
     preview.show(&services, invoice(), std::nullopt);
     EXPECT_FALSE(preview.sendBlock().isEmpty());
     preview.openSend();
+    ASSERT_TRUE(attachmentSettled(*preview.send()));
     EXPECT_FALSE(preview.sending());
     preview.send()->setEmailOverride("a@b.c");
     EXPECT_FALSE(preview.send()->sendEmail());
@@ -151,6 +153,7 @@ TEST_F(InvoicePreviewModelTest, ALateRefusalKeepsThePreviewOpenWithTheReason) {
     QObject::connect(&preview, &InvoicePreviewModel::completed, [&] { ++completed; });
     preview.show(&services, invoice(), std::nullopt);
     preview.openSend();
+    ASSERT_TRUE(attachmentSettled(*preview.send()));
     preview.send()->setEmailOverride("a@b.c");
     ASSERT_TRUE(preview.send()->sendEmail());
     processEvents();

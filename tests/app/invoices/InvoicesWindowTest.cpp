@@ -9,12 +9,16 @@
 #include "app/NotingMailComposer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+
+#include <filesystem>
 
 #include "invoices/InvoiceDocumentModel.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "support/TempFolder.h"
 
 namespace vorstel::testing {
 namespace {
@@ -317,10 +321,24 @@ TEST_P(InvoicesLayoutWindowTest, PageDrawerFormAndReminder) {
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceReminderText") == nullptr; }));
 }
 
+// The desktop's cache folder (where the send sheet writes invoice PDFs) in a folder of the test's.
+struct CacheFolderOfTheTest {
+    CacheFolderOfTheTest() : before(qgetenv("XDG_CACHE_HOME")) {
+        qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(folder.path().string()));
+    }
+    ~CacheFolderOfTheTest() {
+        if (before.isEmpty()) qunsetenv("XDG_CACHE_HOME");
+        else qputenv("XDG_CACHE_HOME", before);
+    }
+    TempFolder folder{"vorstel-cache"};
+    QByteArray before;
+};
+
 // "Send" in the drawer of a stored draft whose customer has no e-mail: the sheet says so, takes an
 // address, hands the message to the mail program and, once confirmed, marks that draft sent in
 // place; the other invoices keep their status and nothing is added.
 TEST_P(InvoicesLayoutWindowTest, TheDrawersSendMarksTheDraftSentOnceConfirmed) {
+    const CacheFolderOfTheTest cache;
     ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
     NotingMailComposer composer;
     app->root().services()->setMailComposer(&composer);
@@ -347,6 +365,16 @@ TEST_P(InvoicesLayoutWindowTest, TheDrawersSendMarksTheDraftSentOnceConfirmed) {
         waitUntil([this] { return anywhere("invoiceSendNotYet") && anywhere("invoiceSendNotYet")->isVisible(); }));
     ASSERT_EQ(composer.messages.size(), 1u);
     EXPECT_EQ(composer.messages[0].recipient, "acme@example.com");
+    // The e-mail carries the invoice's PDF, written in the books' cache folder.
+    const QString attached = composer.messages[0].attachment;
+    EXPECT_EQ(std::filesystem::path(attached.toStdString()).filename(), "Invoice INV-0001.pdf");
+    EXPECT_TRUE(attached.startsWith(QString::fromStdString(cache.folder.path().string()) + "/vorstel/invoices/"))
+        << attached.toStdString();
+    QFile pdf(attached);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << attached.toStdString();
+    EXPECT_EQ(pdf.read(5), "%PDF-");
+    EXPECT_TRUE(composer.messages[0].body.contains("Please find attached invoice INV-0001"));
+    EXPECT_EQ(anywhere("invoiceSendAttachment")->property("text").toString(), "Attached: Invoice INV-0001.pdf");
     clickAnywhere("invoiceSendNotYet");
     settle();
     EXPECT_EQ(stored(draft)->status, InvoiceStatus::draft) << "\"Not yet\" records nothing";
