@@ -55,4 +55,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:check_initialization_order=
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize-suppressions.txt:print_suppressions=0"
 cd "$folder"
-ctest --output-on-failure -j "$jobs" --timeout 900 "$@"
+# An entry that keeps a core busy takes two of ctest's slots (cmake/TestShards.cmake), so twice as
+# many slots as jobs keep every core busy; with as many, the entries would run one at a time.
+ctest --output-on-failure -j "$((jobs * 2))" --timeout 900 "$@"
