@@ -14,10 +14,6 @@ namespace {
 
 class BadBackupWindowTest : public SettingsWindowFixture {
 protected:
-    QString alertTitle() {
-        QQuickItem* title = anywhere("alertTitle");
-        return title ? title->property("text").toString() : QString();
-    }
     QString alertMessage() {
         QQuickItem* message = anywhere("alertMessage");
         return message ? message->property("text").toString() : QString();

@@ -17,16 +17,6 @@ namespace {
 
 class HeldRestoreWindowTest : public SettingsWindowFixture {
 protected:
-    QString alertTitle() {
-        QQuickItem* title = anywhere("alertTitle");
-        return title ? title->property("text").toString() : QString();
-    }
-    std::vector<std::pair<std::string, double>> books() {
-        std::vector<std::pair<std::string, double>> rows;
-        for (const Transaction& t : app->session()->store().transactions()) rows.emplace_back(t.id.text(), t.amount);
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
     FileKeysForTheRun keys;
 };
 

@@ -15,16 +15,6 @@ namespace {
 
 class KeyringBackupWindowTest : public SettingsWindowFixture {
 protected:
-    QString alertTitle() {
-        QQuickItem* title = anywhere("alertTitle");
-        return title ? title->property("text").toString() : QString();
-    }
-    std::vector<std::pair<std::string, double>> books() {
-        std::vector<std::pair<std::string, double>> rows;
-        for (const Transaction& t : app->session()->store().transactions()) rows.emplace_back(t.id.text(), t.amount);
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
     // The log lines that say the window's thread waited for the keyring's answer.
     std::size_t keyringWaits() {
         std::lock_guard lock(logMutex);

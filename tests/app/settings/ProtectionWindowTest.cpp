@@ -23,10 +23,6 @@ protected:
         platformShot(QStringLiteral("protection-") + QString::fromLatin1(what) + QStringLiteral("-") +
                      QString::fromStdString(sizeName(GetParam())));
     }
-    QString alertTitle() {
-        QQuickItem* title = anywhere("alertTitle");
-        return title ? title->property("text").toString() : QString();
-    }
     QString alertMessage() {
         QQuickItem* message = anywhere("alertMessage");
         return message ? message->property("text").toString() : QString();

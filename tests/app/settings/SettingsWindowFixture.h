@@ -6,11 +6,26 @@
 #include "app/DesktopAppFixture.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vorstel::testing {
 
 class SettingsWindowFixture : public DesktopAppFixture {
 protected:
+    // The title of the alert on screen; empty when none shows.
+    QString alertTitle() {
+        QQuickItem* title = anywhere("alertTitle");
+        return title ? title->property("text").toString() : QString();
+    }
+    // The books' transactions as (id, amount), in id order, to compare books before and after.
+    std::vector<std::pair<std::string, double>> books() {
+        std::vector<std::pair<std::string, double>> rows;
+        for (const Transaction& t : app->session()->store().transactions()) rows.emplace_back(t.id.text(), t.amount);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     void openSettings() {
         click("settingsRow");
         ASSERT_TRUE(waitUntil([this] { return shown("rowProfile"); }));
