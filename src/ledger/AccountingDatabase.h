@@ -252,6 +252,12 @@ public:
     // updateProposalStatus does), and decision->outcome says what that did once it has committed.
     Result<void, LedgerStorageError> saveJournalEntries(const std::vector<JournalEntry>& entries,
                                                         ProposalDecision* decision = nullptr);
+    // The same, with `original` stored ahead of them when the file does not hold it yet (an entry
+    // made since the last save is only in memory). Both are decided under the writer, where a
+    // snapshot write also decides which entries the file lacks, so neither misses it nor stores
+    // it twice.
+    Result<void, LedgerStorageError> saveJournalEntriesAfter(const JournalEntry& original,
+                                                             const std::vector<JournalEntry>& entries);
     // Newest first by date; entries with equal dates newest-written first. Every posting carries
     // `currencyCode`, the currency of the books (the journal does not store one per line). A large
     // journal of file books is read on connections of its own straight into the list.

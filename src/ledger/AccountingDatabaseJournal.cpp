@@ -128,6 +128,26 @@ Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntries(const st
     return done;
 }
 
+Result<void, LedgerStorageError> AccountingDatabase::saveJournalEntriesAfter(const JournalEntry& original,
+                                                                             const std::vector<JournalEntry>& entries) {
+    if (auto refused = requireWritable()) return makeFailure(*refused);
+    std::optional<LedgerIntegrity::ChainHead> head;
+    auto done = write<void>([&](SqliteConnection& db) {
+        auto stored = db.prepare("SELECT 1 FROM journal_entries WHERE id = ?");
+        stored.bindText(1, original.id.text());
+        const bool originalStored = stored.step();
+        stored.reset();
+        JournalRowWriter rows(db);
+        std::vector<WrittenEntry> written;
+        written.reserve(entries.size() + 1);
+        if (!originalStored) written.push_back(writeJournalEntry(rows, original));
+        for (const auto& entry : entries) written.push_back(writeJournalEntry(rows, entry));
+        head = chainPending(db, written);
+    });
+    if (done) publishHead(head);
+    return done;
+}
+
 namespace {
 
 [[noreturn]] void corrupt(std::string detail) {

@@ -470,13 +470,10 @@ private:
     // What follows the replaced file (or the refusal) in memory.
     StoreResult finishReplacement(const Result<void, LedgerStorageError>& replaced, Replacement& replacement);
     void lockBooksAfterQuarantine();
-    // Runs `work` on the save queue and waits for it: a check of what the books file holds and the
-    // write that depends on it cannot then interleave with a snapshot write.
-    void runOnSaveQueue(const std::function<void()>& work);
-    // The journal entries, in storing order, stored in one write on the save queue; `original` is
-    // stored ahead of them when the books file does not hold it yet (an entry issued since the
-    // last save is only in memory).
-    Result<void, LedgerStorageError> storeAfter(const JournalEntry& original, std::vector<JournalEntry> entries);
+    // The journal entries, in storing order, stored in one write; `original` is stored ahead of
+    // them when the books file does not hold it yet (an entry issued since the last save is only
+    // in memory).
+    Result<void, LedgerStorageError> storeAfter(const JournalEntry& original, const std::vector<JournalEntry>& entries);
 
     Services services_;
     std::shared_ptr<Life> life_;

@@ -222,33 +222,11 @@ void AccountingStore::saveDataThen(std::function<void()> done) {
         });
 }
 
-void AccountingStore::runOnSaveQueue(const std::function<void()>& work) {
-    std::promise<void> finished;
-    auto waited = finished.get_future();
-    services_.saveQueue.async([&] {
-        try {
-            work();
-            finished.set_value();
-        } catch (...) {
-            finished.set_exception(std::current_exception());
-        }
-    });
-    waited.get();
-}
-
 Result<void, LedgerStorageError> AccountingStore::storeAfter(const JournalEntry& original,
-                                                             std::vector<JournalEntry> entries) {
-    AccountingDatabase& db = *services_.database;
-    const std::string code = currencyCode();
-    Result<void, LedgerStorageError> written;
-    // A snapshot write stores the entries only in memory too; checked and written on its queue,
-    // the original can be neither missed nor stored twice.
-    runOnSaveQueue([&] {
-        auto stored = db.fetchJournalEntry(original.id, code);
-        if (!stored || !stored->has_value()) entries.insert(entries.begin(), original);
-        written = db.saveJournalEntries(entries);
-    });
-    return written;
+                                                             const std::vector<JournalEntry>& entries) {
+    // A snapshot write on the save queue may be storing the original right now; the books' writer
+    // decides for both, so this waits at most for one of the save's writes, never for the queue.
+    return services_.database->saveJournalEntriesAfter(original, entries);
 }
 
 void AccountingStore::noteSave(std::uint64_t generation, const std::optional<std::string>& message) {

@@ -5,6 +5,7 @@
 #include "store/invoices/InvoiceIssue.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/HeldSaveQueue.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestAccess.h"
 #include "support/TempFolder.h"
@@ -552,6 +553,28 @@ TEST_F(StoreInvoicesTest, VoidingBeforeTheIssueEntryWasSavedStoresBoth) {
     ASSERT_EQ(journal.size(), 2u);
     finishSaves();
     EXPECT_EQ(storedJournal().size(), 2u) << "the save does not store the issue entry twice";
+}
+
+// A save of large books can keep its queue busy for seconds: the reversals of an amendment and a
+// void are stored at once all the same, the issue entry (only in memory) once ahead of them.
+TEST_F(StoreInvoicesTest, AmendingAndVoidingWhileASaveIsQueuedStoreAtOnceWithoutWaitingForIt) {
+    Invoice sent = issued("INV-0001", 100);
+    ASSERT_TRUE(storedJournal().empty());
+    HeldSaveQueue held(saveQueue);
+    mainQueue.advance(std::chrono::milliseconds(1000));  // the save holding the issue entry waits behind
+
+    Invoice raised = sent;
+    raised.total = 130;
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(raised));
+    ASSERT_TRUE(InvoiceOperations(*store).voidInvoice(sent.id));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << "they waited for the save queue";
+    EXPECT_EQ(storedJournal().size(), 4u) << "the issue entry, its reversal, the new issue entry and its reversal";
+
+    held.letGo();
+    finishSaves();
+    EXPECT_EQ(storedJournal().size(), store->journalEntries().size()) << "the save stored nothing twice";
+    EXPECT_DOUBLE_EQ(QuickStatements(*store).computeTrialBalanceFromLedger().at("1020").netBalance, 0);
 }
 
 TEST_F(StoreInvoicesTest, VoidIsRefusedWhenMoneyWasTakenOrTheWriteFails) {
