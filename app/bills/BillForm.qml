@@ -31,6 +31,7 @@ Drawer {
         services: form.services
         editingId: form.editingId
         onClosed: form.closed()
+        onNumberWanted: billNumberInput.forceActiveFocus()
     }
 
     // A toggle of the form: a chevron and its title, in the caption look.
@@ -392,6 +393,7 @@ Drawer {
                         Layout.fillWidth: true
                         label: "Supplier’s bill number"
                         Field {
+                            id: billNumberInput
                             objectName: "billNumberField"
                             Layout.fillWidth: true
                             placeholderText: "e.g. INV-1042"

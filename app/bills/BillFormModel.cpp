@@ -482,6 +482,11 @@ bool BillFormModel::create(bool paid) {
     auto posted = BillOperations(store).postBill(bill->id);
     if (!posted) {
         setError(BillTexts::duplicateRefusal(posted.error(), *bill, store, locale));
+        // The number lives under "More options": the sentence asking for it opens them.
+        if (posted.error().kind == BillStoreErrorKind::missingNumber) {
+            setShowMore(true);
+            emit numberWanted();
+        }
         return false;
     }
     if (paid) {

@@ -223,6 +223,8 @@ signals:
     void servicesChanged();
     void formChanged();
     void closed();
+    // A post was refused for want of the supplier's bill number: its field is shown and wants the keys.
+    void numberWanted();
 
 private:
     friend class BillLineListModel;

@@ -153,6 +153,34 @@ TEST_P(FocusInViewWindowTest, TheBillFormWithLinesAndMoreOptions) {
     EXPECT_TRUE(up.contains("billSupplierField")) << up.join(", ").toStdString();
 }
 
+// Posting asks for the supplier's bill number, whose field lies under "More options": the refusal
+// opens them and puts the keys in that field, in sight.
+TEST_P(FocusInViewWindowTest, ABillRefusedForItsNumberShowsTheNumberFieldWithTheKeys) {
+    startAtSize();
+    click("sidebarRow_Bills");
+    ASSERT_TRUE(waitUntil([this] { return shown("billsTitle"); }));
+    settle();
+    click("newBillButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
+    settle();
+    typeInto("billSupplierField", "Tradelink");
+    typeInto("linePrice0", "120");
+    ASSERT_FALSE(shown("billNumberField"));
+    click("createBillButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("billNumberField"); })) << "More options stayed closed";
+    settle();
+    EXPECT_EQ(focusedName(), "billNumberField");
+    expectFocusInSight("the refused post");
+    shot("bill-number-wanted");
+    type("T1");
+    click("createBillButton");
+    ASSERT_TRUE(waitUntil([this] { return !shown("billSupplierField"); })) << "the form stayed open";
+    const auto& bills = app->session()->store().bills();
+    ASSERT_EQ(bills.size(), 1u) << "the retry went on with the draft it saved";
+    EXPECT_EQ(bills.front().number, "T1");
+    EXPECT_EQ(bills.front().lifecycle, BillLifecycle::posted);
+}
+
 TEST_P(FocusInViewWindowTest, TheImportReviewOfALongStatement) {
     startAtSize();
     click("newButton");
