@@ -74,6 +74,18 @@ protected:
         return names;
     }
 
+    // The bills page's "New bill" form at the test's size, its supplier typed in.
+    void openNewBill(const QString& supplier) {
+        startAtSize();
+        click("sidebarRow_Bills");
+        ASSERT_TRUE(waitUntil([this] { return shown("billsTitle"); }));
+        settle();
+        click("newBillButton");
+        ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
+        settle();
+        typeInto("billSupplierField", supplier);
+    }
+
     int scrolledAreas = 0;
 };
 
@@ -109,14 +121,7 @@ TEST_P(FocusInViewWindowTest, TheWorkbenchWithMoreDetailsOpen) {
 }
 
 TEST_P(FocusInViewWindowTest, TheBillFormWithLinesAndMoreOptions) {
-    startAtSize();
-    click("sidebarRow_Bills");
-    ASSERT_TRUE(waitUntil([this] { return shown("billsTitle"); }));
-    settle();
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
-    typeInto("billSupplierField", "Acme Pty Ltd");
+    ASSERT_NO_FATAL_FAILURE(openNewBill("Acme Pty Ltd"));
     // Four lines filled in, the last with its details open, and "More options" open, set through the form's
     // rules (the buttons that add them soon lie below the fold).
     QQuickItem* scroller = item("billFormScroller");
@@ -156,14 +161,7 @@ TEST_P(FocusInViewWindowTest, TheBillFormWithLinesAndMoreOptions) {
 // Posting asks for the supplier's bill number, whose field lies under "More options": the refusal
 // opens them and puts the keys in that field, in sight.
 TEST_P(FocusInViewWindowTest, ABillRefusedForItsNumberShowsTheNumberFieldWithTheKeys) {
-    startAtSize();
-    click("sidebarRow_Bills");
-    ASSERT_TRUE(waitUntil([this] { return shown("billsTitle"); }));
-    settle();
-    click("newBillButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("billSupplierField"); }));
-    settle();
-    typeInto("billSupplierField", "Tradelink");
+    ASSERT_NO_FATAL_FAILURE(openNewBill("Tradelink"));
     typeInto("linePrice0", "120");
     ASSERT_FALSE(shown("billNumberField"));
     click("createBillButton");
