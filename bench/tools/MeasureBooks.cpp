@@ -3,8 +3,9 @@
 // memory are vorstel-bench-open's: it opens the books in a new process as the application does.)
 //
 //   vorstel-bench-measure --figures FOLDER  opens a copy of FOLDER's books (FOLDER/measured-copy/,
-//                                           removed at the end), so what it records never reaches
-//                                           the books the journal text describes, and writes the
+//                                           synced before anything is timed and removed at the
+//                                           end), so what it records never reaches the books the
+//                                           journal text describes, and writes the
 //                                           trial balance the product computes over them
 //                                           (computeTrialBalanceFromLedger) to
 //                                           FOLDER/trial-balance.csv before anything is recorded.
@@ -23,6 +24,9 @@
 //                                           the part of that one its commit spent in its own
 //                                           sync) and record_wait_during_save_ms (the longest any
 //                                           of them waited for the books' writer),
+//                                           record_after_save_ms (the slowest of those made the
+//                                           same way in the second after the save was written;
+//                                           record_after_save_sync_ms that one's own sync),
 //                                           save_ms (one snapshot write), sync_floor_ms and
 //                                           sync_room_floor_ms (the disk's floor under one
 //                                           recording: three pages appended to a file and made
@@ -94,6 +98,15 @@ struct BooksCopy {
             const auto from = books / ("books.sqlite" + std::string(suffix));
             if (std::filesystem::exists(from)) std::filesystem::copy_file(from, folder / from.filename());
         }
+        // On the disk before anything is timed, as the books it copies are: a save's first sync of
+        // the books file would otherwise write the whole copy out.
+        for (const char* suffix : {"", "-wal"})
+            if (const int file =
+                    ::open((folder / ("books.sqlite" + std::string(suffix))).c_str(), O_RDONLY | O_CLOEXEC);
+                file >= 0) {
+                if (::fsync(file) != 0) std::cerr << "[bench-measure] the copy of the books was not synced\n";
+                ::close(file);
+            }
     }
     ~BooksCopy() {
         std::error_code ignored;
@@ -316,8 +329,9 @@ int measureFigures(const std::filesystem::path& folder) {
 
     // A save as the application makes one: the store's debounced save, whose timer takes the book
     // on the main thread (save_main_ms) and hands it to the save queue; then recordings every few
-    // milliseconds for as long as the queue writes it. The slowest of them is the longest a
-    // recording waits for a save.
+    // milliseconds for as long as the queue writes it, and for a second after it. The slowest
+    // during the save is the longest a recording waits for a save; the slowest after it shows
+    // what of the save's writes the disk still had to take then.
     {
         books.mainQueue.runPending();
         store.saveData();
@@ -325,27 +339,37 @@ int measureFigures(const std::filesystem::path& folder) {
             [&] { books.mainQueue.advance(AccountingStoreTexts::kSaveDelay + std::chrono::milliseconds(1)); });
         std::atomic<bool> written{false};
         books.saveQueue.async([&] { written = true; });  // after the save, on the same serial queue
-        double slowestDuringSave = 0;
-        double slowestSyncMs = 0;  // the slowest one's own sync
-        double longestWaitMs = 0;
+        struct Slowest {
+            double ms = 0;
+            double syncMs = 0;  // the slowest one's own sync
+            double longestWaitMs = 0;
+            int made = 0;
+        };
         int made = 0;
-        while (!written) {
+        auto recordAndNote = [&](Slowest& slowest) {
             const std::uint64_t waited = AccountingDatabase::writerWaitNanosecondsOnThisThread();
             const std::uint64_t synced = BatchedLogVfs::syncNanosecondsOnThisThread();
             const double ms = recordOne(kRecorded + kRecordedOnAndOn + made++);
-            if (ms > slowestDuringSave) {
-                slowestDuringSave = ms;
-                slowestSyncMs = sinceMs(synced);
+            ++slowest.made;
+            if (ms > slowest.ms) {
+                slowest.ms = ms;
+                slowest.syncMs = sinceMs(synced);
             }
-            longestWaitMs =
-                std::max(longestWaitMs,
+            slowest.longestWaitMs =
+                std::max(slowest.longestWaitMs,
                          static_cast<double>(AccountingDatabase::writerWaitNanosecondsOnThisThread() - waited) / 1e6);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        };
+        Slowest during;
+        while (!written) recordAndNote(during);
+        Slowest after;
+        for (const auto until = Clock::now() + std::chrono::seconds(1); Clock::now() < until;) recordAndNote(after);
         books.mainQueue.runPending();
-        std::cout << "save_main_ms=" << mainMs << "\nrecord_during_save_ms=" << slowestDuringSave
-                  << "\nrecord_during_save_sync_ms=" << slowestSyncMs
-                  << "\nrecord_wait_during_save_ms=" << longestWaitMs << "\nrecordings_during_save=" << made << '\n';
+        std::cout << "save_main_ms=" << mainMs << "\nrecord_during_save_ms=" << during.ms
+                  << "\nrecord_during_save_sync_ms=" << during.syncMs
+                  << "\nrecord_wait_during_save_ms=" << during.longestWaitMs
+                  << "\nrecordings_during_save=" << during.made << "\nrecord_after_save_ms=" << after.ms
+                  << "\nrecord_after_save_sync_ms=" << after.syncMs << '\n';
     }
 
     std::uintmax_t bytes = 0;

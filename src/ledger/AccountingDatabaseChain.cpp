@@ -113,7 +113,8 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
     bool headed = false;         // the chain ends at its authenticated head
     bool fingerprinted = false;  // the fingerprint of this key is stored beside the chain
     std::optional<std::int64_t> position;
-    if (auto tip = takeChainTip(db, *key)) {
+    const auto tip = takeChainTip(db, *key);
+    if (tip) {
         // As the last commit left it, which checked all of the below.
         last = LastLink{tip->entryId, tip->head.count, {}, tip->head.lastHash};
         headed = fingerprinted = true;
@@ -267,7 +268,9 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
     }
     leaveUnlinked();
     LedgerIntegrity::ChainHead newHead{seq, previous};
-    JournalChainTables::insertHead(db, newHead, *key);
+    // From the last commit's tip the head's tables are as that commit's head left them.
+    if (tip) JournalChainTables::appendHead(db, newHead, *key);
+    else JournalChainTables::insertHead(db, newHead, *key);
     if (!linkedNow.empty()) {
         // The next pass starts after the furthest entry in storing order linked so far.
         std::int64_t furthest = position.value_or(0);

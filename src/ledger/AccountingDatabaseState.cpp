@@ -11,6 +11,7 @@
 
 #include "kit/DateCoding.h"
 #include "kit/Log.h"
+#include "ledger/BatchedLogVfs.h"
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
@@ -38,6 +39,10 @@ using Took = std::function<bool(std::size_t)>;
 // stores every piece anew).
 constexpr std::size_t kPieceBytesAtOnce = std::size_t{1} << 20;
 constexpr std::size_t kPiecesDroppedAtOnce = 64;
+// A checkpoint through the save's connection syncs the books file after each this many bytes it
+// copied into it (BatchedLogVfs::paceBooksWrites): a recording's sync meanwhile waits for at most
+// this much of the copy to reach the disk.
+constexpr std::int64_t kCheckpointBytesPerSync = std::int64_t{1} << 20;
 
 thread_local std::uint64_t writerWaitedNanoseconds = 0;
 
@@ -182,6 +187,7 @@ SqliteConnection& AccountingDatabase::saveConnection() {
     if (!saveConnection_) {
         saveConnection_ = SqliteConnection::openFile(writer_->path());
         saveConnection_->execute(normalSynchronous_ ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+        if (!normalSynchronous_) BatchedLogVfs::paceBooksWrites(saveConnection_->handle(), kCheckpointBytesPerSync);
     }
     return *saveConnection_;
 }

@@ -14,8 +14,10 @@ constexpr const char* kName = "vorstel-batched-log";
 // A log write that would take the gathered bytes past this is written out first. The system
 // layer writes at most 128 KiB less one byte in one call.
 constexpr sqlite3_int64 kMostGathered = 120 * 1024;
-// The file control through which a connection asks for gathering (far above SQLite's own).
+// The file controls through which a connection asks for gathering, or for its books file's writes
+// to be synced as they go (far above SQLite's own).
 constexpr int kGatherControl = 0x56540001;
+constexpr int kPaceControl = 0x56540002;
 
 // The system's own layer, found when this one is registered.
 sqlite3_vfs* systemLayer = nullptr;
@@ -27,9 +29,11 @@ struct File {
     sqlite3_file base;
     sqlite3_file* real;
     bool isLog;
-    bool gather;  // a books file whose connection asked for its log writes to be gathered
-    File* log;    // a books file's own log, while both are open
-    File* books;  // a log's books file
+    bool gather;              // a books file whose connection asked for its log writes to be gathered
+    sqlite3_int64 paceBytes;  // a books file synced after this many bytes written (0: never)
+    sqlite3_int64 unsynced;   // what was written to it since its last sync
+    File* log;                // a books file's own log, while both are open
+    File* books;              // a log's books file
     char* gathered;
     sqlite3_int64 gatheredFrom;
     sqlite3_int64 gatheredLength;
@@ -61,8 +65,35 @@ int fileRead(sqlite3_file* handle, void* into, int amount, sqlite3_int64 offset)
     return file->real->pMethods->xRead(file->real, into, amount, offset);
 }
 
+// What this thread has spent in syncs so far, and how many it made.
+thread_local std::uint64_t syncedNanoseconds = 0;
+thread_local std::uint64_t syncsMade = 0;
+
+// The system's sync of `file`, after whatever it gathered, timed and counted for this thread.
+int timedSync(File* file, int flags) {
+    const auto started = std::chrono::steady_clock::now();
+    int rc = writeOut(file);
+    if (rc == SQLITE_OK) rc = file->real->pMethods->xSync(file->real, flags);
+    if (rc == SQLITE_OK) file->unsynced = 0;
+    syncedNanoseconds += static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count());
+    ++syncsMade;
+    return rc;
+}
+
+// A paced books file is synced once `paceBytes` were written to it since its last sync, so the disk
+// never has more of its writes waiting than that: a commit's sync of the log, which may have to
+// wait for the books file's waiting writes, waits for a piece of a checkpoint, never all of it.
+int pacedWrite(File* file, const void* bytes, int amount, sqlite3_int64 offset) {
+    if (int rc = file->real->pMethods->xWrite(file->real, bytes, amount, offset); rc != SQLITE_OK) return rc;
+    file->unsynced += amount;
+    if (file->unsynced < file->paceBytes) return SQLITE_OK;
+    return timedSync(file, SQLITE_SYNC_NORMAL);
+}
+
 int fileWrite(sqlite3_file* handle, const void* bytes, int amount, sqlite3_int64 offset) {
     File* file = fileOf(handle);
+    if (!file->isLog && file->paceBytes > 0) return pacedWrite(file, bytes, amount, offset);
     if (!file->isLog || file->books == nullptr || !file->books->gather)
         return file->real->pMethods->xWrite(file->real, bytes, amount, offset);
     const bool follows = file->gatheredLength > 0 && offset == file->gatheredFrom + file->gatheredLength;
@@ -86,18 +117,7 @@ int fileTruncate(sqlite3_file* handle, sqlite3_int64 size) {
     return file->real->pMethods->xTruncate(file->real, size);
 }
 
-// What this thread has spent in syncs so far.
-thread_local std::uint64_t syncedNanoseconds = 0;
-
-int fileSync(sqlite3_file* handle, int flags) {
-    File* file = fileOf(handle);
-    const auto started = std::chrono::steady_clock::now();
-    int rc = writeOut(file);
-    if (rc == SQLITE_OK) rc = file->real->pMethods->xSync(file->real, flags);
-    syncedNanoseconds += static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count());
-    return rc;
-}
+int fileSync(sqlite3_file* handle, int flags) { return timedSync(fileOf(handle), flags); }
 
 int fileSize(sqlite3_file* handle, sqlite3_int64* size) {
     File* file = fileOf(handle);
@@ -125,6 +145,10 @@ int fileControl(sqlite3_file* handle, int op, void* argument) {
     File* file = fileOf(handle);
     if (op == kGatherControl) {
         file->gather = true;
+        return SQLITE_OK;
+    }
+    if (op == kPaceControl) {
+        file->paceBytes = *static_cast<sqlite3_int64*>(argument);
         return SQLITE_OK;
     }
     if (int rc = writeOut(file->isLog ? file : file->log); rc != SQLITE_OK) return rc;
@@ -287,6 +311,13 @@ bool gatherLogWrites(sqlite3* connection) {
     return sqlite3_file_control(connection, "main", kGatherControl, nullptr) == SQLITE_OK;
 }
 
+bool paceBooksWrites(sqlite3* connection, std::int64_t bytesBetweenSyncs) {
+    sqlite3_int64 bytes = bytesBetweenSyncs;
+    return sqlite3_file_control(connection, "main", kPaceControl, &bytes) == SQLITE_OK;
+}
+
 std::uint64_t syncNanosecondsOnThisThread() { return syncedNanoseconds; }
+
+std::uint64_t syncsOnThisThread() { return syncsMade; }
 
 }  // namespace vorstel::BatchedLogVfs

@@ -1,7 +1,7 @@
 #pragma once
 // BatchedLogVfs: the file layer the books' connections open files through, private to the ledger
-// area. It is the system's own layer with one difference, on a connection that asks for it
-// (gatherLogWrites): writes to its write-ahead log that follow one another are gathered in memory
+// area. It is the system's own layer with two differences, each on a connection that asks for it.
+// With gatherLogWrites, writes to its write-ahead log that follow one another are gathered in memory
 // and reach the file as one write, so a commit of a dozen pages costs one system call instead of
 // two per page (each of which, on a journaling file system, may also update the file's times).
 //
@@ -12,6 +12,10 @@
 // and before the connection touches the shared index (each barrier, lock and mapping), so no
 // other connection or process can look for a frame the file does not hold. Bytes that could not
 // be written are dropped and fail the call that wanted them out.
+//
+// With paceBooksWrites, the connection's own writes to the books file are synced every so many
+// bytes as they go, not only where SQLite syncs them: the connection that moves the log into the
+// file asks for it, so the disk never has a whole checkpoint waiting ahead of a commit's sync.
 //
 // Thread-safety: the layer is registered once, from any thread. Each file belongs to its
 // connection, which one thread uses at a time.
@@ -30,8 +34,17 @@ const char* name();
 // through this layer.
 bool gatherLogWrites(sqlite3* connection);
 
+// Has every `bytesBetweenSyncs` bytes the connection writes to the books file itself (a checkpoint's
+// copy of the log) synced as they go, so the disk never holds more of them waiting than that; false
+// when the connection was not opened through this layer. A commit's sync of the log can have to
+// wait for such waiting writes (the file system may write them out first, and the disk takes them
+// in order), however few pages the commit wrote itself.
+bool paceBooksWrites(sqlite3* connection, std::int64_t bytesBetweenSyncs);
+
 // The time this thread has spent so far syncing files opened through this layer (writing out what
 // was gathered, then the system's sync), so a recording can be set beside its commit's own sync.
 std::uint64_t syncNanosecondsOnThisThread();
+// How many such syncs this thread has made so far.
+std::uint64_t syncsOnThisThread();
 
 }  // namespace vorstel::BatchedLogVfs

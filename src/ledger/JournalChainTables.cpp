@@ -94,6 +94,10 @@ std::optional<StoredHead> latestHead(SqliteConnection& db) {
 
 void insertHead(SqliteConnection& db, const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key) {
     ensure(db);
+    appendHead(db, head, key);
+}
+
+void appendHead(SqliteConnection& db, const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key) {
     const auto mac = LedgerIntegrity::headMac(head, key);
     auto insert = db.prepare("INSERT INTO journal_chain_head (count, lastHash, mac) VALUES (?, ?, ?)");
     insert.bind(1, head.count).bindBlob(2, blobText(head.lastHash)).bindBlob(3, blobText(mac));

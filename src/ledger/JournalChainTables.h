@@ -56,6 +56,9 @@ struct StoredHead {
 };
 std::optional<StoredHead> latestHead(SqliteConnection& db);
 void insertHead(SqliteConnection& db, const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key);
+// The same into tables this transaction knows are there as ensure leaves them: the connection's
+// last commit wrote a head, and nothing has written to the file since.
+void appendHead(SqliteConnection& db, const LedgerIntegrity::ChainHead& head, const LedgerIntegrity::Key& key);
 
 // The last verified checkpoint as stored (its authentication is the caller's to check).
 std::optional<StoredHead> latestCheckpoint(SqliteConnection& db);

@@ -1,6 +1,7 @@
 // The file layer that gathers a commit's log writes: what one connection commits is there for the
 // others at once (even without a sync, which the books never go without), and a transaction too
-// large for memory reads back what it wrote, before and after its commit.
+// large for memory reads back what it wrote, before and after its commit. A connection that paces
+// its writes to the books file syncs them as a checkpoint copies the log in, not only at its end.
 
 #include "ledger/BatchedLogVfs.h"
 #include "ledger/SqliteConnection.h"
@@ -8,8 +9,10 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace vorstel {
 namespace {
@@ -76,6 +79,48 @@ TEST(BatchedLogVfs, ATransactionLargerThanItsCacheReadsBackWhatItWrote) {
     EXPECT_EQ(check.columnText(0), "ok");
     EXPECT_EQ(single(*again, "SELECT sum(n) FROM rows"), 2000 * 2001 / 2 + 666);
     EXPECT_EQ(single(*again, "SELECT sum(length(payload)) FROM rows"), 2000 * 900);
+}
+
+TEST(BatchedLogVfs, APacedCheckpointSyncsTheBooksFileAsItCopiesTheLogIn) {
+    // About 4 MiB of pages in the log, moved into the file by a connection that syncs the books
+    // file every 256 KiB, then by one that does not: the first syncs as it goes, the second only
+    // the log and the file once each. Both leave the same whole books.
+    constexpr std::int64_t kPace = 256 * 1024;
+    std::vector<std::uint64_t> syncs;
+    for (const bool paced : {true, false}) {
+        testing::TempFolder folder;
+        const auto file = folder.path() / "books.sqlite";
+        auto writer = logged(file, "FULL");
+        writer->execute("PRAGMA wal_autocheckpoint = 0");
+        writer->execute("CREATE TABLE rows (n INTEGER NOT NULL, payload BLOB NOT NULL)");
+        {
+            SqliteTransaction transaction(*writer);
+            for (std::int64_t n = 1; n <= 1000; ++n)
+                writer->prepare("INSERT INTO rows (n, payload) VALUES (?, randomblob(4000))").bind(1, n).run();
+            transaction.commit();
+        }
+        auto mover = SqliteConnection::openFile(file);
+        mover->execute("PRAGMA synchronous = FULL");
+        if (paced) {
+            ASSERT_TRUE(BatchedLogVfs::paceBooksWrites(mover->handle(), kPace));
+        }
+        const std::uint64_t before = BatchedLogVfs::syncsOnThisThread();
+        int frames = 0;
+        int moved = 0;
+        ASSERT_EQ(sqlite3_wal_checkpoint_v2(mover->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &moved),
+                  SQLITE_OK);
+        EXPECT_EQ(moved, frames);
+        EXPECT_GT(frames, 1000);
+        syncs.push_back(BatchedLogVfs::syncsOnThisThread() - before);
+
+        auto check = mover->prepare("PRAGMA integrity_check");
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.columnText(0), "ok");
+        EXPECT_EQ(single(*mover, "SELECT sum(n) FROM rows"), 1000 * 1001 / 2);
+        EXPECT_EQ(single(*mover, "SELECT sum(length(payload)) FROM rows"), 1000 * 4000);
+    }
+    EXPECT_GE(syncs[0], 4 * 1024 * 1024 / kPace);
+    EXPECT_EQ(syncs[1], 2U);
 }
 
 }  // namespace
