@@ -24,9 +24,9 @@ TEST(InvoiceTextsTest, TypedAmountsReadWholeAsNumbersOrNotAtAll) {
         const char* typed;
         std::optional<double> value;
     } cases[] = {
-        {"100", 100}, {"1e2", 100},  {"+100", 100}, {"99.999", 99.999}, {".5", 0.5},   {"5.", 5},    {"-5", -5},
+        {"100", 100}, {"1e2", 100},    {"+100", 100}, {"99.999", 99.999}, {".5", 0.5},   {"5.", 5},    {"-5", -5},
         {"0", 0},     {"1,000", 1000}, {"$100", {}},  {" 100", {}},       {"100 ", {}},  {"0x64", {}}, {"inf", {}},
-        {"nan", {}},  {"1e400", {}}, {"", {}},      {"1 2", {}},        {"100,5", {}}, {"e5", {}},
+        {"nan", {}},  {"1e400", {}},   {"", {}},      {"1 2", {}},        {"100,5", {}}, {"e5", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(InvoiceTexts::typedAmount(QString::fromUtf8(c.typed)), c.value) << c.typed;
 }
