@@ -1,8 +1,8 @@
 #pragma once
 // BillPaymentModel: the rules of the payment form that records one payment against a posted bill.
 // The form opens ready to pay what is still owed ("1234.50"); the amount is read by the books'
-// strict reader (BooksFormat::amount: no grouping, currency sign or spaces, finite, at most
-// 10,000,000,000) and must be above 0 for "Save payment" to be enabled.
+// strict reader (BooksFormat::amount: no currency sign or spaces, thousands commas only where they
+// group, finite, at most 10,000,000,000) and must be above 0 for "Save payment" to be enabled.
 //
 // Each form makes one idempotency key when it is made and sends it with every press, so two
 // presses book one payment and a retry after a refusal goes on under the same key; a new form

@@ -34,7 +34,9 @@ std::optional<double> BooksFormat::amount(std::string_view text) {
     // parseDecimal allows white space around the number; a typed amount does not.
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     if (space(text.front()) || space(text.back())) return std::nullopt;
-    const std::optional<double> value = numbertext::parseDecimal(text);
+    const std::optional<std::string> plain = numbertext::ungrouped(text);
+    if (!plain) return std::nullopt;
+    const std::optional<double> value = numbertext::parseDecimal(*plain);
     if (!value || !std::isfinite(*value) || std::fabs(*value) > kLargestAmount) return std::nullopt;
     return value;
 }

@@ -7,8 +7,9 @@
 // - `money`: moneyText, the screens' money form, with the book's own sign ("$0.00", "$1,234.50",
 //   "-$12.50"; "£1,234.50" in pound books).
 // - `amount`: the one strict reader of an amount typed into a book sheet: a decimal number with an
-//   optional sign, point and exponent, nothing around it (no spaces, grouping or currency sign),
-//   finite and at most 10,000,000,000 either way. Anything else is no amount.
+//   optional sign, point and exponent, nothing around it (no spaces or currency sign), finite and
+//   at most 10,000,000,000 either way. Thousands commas read only where they group
+//   (numbertext::ungrouped: "2,750", never "12,50"). Anything else is no amount.
 // - `chargeable`: a typed total a quote or a recurring invoice can bill: an `amount` that is at
 //   least one cent once rounded to cents (0.004 would make an invoice of nothing).
 // - `receivablesMessage`: the one sentence for each refusal of a manual journal, a credit note, a

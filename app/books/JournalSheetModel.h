@@ -5,7 +5,7 @@
 // enabling "Post journal" (debits above 0 and the two totals less than half a cent apart); the
 // store decides what is valid and the sheet shows its refusal as one sentence.
 //
-// A typed amount is read by BooksFormat::amount; a text that does not read (empty, "1,000",
+// A typed amount is read by BooksFormat::amount; a text that does not read (empty, "12,50",
 // " 5", "1e999", "inf", beyond ten billion) counts 0 in the totals and is sent as 0. A refused
 // post keeps everything typed; a posted journal emits `posted`, on which the host closes the
 // sheet. Editing a field leaves a shown error in place: only the next post replaces it.

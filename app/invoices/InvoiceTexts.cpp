@@ -1,6 +1,7 @@
 #include "invoices/InvoiceTexts.h"
 
 #include "kit/MoneyText.h"
+#include "kit/NumberText.h"
 
 #include <QStringList>
 
@@ -50,7 +51,9 @@ InvoicePill InvoiceTexts::pill(const Invoice& invoice, Date now) {
 
 std::optional<double> InvoiceTexts::typedAmount(const QString& text) {
     static const std::regex number(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
-    const std::string typed = text.toStdString();
+    const std::optional<std::string> plain = numbertext::ungrouped(text.toStdString());
+    if (!plain) return std::nullopt;
+    const std::string& typed = *plain;
     if (!std::regex_match(typed, number)) return std::nullopt;
     // from_chars takes no plus sign and never reads the process locale.
     const char* first = typed.data() + (typed.front() == '+' ? 1 : 0);

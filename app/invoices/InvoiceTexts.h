@@ -11,8 +11,9 @@
 // - `pastDue`: the pill's and the Overdue filter's test: not paid and due before the moment (a
 //   draft past due counts).
 // - `typedAmount`: a typed payment the way strtod reads it in the C locale, whole: an optional
-//   sign, digits with an optional point and an optional exponent ("1e2", "+100"); nothing around
-//   it (spaces, a currency sign, grouping commas), and only a finite value. Hexadecimal, "inf" and
+//   sign, digits with an optional point and an optional exponent ("1e2", "+100"), thousands commas
+//   only where they group (numbertext::ungrouped: "1,000", never "100,5"); nothing around it
+//   (spaces, a currency sign), and only a finite value. Hexadecimal, "inf" and
 //   "nan" are no amount.
 // - `cancelQuestion`: what "Cancel invoice" asks before it voids and archives a posted invoice
 //   ("Cancel INV-0007? It is voided in the books and moved to the archive."); empty for one never

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <regex>
 #include <system_error>
 
 namespace vorstel::numbertext {
@@ -96,12 +99,20 @@ std::optional<double> readWholeDouble(std::string_view text) {
     return parseDecimal(text);
 }
 
-std::optional<double> readAmount(std::string_view text) {
+std::optional<std::string> ungrouped(std::string_view text) {
+    if (text.find(',') == std::string_view::npos) return std::string(text);
+    static const std::regex grouped(R"(^\s*[-+]?(\d{1,3}(,\d{3})+|\d{1,2}(,\d{2})+,\d{3})(\.\d*)?\s*$)");
+    if (!std::regex_match(text.begin(), text.end(), grouped)) return std::nullopt;
     std::string plain;
     plain.reserve(text.size());
-    for (const char c : text)
-        if (c != ',') plain.push_back(c);
-    const std::optional<double> value = parseDecimal(plain);
+    std::copy_if(text.begin(), text.end(), std::back_inserter(plain), [](char c) { return c != ','; });
+    return plain;
+}
+
+std::optional<double> readAmount(std::string_view text) {
+    const std::optional<std::string> plain = ungrouped(text);
+    if (!plain) return std::nullopt;
+    const std::optional<double> value = parseDecimal(*plain);
     if (!value || !(*value > 0) || *value > 10'000'000) return std::nullopt;
     const double cents = std::round(*value * 100);
     if (!(cents > 0)) return std::nullopt;

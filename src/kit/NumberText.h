@@ -39,7 +39,13 @@ std::optional<double> parseDecimal(std::string_view text);
 // figure made from it (a stock valuation, an average cost) never turns into "inf" or "nan".
 std::optional<double> readWholeDouble(std::string_view text);
 
-// An amount of money as a person types it into a form: commas are dropped ("1,250.50"), the rest
+// A typed number without its thousands commas, when it has them where amounts are written with
+// them: groups of three ("2,750", "1,234.50") or the lakh grouping ("1,00,000"), white space
+// around kept for the reader to judge. The text as it is when it has no comma; nothing when a comma
+// stands anywhere else ("12,50" may mean twelve and a half, "1,0000", ",5", "1,000e3").
+std::optional<std::string> ungrouped(std::string_view text);
+
+// An amount of money as a person types it into a form: thousands commas are dropped (`ungrouped`), the rest
 // must read as `parseDecimal` reads it, and the value must be above 0 and at most 10,000,000 before
 // it is rounded to cents and still above 0 after ("0.004" is no amount, "99.999" gives 100). The
 // value comes back rounded to cents; anything else gives nothing.

@@ -197,6 +197,8 @@ TEST(NumberText, ReadAmountTakesWhatAPersonTypesForMoney) {
     };
     const Case cases[] = {
         {"1,250.50", 1250.5},
+        {"12,50", std::nullopt},  // a decimal comma is no thousands comma: never 1,250
+        {"1,00,000", 100'000.0},
         {"99.999", 100.0},
         {" 12 ", 12.0},
         {"10,000,000", 10'000'000.0},

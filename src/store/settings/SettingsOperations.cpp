@@ -3,6 +3,9 @@
 
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "model/ChartOfAccounts.h"
+#include "store/BookInvariants.h"
+#include "store/closing/PeriodCloseOperations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +32,69 @@ bool hasOnlyFiniteNumbers(const Business& business) {
                        [](const auto& budget) { return std::isfinite(budget.second); });
 }
 
+// What an opening balance adds to the cash, in cents: one of 0 or below counts as none.
+std::int64_t openingCents(const std::optional<double>& balance) {
+    if (!balance || !(*balance > 0)) return 0;
+    return toCents(*balance).valueOr(0);
+}
+
+// The cash the journal's opening-balance entries hold, in cents.
+std::int64_t journalOpeningCents(const AccountingStore& books) {
+    const std::string_view cash = CanonicalCOA::cash().id;
+    std::int64_t cents = 0;
+    for (const JournalEntry& entry : books.journalEntries()) {
+        if (entry.memo != SettingsOperations::kOpeningBalanceMemo) continue;
+        for (const JournalPosting& line : entry.postings) {
+            if (line.accountId() != cash) continue;
+            const std::int64_t amount = toCents(line.amount).valueOr(0);
+            cents += line.direction == BalanceDirection::debit ? amount : -amount;
+        }
+    }
+    return cents;
+}
+
 }  // namespace
+
+Result<std::optional<JournalEntry>, StoreRefusal> SettingsOperations::openingBalanceEntry(
+    const Business& business) const {
+    const std::int64_t moved = openingCents(business.openingBalance) - journalOpeningCents(store_);
+    if (moved == 0) return std::optional<JournalEntry>();
+    // The cash the books started with: the day before their first entry (other than the opening
+    // balance's own), or before today when they have none; the first open day when that lies in the
+    // closed period.
+    const Calendar& calendar = store_.calendar();
+    Date first = store_.clock().now();
+    for (const JournalEntry& entry : store_.journalEntries())
+        if (entry.memo != kOpeningBalanceMemo) first = std::min(first, entry.date);
+    Date date = calendar.addingDays(calendar.startOfDay(first), -1);
+    if (store_.isLocked(date)) date = correctionDate(store_);
+    if (auto refused = refuseRecordDate(store_, date)) return makeFailure(*refused);
+    const std::string code = store_.currencyCode();
+    const double amount = static_cast<double>(moved < 0 ? -moved : moved) / 100.0;
+    const BalanceDirection toCash = moved > 0 ? BalanceDirection::debit : BalanceDirection::credit;
+    const BalanceDirection toEquity = moved > 0 ? BalanceDirection::credit : BalanceDirection::debit;
+    const Account& cash = CanonicalCOA::cash();
+    const Account& equity = CanonicalCOA::ownersEquity();
+    std::vector<JournalPosting> postings{
+        JournalPosting(Uuid::timeOrdered(), cash.id, cash.name, toCash, amount, code),
+        JournalPosting(Uuid::timeOrdered(), equity.id, equity.name, toEquity, amount, code)};
+    return std::optional<JournalEntry>(JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, date,
+                                                    std::string(kOpeningBalanceMemo), std::move(postings), std::nullopt,
+                                                    false));
+}
 
 StoreResult SettingsOperations::store(Business business, bool mirrorSavedReports) {
     if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
     BookChange change;
+    // The opening balance is cash the books hold from their start: the journal holds it too, so the
+    // balance sheet's Cash & Bank is the cash every other screen shows.
+    auto opening = openingBalanceEntry(business);
+    if (!opening) return makeFailure(opening.error());
+    if (*opening) {
+        change.journal = {std::move(**opening)};
+        change.journalWrite = JournalWrite::nowOrRefuse;
+        change.journalFailureLog = "opening balance";
+    }
     change.business = std::move(business);
     change.mirrorSavedReports = mirrorSavedReports;
     return store_.applyChange(std::move(change));

@@ -30,6 +30,11 @@ class SettingsOperations {
 public:
     explicit SettingsOperations(AccountingStore& store) : store_(store) {}
 
+    // The memo of the journal entries that carry the business's opening balance: Cash & Bank
+    // against Owner's Equity, dated the day before the books' first entry. A change of the opening
+    // balance posts the difference, so the journal's cash always starts where the profile says.
+    static constexpr std::string_view kOpeningBalanceMemo = "Opening balance";
+
     // Switches the book between personal and business use.
     StoreResult setUsageMode(AppUsageMode mode);
     // A negative buffer, a rate outside 0…1 and any value that is not a finite number are refused
@@ -62,6 +67,8 @@ private:
     // Hands the store the profile as it becomes; the saved reports are copied to the account
     // service when asked.
     StoreResult store(Business business, bool mirrorSavedReports = false);
+    // The entry that brings the journal's opening balance to `business`'s, when it differs.
+    Result<std::optional<JournalEntry>, StoreRefusal> openingBalanceEntry(const Business& business) const;
     StoreResult switchFeature(bool Business::*feature, bool enabled);
 
     AccountingStore& store_;

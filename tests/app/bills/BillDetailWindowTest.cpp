@@ -96,9 +96,9 @@ TEST_F(BillDetailWindowTest, APaymentRecordedInTheDrawerSurvivesARestart) {
     EXPECT_EQ(amount->property("text").toString(), "1100.00");
     EXPECT_EQ(anywhere("billPaymentOwed")->property("text").toString(), "Acme Pty Ltd \u00b7 $1,100.00 still owed");
     EXPECT_TRUE(amount->hasActiveFocus());
-    // Over-typed with a grouping comma: disabled; a plain number: enabled.
+    // Over-typed with a decimal comma: disabled; a plain number: enabled.
     key(Qt::Key_A, Qt::ControlModifier);
-    type("1,000");
+    type("10,50");
     EXPECT_FALSE(anywhere("billPaymentSave")->isEnabled());
     key(Qt::Key_A, Qt::ControlModifier);
     type("100");

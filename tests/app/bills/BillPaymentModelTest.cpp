@@ -44,10 +44,12 @@ TEST_F(BillPaymentModelTest, OnlyAPlainPositiveNumberWithinRangeEnablesSave) {
     const Bill bill = postedBill("A-1", "Acme", 3);
     BillPaymentModel form(services, id(bill));
     for (const char* refused :
-         {"1,000", "$20", "20 ", " 20", "", "abc", "0", "-5", "1e400", "inf", "nan", "10000000001"}) {
+         {"12,50", "$20", "20 ", " 20", "", "abc", "0", "-5", "1e400", "inf", "nan", "10000000001"}) {
         form.setAmount(refused);
         EXPECT_FALSE(form.canSave()) << refused;
     }
+    form.setAmount("1,000.50");
+    EXPECT_EQ(form.value(), std::optional<double>(1000.5)) << "thousands commas read where they group";
     form.setAmount("1e3");
     ASSERT_TRUE(form.value().has_value());
     EXPECT_EQ(*form.value(), 1000);

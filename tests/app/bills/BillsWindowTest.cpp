@@ -76,11 +76,11 @@ TEST_F(BillsWindowTest, ABillCreatedInTheFormAndPaidSurvivesARestart) {
     typeInto("linePrice0", "100");
     EXPECT_EQ(text("billTotal_Total"), "$110.00");
     ASSERT_TRUE(item("createBillButton")->isEnabled());
-    // Posting needs the supplier's number, under "More options".
+    // Posting needs the supplier's number, under "More options": the refusal opens them.
     click("createBillButton");
     ASSERT_TRUE(waitUntil([this] { return shown("billFormError"); }));
     EXPECT_EQ(text("billFormError"), "Add the supplier\u2019s bill number.");
-    click("moreOptionsToggle");
+    ASSERT_TRUE(waitUntil([this] { return shown("billNumberField"); }));
     typeInto("billNumberField", "A-1");
     click("createBillButton");
     ASSERT_TRUE(waitUntil([this] { return !shown("billSupplierField"); })) << logText();

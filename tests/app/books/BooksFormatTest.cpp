@@ -59,7 +59,7 @@ TEST_F(BooksFormatTest, ADayReadsTheSameAtEveryMomentOfIt) {
               "Mar 5, 2025");
 }
 
-TEST_F(BooksFormatTest, OnlyAPlainFiniteAmountWithinTenBillionReads) {
+TEST_F(BooksFormatTest, OnlyAPlainFiniteAmountWithinTenBillionReadsWithCommasOnlyWhereTheyGroup) {
     const std::pair<const char*, std::optional<double>> table[] = {
         {"12.5", 12.5},
         {"-3", -3.0},
@@ -76,7 +76,12 @@ TEST_F(BooksFormatTest, OnlyAPlainFiniteAmountWithinTenBillionReads) {
         {" 5", std::nullopt},
         {"5 ", std::nullopt},
         {"\t5", std::nullopt},
-        {"1,000", std::nullopt},
+        {"1,000", 1000.0},
+        {"-2,750", -2750.0},
+        {"1,234.50", 1234.5},
+        {"10,000,000,000", 10'000'000'000.0},
+        {"10,000,000,001", std::nullopt},
+        {" 1,000", std::nullopt},
         {"$12", std::nullopt},
         {"12,50", std::nullopt},
         {"", std::nullopt},

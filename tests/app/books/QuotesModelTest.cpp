@@ -176,11 +176,11 @@ TEST_F(QuotesModelTest, SaveQuoteIsEnabledByANameAndATotalOfAtLeastACent) {
         bool enabled;
     };
     const std::vector<Case> cases{
-        {"Acme", "1500", true},         {"Acme", "0.5", true},   {"Acme", "0.01", true}, {"   ", "1500", false},
-        {"\t", "1500", false},          {"Acme", "0", false},    {"Acme", "-5", false},  {"Acme", "abc", false},
-        {"Acme", "1,500", false},       {"Acme", "$100", false}, {"Acme", "", false},    {"Acme", " 5", false},
-        {"Acme", "1e400", false},       {"Acme", "inf", false},  {"Acme", "nan", false}, {"Acme", "0.004", false},
-        {"Acme", "10000000001", false},
+        {"Acme", "1500", true},   {"Acme", "0.5", true},          {"Acme", "0.01", true},  {"   ", "1500", false},
+        {"\t", "1500", false},    {"Acme", "0", false},           {"Acme", "-5", false},   {"Acme", "abc", false},
+        {"Acme", "1,500", true},  {"Acme", "15,00", false},       {"Acme", "$100", false}, {"Acme", "", false},
+        {"Acme", " 5", false},    {"Acme", "1e400", false},       {"Acme", "inf", false},  {"Acme", "nan", false},
+        {"Acme", "0.004", false}, {"Acme", "10000000001", false},
     };
     for (const Case& c : cases) {
         QuoteSheetModel sheet(services);

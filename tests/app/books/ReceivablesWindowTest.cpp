@@ -69,9 +69,9 @@ TEST_F(ReceivablesWindowTest, QuotesAndRecurringInvoicesSurviveARestart) {
     ASSERT_TRUE(waitUntil([this] { return anywhere("quoteSheet") != nullptr; }));
     settle();
     typeInto("quoteClientField", "Acme");
+    typeInto("quoteTotalField", "15,00");
+    EXPECT_FALSE(anywhere("sheetActionButton")->isEnabled()) << "a decimal comma is never read as thousands";
     typeInto("quoteTotalField", "1,500");
-    EXPECT_FALSE(anywhere("sheetActionButton")->isEnabled());
-    typeInto("quoteTotalField", "1500");
     ASSERT_TRUE(anywhere("sheetActionButton")->isEnabled());
     clickAnywhere("sheetActionButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("quoteSheet") == nullptr; })) << logText();

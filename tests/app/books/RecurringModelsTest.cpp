@@ -129,10 +129,10 @@ TEST_F(RecurringModelsTest, SaveIsEnabledByANameAndATotalOfAtLeastACent) {
         bool enabled;
     };
     const std::vector<Case> cases{
-        {"Acme", "100.5", true},  {"Acme", "1000", true},   {"  ", "100", false},   {"Acme", "1,000", false},
-        {"Acme", "$100", false},  {"Acme", "-5", false},    {"Acme", "0", false},   {"Acme", "", false},
-        {"Acme", "0.004", false}, {"Acme", "1e400", false}, {"Acme", "inf", false}, {"Acme", "nan", false},
-        {"Acme", " 5", false},    {"Acme", "2e10", false},
+        {"Acme", "100.5", true},  {"Acme", "1000", true},   {"  ", "100", false},     {"Acme", "1,000", true},
+        {"Acme", "10,00", false}, {"Acme", "$100", false},  {"Acme", "-5", false},    {"Acme", "0", false},
+        {"Acme", "", false},      {"Acme", "0.004", false}, {"Acme", "1e400", false}, {"Acme", "inf", false},
+        {"Acme", "nan", false},   {"Acme", " 5", false},    {"Acme", "2e10", false},
     };
     for (const Case& c : cases) {
         RecurringSheetModel sheet(services);

@@ -37,7 +37,7 @@ TEST_F(NewTransactionSheetModelTest, AmountsReadAsTheWholeTextInCentsUpToTenMill
         std::optional<double> value;
     };
     for (const Case& c :
-         {Case{"1,250.50", 1250.5}, Case{"12,5", 125.0}, Case{"2.125", 2.13}, Case{"10,000,000", 1e7},
+         {Case{"1,250.50", 1250.5}, Case{"12,5", std::nullopt}, Case{"2.125", 2.13}, Case{"10,000,000", 1e7},
           Case{" 12", std::nullopt}, Case{"12 ", std::nullopt}, Case{"$12", std::nullopt}, Case{"inf", std::nullopt},
           Case{"nan", std::nullopt}, Case{"1e309", std::nullopt}, Case{"10000000.01", std::nullopt},
           Case{"0.004", std::nullopt}, Case{"0", std::nullopt}, Case{"-5", std::nullopt}, Case{"", std::nullopt}}) {

@@ -26,7 +26,7 @@ protected:
     SimpleEntrySheetModel sheet;
 };
 
-TEST_F(SimpleEntrySheetModelTest, OpensOnSoftwareOrSalesAndAmountsReadTrimmedInCents) {
+TEST_F(SimpleEntrySheetModelTest, OpensOnSoftwareOrSalesAndAmountsReadTrimmedInCentsNeverADecimalCommaAsThousands) {
     EXPECT_EQ(sheet.category(), "Software");
     EXPECT_TRUE(sheet.categoryOptions().contains("Software")) << "the picker shows the chosen name";
     sheet.setTitle("Adobe");
@@ -35,7 +35,7 @@ TEST_F(SimpleEntrySheetModelTest, OpensOnSoftwareOrSalesAndAmountsReadTrimmedInC
         std::optional<double> value;
     };
     for (const Case& c :
-         {Case{"1,234.50", 1234.5}, Case{" 12 ", 12.0}, Case{"12,5", 125.0}, Case{"$12", std::nullopt},
+         {Case{"1,234.50", 1234.5}, Case{" 12 ", 12.0}, Case{"12,5", std::nullopt}, Case{"$12", std::nullopt},
           Case{"12 50", std::nullopt}, Case{"", std::nullopt}, Case{"0.004", std::nullopt}, Case{"inf", std::nullopt},
           Case{"nan", std::nullopt}, Case{"1e309", std::nullopt}, Case{"20000000", std::nullopt}}) {
         sheet.setAmount(c.typed);

@@ -162,10 +162,10 @@ TEST_F(VoiceReviewSheetModelTest, AnUncertainAmountSavesWhatIsTypedWhenItReadsAb
         double saved;  // 0: Save stays off
     };
     const Case cases[] = {
-        {"1,250.5", 40, 1250.50}, {"12,50", 40, 1250.00}, {" 7.005 ", 40, 7.01},
-        {"inf", 40, 40},          {"nan", 40, 40},        {"1e400", 40, 40},
-        {"0x10", 40, 40},         {"-5", 40, 40},         {"0", 40, 40},
-        {"coffee", 40, 40},       {"", 40, 40},           {"abc", 0, 0},
+        {"1,250.5", 40, 1250.50}, {"12,50", 40, 40}, {" 7.005 ", 40, 7.01},
+        {"inf", 40, 40},          {"nan", 40, 40},   {"1e400", 40, 40},
+        {"0x10", 40, 40},         {"-5", 40, 40},    {"0", 40, 40},
+        {"coffee", 40, 40},       {"", 40, 40},      {"abc", 0, 0},
     };
     for (const Case& c : cases) {
         VoiceReviewEntry e = heard("Cafe Luna", c.heardAmount, "Expenses");
