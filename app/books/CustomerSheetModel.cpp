@@ -36,6 +36,11 @@ void CustomerSheetModel::setTotal(const QString& total) {
 
 bool CustomerSheetModel::canSave() const { return !customerName().empty() && BooksFormat::chargeable(total_); }
 
+QString CustomerSheetModel::totalProblem() const {
+    if (text::isBlank(total_.toStdString()) || BooksFormat::chargeable(total_)) return {};
+    return QStringLiteral("Enter the total as a number of at least one cent, such as 2750 or 2,750.00.");
+}
+
 std::string CustomerSheetModel::customerName() const { return text::trimmedSpaces(client_.toStdString()); }
 
 std::optional<Uuid> CustomerSheetModel::contactFor(const std::string& name) const {

@@ -3,8 +3,9 @@
 // the customer, what it is for and the total (tax included).
 //
 // Saving is allowed while the customer, trimmed of spaces and tabs, is not empty and the total is
-// chargeable (BooksFormat: a strict number that is at least a cent once rounded, so "1,500",
-// "abc", " 5", "inf" or "0.004" are not). What is saved is the trimmed customer, linked to the
+// chargeable (BooksFormat: a strict number that is at least a cent once rounded, so "15,00",
+// "abc", " 5", "inf" or "0.004" are not; "1,500" is). A total typed that is not chargeable says so
+// in `totalProblem`, so the disabled button has its reason. What is saved is the trimmed customer, linked to the
 // first contact found by that name; "Services" when "For" is empty (a "For" of spaces is kept);
 // the total as typed, unrounded. The store keeps these records silently or not at all: a sheet
 // whose record was not kept (read-only books) says why in `error` and keeps everything typed.
@@ -37,6 +38,8 @@ class CustomerSheetModel : public QObject {
     Q_PROPERTY(QString item READ item WRITE setItem NOTIFY fieldsChanged)
     Q_PROPERTY(QString total READ total WRITE setTotal NOTIFY fieldsChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY fieldsChanged)
+    // Why the typed total cannot be billed; empty while it can, or nothing is typed.
+    Q_PROPERTY(QString totalProblem READ totalProblem NOTIFY fieldsChanged)
     // Why the last save was refused (read-only books); empty when none was.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
@@ -51,6 +54,7 @@ public:
     QString total() const { return total_; }
     void setTotal(const QString& total);
     bool canSave() const;
+    QString totalProblem() const;
     QString error() const { return error_; }
 
 signals:

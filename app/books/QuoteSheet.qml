@@ -76,7 +76,7 @@ BookSheet {
     ProblemLine {
         objectName: "quoteSheetProblem"
         Layout.fillWidth: true
-        problem: rules.error
+        problem: rules.error !== "" ? rules.error : rules.totalProblem
     }
     SheetButtons {
         Layout.fillWidth: true

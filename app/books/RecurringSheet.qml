@@ -94,7 +94,7 @@ BookSheet {
     ProblemLine {
         objectName: "recurringSheetProblem"
         Layout.fillWidth: true
-        problem: rules.error
+        problem: rules.error !== "" ? rules.error : rules.totalProblem
     }
     SheetButtons {
         Layout.fillWidth: true

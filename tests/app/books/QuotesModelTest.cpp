@@ -187,6 +187,9 @@ TEST_F(QuotesModelTest, SaveQuoteIsEnabledByANameAndATotalOfAtLeastACent) {
         sheet.setClient(QString::fromUtf8(c.client));
         sheet.setTotal(QString::fromUtf8(c.total));
         EXPECT_EQ(sheet.canSave(), c.enabled) << c.client << " / " << c.total;
+        // A total that keeps the button off says why; a missing customer or total is plain to see.
+        const bool totalRefused = !c.enabled && std::string_view(c.client) == "Acme" && *c.total != '\0';
+        EXPECT_EQ(sheet.totalProblem().isEmpty(), !totalRefused) << c.client << " / " << c.total;
         // A disabled sheet files nothing, whoever asks.
         if (!c.enabled) {
             EXPECT_FALSE(sheet.save());
