@@ -79,6 +79,10 @@ class ImportStatementSheetModel : public QObject {
     Q_PROPERTY(bool showSkipped READ showSkipped WRITE setShowSkipped NOTIFY changed)
     // Roles: reason, line. Empty while the skipped lines are folded away.
     Q_PROPERTY(vorstel::RowListModel* skipped READ skipped CONSTANT)
+    // "Start my cash at $2,000.00, the balance before this statement's first row"; empty when the
+    // books' cash does not start from the statement. Chosen unless turned off.
+    Q_PROPERTY(QString openingBalanceText READ openingBalanceText NOTIFY changed)
+    Q_PROPERTY(bool useOpeningBalance READ useOpeningBalance WRITE setUseOpeningBalance NOTIFY changed)
     Q_PROPERTY(QString importTitle READ importTitle NOTIFY changed)
     Q_PROPERTY(bool canImport READ canImport NOTIFY changed)
     // The financial accounts the bank lines can go to, by name; empty when the books have none.
@@ -129,6 +133,9 @@ public:
     bool showSkipped() const { return showSkipped_; }
     void setShowSkipped(bool on);
     RowListModel* skipped() const { return skipped_; }
+    QString openingBalanceText() const;
+    bool useOpeningBalance() const;
+    void setUseOpeningBalance(bool on);
     QString importTitle() const;
     bool canImport() const;
     QStringList accounts() const;
