@@ -133,7 +133,10 @@ TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
     // The warning: nine still orbs appear one after another; only "Go to Home" leaves.
     settle(1600);
     EXPECT_EQ(textOf("firstRunWarningTitle"), "Your money lives on this computer.");
-    EXPECT_TRUE(textOf("firstRunWarningText").contains("<b>log out</b>"));
+    // Logging out writes a safety copy the start screen offers back: the warning says so.
+    EXPECT_EQ(textOf("firstRunWarningText"),
+              "Before you ever <b>log out</b>, export a backup from Settings. Logging out clears the books from this "
+              "computer but first saves a safety copy, which the start screen offers to restore.");
     const QList<QQuickItem*> orbs = visibleNamed("firstRunOrb");
     ASSERT_EQ(orbs.size(), 9);
     EXPECT_EQ(orbs.front()->childItems().front()->property("state").toString(), "working");
