@@ -422,6 +422,9 @@ void ImportStatementSheetModel::importAll() {
             importedText_ += QStringLiteral(" (") + QString::number(outcome.linked) +
                              (outcome.linked == 1 ? QStringLiteral(" linked to an entry you had already recorded)")
                                                   : QStringLiteral(" linked to entries you had already recorded)"));
+        if (outcome.openingBalance)
+            importedText_ += QStringLiteral("; your cash starts at ") +
+                             toQString(services_->store().formatMoney(*outcome.openingBalance, true));
     }
     if (outcome.problem.empty()) {
         done();

@@ -12,11 +12,12 @@
 //
 // The import: `importAll` writes the rows on the chosen financial account; when every row went in
 // the sheet asks to close (`closeRequested`), otherwise `importProblem` says which rows were not
-// imported and why, under a title that tells a partial import from one that brought nothing in,
-// and the sheet closes once the person has read it (`done`). Whatever went in is then told in
-// `importedText` ("3 transactions imported into Everyday account"), which the window shows once
-// the sheet has closed. The undo stays in the sheet and says in `notice` what it could not take
-// back.
+// imported and why, under a title that tells a partial import from one that brought nothing in
+// (or, every row in, that the starting cash was not set), and the sheet closes once the person has
+// read it (`done`). Whatever went in is then told in `importedText` ("3 transactions imported into
+// Everyday account"; "6 transactions imported; your cash starts at $2,000.00" when the statement's
+// opening balance was taken), which the window shows once the sheet has closed. The undo stays in
+// the sheet and says in `notice` what it could not take back.
 //
 // Thread-safety: GUI thread only.
 

@@ -4,12 +4,18 @@
 #include "BackupFiles.h"
 #include "DesktopAppFixture.h"
 #include "finance/FinancialTools.h"
+#include "kit/JsonCoding.h"
+#include "store/WidgetDataManager.h"
+#include "store/WidgetSnapshot.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include "shell/SingleInstance.h"
 
 #include <QFile>
 #include <QUuid>
+
+#include <fstream>
+#include <sstream>
 
 namespace vorstel::testing {
 namespace {
@@ -221,7 +227,21 @@ TEST_P(FirstRunWindowTest, TheFirstStatementStartsTheCashWhereTheBankHasIt) {
                                                             .auditLog = nullptr});
     EXPECT_DOUBLE_EQ(tools.getCurrentCash().totalCash, 1052.05);
     EXPECT_FALSE(tools.getCurrentCash().isEstimated);
-    EXPECT_DOUBLE_EQ(tools.getSafeToSpend(30).businessCashAvailable, 1052.05);
+    const SafeToSpendBreakdown safe = tools.getSafeToSpend(30);
+    EXPECT_DOUBLE_EQ(safe.businessCashAvailable, 1052.05);
+    EXPECT_GT(safe.estimatedSafeToSpend, 0);
+    // The widget's snapshot, written with the books, carries the same safe to spend.
+    const std::filesystem::path snapshotFile =
+        app->session()->paths()->applicationSupport / std::string(WidgetDataManager::snapshotFileName);
+    std::optional<double> widgetFigure;
+    EXPECT_TRUE(waitUntil([&] {
+        std::ifstream in(snapshotFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto shown = json::decodeText<WidgetSnapshot>(text.str());
+        if (shown.ok()) widgetFigure = shown->safeToSpend;
+        return widgetFigure == safe.estimatedSafeToSpend;
+    })) << widgetFigure.value_or(-1);
 
     // The books so far, then home.
     EXPECT_TRUE(showsStep("Here's Harbour Plumbing so far.")) << stepTitle().toStdString();
