@@ -164,6 +164,7 @@ void StatementImport::setAccount(std::optional<Uuid> account) {
     auto& now = result_->transactions;
     if (now.size() != old.size()) {
         fixed_.clear();
+        movedByHand_.clear();
         return;
     }
     for (std::size_t i = 0; i < now.size(); ++i) {
@@ -484,6 +485,9 @@ std::optional<double> StatementImport::openingBalanceOffer() const {
     if (store.currentBusiness().openingBalance || !store.financialAccounts().empty()) return offer;
     const auto& all = rows();
     if (all.empty()) return offer;
+    // A row whose money was changed by hand no longer follows the statement's balances.
+    if (std::any_of(all.begin(), all.end(), [this](const auto& row) { return movedByHand_.contains(row.id); }))
+        return offer;
     const Date first =
         std::min_element(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.date < b.date; })->date;
     // An entry before the statement moved money the statement's balance already holds.
@@ -533,6 +537,7 @@ void StatementImport::saveRow(ParsedBankTransaction row) {
     row.reviewReason.reset();
     row.isDuplicate = at->isDuplicate;  // the parser's mark stays
     fixed_.insert(row.id);
+    if (row.amount != at->amount || row.type != at->type || row.date != at->date) movedByHand_.insert(row.id);
     *at = std::move(row);
     rowsChanged();
 }

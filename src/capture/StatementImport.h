@@ -32,10 +32,11 @@
 //   rows it could undo and keeps the rest in the record.
 // - Starting cash: books with no financial account, no opening balance and nothing dated before
 //   the statement's first row know nothing of the money held before it, so their cash would be
-//   income less expenses alone. When the statement's running balance follows throughout and the
-//   balance before its first row is above 0, the review offers that balance as the business's
-//   opening balance (`openingBalanceOffer`), chosen unless the person turns it off. It is set only
-//   when every row went in, and the undo of that import takes it back (unless it was changed since).
+//   income less expenses alone. When the statement's running balance follows throughout, no row's
+//   money was changed by hand and the balance before its first row is above 0, the review offers
+//   that balance as the business's opening balance (`openingBalanceOffer`), chosen unless the
+//   person turns it off. It is set only when every row went in, and the undo of that import takes
+//   it back (unless it was changed since).
 // - Fix row: `parsedAmount` of a typed amount and `saveRow`, which replaces the row of that id and
 //   clears its review flag.
 //
@@ -288,7 +289,8 @@ private:
     bool filterDuplicates_ = true;
     std::set<Uuid> keepSeparate_;
     std::optional<Uuid> account_;
-    std::set<Uuid> fixed_;  // rows saved from the fix-row editor
+    std::set<Uuid> fixed_;        // rows saved from the fix-row editor
+    std::set<Uuid> movedByHand_;  // of those, the rows whose amount, direction or day was changed
     bool useOpeningBalance_ = true;
 
     std::uint64_t generation_ = 0;

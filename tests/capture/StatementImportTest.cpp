@@ -409,6 +409,19 @@ TEST_F(StatementImportTest, TheOpeningBalanceIsOfferedOnlyWhenTheBooksKnowNoCash
         EXPECT_EQ(import->openingBalanceOffer(), c.offer);
         EXPECT_EQ(import->openingBalanceText().has_value(), c.offer.has_value());
     }
+
+    // A row fixed by hand: a new category keeps the offer, a new amount no longer follows the
+    // statement's balances.
+    store = makeStore(false);
+    auto import = sheet();
+    import->load(kRunningBalance, "december.csv");
+    ParsedBankTransaction row = import->rows().front();
+    row.category = "Tools";
+    import->saveRow(row);
+    EXPECT_EQ(import->openingBalanceOffer(), 2000.0);
+    row.amount = 84.05;
+    import->saveRow(row);
+    EXPECT_EQ(import->openingBalanceOffer(), std::nullopt);
 }
 
 TEST_F(StatementImportTest, TheStartingCashIsSetOnlyWhenChosenAndEveryRowWentIn) {
