@@ -701,7 +701,7 @@ StatementImport::UndoOutcome StatementImport::undoLastImport() {
     }
 
     // The starting cash the import set goes with it, unless it was changed since.
-    const auto& opening = store.currentBusiness().openingBalance;
+    const std::optional<double> opening = store.currentBusiness().openingBalance;
     if (batch->openingBalance && opening && roundMoney(*opening) == roundMoney(*batch->openingBalance)) {
         FinancialSettingsChange change;
         change.clearOpeningBalance = true;
