@@ -389,6 +389,33 @@ Item {
                         font: Theme.fontCaption
                         color: Theme.textSecondary
                     }
+                    // The cash to start from, when the books know none and the statement's
+                    // balances give it.
+                    RowLayout {
+                        objectName: "importOpeningBalance"
+                        Layout.fillWidth: true
+                        visible: rules.openingBalanceText !== ""
+                        spacing: 10
+                        CheckBox {
+                            objectName: "importOpeningBalanceBox"
+                            Layout.alignment: Qt.AlignTop
+                            Accessible.name: rules.openingBalanceText
+                            checked: rules.useOpeningBalance
+                            onToggled: rules.useOpeningBalance = checked
+                        }
+                        Text {
+                            objectName: "importOpeningBalanceText"
+                            Layout.fillWidth: true
+                            wrapMode: Text.WordWrap
+                            text: rules.openingBalanceText
+                            font: Theme.fontCaptionMedium
+                            color: Theme.textPrimary
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: rules.useOpeningBalance = !rules.useOpeningBalance
+                            }
+                        }
+                    }
                     // Which account the statement is of, when the books have more than one.
                     RowLayout {
                         visible: rules.accounts.length > 1

@@ -150,6 +150,20 @@ void ImportStatementSheetModel::setShowSkipped(bool on) {
     refresh();
 }
 
+QString ImportStatementSheetModel::openingBalanceText() const {
+    if (!import_) return {};
+    const auto text = import_->openingBalanceText();
+    return text ? toQString(*text) : QString();
+}
+
+bool ImportStatementSheetModel::useOpeningBalance() const { return import_ && import_->useOpeningBalance(); }
+
+void ImportStatementSheetModel::setUseOpeningBalance(bool on) {
+    if (!import_ || import_->useOpeningBalance() == on) return;
+    import_->setUseOpeningBalance(on);
+    emit changed();
+}
+
 QString ImportStatementSheetModel::importTitle() const {
     return import_ ? toQString(import_->importButtonTitle()) : QString();
 }
@@ -408,6 +422,9 @@ void ImportStatementSheetModel::importAll() {
             importedText_ += QStringLiteral(" (") + QString::number(outcome.linked) +
                              (outcome.linked == 1 ? QStringLiteral(" linked to an entry you had already recorded)")
                                                   : QStringLiteral(" linked to entries you had already recorded)"));
+        if (outcome.openingBalance)
+            importedText_ += QStringLiteral("; your cash starts at ") +
+                             toQString(services_->store().formatMoney(*outcome.openingBalance, true));
     }
     if (outcome.problem.empty()) {
         done();
@@ -416,7 +433,9 @@ void ImportStatementSheetModel::importAll() {
     // What went in is written: the review goes, so nothing can be imported twice while the
     // person reads which rows stayed out.
     importProblem_ = toQString(outcome.problem);
-    if (imported > 0) {
+    if (outcome.refused == 0) {
+        importProblemTitle_ = QStringLiteral("Your starting cash was not set");
+    } else if (imported > 0) {
         importProblemTitle_ = QStringLiteral("Not every row was imported");
     } else {
         // Nothing went in: besides the rows the books refused, say what else the statement held.

@@ -12,11 +12,12 @@
 //
 // The import: `importAll` writes the rows on the chosen financial account; when every row went in
 // the sheet asks to close (`closeRequested`), otherwise `importProblem` says which rows were not
-// imported and why, under a title that tells a partial import from one that brought nothing in,
-// and the sheet closes once the person has read it (`done`). Whatever went in is then told in
-// `importedText` ("3 transactions imported into Everyday account"), which the window shows once
-// the sheet has closed. The undo stays in the sheet and says in `notice` what it could not take
-// back.
+// imported and why, under a title that tells a partial import from one that brought nothing in
+// (or, every row in, that the starting cash was not set), and the sheet closes once the person has
+// read it (`done`). Whatever went in is then told in `importedText` ("3 transactions imported into
+// Everyday account"; "6 transactions imported; your cash starts at $2,000.00" when the statement's
+// opening balance was taken), which the window shows once the sheet has closed. The undo stays in
+// the sheet and says in `notice` what it could not take back.
 //
 // Thread-safety: GUI thread only.
 
@@ -79,6 +80,10 @@ class ImportStatementSheetModel : public QObject {
     Q_PROPERTY(bool showSkipped READ showSkipped WRITE setShowSkipped NOTIFY changed)
     // Roles: reason, line. Empty while the skipped lines are folded away.
     Q_PROPERTY(vorstel::RowListModel* skipped READ skipped CONSTANT)
+    // "Start my cash at $2,000.00, the balance before this statement's first row"; empty when the
+    // books' cash does not start from the statement. Chosen unless turned off.
+    Q_PROPERTY(QString openingBalanceText READ openingBalanceText NOTIFY changed)
+    Q_PROPERTY(bool useOpeningBalance READ useOpeningBalance WRITE setUseOpeningBalance NOTIFY changed)
     Q_PROPERTY(QString importTitle READ importTitle NOTIFY changed)
     Q_PROPERTY(bool canImport READ canImport NOTIFY changed)
     // The financial accounts the bank lines can go to, by name; empty when the books have none.
@@ -129,6 +134,9 @@ public:
     bool showSkipped() const { return showSkipped_; }
     void setShowSkipped(bool on);
     RowListModel* skipped() const { return skipped_; }
+    QString openingBalanceText() const;
+    bool useOpeningBalance() const;
+    void setUseOpeningBalance(bool on);
     QString importTitle() const;
     bool canImport() const;
     QStringList accounts() const;

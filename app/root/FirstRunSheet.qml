@@ -304,7 +304,7 @@ Item {
                         objectName: "firstRunWarningText"
                         Layout.fillWidth: true
                         textFormat: Text.StyledText
-                        text: "Before you ever <b>log out</b>, export a backup from Settings. Logging out wipes everything on this device — no backup, no way back."
+                        text: "Before you ever <b>log out</b>, export a backup from Settings. Logging out clears the books from this computer but first saves a safety copy, which the start screen offers to restore."
                         font: Theme.fontBody
                         color: Theme.textSecondary
                         wrapMode: Text.WordWrap

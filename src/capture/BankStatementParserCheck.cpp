@@ -131,8 +131,9 @@ bool tableLabel(const Regex& label, const std::string& words) { return label.fir
 long long absCents(long long cents) { return cents < 0 ? -cents : cents; }
 
 struct RunningBalance {
-    int compared = 0;                 // rows whose balance could be compared with an earlier one
-    std::vector<std::size_t> breaks;  // places among the transactions
+    int compared = 0;                  // rows whose balance could be compared with an earlier one
+    std::vector<std::size_t> breaks;   // places among the transactions
+    std::optional<long long> opening;  // the balance before the oldest row, from the first balance met
 };
 
 // Each row's balance against the balance before it plus the rows since, walking from the first
@@ -157,6 +158,8 @@ RunningBalance walkBalances(const std::vector<ParsedBankTransaction>& transactio
             const std::size_t next = newestFirst ? i - 1 : i + 1;
             if (balances[next] == balances[i] && transactions[next].date == row.date) continue;
         }
+        if (long long before = 0; !hasPrevious && !__builtin_sub_overflow(*balances[i], moved, &before))
+            walk.opening = before;
         if (hasPrevious) {
             ++walk.compared;
             long long expected = 0;
@@ -310,7 +313,12 @@ std::optional<StatementCheck> BankStatementParser::wholeFileCheck(
 
     if (mismatches.empty()) {
         const bool printedAny = hasIn || hasOut || hasBalances;
-        return StatementCheck{true, std::string(printedAny ? kChecksOutMessage : kBalanceChecksOutMessage), {}};
+        std::optional<double> before;
+        if (running.compared > 0) {
+            const std::optional<long long> cents = opening != printed.end() ? opening->second : running.opening;
+            if (cents) before = fromCents(*cents);
+        }
+        return StatementCheck{true, std::string(printedAny ? kChecksOutMessage : kBalanceChecksOutMessage), {}, before};
     }
     std::string message;
     for (const auto& sentence : mismatches) {

@@ -105,8 +105,28 @@ bool containsAnyOf(std::string_view text, const std::array<std::string_view, N>&
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Tax offices, banks and payment schemes written in capitals: titles keep them so ("ATO Payment",
+// not "Ato Payment"). Any other word in capitals, however short, is title-cased like the rest.
+constexpr std::array<std::string_view, 21> kKeptAcronyms{"ABN", "ACH", "ANZ",    "ATM",  "ATO",  "BAS",  "BPAY",
+                                                         "BSB", "CBA", "EFTPOS", "EIN",  "GST",  "HMRC", "HSBC",
+                                                         "IRD", "IRS", "NAB",    "PAYE", "PAYG", "TFN",  "VAT"};
+
+// A word of capitals from kKeptAcronyms, with any punctuation around it ("(GST)", "ATO,").
+bool isKeptAcronym(std::string_view word) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto first = std::find_if(word.begin(), word.end(), letter);
+    const auto last = std::find_if(word.rbegin(), word.rend(), letter).base();
+    if (first >= last) return false;
+    const std::string_view core(first, last);
+    // Only punctuation around the letters: "ATO2024" is a reference, not the tax office.
+    const auto punctuation = [](char c) { return std::ispunct(static_cast<unsigned char>(c)) != 0; };
+    if (!std::all_of(word.begin(), first, punctuation) || !std::all_of(last, word.end(), punctuation)) return false;
+    return isOneOf(core, kKeptAcronyms);
+}
+
 std::string capitaliseWord(std::string_view word) {
     if (word.empty()) return {};
+    if (isKeptAcronym(word)) return std::string(word);
     // Most words of a statement are ASCII: no Unicode case mapping is needed for them.
     if (std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         std::string out = statementtext::asciiLowercased(word);

@@ -190,18 +190,26 @@ const std::array<Sentence, 14> kTimes{Sentence{},
 const std::array<Sentence, 6> kArticles{Sentence{},    Sentence{"the"}, Sentence{},
                                         Sentence{"a"}, Sentence{},      Sentence{"my"}};
 
-// The things of one direction: the parser's keywords and category names of it, then the person's names.
-std::vector<Sentence> things(const std::vector<CategoryKeyword>& keywords, const std::vector<std::string>& names) {
-    std::vector<Sentence> out;
+// The things of one direction: the parser's keywords and category names of it, then the person's
+// names (from `firstName` on), which are said without an article ("at Joe's Plumbing", never "at a
+// Joe's Plumbing").
+struct Things {
+    std::vector<Sentence> list;
+    std::size_t firstName = 0;
+};
+
+Things things(const std::vector<CategoryKeyword>& keywords, const std::vector<std::string>& names) {
+    Things out;
     std::set<Sentence> seen;
     auto add = [&](const std::string& name) {
         Sentence words = DictationLanguageModel::wordsOf(name);
-        if (!words.empty() && seen.insert(words).second) out.push_back(std::move(words));
+        if (!words.empty() && seen.insert(words).second) out.list.push_back(std::move(words));
     };
     for (const CategoryKeyword& k : keywords) {
         add(std::string(k.keyword));
         add(std::string(k.category));
     }
+    out.firstName = out.list.size();
     for (const std::string& name : names) add(name);
     return out;
 }
@@ -210,8 +218,9 @@ std::vector<Sentence> things(const std::vector<CategoryKeyword>& keywords, const
 // templates say amounts) and every thing once in each template. Templates and things are taken in turn; the kind of amount, the amount, the
 // article and the time are drawn from a fixed pseudo-random sequence, so that none of them keeps
 // company with one template or one thing, and the model is the same on every run.
-void addSentences(const std::vector<Template>& templates, const AmountKinds& amountKinds,
-                  const std::vector<Sentence>& thingList, std::vector<Sentence>& out) {
+void addSentences(const std::vector<Template>& templates, const AmountKinds& amountKinds, const Things& things,
+                  std::vector<Sentence>& out) {
+    const std::vector<Sentence>& thingList = things.list;
     if (thingList.empty()) return;
     std::size_t largest = 0;
     for (const auto& kind : amountKinds) largest = std::max(largest, kind.size());
@@ -225,7 +234,8 @@ void addSentences(const std::vector<Template>& templates, const AmountKinds& amo
     std::array<std::size_t, 4> nextOfKind{};
     for (std::size_t k = 0; k < count; ++k) {
         const Template& shape = templates[k % templates.size()];
-        const Sentence& thing = thingList[(k / templates.size()) % thingList.size()];
+        const std::size_t thingAt = (k / templates.size()) % thingList.size();
+        const Sentence& thing = thingList[thingAt];
         Sentence sentence;
         for (const Part& part : shape) {
             if (const auto* word = std::get_if<std::string_view>(&part)) {
@@ -241,8 +251,9 @@ void addSentences(const std::vector<Template>& templates, const AmountKinds& amo
                     break;
                 }
                 case Slot::thing: {
+                    // Drawn for a name too, so the other sentences stay as they are.
                     const Sentence& article = kArticles[pick(kArticles.size())];
-                    sentence.insert(sentence.end(), article.begin(), article.end());
+                    if (thingAt < things.firstName) sentence.insert(sentence.end(), article.begin(), article.end());
                     sentence.insert(sentence.end(), thing.begin(), thing.end());
                     break;
                 }

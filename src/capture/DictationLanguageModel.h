@@ -8,10 +8,10 @@
 // time after them ("today", "yesterday", "last week", ...). AMOUNT runs through the amounts in words
 // from "one" to the thousands, with or without "dollars" or "bucks", with cents ("twelve dollars and
 // fifty cents") and in the price form ("forty five fifty"). THING runs through every word the entry
-// parser reads as a category (its keyword tables and the category names) and the names the person
-// uses (merchants, categories), alone or after "the", "a" or "my". Templates and things are taken
-// in turn and the amounts, articles and times drawn from a fixed pseudo-random sequence, so the model
-// is the same on every run and favours no one phrase. Questions asked in the chat
+// parser reads as a category (its keyword tables and the category names), alone or after "the", "a"
+// or "my", and the names the person uses (merchants, categories), always alone. Templates and things
+// are taken in turn and the amounts, articles and times drawn from a fixed pseudo-random sequence,
+// so the model is the same on every run and favours no one phrase. Questions asked in the chat
 // ("how much did I spend on THING this month", "what is my profit", ...) are counted too, fewer.
 //
 // The counts are smoothed by absolute discounting with back-off (each order gives up kDiscount of

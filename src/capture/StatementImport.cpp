@@ -8,6 +8,7 @@
 #include "kit/Text.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -37,7 +38,10 @@ std::string refusalReason(StoreRefusal refusal, bool one) {
 
 StatementImport::StatementImport(Services services)
     : services_(std::move(services)), self_(std::make_shared<StatementImport*>(this)) {
-    storeToken_ = services_.store.subscribe([this](auto) { candidates_.reset(); });
+    storeToken_ = services_.store.subscribe([this](auto) {
+        candidates_.reset();
+        openingBalanceOffer_.reset();
+    });
 }
 
 StatementImport::~StatementImport() {
@@ -160,6 +164,7 @@ void StatementImport::setAccount(std::optional<Uuid> account) {
     auto& now = result_->transactions;
     if (now.size() != old.size()) {
         fixed_.clear();
+        movedByHand_.clear();
         return;
     }
     for (std::size_t i = 0; i < now.size(); ++i) {
@@ -264,7 +269,10 @@ void StatementImport::finish() { newGeneration(); }
 
 // ---- Review --------------------------------------------------------------------------------------
 
-void StatementImport::rowsChanged() { candidates_.reset(); }
+void StatementImport::rowsChanged() {
+    candidates_.reset();
+    openingBalanceOffer_.reset();
+}
 
 const std::vector<ParsedBankTransaction>& StatementImport::rows() const {
     static const std::vector<ParsedBankTransaction> none;
@@ -463,6 +471,51 @@ std::optional<StatementImport::MatchLine> StatementImport::matchLine(const Parse
                      "Keep separate"};
 }
 
+// ---- Starting cash -------------------------------------------------------------------------------
+
+std::optional<double> StatementImport::openingBalanceOffer() const {
+    if (openingBalanceOffer_) return *openingBalanceOffer_;
+    auto& offer = openingBalanceOffer_.emplace();
+    const AccountingStore& store = services_.store;
+    if (!result_ || !result_->check || !result_->check->matches || !result_->check->openingBalance) return offer;
+    const double opening = roundMoney(*result_->check->openingBalance);
+    // A balance of 0 or less is no opening balance the books count.
+    if (!(opening > 0) || !toCents(opening)) return offer;
+    // Books that know their cash already: an opening balance or an account holds it.
+    if (store.currentBusiness().openingBalance || !store.financialAccounts().empty()) return offer;
+    const auto& all = rows();
+    if (all.empty()) return offer;
+    // A row whose money was changed by hand no longer follows the statement's balances.
+    if (std::any_of(all.begin(), all.end(), [this](const auto& row) { return movedByHand_.contains(row.id); }))
+        return offer;
+    const Date first =
+        std::min_element(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.date < b.date; })->date;
+    // An entry before the statement moved money the statement's balance already holds.
+    const auto entries = store.activeTransactions();
+    if (std::any_of(entries.begin(), entries.end(), [first](const Transaction& t) { return t.date < first; }))
+        return offer;
+    offer = opening;
+    return offer;
+}
+
+std::optional<std::string> StatementImport::openingBalanceText() const {
+    const auto opening = openingBalanceOffer();
+    if (!opening) return std::nullopt;
+    return "Start my cash at " + services_.store.formatMoney(*opening, true) +
+           ", the balance before this statement's first row";
+}
+
+void StatementImport::startCashAt(double openingBalance, ImportOutcome& outcome) {
+    FinancialSettingsChange change;
+    change.openingBalance = openingBalance;
+    if (const StoreResult set = SettingsOperations(services_.store).updateFinancialSettings(change); !set) {
+        if (!outcome.problem.empty()) outcome.problem += " ";
+        outcome.problem += "Your starting cash was not set: " + refusalReason(set.error(), true) + ".";
+        return;
+    }
+    outcome.openingBalance = openingBalance;
+}
+
 // ---- Fix row -------------------------------------------------------------------------------------
 
 std::optional<double> StatementImport::parsedAmount(std::string_view text) {
@@ -484,6 +537,7 @@ void StatementImport::saveRow(ParsedBankTransaction row) {
     row.reviewReason.reset();
     row.isDuplicate = at->isDuplicate;  // the parser's mark stays
     fixed_.insert(row.id);
+    if (row.amount != at->amount || row.type != at->type || row.date != at->date) movedByHand_.insert(row.id);
     *at = std::move(row);
     rowsChanged();
 }
@@ -492,6 +546,8 @@ void StatementImport::saveRow(ParsedBankTransaction row) {
 
 StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> account) {
     AccountingStore& store = services_.store;
+    // Judged on the books as they are before the import changes them.
+    const std::optional<double> opening = useOpeningBalance_ ? openingBalanceOffer() : std::nullopt;
     const std::map<Uuid, Transaction> pairs = candidates();
     const std::vector<ParsedBankTransaction> rowsToImport = eligible();
     const auto linkedTo = [&](const ParsedBankTransaction& row) -> const Transaction* {
@@ -568,17 +624,24 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
         if (existing != nullptr) ++outcome.linked;
     }
 
-    StatementImportBatch batch{
-        created, services_.clock.now(),      sourceName_,
-        lines,   store.currentBusiness().id, transferLines.empty() ? std::nullopt : std::optional(transferLines)};
-    if (auto encoded = json::encode(batch)) services_.settings.setText(kLastImportKey, encoded.value().dump());
-
     for (const auto& [refusal, count] : refusals) {
         outcome.refused += count;
         if (!outcome.problem.empty()) outcome.problem += " ";
         outcome.problem += counted(static_cast<std::size_t>(count), "row was", "rows were") +
                            " not imported: " + refusalReason(refusal, count == 1) + ".";
     }
+    // The statement's balance holds every row: with one missing, the cash would start wrong.
+    if (opening && outcome.refused == 0 && outcome.created + outcome.linked + outcome.transfers > 0)
+        startCashAt(*opening, outcome);
+
+    StatementImportBatch batch{created,
+                               services_.clock.now(),
+                               sourceName_,
+                               lines,
+                               store.currentBusiness().id,
+                               transferLines.empty() ? std::nullopt : std::optional(transferLines),
+                               outcome.openingBalance};
+    if (auto encoded = json::encode(batch)) services_.settings.setText(kLastImportKey, encoded.value().dump());
     return outcome;
 }
 
@@ -635,6 +698,21 @@ StatementImport::UndoOutcome StatementImport::undoLastImport() {
         keptLines.insert(keptLines.end(), remove.begin(), remove.end());
         outcome.problem =
             "The statement's bank lines could not be removed: " + refusalReason(removed.error(), false) + ".";
+    }
+
+    // The starting cash the import set goes with it, unless it was changed since.
+    const std::optional<double> opening = store.currentBusiness().openingBalance;
+    if (batch->openingBalance && opening && roundMoney(*opening) == roundMoney(*batch->openingBalance)) {
+        FinancialSettingsChange change;
+        change.clearOpeningBalance = true;
+        if (const StoreResult cleared = SettingsOperations(store).updateFinancialSettings(change); !cleared) {
+            if (!outcome.problem.empty()) outcome.problem += " ";
+            outcome.problem += "The starting cash it set stays: " + refusalReason(cleared.error(), false) + ".";
+        } else {
+            batch->openingBalance.reset();
+        }
+    } else {
+        batch->openingBalance.reset();
     }
 
     if (kept.empty() && outcome.problem.empty()) {

@@ -30,6 +30,13 @@
 //   why. The record of the last import (setting kLastImportKey, JSON with dates as seconds since
 //   2001) names its business; `undoLastImport` deletes its entries, removes the bank lines of the
 //   rows it could undo and keeps the rest in the record.
+// - Starting cash: books with no financial account, no opening balance and nothing dated before
+//   the statement's first row know nothing of the money held before it, so their cash would be
+//   income less expenses alone. When the statement's running balance follows throughout, no row's
+//   money was changed by hand and the balance before its first row is above 0, the review offers
+//   that balance as the business's opening balance (`openingBalanceOffer`), chosen unless the
+//   person turns it off. It is set only when every row went in, and the undo of that import takes
+//   it back (unless it was changed since).
 // - Fix row: `parsedAmount` of a typed amount and `saveRow`, which replaces the row of that id and
 //   clears its review flag.
 //
@@ -76,6 +83,8 @@ struct StatementImportBatch {
     // Bank lines of rows it took as money between the person's own accounts (no entry stands for
     // them); among `itemIds` too. Absent in records of imports that made none.
     std::optional<std::vector<Uuid>> transferIds;
+    // The opening balance it gave the business; absent when it gave none.
+    std::optional<double> openingBalance;
 
     template <class Fields>
     void coding(Fields& f) {
@@ -85,6 +94,7 @@ struct StatementImportBatch {
         f.optional("itemIds", itemIds);
         f.optional("businessId", businessId);
         f.optional("transferIds", transferIds);
+        f.optional("openingBalance", openingBalance);
     }
     bool operator==(const StatementImportBatch&) const = default;
 };
@@ -198,6 +208,16 @@ public:
     // A day as the review writes it (the abbreviated date style).
     std::string dayText(Date date) const;
 
+    // ---- Starting cash ---------------------------------------------------------------------------
+    // The balance before the statement's first row, rounded to cents, when the books may start
+    // their cash at it; none otherwise.
+    std::optional<double> openingBalanceOffer() const;
+    // "Start my cash at $2,000.00, the balance before this statement's first row"; none without
+    // an offer.
+    std::optional<std::string> openingBalanceText() const;
+    bool useOpeningBalance() const { return useOpeningBalance_; }
+    void setUseOpeningBalance(bool on) { useOpeningBalance_ = on; }
+
     // ---- Fix row ---------------------------------------------------------------------------------
     // The size of the amount typed, or nothing for text without an amount and for 0.
     static std::optional<double> parsedAmount(std::string_view text);
@@ -211,7 +231,8 @@ public:
         int created = 0;
         int linked = 0;
         int refused = 0;
-        int transfers = 0;  // rows recorded as money between the person's own accounts
+        int transfers = 0;                     // rows recorded as money between the person's own accounts
+        std::optional<double> openingBalance;  // the opening balance the import gave the business
         // Says which rows were not imported and why; empty when every row was.
         std::string problem;
     };
@@ -237,6 +258,8 @@ private:
     bool hasOtherAccount() const;
     // Transfer rows with no other account become owner money.
     void settleTransfers();
+    // Sets the offered opening balance after an import that took every row; says why when it could not.
+    void startCashAt(double openingBalance, ImportOutcome& outcome);
     // The banner of columns not found: why, and the button to choose them when a map could help.
     StatementBanner columnsBanner() const;
     // The sheet, while it is alive and still on `generation`; null once it moved on or went.
@@ -266,13 +289,16 @@ private:
     bool filterDuplicates_ = true;
     std::set<Uuid> keepSeparate_;
     std::optional<Uuid> account_;
-    std::set<Uuid> fixed_;  // rows saved from the fix-row editor
+    std::set<Uuid> fixed_;        // rows saved from the fix-row editor
+    std::set<Uuid> movedByHand_;  // of those, the rows whose amount, direction or day was changed
+    bool useOpeningBalance_ = true;
 
     std::uint64_t generation_ = 0;
     std::stop_source workStop_;               // the reading or mapping of the current generation
     std::shared_ptr<StatementImport*> self_;  // cleared on destruction, so a late answer finds nothing
 
     mutable std::optional<std::map<Uuid, Transaction>> candidates_;
+    mutable std::optional<std::optional<double>> openingBalanceOffer_;  // worked out once, like `candidates_`
     AccountingStore::SubscriptionToken storeToken_ = 0;
 };
 

@@ -74,6 +74,9 @@ struct StatementCheck {
     bool matches = false;                    // every printed total found agrees with the parsed rows
     std::string message;                     // the sentence to show
     std::vector<std::size_t> rowsThatBreak;  // the entries (their places) whose balance does not follow
+    // The balance before the oldest row, when the rows carry a running balance and everything agrees:
+    // the opening balance printed, else the oldest row's balance less what that row moved.
+    std::optional<double> openingBalance{};
 
     bool operator==(const StatementCheck&) const = default;
 };

@@ -66,7 +66,7 @@ const std::vector<CategoryKeyword>& expenseKeywords() {
           "bunnings", "stationery", "auspost", "australia post", "fedex", "dhl", "shipping", "supplies"}},
         {"Fuel",
          {"fuel", "gas", "petrol", "diesel", "shell", "bp", "chevron", "exxon", "7-eleven", "ampol", "caltex",
-          "united petroleum", "mobil", "unleaded", "e10"}},
+          "united petroleum", "mobil", "unleaded", "e10", "coles express"}},
         {"Meals",
          {"coffee", "starbucks", "lunch", "dinner", "breakfast", "restaurant", "cafe", "subway", "chipotle",
           "uber eats", "doordash", "mcdonalds", "kfc", "bakery", "bistro"}},

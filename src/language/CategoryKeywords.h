@@ -1,7 +1,7 @@
 #pragma once
 // The fixed category lists and keyword tables the language service reads: the built-in expense and
 // income categories, and the two tables that map a lower-case keyword to the category it suggests
-// (156 keywords for money out, 30 for money in). A keyword occurs once per table.
+// (157 keywords for money out, 30 for money in). A keyword occurs once per table.
 //
 // The tables have no order of their own: every search over them takes the keywords longest first
 // (by characters), keywords of equal length in ascending text order, which is the order these

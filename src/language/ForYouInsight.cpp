@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +25,7 @@ namespace {
 constexpr std::array<std::string_view, 5> kWatchedCategories{"Software", "Supplies", "Fuel", "Meals", "Travel"};
 constexpr std::size_t kRecentTransactions = 5;
 constexpr double kWatchedMonthlyTotal = 200;
+constexpr int kUsualMonths = 3;  // the calendar months before this one that give a category's usual spending
 
 std::vector<ForYouInsight> card(std::string headline, std::string explanation, std::string_view category,
                                 std::string_view action) {
@@ -126,11 +129,15 @@ std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, co
     if (!inputs.records) made = CompactTransactions::ofOldestFirst(transactions.oldestFirst());
     const CompactTransactions& records = inputs.records ? *inputs.records : *made;
 
-    // 6. A watched category running high this month.
+    // 6. A watched category running high this month. "Higher than usual" needs a usual: the
+    // category's monthly average over the previous three calendar months, counting only the months
+    // the books reach back to (from the month of their earliest entry), and the category must have
+    // expenses in at least one of them. This month's total must reach the floor and be at least a
+    // quarter above that average.
     if (transactions.size() >= 4) {
         const Date monthStart = calendar.startOfMonth(now);
         const Date nextMonthStart = calendar.addingMonths(monthStart, 1);
-        std::array<double, kWatchedCategories.size()> totals{};
+        const Date usualStart = calendar.addingMonths(monthStart, -kUsualMonths);
         std::vector<int> watchedOf(records.categories().size(), -1);
         for (std::size_t number = 0; number < records.categories().size(); ++number) {
             const auto watched =
@@ -138,16 +145,32 @@ std::vector<ForYouInsight> generateForYouInsights(const ForYouInputs& inputs, co
             if (watched != kWatchedCategories.end())
                 watchedOf[number] = static_cast<int>(watched - kWatchedCategories.begin());
         }
-        records.forEachAmountDatedIn(DateSpan{monthStart, nextMonthStart}, [&](const CompactSum& kind, double amount) {
-            if (!kind.isIncome() && watchedOf[kind.category] >= 0)
-                totals[static_cast<std::size_t>(watchedOf[kind.category])] += amount;
-        });
+        const auto watchedTotals = [&](const DateSpan& span) {
+            std::array<double, kWatchedCategories.size()> totals{};
+            records.forEachAmountDatedIn(span, [&](const CompactSum& kind, double amount) {
+                if (!kind.isIncome() && watchedOf[kind.category] >= 0)
+                    totals[static_cast<std::size_t>(watchedOf[kind.category])] += amount;
+            });
+            return totals;
+        };
+        const auto thisMonth = watchedTotals(DateSpan{monthStart, nextMonthStart});
+        const auto before = watchedTotals(DateSpan{usualStart, monthStart});
+        // The months of the three that the books reach: those ending after their earliest entry.
+        const std::optional<Date> earliest = records.earliestIn(
+            DateSpan{Date::fromReferenceSeconds(-std::numeric_limits<double>::infinity()), monthStart});
+        std::int64_t covered = 0;
+        for (int back = 1; earliest && back <= kUsualMonths; ++back)
+            if (*earliest < calendar.addingMonths(monthStart, 1 - back)) ++covered;
         for (std::size_t index = 0; index < kWatchedCategories.size(); ++index) {
-            if (totals[index] < kWatchedMonthlyTotal) continue;
+            if (thisMonth[index] < kWatchedMonthlyTotal || covered == 0) continue;
+            // In whole cents: this month ≥ 1.25 × (before ÷ covered), or 4 × this × covered ≥ 5 × before.
+            const SumCents current = std::llround(thisMonth[index] * 100);
+            const SumCents usual = std::llround(before[index] * 100);
+            if (usual <= 0 || 4 * current * covered < 5 * usual) continue;
             const std::string category(kWatchedCategories[index]);
             return card(
                 category + " spending is running higher than usual.",
-                "Total " + text::lowercased(category) + " expenses reached " + whole(totals[index]) + " this month.",
+                "Total " + text::lowercased(category) + " expenses reached " + whole(thisMonth[index]) + " this month.",
                 "Spending Change", "View activity →");
         }
     }

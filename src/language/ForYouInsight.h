@@ -15,10 +15,13 @@
 //      and at least 10 above the learnt typical amount of its title: "<title> is higher than usual
 //      this month." / "Recorded at $<amount> compared to typical $<typical>.";
 //   6. with 4 or more transactions, the first of Software, Supplies, Fuel, Meals, Travel whose
-//      expenses this calendar month reach 200: "<category> spending is running higher than usual.";
+//      expenses this calendar month reach 200 and are at least a quarter above its monthly average
+//      over the previous three calendar months (over those of the three from the month of the books'
+//      earliest entry on), when it has expenses in at least one of them: "<category> spending is
+//      running higher than usual." / "Total <category> expenses reached $<total> this month.";
 //   7. expenses grouped by capitalised title, groups in order of first appearance: the first of 3 or
 //      more that no recurring item names (ignoring case): "<title> looks monthly.".
-// Otherwise no card. Rules 6 and 7 read the compact records (the month's sums and the counts of
+// Otherwise no card. Rules 6 and 7 read the compact records (the months' sums and the counts of
 // each title), reading the list only up to the newest expense of a group that qualifies.
 //
 // Thread-safety: main thread (reads the learning memory).

@@ -3,11 +3,19 @@
 // its recovery-key prompt and its confirmation; the start screen's offer of the newest backup.
 #include "BackupFiles.h"
 #include "DesktopAppFixture.h"
+#include "finance/FinancialTools.h"
+#include "kit/JsonCoding.h"
+#include "store/WidgetDataManager.h"
+#include "store/WidgetSnapshot.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include "shell/SingleInstance.h"
 
+#include <QFile>
 #include <QUuid>
+
+#include <fstream>
+#include <sstream>
 
 namespace vorstel::testing {
 namespace {
@@ -131,7 +139,10 @@ TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
     // The warning: nine still orbs appear one after another; only "Go to Home" leaves.
     settle(1600);
     EXPECT_EQ(textOf("firstRunWarningTitle"), "Your money lives on this computer.");
-    EXPECT_TRUE(textOf("firstRunWarningText").contains("<b>log out</b>"));
+    // Logging out writes a safety copy the start screen offers back: the warning says so.
+    EXPECT_EQ(textOf("firstRunWarningText"),
+              "Before you ever <b>log out</b>, export a backup from Settings. Logging out clears the books from this "
+              "computer but first saves a safety copy, which the start screen offers to restore.");
     const QList<QQuickItem*> orbs = visibleNamed("firstRunOrb");
     ASSERT_EQ(orbs.size(), 9);
     EXPECT_EQ(orbs.front()->childItems().front()->property("state").toString(), "working");
@@ -153,6 +164,103 @@ TEST_P(FirstRunWindowTest, ANewUserGoesThroughTheFirstRunToHomeAndItStaysDone) {
     EXPECT_EQ(anywhere("firstRunSheet"), nullptr);
     ASSERT_TRUE(app->session()->auth().currentBusiness());
     EXPECT_EQ(app->session()->auth().currentBusiness()->name, "Acme Co");
+}
+
+// A new business's first statement through the first-run sheet: its running balance starts the
+// books' cash, so the cash the books show is the cash the bank shows; its rows read as a person
+// would name and file them, and the first day has no spending "higher than usual".
+TEST_P(FirstRunWindowTest, TheFirstStatementStartsTheCashWhereTheBankHasIt) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    QFile csv(home.filePath("december.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(
+        "Date,Description,Debit,Credit,Balance\n"
+        "02/12/2025,\"BUNNINGS 123 SYDNEY\",84.50,,1915.50\n"
+        "03/12/2025,\"Transfer from J SMITH inv 1001\",,1200.00,3115.50\n"
+        "05/12/2025,\"SHELL COLES EXPRESS\",62.10,,3053.40\n"
+        "09/12/2025,\"TELSTRA BILL\",89.00,,2964.40\n"
+        "11/12/2025,\"REECE PLUMBING SUPPLIES\",412.35,,2552.05\n"
+        "12/12/2025,\"ATO PAYMENT\",1500.00,,1052.05\n");
+    csv.close();
+
+    ASSERT_NO_FATAL_FAILURE(startLocallyIntoFirstRun());
+    ASSERT_TRUE(waitUntil([&] { return anywhere("businessNameField") != nullptr; })) << logText();
+    type("Harbour Plumbing");
+    clickAnywhere("firstRunNameContinue");
+    ASSERT_TRUE(showsStep("Show me where your money goes.")) << stepTitle().toStdString();
+    clickAnywhere("firstRunChooseFile");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") != nullptr; })) << logText();
+    settle();
+    clickAnywhere("chooseStatementButton");
+    QObject* dialog = openedFileDialog("fileChooserLoader");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseFile(dialog, home.path(), "december.csv"));
+    ASSERT_TRUE(waitUntil([&] { return anywhere("importReview") != nullptr; })) << logText();
+    settle();
+
+    // The review offers the balance before the first row, chosen.
+    EXPECT_EQ(textOf("importOpeningBalanceText"),
+              "Start my cash at $2,000.00, the balance before this statement's first row");
+    ASSERT_NE(anywhere("importOpeningBalanceBox"), nullptr);
+    EXPECT_TRUE(anywhere("importOpeningBalanceBox")->property("checked").toBool());
+    QStringList titles;
+    for (QQuickItem* title : visibleNamed("importRowTitle")) titles << title->property("text").toString();
+    EXPECT_TRUE(titles.contains("ATO Payment")) << titles.join(", ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("first-statement-review")));
+    EXPECT_EQ(textOf("importAllButton"), "Import 6 Transactions");
+    clickAnywhere("importAllButton");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") == nullptr; })) << logText();
+    settle();
+
+    AccountingStore& store = app->session()->store();
+    EXPECT_EQ(store.currentBusiness().openingBalance, 2000.0);
+    QStringList filed;
+    for (const Transaction& t : store.activeTransactions())
+        filed << QString::fromStdString(t.title.str() + ": " + t.category.str());
+    EXPECT_TRUE(filed.contains("Shell Coles Express: Fuel")) << filed.join(", ").toStdString();
+    // One figure everywhere: the store's cash position, the assistant's calculation, safe to spend.
+    FinancialTools tools(store, FinancialTools::Environment{.clock = store.clock(),
+                                                            .calendar = store.calendar(),
+                                                            .localeId = store.localeId(),
+                                                            .auditLog = nullptr});
+    EXPECT_DOUBLE_EQ(tools.getCurrentCash().totalCash, 1052.05);
+    EXPECT_FALSE(tools.getCurrentCash().isEstimated);
+    const SafeToSpendBreakdown safe = tools.getSafeToSpend(30);
+    EXPECT_DOUBLE_EQ(safe.businessCashAvailable, 1052.05);
+    EXPECT_GT(safe.estimatedSafeToSpend, 0);
+    // The widget's snapshot, written with the books, carries the same safe to spend.
+    const std::filesystem::path snapshotFile =
+        app->session()->paths()->applicationSupport / std::string(WidgetDataManager::snapshotFileName);
+    std::optional<double> widgetFigure;
+    EXPECT_TRUE(waitUntil([&] {
+        std::ifstream in(snapshotFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto shown = json::decodeText<WidgetSnapshot>(text.str());
+        if (shown.ok()) widgetFigure = shown->safeToSpend;
+        return widgetFigure == safe.estimatedSafeToSpend;
+    })) << widgetFigure.value_or(-1);
+
+    // The books so far, then home.
+    EXPECT_TRUE(showsStep("Here's Harbour Plumbing so far.")) << stepTitle().toStdString();
+    QStringList amounts;
+    for (QQuickItem* amount : visibleNamed("figureAmount")) amounts << amount->property("text").toString();
+    EXPECT_EQ(amounts, QStringList({"$1,200", "$2,148"}));
+    clickAnywhere("firstRunPayoffContinue");
+    settle(1600);
+    clickAnywhere("firstRunGoHome");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("firstRunSheet") == nullptr; })) << logText();
+    settle();
+
+    // Overview: the cash the bank shows, and no card about a usual the books have never seen.
+    const QList<QQuickItem*> values = visibleNamed("statValue");
+    ASSERT_FALSE(values.isEmpty());
+    EXPECT_EQ(values.front()->property("text").toString(), "$1,052.05");
+    QQuickItem* forYou = item("forYouCard");
+    const QString headline = forYou && forYou->isVisible() ? textOf("forYouHeadline") : QString();
+    EXPECT_FALSE(headline.contains("higher than usual")) << headline.toStdString();
 }
 
 TEST_P(FirstRunWindowTest, AQuitMidwayStartsTheFlowAgainAtTheNameWithTheNameKept) {

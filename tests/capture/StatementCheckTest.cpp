@@ -114,16 +114,24 @@ TEST_F(StatementCheckTest, EachRowsBalanceFollowsFromTheOneBefore) {
         row(4.50, TransactionType::expense), row(2000, TransactionType::income), row(12, TransactionType::expense)};
     const auto agreeing = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{99550, 299550, 298350});
     ASSERT_TRUE(agreeing);
-    EXPECT_EQ(*agreeing, (StatementCheck{true, "Every row's balance follows from the one before.", {}}));
+    // The balance before the oldest row: its balance less what it moved.
+    EXPECT_EQ(*agreeing, (StatementCheck{true, "Every row's balance follows from the one before.", {}, 1000.0}));
 
     const auto newestFirst = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{298350, 298800, 98800});
     ASSERT_TRUE(newestFirst);
     EXPECT_TRUE(newestFirst->matches) << newestFirst->message;
+    EXPECT_EQ(newestFirst->openingBalance, 1000.0);  // before the last row, the oldest
+    // A first row without a balance is counted into the first balance met.
+    const auto firstUnprinted =
+        harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{std::nullopt, 299550, 298350});
+    ASSERT_TRUE(firstUnprinted);
+    EXPECT_EQ(firstUnprinted->openingBalance, 1000.0);
 
     // A row missing before the third: its balance is 10.00 short. A row without a balance is
     // carried to the next one that has it.
     const auto broken = harness.parser->wholeFileCheck({}, oldestFirst, {}, Balances{99550, std::nullopt, 297350});
     ASSERT_TRUE(broken);
+    // A balance that breaks gives no opening balance.
     EXPECT_EQ(*broken, (StatementCheck{false,
                                        "The balance doesn't follow from the amounts on 1 row. Some lines may be "
                                        "missing or wrong.",
@@ -139,13 +147,14 @@ TEST_F(StatementCheckTest, EachRowsBalanceFollowsFromTheOneBefore) {
     const auto dayEndNewestFirst = harness.parser->wholeFileCheck({}, sameDay, {}, Balances{298350, 298350, 99550});
     ASSERT_TRUE(dayEndNewestFirst);
     EXPECT_TRUE(dayEndNewestFirst->matches) << dayEndNewestFirst->message;
+    EXPECT_EQ(dayEndNewestFirst->openingBalance, 1000.0);
 
     BankStatementParser::PrintedTotals printed;
     printed.opening = 100000;
     printed.moneyOut = 1650;
     const auto opening = harness.parser->wholeFileCheck({}, oldestFirst, printed, Balances{99550, 299550, 298350});
     ASSERT_TRUE(opening);
-    EXPECT_EQ(*opening, (StatementCheck{true, "Matches the totals printed on your statement.", {}}));
+    EXPECT_EQ(*opening, (StatementCheck{true, "Matches the totals printed on your statement.", {}, 1000.0}));
     printed.opening = 101000;
     const auto wrongOpening = harness.parser->wholeFileCheck({}, oldestFirst, printed, Balances{99550, 299550, 298350});
     ASSERT_TRUE(wrongOpening);

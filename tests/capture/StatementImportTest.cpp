@@ -2,6 +2,7 @@
 
 #include "CaptureTestSupport.h"
 #include "StatementTestSupport.h"
+#include "figures/BookFigures.h"
 #include "language/LanguageFixture.h"
 #include "store/StoreFixture.h"
 #include "store/banking/AccountBalances.h"
@@ -310,6 +311,153 @@ TEST_F(StatementImportTest, AFullUndoClearsTheRecordAndAnotherBusinessesRecordOf
     import->load("Date,Description,Amount\n06/05/2026,Bakery,-7.00\n", "next.csv");
     ASSERT_EQ(import->importAll().created, 1);
     EXPECT_EQ(import->lastImport()->source, "next.csv");
+}
+
+// A month of a business account with its running balance: 2,000.00 before the first row.
+constexpr const char* kRunningBalance =
+    "Date,Description,Debit,Credit,Balance\n"
+    "02/05/2026,\"BUNNINGS 123 SYDNEY\",84.50,,1915.50\n"
+    "03/05/2026,\"Transfer from J SMITH inv 1001\",,1200.00,3115.50\n"
+    "05/05/2026,\"SHELL COLES EXPRESS\",62.10,,3053.40\n"
+    "06/05/2026,\"TELSTRA BILL\",89.00,,2964.40\n"
+    "07/05/2026,\"REECE PLUMBING SUPPLIES\",412.35,,2552.05\n"
+    "08/05/2026,\"ATO PAYMENT\",1500.00,,1052.05\n";
+
+// Books that know nothing of the money held before the statement start their cash at its opening
+// balance, and the import's undo takes it back.
+TEST_F(StatementImportTest, TheStatementsOpeningBalanceStartsTheCashOfBooksThatHaveNone) {
+    auto import = sheet();
+    import->load(kRunningBalance, "december.csv");
+    EXPECT_EQ(import->openingBalanceOffer(), 2000.0);
+    EXPECT_EQ(import->openingBalanceText(),
+              "Start my cash at $2,000.00, the balance before this statement's first row");
+    EXPECT_TRUE(import->useOpeningBalance());
+
+    const auto outcome = import->importAll();
+    EXPECT_EQ(outcome.created, 6);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.openingBalance, 2000.0);
+    EXPECT_EQ(store->currentBusiness().openingBalance, 2000.0);
+    const CashPosition cash = BookFigures(*store).currentBusinessCashPosition();
+    EXPECT_DOUBLE_EQ(cash.cash, 1052.05);
+    EXPECT_EQ(cash.provenance, CashProvenanceSource::userConfirmedOpeningBalance);
+    EXPECT_FALSE(cash.isEstimated);
+    EXPECT_EQ(import->lastImport()->openingBalance, 2000.0);
+    EXPECT_EQ(import->openingBalanceOffer(), std::nullopt) << "the books know their cash now";
+
+    const auto undone = import->undoLastImport();
+    EXPECT_EQ(undone.undone, 6);
+    EXPECT_EQ(undone.problem, "");
+    EXPECT_EQ(store->currentBusiness().openingBalance, std::nullopt);
+    EXPECT_EQ(import->lastImport(), std::nullopt);
+}
+
+TEST_F(StatementImportTest, TheOpeningBalanceIsOfferedOnlyWhenTheBooksKnowNoCashOfTheirOwn) {
+    struct Case {
+        const char* what;
+        std::function<void()> books;
+        std::string statement;
+        std::optional<double> offer;
+    };
+    const std::string header = "Date,Description,Debit,Credit,Balance\n";
+    const std::vector<Case> cases{
+        {"an entry on the first row's day moved no money before it",
+         [&] { recordedEntry("Bakery", 7, TransactionType::expense, day(2).addingSeconds(3600)); }, kRunningBalance,
+         2000.0},
+        {"an entry before the first row", [&] { recordedEntry("Bakery", 7, TransactionType::expense, day(1)); },
+         kRunningBalance, std::nullopt},
+        {"an opening balance already set",
+         [&] {
+             FinancialSettingsChange change;
+             change.openingBalance = 500;
+             ASSERT_TRUE(SettingsOperations(*store).updateFinancialSettings(change));
+         },
+         kRunningBalance, std::nullopt},
+        {"a financial account holds the cash",
+         [&] {
+             ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(FinancialAccount(
+                 Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1234", 100, "", true)));
+         },
+         kRunningBalance, std::nullopt},
+        {"a balance that breaks",
+         {},
+         header + "02/05/2026,Coffee,4.50,,995.50\n04/05/2026,Client,,100.00,1000.50\n",
+         std::nullopt},
+        {"an overdrawn start",
+         {},
+         header + "02/05/2026,Coffee,4.50,,-4.50\n04/05/2026,Client,,100.00,95.50\n",
+         std::nullopt},
+        {"an empty account before the statement",
+         {},
+         header + "02/05/2026,Client,,100.00,100.00\n04/05/2026,Coffee,4.50,,95.50\n",
+         std::nullopt},
+        {"no balance column",
+         {},
+         "Date,Description,Amount\n02/05/2026,Coffee,-4.50\n03/05/2026,Tea,-3.00\n",
+         std::nullopt},
+        {"newest row first",
+         {},
+         header + "04/05/2026,Client,,100.00,1095.50\n02/05/2026,Coffee,4.50,,995.50\n",
+         1000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = makeStore(false);
+        if (c.books) c.books();
+        auto import = sheet();
+        import->load(c.statement, "s.csv");
+        EXPECT_EQ(import->openingBalanceOffer(), c.offer);
+        EXPECT_EQ(import->openingBalanceText().has_value(), c.offer.has_value());
+    }
+
+    // A row fixed by hand: a new category keeps the offer, a new amount no longer follows the
+    // statement's balances.
+    store = makeStore(false);
+    auto import = sheet();
+    import->load(kRunningBalance, "december.csv");
+    ParsedBankTransaction row = import->rows().front();
+    row.category = "Tools";
+    import->saveRow(row);
+    EXPECT_EQ(import->openingBalanceOffer(), 2000.0);
+    row.amount = 84.05;
+    import->saveRow(row);
+    EXPECT_EQ(import->openingBalanceOffer(), std::nullopt);
+}
+
+TEST_F(StatementImportTest, TheStartingCashIsSetOnlyWhenChosenAndEveryRowWentIn) {
+    // Turned off: the rows go in, the cash does not start from the statement.
+    auto import = sheet();
+    import->load(kRunningBalance, "december.csv");
+    import->setUseOpeningBalance(false);
+    auto outcome = import->importAll();
+    EXPECT_EQ(outcome.created, 6);
+    EXPECT_EQ(outcome.openingBalance, std::nullopt);
+    EXPECT_EQ(store->currentBusiness().openingBalance, std::nullopt);
+    EXPECT_EQ(import->lastImport()->openingBalance, std::nullopt);
+
+    // Changed by the person after the import: the undo leaves their figure.
+    import.reset();
+    store = makeStore(false);
+    import = sheet();
+    import->load(kRunningBalance, "december.csv");
+    ASSERT_EQ(import->importAll().openingBalance, 2000.0);
+    FinancialSettingsChange change;
+    change.openingBalance = 2100;
+    ASSERT_TRUE(SettingsOperations(*store).updateFinancialSettings(change));
+    EXPECT_EQ(import->undoLastImport().undone, 6);
+    EXPECT_EQ(store->currentBusiness().openingBalance, 2100.0);
+
+    // A row the books refuse: the balance would start the cash wrong, so it is not set.
+    import.reset();
+    store = makeStore(false);
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(day(2)).ok());
+    import = sheet();
+    import->load(kRunningBalance, "december.csv");
+    ASSERT_EQ(import->openingBalanceOffer(), 2000.0);
+    outcome = import->importAll();
+    EXPECT_EQ(outcome.refused, 1);
+    EXPECT_EQ(outcome.openingBalance, std::nullopt);
+    EXPECT_EQ(store->currentBusiness().openingBalance, std::nullopt);
 }
 
 TEST_F(StatementImportTest, ALateColumnMapForAnEarlierStatementIsDropped) {

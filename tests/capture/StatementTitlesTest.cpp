@@ -51,6 +51,17 @@ TEST(StatementTitlesTest, ThePayeeKeepsItsWholeNameAndLosesTheChannelWordsInFron
         {"POS PURCHASE - Bhatbhateni Super Market KTM", "Bhatbhateni Super Market"},
         {"CONNECTIPS - Nepal Telecom", "Nepal Telecom"},
         {"१२३४५ किराना पसल", "किराना पसल"},
+        // Tax offices, banks and payment schemes keep their capitals; other short words in capitals
+        // do not.
+        {"ATO PAYMENT", "ATO Payment"},
+        {"HMRC VAT PAYMENT", "HMRC VAT Payment"},
+        {"ATM WITHDRAWAL KINGS CROSS", "ATM Withdrawal Kings Cross"},
+        {"TAX OFFICE PAYMENTS (GST)", "Tax Office Payments (GST)"},
+        {"IRS USATAXPYMT", "IRS Usataxpymt"},
+        {"TELSTRA BILL", "Telstra Bill"},
+        {"CAT AND DOG GROOMING", "Cat And Dog Grooming"},
+        {"JBS MEATS", "Jbs Meats"},
+        {"NAB ATM CASH OUT", "NAB ATM Cash Out"},
         // Nothing but channel words keeps its text.
         {"DIRECT DEBIT", "Direct Debit"},
         {"VISA DEBIT PURCHASE CARD 1234", "Visa Debit Purchase Card 1234"},

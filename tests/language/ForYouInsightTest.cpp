@@ -124,16 +124,71 @@ TEST_F(ForYouInsightTest, AmountAboveItsUsual) {
 }
 
 TEST_F(ForYouInsightTest, WatchedCategoryThisMonth) {
+    // Now is June 2025: the usual is the monthly average of March, April and May, over the months
+    // the books reach back to. Each case is padded to the four transactions the rule needs.
+    struct Case {
+        const char* what;
+        std::vector<Transaction> transactions;
+        bool fires;
+    };
+    const std::vector<Case> cases{
+        {"the first month: nothing to compare with",
+         {spent("Lunch", 150, "Meals"), spent("Dinner", 50, "Meals")},
+         false},
+        {"a quarter above the one month the books hold",
+         {spent("Lunch", 150, "Meals"), spent("Dinner", 50, "Meals"), spent("Old lunch", 160, "Meals", 5)},
+         true},
+        {"less than a quarter above it",
+         {spent("Lunch", 150, "Meals"), spent("Dinner", 50, "Meals"), spent("Old lunch", 161, "Meals", 5)},
+         false},
+        {"three months of 160 make 200 a quarter above",
+         {spent("Lunch", 200, "Meals"), spent("March lunch", 160, "Meals", 3), spent("April lunch", 160, "Meals", 4),
+          spent("May lunch", 160, "Meals", 5)},
+         true},
+        {"three months of 170 need more than 200",
+         {spent("Lunch", 200, "Meals"), spent("March lunch", 170, "Meals", 3), spent("April lunch", 170, "Meals", 4),
+          spent("May lunch", 170, "Meals", 5)},
+         false},
+        {"months the books reach with no meals count as months of none",
+         {spent("Lunch", 200, "Meals"), spent("Rent", 900, "Rent", 3), spent("May lunch", 480, "Meals", 5)},
+         true},
+        {"months before the books began do not count",
+         {spent("Lunch", 200, "Meals"), spent("Rent", 900, "Rent", 5), spent("May lunch", 480, "Meals", 5)},
+         false},
+        {"meals four months ago are no usual",
+         {spent("Lunch", 200, "Meals"), spent("February lunch", 20, "Meals", 2), spent("May rent", 900, "Rent", 5)},
+         false},
+        {"another category's spending is no usual",
+         {spent("Lunch", 250, "Meals"), spent("May pens", 20, "Supplies", 5)},
+         false},
+        {"below the floor whatever came before",
+         {spent("Lunch", 199, "Meals"), spent("May lunch", 10, "Meals", 5)},
+         false},
+    };
+    for (const Case& c : cases) {
+        Books books{.transactions = c.transactions};
+        for (const char* pad : {"Stamps", "Parking", "Bank fee"})
+            if (books.transactions.size() < 4) books.transactions.push_back(spent(pad, 5));
+        const auto shown = cardFor(books);
+        if (!c.fires) {
+            EXPECT_EQ(shown, std::nullopt) << c.what << ": " << (shown ? shown->headline : "");
+            continue;
+        }
+        ASSERT_TRUE(shown) << c.what;
+        EXPECT_EQ(shown->headline, "Meals spending is running higher than usual.") << c.what;
+    }
+
     const Books meals{.transactions = {spent("Lunch", 150, "Meals"), spent("Dinner", 50, "Meals"),
-                                       spent("Old lunch", 400, "Meals", 5), spent("Pens", 10, "Supplies")}};
-    // The May lunch is last month's.
+                                       spent("Old lunch", 100, "Meals", 5), spent("Pens", 10, "Supplies")}};
     expectCard(cardFor(meals), "Meals spending is running higher than usual.",
                "Total meals expenses reached $200 this month.", "Spending Change", "View activity →");
+    // Software comes before Meals.
     Books both = meals;
     both.transactions.push_back(spent("Tools", 250, "Software"));
+    both.transactions.push_back(spent("May tools", 40, "Software", 5));
     EXPECT_EQ(cardFor(both)->headline, "Software spending is running higher than usual.");
     EXPECT_EQ(cardFor({.transactions = {spent("App", 900, "Software"), spent("Db", 900, "Software"),
-                                        spent("Api", 900, "Software")}}),
+                                        spent("Api", 10, "Software", 5)}}),
               std::nullopt)
         << "three transactions skip the rule";
 }
@@ -197,7 +252,7 @@ TEST_F(ForYouOverTheBooksTest, TheStoresRecordsGiveTheListsCards) {
         {expense("Coffee", 4, day(-1)), expense("gym", 30, day(-2)), expense("Coffee", 4, day(-3)),
          expense("Gym", 30, day(-4)), expense("GYM", 30, day(-5)), expense("Coffee", 4, day(-6))},
         {expense("Lunch", 150, day(0)), expense("Dinner", 50, day(0)), expense("Pens", 10, day(0)),
-         expense("Tea", 10, day(0))},
+         expense("Tea", 10, day(0)), expense("Lunch", 40, day(-35))},
         {expense("One", 4, day(-1)), expense("Two", 4, day(-2))},
     };
     for (std::vector<Transaction> list : books) {

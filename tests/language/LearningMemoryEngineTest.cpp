@@ -192,6 +192,8 @@ TEST_F(LearningMemoryTest, SuggestsACategoryForATitle) {
         {"keyword, longest first", {}, "Uber Eats order", TransactionType::expense, {"Meals", true}},
         {"gas bill before gas", {}, "Gas bill March", TransactionType::expense, {"Utilities", true}},
         {"apple.com/bill before apple", {}, "APPLE.COM/BILL 123", TransactionType::expense, {"Subscriptions", true}},
+        {"coles express is a fuel station", {}, "Shell Coles Express", TransactionType::expense, {"Fuel", true}},
+        {"coles alone is groceries", {}, "Coles Supermarkets", TransactionType::expense, {"Groceries", true}},
         {"unmatched income", {}, "Mystery deposit", TransactionType::income, {"Sales", false}},
         {"unmatched expense", {}, "Mystery charge", TransactionType::expense, {"Other", true, false}},
         {"learnt merchant before keywords",
@@ -437,7 +439,7 @@ TEST(LearningMemoryReloadTest, AKeptDictionaryStoresTheChangesTheReloadDiscarded
 }
 
 TEST(CategoryKeywordsTest, TablesHoldEachKeywordOnceLongestFirst) {
-    EXPECT_EQ(expenseKeywords().size(), 156u);
+    EXPECT_EQ(expenseKeywords().size(), 157u);
     EXPECT_EQ(incomeKeywords().size(), 30u);
     for (const auto* table : {&expenseKeywords(), &incomeKeywords()}) {
         std::set<std::string_view> seen;

@@ -265,6 +265,31 @@ TEST_F(ImportStatementSheetModelTest, RowsTheBooksRefuseAreNamedAndTheReviewCann
     EXPECT_EQ(closing.count(), 1);
 }
 
+// Books that know no cash of their own: the review offers the statement's opening balance, chosen,
+// and what the import brought in says where the cash starts.
+TEST_F(ImportStatementSheetModelTest, TheStatementsOpeningBalanceIsOfferedChosenAndTold) {
+    // Without a running balance there is nothing to offer.
+    auto plain = makeSheet();
+    paste(*plain, kStatement);
+    EXPECT_EQ(plain->openingBalanceText(), "");
+
+    auto sheet = makeSheet();
+    paste(*sheet,
+          "Date,Description,Debit,Credit,Balance\n10/12/2025,Coffee Corner,4.50,,995.50\n"
+          "11/12/2025,Acme retainer,,120.00,1115.50\n");
+    EXPECT_EQ(sheet->openingBalanceText(), "Start my cash at $1,000.00, the balance before this statement's first row");
+    EXPECT_TRUE(sheet->useOpeningBalance());
+    QSignalSpy changes(sheet.get(), &ImportStatementSheetModel::changed);
+    sheet->setUseOpeningBalance(false);
+    EXPECT_FALSE(sheet->useOpeningBalance());
+    EXPECT_EQ(changes.count(), 1);
+    sheet->setUseOpeningBalance(true);
+    sheet->importAll();
+    EXPECT_EQ(sheet->importProblem(), "");
+    EXPECT_EQ(sheet->importedText(), "2 transactions imported; your cash starts at $1,000.00");
+    EXPECT_EQ(store().currentBusiness().openingBalance, 1000.0);
+}
+
 TEST_F(ImportStatementSheetModelTest, AnImportThatBringsNothingInSaysSoAndWhy) {
     // The coffee is in the books already (a duplicate); the client's payment falls in the locked
     // period; one line is no row at all.

@@ -187,6 +187,49 @@ TEST_F(ImportStatementWindowTest, APastedStatementIsReviewedFixedImportedAndUndo
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }));
 }
 
+// New books and a statement with its running balance: the starting cash it offers is turned off
+// with its box, or left on and then taken back by the undo.
+TEST_F(ImportStatementWindowTest, TheStartingCashIsTurnedOffWithItsBoxAndUndoneWithTheImport) {
+    constexpr const char* running =
+        "Date,Description,Debit,Credit,Balance\n10/12/2025,Corner Bakery,7.20,,992.80\n"
+        "11/12/2025,Acme retainer,,120.00,1112.80\n";
+    start();
+    startLocally();
+    const AccountingStore& store = app->session()->store();
+    const auto importWithBox = [&](bool on) {
+        openSheet();
+        ASSERT_NO_FATAL_FAILURE(pasteStatement(running));
+        EXPECT_EQ(textAnywhere("importOpeningBalanceText"),
+                  "Start my cash at $1,000.00, the balance before this statement's first row");
+        QQuickItem* box = anywhere("importOpeningBalanceBox");
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->property("checked").toBool());
+        if (!on) {
+            click(box);
+            ASSERT_TRUE(waitUntil([&] { return !box->property("checked").toBool(); }));
+        }
+        clickAnywhere("importAllButton");
+        ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; })) << logText();
+        EXPECT_EQ(store.activeTransactions().size(), 2u);
+    };
+    const auto undo = [&] {
+        openSheet();
+        clickAnywhere("undoImportButton");
+        ASSERT_TRUE(waitUntil([&] { return store.activeTransactions().empty(); }));
+        clickAnywhere("importDoneButton");
+        ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; }));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(importWithBox(false));
+    EXPECT_EQ(store.currentBusiness().openingBalance, std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(undo());
+
+    ASSERT_NO_FATAL_FAILURE(importWithBox(true));
+    EXPECT_EQ(store.currentBusiness().openingBalance, 1000.0);
+    ASSERT_NO_FATAL_FAILURE(undo());
+    EXPECT_EQ(store.currentBusiness().openingBalance, std::nullopt);
+}
+
 TEST_F(ImportStatementWindowTest, ImportRightAfterFixRowAndUndoEachTakeOneClick) {
     start();
     startLocally();

@@ -256,7 +256,8 @@ TEST_F(TransactionsPageTest, ClosingTheImportSheetFollowsTheImportedRows) {
         entry("Quokka Ventures", 86.4, TransactionType::expense, "Supplies", sydney(14, 9, 3, 2024));
     ASSERT_TRUE(TransactionOperations(store()).addTransaction(march));
     StatementImportBatch batch{
-        {march.id}, clock->now(), "march.csv", std::vector<Uuid>{}, store().currentBusiness().id, std::nullopt};
+        {march.id},   clock->now(), "march.csv", std::vector<Uuid>{}, store().currentBusiness().id,
+        std::nullopt, std::nullopt};
     session->settings().setText(StatementImport::kLastImportKey, json::encode(batch).value().dump());
     processEvents();
     EXPECT_EQ(rules()->property("range").toString(), "month:0");
