@@ -349,8 +349,9 @@ bool SettingsPageModel::deleteLocalBooks() {
         if (outcome == AuthService::LogOutOutcome::noSafetyCopy) {
             if (self) {
                 self->setBackupFailed(true);
-                self->report(QStringLiteral("Nothing was deleted"),
-                             QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
+                self->report(
+                    QStringLiteral("Nothing was deleted"),
+                    QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
             }
             return;
         }

@@ -105,7 +105,7 @@ private:
     mutable std::mutex mutex_;  // guards the fields below, shared with the worker
     std::map<SourceId, Encode> encoders_;
     std::map<SourceId, std::vector<Captured>> captured_;  // the hand-overs of each source not yet run
-    std::set<SourceId> inFlight_;                           // the sources of the write under way
+    std::set<SourceId> inFlight_;                         // the sources of the write under way
     bool writeQueued_ = false;
     std::size_t writes_ = 0;
 

@@ -76,8 +76,7 @@ TEST_F(BackupSession, ExportEraseImportAndRestartGiveBackTheSameBooksWithACleanL
         session->saveNow();
 
         std::optional<AuthService::LogOutOutcome> ended;
-        session->auth().logOut(session->workspaceBooks(),
-                               [&](AuthService::LogOutOutcome result) { ended = result; });
+        session->auth().logOut(session->workspaceBooks(), [&](AuthService::LogOutOutcome result) { ended = result; });
         ASSERT_TRUE(eventsUntil([&] { return ended.has_value(); }));
         EXPECT_EQ(ended, AuthService::LogOutOutcome::ended);
         EXPECT_TRUE(session->store().transactions().empty());

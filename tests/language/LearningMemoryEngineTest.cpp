@@ -2,9 +2,9 @@
 
 #include "kit/Text.h"
 #include "language/CategoryKeywords.h"
+#include "memory/HeldWriteFixture.h"
 #include "memory/MemoryFixture.h"
 #include "store/AccountingStore.h"
-#include "memory/HeldWriteFixture.h"
 #include "support/LogCapture.h"
 
 #include <nlohmann/json.hpp>

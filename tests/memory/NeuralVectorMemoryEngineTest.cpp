@@ -1,7 +1,7 @@
 #include "MemoryFixture.h"
 
-#include "kit/Text.h"
 #include "HeldWriteFixture.h"
+#include "kit/Text.h"
 #include "support/LogCapture.h"
 
 #include <nlohmann/json.hpp>
@@ -390,9 +390,9 @@ protected:
     std::optional<std::set<std::string>> storedKeys(const std::string& key) const {
         auto data = settings.dataValue(key);
         if (!data) return std::nullopt;
+        const auto stored = nlohmann::json::parse(std::string(data->begin(), data->end()));
         std::set<std::string> keys;
-        for (const auto& [name, entry] : nlohmann::json::parse(std::string(data->begin(), data->end())).items())
-            keys.insert(name);
+        for (const auto& [name, entry] : stored.items()) keys.insert(name);
         return keys;
     }
 
