@@ -430,8 +430,8 @@ void LearningMemoryEngine::resetMemory() {
     for (std::string_view key : learningMemoryKeys) removals.push_back(SettingChange{std::string(key), std::nullopt});
     // The business type chosen at sign-up goes with the memory.
     removals.push_back(SettingChange{std::string(AccountingStore::kBusinessTypeKey), std::nullopt});
-    // Removed at once, and again behind a write of the old memory still under way, so nothing on
-    // its way to the settings can bring a key back.
+    // Removed at once, or right behind a write still under way, so nothing on its way to the
+    // settings can bring a key back.
     writer_.replaceStored(source_, std::move(removals));
 }
 

@@ -292,7 +292,7 @@ void NeuralVectorMemoryEngine::scopeToBusiness(const Uuid& businessId) {
 void NeuralVectorMemoryEngine::reset() {
     entries_.reset({});
     clearIndex();
-    // Removed at once, and again behind a write of the old entries still under way.
+    // Removed at once, or right behind a write still under way.
     writer_.replaceStored(source_, {SettingChange{effectiveStorageKey(), std::nullopt}});
 }
 

@@ -124,8 +124,8 @@ public:
     // Saves the current entries, then keeps the memory of `businessId` once they are stored (on a
     // later turn of the main queue; the latest of several switches wins). Returns at once.
     void scopeToBusiness(const Uuid& businessId);
-    // Forgets every entry and removes the stored value at once; nothing is stored until the next
-    // learning.
+    // Forgets every entry and removes the stored value (at once, or right behind a write of the
+    // memories still under way); nothing is stored until the next learning.
     void reset();
     // Loads the stored entries again (after the settings of a backup were put back).
     void reloadFromDisk();

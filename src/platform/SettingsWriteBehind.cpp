@@ -75,20 +75,22 @@ void SettingsWriteBehind::discardPending(SourceId source) {
 void SettingsWriteBehind::replaceStored(SourceId source, Changes changes) {
     if (!sources_.count(source)) return;
     changed_[source] = false;
-    const std::size_t count = changes.size();
     {
         std::lock_guard lock(mutex_);
-        // Steps not yet run carry the old state: they go. A write under way may still store it, so
-        // the changes are stored once more after it.
+        // Steps not yet run carry the old state: they go.
         captured_.erase(source);
-        if (inFlight_.count(source)) {
-            captured_[source].push_back(Captured{{}, changes});
+        // While the worker writes (or is about to), storing here would wait for its write of the
+        // settings, and a write under way may still store the old state: the changes go behind it.
+        if (writeQueued_ || !inFlight_.empty()) {
+            captured_[source].push_back(Captured{{}, std::move(changes)});
             if (!writeQueued_) {
                 writeQueued_ = true;
                 worker_.async([this] { write(); });
             }
+            return;
         }
     }
+    const std::size_t count = changes.size();
     if (!settings_.apply(std::move(changes)))
         log::error("[SettingsWriteBehind]", "could not store {} changed values", count);
 }

@@ -24,10 +24,11 @@
 //                          that write, so the older one cannot stand. Returns at once.
 //   replaceStored(source, changes)
 //                          for a source that forgot its state (a reset): drops its steps not yet
-//                          run and stores `changes` (its keys removed) in place of its encoding, at
-//                          once and again behind a write of its older state in flight, so that no
-//                          older write lands after them. Returns at once; later changes are
-//                          encoded as usual.
+//                          run and stores `changes` (its keys removed) in place of its encoding:
+//                          at once while the worker is idle, else as the worker's next write, so
+//                          that no older write lands after them and the main thread never waits
+//                          for the worker's write. Returns at once; later changes are encoded as
+//                          usual.
 //   removeSource(source)   writes the source's last change, then forgets the source (waits for
 //                          the worker: the source is going away, on the ways out of the program)
 //

@@ -450,7 +450,6 @@ TEST_F(LearningMemoryHeldWriteTest, AResetReturnsAtOnceAndTheWriteInFlightCannot
         LateRelease opener(settings);
         memory.resetMemory();
         EXPECT_FALSE(opener.released()) << "it returned while the write was held";
-        for (const auto& key : keys) EXPECT_FALSE(settings.contains(key)) << key << " is removed at once";
         EXPECT_TRUE(memory.merchantCategoryMemory().empty());
     }
     settle();

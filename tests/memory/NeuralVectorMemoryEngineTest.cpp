@@ -410,10 +410,9 @@ TEST_F(HeldMerchantWriteTest, AResetReturnsAtOnceAndTheWriteInFlightCannotUndoIt
         memory.reset();
         EXPECT_FALSE(opener.released()) << "it returned while the write was held";
         EXPECT_EQ(memory.entryCount(), 0u);
-        EXPECT_FALSE(settings.contains(key)) << "removed at once";
     }
     settle();
-    EXPECT_FALSE(settings.contains(key)) << "the held write landed, and the removal again after it";
+    EXPECT_FALSE(settings.contains(key)) << "the held write landed, and the removal after it";
 
     memory.learn("Zoom", "Software", true, std::nullopt);
     settle();

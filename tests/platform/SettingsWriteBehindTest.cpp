@@ -167,9 +167,10 @@ TEST_F(SettingsWriteBehindTest, DiscardingReturnsAtOnceAndStoresTheLoadedStateBe
     EXPECT_EQ(settings.batches().size(), 2u);
 }
 
-// A reset's removals are stored at once, and once more behind a write of the old state under way,
-// which would otherwise bring the removed key back.
-TEST_F(SettingsWriteBehindTest, AReplacementIsStoredAtOnceAndAgainBehindAWriteInFlight) {
+// A reset's removals are stored at once while the worker is idle; while it writes they are its next
+// write, never stored on the main thread (which would wait for that write of the settings) and
+// never before the write of the old state, which would bring the removed key back.
+TEST_F(SettingsWriteBehindTest, AReplacementGoesBehindAWriteInFlightAndIsStoredAtOnceOtherwise) {
     CounterSource a(writer, "a");
     CounterSource b(writer, "b");
     settings.hold();
@@ -183,12 +184,11 @@ TEST_F(SettingsWriteBehindTest, AReplacementIsStoredAtOnceAndAgainBehindAWriteIn
         LateRelease opener(settings);
         writer.replaceStored(a.id, {SettingChange{"a", std::nullopt}});
         EXPECT_FALSE(opener.released()) << "it returned while the write was held";
-        EXPECT_FALSE(settings.contains("a")) << "removed at once";
     }
     writer.flush();
-    EXPECT_FALSE(settings.contains("a")) << "the held write of 6 landed, the removal again after it, 7 never";
+    EXPECT_FALSE(settings.contains("a")) << "the held write of 6 landed, the removal after it, 7 never";
     EXPECT_EQ(settings.integerValue("b"), 1);
-    EXPECT_EQ(settings.batches(), (std::vector<std::vector<std::string>>{{"a"}, {"a", "b"}, {"a"}}));
+    EXPECT_EQ(settings.batches(), (std::vector<std::vector<std::string>>{{"a", "b"}, {"a"}}));
 
     // A change made after the reset, before its write ran, is encoded as usual after the removal.
     settings.hold();
@@ -207,9 +207,10 @@ TEST_F(SettingsWriteBehindTest, AReplacementIsStoredAtOnceAndAgainBehindAWriteIn
     EXPECT_EQ(settings.integerValue("a"), 3);
     EXPECT_EQ(settings.integerValue("b"), 4);
 
-    // Nothing in flight: stored at once and not again.
+    // The worker idle: stored at once, and not again.
     const std::size_t writes = writer.writeCount();
     writer.replaceStored(a.id, {SettingChange{"a", std::nullopt}});
+    EXPECT_FALSE(settings.contains("a"));
     mainQueue.runPending();
     writer.flush();
     EXPECT_FALSE(settings.contains("a"));
