@@ -291,15 +291,13 @@ void BusinessHubModel::logOut() {
     DesktopSession* const desk = session();
     if (!desk) return;
     QPointer<BusinessHubModel> self(this);
-    const auto notEmptied = [self](bool ended) {
-        if (self && !ended)
-            self->showAlert(QStringLiteral("Log out"),
-                            QString::fromUtf8(BusinessProfileModel::kLogOutNotEmptied.data(),
-                                              qsizetype(BusinessProfileModel::kLogOutNotEmptied.size())));
-    };
-    if (!desk->auth().logOut(desk->workspaceBooks(), notEmptied))
-        showAlert(QStringLiteral("Log out"), QString::fromUtf8(BusinessProfileModel::kLogOutFailed.data(),
-                                                               qsizetype(BusinessProfileModel::kLogOutFailed.size())));
+    desk->auth().logOut(desk->workspaceBooks(), [self](AuthService::LogOutOutcome outcome) {
+        if (!self || outcome == AuthService::LogOutOutcome::ended) return;
+        const std::string_view why = outcome == AuthService::LogOutOutcome::noSafetyCopy
+                                         ? BusinessProfileModel::kLogOutFailed
+                                         : BusinessProfileModel::kLogOutNotEmptied;
+        self->showAlert(QStringLiteral("Log out"), QString::fromUtf8(why.data(), qsizetype(why.size())));
+    });
 }
 
 void BusinessHubModel::closeAlert() { showAlert({}, {}); }

@@ -150,13 +150,12 @@ void BusinessProfileModel::logOut() {
     DesktopSession* const desk = session();
     if (!desk) return;
     QPointer<BusinessProfileModel> self(this);
-    const auto notEmptied = [self](bool ended) {
-        if (self && !ended)
-            self->setProblems(self->logoProblem_,
-                              QString::fromUtf8(kLogOutNotEmptied.data(), qsizetype(kLogOutNotEmptied.size())));
-    };
-    if (!desk->auth().logOut(desk->workspaceBooks(), notEmptied))
-        setProblems(logoProblem_, QString::fromUtf8(kLogOutFailed.data(), qsizetype(kLogOutFailed.size())));
+    desk->auth().logOut(desk->workspaceBooks(), [self](AuthService::LogOutOutcome outcome) {
+        if (!self || outcome == AuthService::LogOutOutcome::ended) return;
+        const std::string_view why =
+            outcome == AuthService::LogOutOutcome::noSafetyCopy ? kLogOutFailed : kLogOutNotEmptied;
+        self->setProblems(self->logoProblem_, QString::fromUtf8(why.data(), qsizetype(why.size())));
+    });
 }
 
 void BusinessProfileModel::showCard(BusinessCardModel* sheet) const {

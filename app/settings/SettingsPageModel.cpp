@@ -341,11 +341,21 @@ bool SettingsPageModel::deleteLocalBooks() {
         receipts.insert(bill.attachmentNames.begin(), bill.attachmentNames.end());
     QPointer<SettingsPageModel> self(this);
     setBusy(true);
-    // The books are emptied on the save queue after the safety copy: the page stays busy until the
-    // answer comes, and the start screen follows it. The session outlives the page.
-    const bool started = session->auth().logOut(session->workspaceBooks(), [self, session, receipts](bool ended) {
+    // The safety copy is written off the window's thread and the books are emptied on the save
+    // queue after it: the page stays busy until the answer comes, and the start screen follows it.
+    // The session outlives the page.
+    session->auth().logOut(session->workspaceBooks(), [self, session, receipts](AuthService::LogOutOutcome outcome) {
         if (self) self->setBusy(false);
-        if (!ended) {
+        if (outcome == AuthService::LogOutOutcome::noSafetyCopy) {
+            if (self) {
+                self->setBackupFailed(true);
+                self->report(
+                    QStringLiteral("Nothing was deleted"),
+                    QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
+            }
+            return;
+        }
+        if (outcome == AuthService::LogOutOutcome::notEmptied) {
             if (self)
                 self->report(QStringLiteral("Nothing was deleted"),
                              QStringLiteral("Vorstel couldn't empty the books file, so your books are untouched. "
@@ -354,13 +364,6 @@ bool SettingsPageModel::deleteLocalBooks() {
         }
         removeWhatTheBooksKept(*session, receipts);
     });
-    if (!started) {
-        setBusy(false);
-        setBackupFailed(true);
-        report(QStringLiteral("Nothing was deleted"),
-               QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
-        return false;
-    }
     return true;
 }
 

@@ -161,9 +161,9 @@ public:
     Q_INVOKABLE void cancelReset();
     // "Export backup first": the question closes and the backup export starts; nothing is deleted.
     Q_INVOKABLE void exportFirst();
-    // "Delete local books": false when nothing will be deleted (no safety copy); true once the
-    // books are being emptied, with `busy` set until they are (the start screen then follows), or
-    // the alert says why they could not be.
+    // "Delete local books": false without a session; true once the safety copy is under way, with
+    // `busy` set until the books are emptied (the start screen then follows), or the alert says why
+    // nothing was deleted (no safety copy, or the books could not be emptied).
     Q_INVOKABLE bool deleteLocalBooks();
 
 signals:

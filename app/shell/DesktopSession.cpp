@@ -486,7 +486,8 @@ DesktopSession::~DesktopSession() {
 }
 
 void DesktopSession::saveNow() {
-    // Called on the ways out only: waiting here is right, the process ends next.
+    // Called on the ways out only (the window closing, quit, the desktop session ending: see
+    // SceneLifecycle::leaving and DesktopApp): waiting here is right, the process ends next.
     store_->saveDataNow();
     conversations_->saveNow();
     memoryWriter_->flush();

@@ -214,12 +214,16 @@ public:
     void switchBusiness(const Business& target, WorkspaceBooks* books);
     // Nothing without a current business or with a blank e-mail.
     std::optional<std::pair<Person, Membership>> inviteTeamMember(std::string_view email, MembershipRole role);
-    // Ends the workspace: a safety backup first (false, and nothing changed, when it fails), then the
-    // books are emptied, and once they are the session, cloud markers, learning memory, business
-    // profile, token, sign-in records and widget figures go. `ended` is told on the main thread
-    // whether the workspace ended (false: the books could not be emptied and the person is still
-    // signed in to them), while the service is there; it may come after the call returns.
-    bool logOut(WorkspaceBooks& books, std::function<void(bool ended)> ended = {});
+    enum class LogOutOutcome {
+        ended,
+        noSafetyCopy,  // the safety backup could not be written: nothing changed
+        notEmptied,    // the books could not be emptied: the person is still signed in to them
+    };
+    // Ends the workspace: a safety backup first (written off the main thread), then the books are
+    // emptied, and once they are the session, cloud markers, learning memory, business profile,
+    // token, sign-in records and widget figures go. `done` is told on the main thread how it
+    // ended, while the service is there; it may come after the call returns.
+    void logOut(WorkspaceBooks& books, std::function<void(LogOutOutcome)> done = {});
 
     // ---- Cloud sign-in ----
     // Completions run on the main queue, after the call has returned.

@@ -220,26 +220,30 @@ std::optional<std::pair<Person, Membership>> AuthService::inviteTeamMember(std::
     return std::make_pair(std::move(person), membership);
 }
 
-bool AuthService::logOut(WorkspaceBooks& books, std::function<void(bool ended)> ended) {
-    if (!books.writeSafetyBackup(kSafetyBackupReason)) {
-        log::warning(kAuthServiceWorkspacesArea, "Log-out stopped: the safety backup could not be written");
-        return false;
-    }
-    // The books are emptied first (on the save queue, for the store): the start screen comes only
-    // once they are gone, and books that could not be emptied stay signed in.
+void AuthService::logOut(WorkspaceBooks& books, std::function<void(LogOutOutcome)> done) {
+    // The books are emptied (on the save queue, for the store) only once the safety backup is
+    // written: the start screen comes only once they are gone, and books that could not be emptied
+    // stay signed in.
     std::weak_ptr<AuthService*> weak = self_;
-    books.resetAllData([weak, ended = std::move(ended)](bool emptied) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!emptied) {
-            log::warning(kAuthServiceWorkspacesArea, "Log-out stopped: the books could not be emptied");
-            if (ended) ended(false);
+    books.writeSafetyBackup(kSafetyBackupReason, [weak, &books, done = std::move(done)](bool written) mutable {
+        if (!weak.lock()) return;
+        if (!written) {
+            log::warning(kAuthServiceWorkspacesArea, "Log-out stopped: the safety backup could not be written");
+            if (done) done(LogOutOutcome::noSafetyCopy);
             return;
         }
-        (*self)->endWorkspace();
-        if (ended) ended(true);
+        books.resetAllData([weak, done = std::move(done)](bool emptied) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!emptied) {
+                log::warning(kAuthServiceWorkspacesArea, "Log-out stopped: the books could not be emptied");
+                if (done) done(LogOutOutcome::notEmptied);
+                return;
+            }
+            (*self)->endWorkspace();
+            if (done) done(LogOutOutcome::ended);
+        });
     });
-    return true;
 }
 
 void AuthService::endWorkspace() {

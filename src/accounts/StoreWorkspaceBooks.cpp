@@ -2,15 +2,27 @@
 
 #include "kit/Log.h"
 
+#include <string>
+
 namespace vorstel {
 
-bool StoreWorkspaceBooks::writeSafetyBackup(std::string_view reason) {
+void StoreWorkspaceBooks::writeSafetyBackup(std::string_view reason, std::function<void(bool written)> done) {
     // Without a backup writer no copy can be made, and the books must not be replaced unguarded.
-    if (!backups_) return false;
+    if (!backups_) return done(false);
     // Books whose snapshot or journal could not be read hold little or nothing of them in memory:
     // the copy is made of the books file, unreadable parts and all.
-    if (store_.isQuarantined() || store_.isDamaged()) return backups_->safetyCopyOfBooksFile(store_.database(), reason);
-    return backups_->safetySnapshot(store_, reason);
+    if (store_.isQuarantined() || store_.isDamaged())
+        return done(backups_->safetyCopyOfBooksFile(store_.database(), reason));
+    // Written off the window's thread, which may change the books meanwhile: the copy told of must
+    // hold the books as they then stand.
+    auto copied = std::make_shared<const AccountingStore::SharedBook>(store_.sharedBook());
+    backups_->safetySnapshotThen(store_, reason,
+                                 [this, copied, reason = std::string(reason), done = std::move(done),
+                                  alive = std::weak_ptr<bool>(alive_)](bool written) mutable {
+                                     if (!alive.lock()) return;
+                                     if (!written || *copied == store_.sharedBook()) return done(written);
+                                     writeSafetyBackup(reason, std::move(done));
+                                 });
 }
 
 void StoreWorkspaceBooks::resetAllData(std::function<void(bool emptied)> done) {

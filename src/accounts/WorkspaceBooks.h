@@ -15,9 +15,11 @@ class WorkspaceBooks {
 public:
     virtual ~WorkspaceBooks() = default;
 
-    // Writes a safety backup of the open books, tagged with `reason`. True when the backup was
-    // written, and when there are no books to back up; false when writing failed.
-    virtual bool writeSafetyBackup(std::string_view reason) = 0;
+    // Writes a safety backup of the open books, tagged with `reason`, off the main thread. `done`
+    // is told on the main thread: true when the backup was written (of the books as they stand
+    // when it is told), and when there are no books to back up; false when writing failed. It may
+    // come before the call returns.
+    virtual void writeSafetyBackup(std::string_view reason, std::function<void(bool written)> done) = 0;
 
     // Empties the open books and the books file, leaving the placeholder business open. `done` is
     // told on the main thread whether that happened (false: the books stay as they were); it may

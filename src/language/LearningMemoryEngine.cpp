@@ -121,7 +121,8 @@ LearningMemoryEngine::LearningMemoryEngine(Dependencies dependencies)
 
 LearningMemoryEngine::~LearningMemoryEngine() { writer_.removeSource(source_); }
 
-// Runs while the writer holds nothing of this memory: when made, and after a discard.
+// When made, and after the writer dropped this memory's steps not yet run: every dictionary is
+// reset or resynced, so the next hand-over brings the writer's copies to it.
 void LearningMemoryEngine::load() {
     const Date now = clock_.now();
     const auto anyMerchant = [](const std::string& key, const auto&) { return isMerchantKey(key); };
@@ -411,8 +412,6 @@ std::vector<std::string> LearningMemoryEngine::topMerchantNames(std::size_t limi
 // MARK: Reset
 
 void LearningMemoryEngine::resetMemory() {
-    // Nothing still on its way to the settings may bring a key back.
-    writer_.discardPending(source_);
     categories_.reset({});
     frequencies_.reset({});
     deductibles_.reset({});
@@ -431,8 +430,9 @@ void LearningMemoryEngine::resetMemory() {
     for (std::string_view key : learningMemoryKeys) removals.push_back(SettingChange{std::string(key), std::nullopt});
     // The business type chosen at sign-up goes with the memory.
     removals.push_back(SettingChange{std::string(AccountingStore::kBusinessTypeKey), std::nullopt});
-    if (!settings_.apply(std::move(removals)))
-        log::error(kLearningMemoryEngineArea, "Could not remove the stored learning memory");
+    // Removed at once, or right behind a write still under way, so nothing on its way to the
+    // settings can bring a key back.
+    writer_.replaceStored(source_, std::move(removals));
 }
 
 }  // namespace vorstel

@@ -36,7 +36,7 @@
 // Blank merchant keys, uncountable category names ("Other", blank), negative counts and amounts too
 // large for a number are dropped as they load, one log line per dictionary. Every change is saved
 // through the SettingsWriteBehind (all eight keys together, off the main thread, coalesced);
-// resetMemory removes the keys at once.
+// resetMemory removes the keys at once (right behind the writer's write, while one is under way).
 // Counts stop at the largest 64-bit integer; an amount that is not a finite number is not kept.
 //
 // Thread-safety: main thread only.

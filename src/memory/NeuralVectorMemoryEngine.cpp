@@ -273,17 +273,27 @@ std::vector<NeuralVectorEntry> NeuralVectorMemoryEngine::allEntries() const {
 }
 
 void NeuralVectorMemoryEngine::scopeToBusiness(const Uuid& businessId) {
+    // This business's entries go under its key (the step handed over carries it). The other
+    // business's document is read once every write handed over so far is stored, so no write of
+    // it still under way is read past; until then the memory stays this business's.
     writer_.markChanged(source_);
-    writer_.flush();
-    activeBusinessId_ = businessId;
-    load();
+    writer_.handOver();
+    const std::uint64_t scope = ++*scopes_;
+    writer_.flushThen([this, businessId, scope, scopes = std::weak_ptr<std::uint64_t>(scopes_)] {
+        auto alive = scopes.lock();
+        if (!alive || *alive != scope || activeBusinessId_ == businessId) return;
+        // Learnt meanwhile: still this business's.
+        writer_.handOver();
+        activeBusinessId_ = businessId;
+        load();
+    });
 }
 
 void NeuralVectorMemoryEngine::reset() {
-    writer_.discardPending(source_);
     entries_.reset({});
     clearIndex();
-    settings_.remove(effectiveStorageKey());
+    // Removed at once, or right behind a write still under way.
+    writer_.replaceStored(source_, {SettingChange{effectiveStorageKey(), std::nullopt}});
 }
 
 void NeuralVectorMemoryEngine::reloadFromDisk() {
@@ -291,12 +301,12 @@ void NeuralVectorMemoryEngine::reloadFromDisk() {
     load();
 }
 
-// Runs while the writer holds nothing of this memory: when made, and after a discard or a flush.
+// When made, after a switch of business, and after the writer dropped this memory's steps not yet
+// run: the entries are reset, so the next hand-over brings the writer's copy to them.
 void NeuralVectorMemoryEngine::load() {
     entries_.reset({});
     clearIndex();
     const std::string key = effectiveStorageKey();
-    writerKey_ = key;
     if (!settings_.contains(key)) return;
     const auto data = settings_.dataValue(key);
     if (!data) {

@@ -49,7 +49,9 @@
 #include "platform/SettingsWriteBehind.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,9 +121,11 @@ public:
     std::vector<NeuralVectorEntry> allEntries() const;
     std::size_t entryCount() const { return entries_->size(); }
 
-    // Saves the current entries, then keeps the memory of `businessId` from now on.
+    // Saves the current entries, then keeps the memory of `businessId` once they are stored (on a
+    // later turn of the main queue; the latest of several switches wins). Returns at once.
     void scopeToBusiness(const Uuid& businessId);
-    // Forgets every entry and removes the stored value; nothing is stored until the next learning.
+    // Forgets every entry and removes the stored value (at once, or right behind a write of the
+    // memories still under way); nothing is stored until the next learning.
     void reset();
     // Loads the stored entries again (after the settings of a backup were put back).
     void reloadFromDisk();
@@ -162,6 +166,9 @@ private:
     MirroredMap<std::shared_ptr<const NeuralVectorEntry>> entries_;
     std::string writerKey_;  // the writer's copy of the key the entries are stored under
     std::optional<Uuid> activeBusinessId_;
+    // Counts the switches of business asked for; a switch still waiting for the writer goes ahead
+    // only while it is the latest, and only while this memory is there.
+    std::shared_ptr<std::uint64_t> scopes_ = std::make_shared<std::uint64_t>(0);
     double similarityThreshold_ = defaultSimilarityThreshold;
 
     // Built from the entries on the main thread; the keys live in `rowOfKey_`'s nodes, which stay

@@ -8,11 +8,12 @@
 //   handOver()       the changes recorded since the last hand-over, as a step that applies them to
 //                    the mirror (run it on the writer's thread, in hand-over order)
 //   mirror()         the writer's copy (writer's thread)
-//   reset(map)       replaces map and mirror and forgets recorded changes; only while no handed-over
-//                    step is waiting or running (before the first hand-over, or once the writer has
-//                    discarded this source's steps and gone idle: SettingsWriteBehind::discardPending)
-//   resync()         makes the mirror the map again and forgets recorded changes; when reset may run,
-//                    for a source that keeps its map after discarding the steps that had it
+//   reset(map)       replaces the map and forgets recorded changes; the next hand-over's step makes
+//                    the mirror that map first, so a reset travels to the writer in hand-over order
+//                    like any change (the main thread never touches the mirror, even while a step
+//                    runs)
+//   resync()         reset(get()): for a source that keeps its map after the writer dropped the
+//                    steps that carried its latest changes (SettingsWriteBehind::discardPending)
 //
 // The map must outlive every step it handed over.
 
@@ -43,7 +44,8 @@ public:
     }
 
     std::function<void()> handOver() {
-        return [this, changes = std::exchange(changes_, {})]() mutable {
+        return [this, base = std::exchange(base_, std::nullopt), changes = std::exchange(changes_, {})]() mutable {
+            if (base) mirror_ = std::move(*base);
             for (auto& change : changes) {
                 if (change.value) mirror_[change.key] = std::move(*change.value);
                 else mirror_.erase(change.key);
@@ -54,11 +56,10 @@ public:
 
     void reset(Map value) {
         value_ = std::move(value);
-        mirror_ = value_;
-        changes_.clear();
+        resync();
     }
     void resync() {
-        mirror_ = value_;
+        base_ = value_;
         changes_.clear();
     }
 
@@ -69,6 +70,7 @@ private:
     };
 
     Map value_;
+    std::optional<Map> base_;  // what the mirror becomes before the recorded changes, after a reset
     std::vector<Change> changes_;
     Map mirror_;
 };

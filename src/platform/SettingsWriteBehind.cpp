@@ -30,6 +30,7 @@ void SettingsWriteBehind::removeSource(SourceId source) {
     if (changed_[source]) submit({{source, found->second()}});
     changed_.erase(source);
     sources_.erase(found);
+    // A source goes only with the program (its owner's destructor): waiting here is on the way out.
     worker_.waitUntilIdle();
     std::lock_guard lock(mutex_);
     encoders_.erase(source);
@@ -47,6 +48,7 @@ void SettingsWriteBehind::markChanged(SourceId source) {
 }
 
 void SettingsWriteBehind::flush() {
+    // For the ways out of the program only: the window's handlers use flushThen.
     captureChanged();
     worker_.waitUntilIdle();
 }
@@ -58,12 +60,39 @@ void SettingsWriteBehind::flushThen(std::function<void()> done) {
 }
 
 void SettingsWriteBehind::discardPending(SourceId source) {
+    if (!sources_.count(source)) return;
     changed_[source] = false;
+    bool inFlight = false;
     {
         std::lock_guard lock(mutex_);
         captured_.erase(source);
+        inFlight = inFlight_.count(source) > 0;
     }
-    worker_.waitUntilIdle();
+    // The older state lands after the source loads its new one: the new one goes again behind it.
+    if (inFlight) markChanged(source);
+}
+
+void SettingsWriteBehind::replaceStored(SourceId source, Changes changes) {
+    if (!sources_.count(source)) return;
+    changed_[source] = false;
+    {
+        std::lock_guard lock(mutex_);
+        // Steps not yet run carry the old state: they go.
+        captured_.erase(source);
+        // While the worker writes (or is about to), storing here would wait for its write of the
+        // settings, and a write under way may still store the old state: the changes go behind it.
+        if (writeQueued_ || !inFlight_.empty()) {
+            captured_[source].push_back(Captured{{}, std::move(changes)});
+            if (!writeQueued_) {
+                writeQueued_ = true;
+                worker_.async([this] { write(); });
+            }
+            return;
+        }
+    }
+    const std::size_t count = changes.size();
+    if (!settings_.apply(std::move(changes)))
+        log::error("[SettingsWriteBehind]", "could not store {} changed values", count);
 }
 
 std::size_t SettingsWriteBehind::writeCount() const {
@@ -85,34 +114,49 @@ void SettingsWriteBehind::captureChanged() {
 void SettingsWriteBehind::submit(std::vector<std::pair<SourceId, Step>> steps) {
     if (steps.empty()) return;
     std::lock_guard lock(mutex_);
-    for (auto& [source, step] : steps) captured_[source].push_back(std::move(step));
+    for (auto& [source, step] : steps) captured_[source].push_back(Captured{std::move(step), std::nullopt});
     if (writeQueued_) return;
     writeQueued_ = true;
     worker_.async([this] { write(); });
 }
 
 void SettingsWriteBehind::write() {
-    std::map<SourceId, std::vector<Step>> captured;
+    std::map<SourceId, std::vector<Captured>> captured;
     std::vector<Encode*> encoders;
     {
         std::lock_guard lock(mutex_);
         captured.swap(captured_);
         writeQueued_ = false;
         // Encoders stay put until their source is removed, which waits for this write.
-        for (const auto& [source, steps] : captured) encoders.push_back(&encoders_.at(source));
+        for (const auto& [source, steps] : captured) {
+            encoders.push_back(&encoders_.at(source));
+            inFlight_.insert(source);
+        }
     }
     Changes batch;
     std::size_t next = 0;
     for (auto& [source, steps] : captured) {
-        for (auto& step : steps) step();
-        for (auto& change : (*encoders[next++])()) batch.push_back(std::move(change));
+        // A source is encoded when a step came after its last replacement.
+        bool encode = false;
+        for (auto& entry : steps) {
+            if (entry.step) entry.step();
+            if (entry.replacement) {
+                for (auto& change : *entry.replacement) batch.push_back(std::move(change));
+                encode = false;
+            } else {
+                encode = true;
+            }
+        }
+        Encode& encoder = *encoders[next++];
+        if (encode)
+            for (auto& change : encoder()) batch.push_back(std::move(change));
     }
-    if (batch.empty()) return;
     const std::size_t count = batch.size();
-    if (!settings_.apply(std::move(batch)))
-        log::error("[SettingsWriteBehind]", "could not store {} changed values", count);
+    const bool stored = batch.empty() || settings_.apply(std::move(batch));
+    if (!stored) log::error("[SettingsWriteBehind]", "could not store {} changed values", count);
     std::lock_guard lock(mutex_);
-    ++writes_;
+    inFlight_.clear();
+    if (count > 0) ++writes_;
 }
 
 }  // namespace vorstel

@@ -18,12 +18,23 @@
 //   handOver()             hands over what has changed without waiting for it to be stored
 //   flushThen(done)        hands over what has changed; `done` runs on the main queue once it
 //                          is all stored (the window's handlers use this, never flush)
-//   discardPending(source) drops the source's steps not yet run and waits out a write in flight,
-//                          so that a removal made afterwards is final and the source may reset its
-//                          copy (the worker is idle when it returns)
-//   removeSource(source)   writes the source's last change, then forgets the source
+//   discardPending(source) drops the source's steps not yet run, so that it may load its state
+//                          afresh (resetting its copies, MirroredMap::reset); when a write of its
+//                          older state is in flight, the state it loads is stored again behind
+//                          that write, so the older one cannot stand. Returns at once.
+//   replaceStored(source, changes)
+//                          for a source that forgot its state (a reset): drops its steps not yet
+//                          run and stores `changes` (its keys removed) in place of its encoding:
+//                          at once while the worker is idle, else as the worker's next write, so
+//                          that no older write lands after them and the main thread never waits
+//                          for the worker's write. Returns at once; later changes are encoded as
+//                          usual.
+//   removeSource(source)   writes the source's last change, then forgets the source (waits for
+//                          the worker: the source is going away, on the ways out of the program)
 //
-// Every way out must flush: the destructor does, for the sources still registered.
+// Every way out must flush: the destructor does, for the sources still registered. Only flush,
+// removeSource and the destructor wait for the worker, and only the ways out of the program (and
+// tests) call them; the window's handlers use the rest.
 //
 // Thread-safety: every member is called on the main thread; the steps and encoders run on the
 // worker and must only touch the writer's copies.
@@ -36,6 +47,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,11 +77,19 @@ public:
     void handOver() { captureChanged(); }
     void flushThen(std::function<void()> done);
     void discardPending(SourceId source);
+    void replaceStored(SourceId source, Changes changes);
 
     // How many batches the worker has stored so far (for tests and benchmarks).
     std::size_t writeCount() const;
 
 private:
+    // One hand-over of a source: the step for the writer's copy, or (from replaceStored) the
+    // changes stored in place of the source's encoding.
+    struct Captured {
+        Step step;
+        std::optional<Changes> replacement;
+    };
+
     // Captures every changed source now and hands the captures to the worker.
     void captureChanged();
     void submit(std::vector<std::pair<SourceId, Step>> steps);
@@ -84,7 +105,8 @@ private:
 
     mutable std::mutex mutex_;  // guards the fields below, shared with the worker
     std::map<SourceId, Encode> encoders_;
-    std::map<SourceId, std::vector<Step>> captured_;  // the steps of each source not yet run
+    std::map<SourceId, std::vector<Captured>> captured_;  // the hand-overs of each source not yet run
+    std::set<SourceId> inFlight_;                         // the sources of the write under way
     bool writeQueued_ = false;
     std::size_t writes_ = 0;
 

@@ -296,11 +296,13 @@ public:
     // How a replacement or a merge of the whole book ended, told on the main queue while the store
     // is there (never before the call returns).
     using ReplaceDone = std::function<void(StoreResult)>;
-    // Replaces (merge false) or merges into (merge true) the book after a safety copy. A merge is
-    // made in memory at once. A replacement writes the books file on the save queue, after the
-    // saves already handed to it, and the books in memory follow when that is done; meanwhile the
-    // books refuse changes (kReplacingReason) and save nothing. A failed replacement leaves the
-    // books as they were.
+    // Replaces (merge false) or merges into (merge true) the book after a safety copy, which is
+    // written off the main thread; until it is, the books refuse changes (kReplacingReason) and
+    // save nothing, and a copy that cannot be written refuses the step (safetyCopyFailed) with the
+    // books as they were. A merge is then made in memory. A replacement writes the books file on
+    // the save queue, after the saves already handed to it, and the books in memory follow when
+    // that is done; meanwhile the books still refuse changes and save nothing. A failed
+    // replacement leaves the books as they were.
     void applyBackup(const AccountingSyncPayload& payload, bool pushAfterwards, bool merge, ReplaceDone done);
     // Lays a cloud reply over the book; adopts its business only when that succeeded. When the
     // reply lacks records the books hold, the safety copy is written and nothing else happens until
@@ -467,6 +469,11 @@ private:
     // Tells `done` the result on the main queue, while the store is there.
     void answerLater(ReplaceDone done, StoreResult result);
     struct Replacement;
+    // The safety copy of the books as they stand, written off the main thread; `done(written)` runs
+    // on the main thread while the store is there.
+    void writeSafetyCopyThen(std::function<void(bool written)> done);
+    // replaceBook once its safety copy is written.
+    void replaceAfterCopy(std::shared_ptr<Replacement> job, bool replacesLedger, ReplaceDone done);
     // What follows the replaced file (or the refusal) in memory.
     StoreResult finishReplacement(const Result<void, LedgerStorageError>& replaced, Replacement& replacement);
     void lockBooksAfterQuarantine();

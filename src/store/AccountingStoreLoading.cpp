@@ -316,9 +316,10 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
             return;
         }
         if (damagedReason_) return;
-        // Nothing stored yet: the legacy documents (an empty book on a new installation), saved at once.
+        // Nothing stored yet: the legacy documents (an empty book on a new installation), handed to
+        // the save queue at once; nothing here needs the write done.
         apply(loadLegacySettingsSnapshot());
-        saveDataNow();
+        saveDataThen([] {});
         return;
     }
     if (books.snapshot) {

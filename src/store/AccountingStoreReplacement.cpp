@@ -1,7 +1,8 @@
 // Replacing or merging the whole book (backup file, sync payload, cloud restore), the reset to an
 // empty book, and the receipt clean-up that goes with a restore.
 //
-// A replacement always writes a safety copy first and stops when that fails. A replacing restore
+// A replacement always writes a safety copy first (off the main thread; the books refuse changes
+// until it is written) and stops when that fails. A replacing restore
 // swaps the journal and the snapshot row of the books file in one transaction (replaceBooks),
 // so the journal on disk is the restored one, not the old one followed by the restored one. That
 // swap is a task of the save queue, behind the writes already handed to it, and the books in
@@ -92,49 +93,67 @@ struct AccountingStore::Replacement {
     bool hadPendingSave = false;
 };
 
+void AccountingStore::writeSafetyCopyThen(std::function<void(bool written)> done) {
+    if (!services_.backups) return done(false);
+    std::weak_ptr<Life> life = life_;
+    services_.backups->safetySnapshotThen(*this, kSafetyCopyReason, [life, done = std::move(done)](bool written) {
+        if (auto alive = life.lock(); alive && alive->store) done(written);
+    });
+}
+
 void AccountingStore::replaceBook(LedgerSnapshot snapshot, std::optional<std::vector<JournalEntry>> entries,
                                   bool pushAfterwards, bool replacesLedger, ReplaceDone done) {
     // Merging keeps the current ledger, so it cannot happen while that ledger is read-only.
     if (!replacesLedger) {
         if (auto refused = refuseWhileReadOnly()) return answerLater(std::move(done), makeFailure(*refused));
     }
-    if (!services_.backups || !services_.backups->safetySnapshot(*this, kSafetyCopyReason)) {
+    if (replacesLedger && services_.database->startupProblem())
+        return answerLater(std::move(done), makeFailure(StoreRefusal::readOnly));
+    auto job = std::make_shared<Replacement>();
+    job->snapshot = std::move(snapshot);
+    job->entries = std::move(entries);
+    job->pushAfterwards = pushAfterwards;
+    // The safety copy is written off the window's thread. Until it is, and on through the
+    // replacement, the books refuse changes and save nothing, so the copy holds the books replaced
+    // and nothing queued lands after the replacement: a debounced write is called off (and made
+    // again if the step is refused).
+    job->hadPendingSave = pendingSave_.has_value();
+    if (pendingSave_) pendingSave_->timer.cancel();
+    pendingSave_.reset();
+    ++replacementsUnderWay_;
+    writeSafetyCopyThen([this, job, replacesLedger, done = std::move(done)](bool written) mutable {
+        if (written) return replaceAfterCopy(std::move(job), replacesLedger, std::move(done));
+        --replacementsUnderWay_;
         log::error(kAccountingStoreReplacementArea, "{}", kRestoreCancelledLine);
-        return answerLater(std::move(done), makeFailure(StoreRefusal::safetyCopyFailed));
-    }
+        if (job->hadPendingSave) saveData();
+        answerLater(std::move(done), makeFailure(StoreRefusal::safetyCopyFailed));
+    });
+}
 
-    snapshot.transactions = clearingMissingReceipts(std::move(snapshot.transactions));
+void AccountingStore::replaceAfterCopy(std::shared_ptr<Replacement> job, bool replacesLedger, ReplaceDone done) {
+    job->snapshot.transactions = clearingMissingReceipts(std::move(job->snapshot.transactions));
 
     if (!replacesLedger) {
-        apply(std::move(snapshot));
-        if (entries) setJournalEntries(NewestFirst<JournalEntry>(std::move(*entries)));
-        if (pushAfterwards) {
+        --replacementsUnderWay_;
+        apply(std::move(job->snapshot));
+        if (job->entries) setJournalEntries(NewestFirst<JournalEntry>(std::move(*job->entries)));
+        if (job->pushAfterwards) {
             saveData();
             return answerLater(std::move(done), {});
         }
         return saveDataThen([done = std::move(done)] { done({}); });
     }
 
-    AccountingDatabase& db = *services_.database;
-    if (db.startupProblem()) return answerLater(std::move(done), makeFailure(StoreRefusal::readOnly));
-    auto bytes = snapshot.encode();
+    auto bytes = job->snapshot.encode();
     if (!bytes) {
         log::error(kAccountingStoreReplacementArea, "The restored books cannot be written: {}",
                    bytes.error().description());
+        --replacementsUnderWay_;
+        if (job->hadPendingSave) saveData();
         return answerLater(std::move(done), makeFailure(StoreRefusal::notFinite));
     }
-    auto job = std::make_shared<Replacement>();
-    job->journal = entries ? *entries : journalEntries();
-    job->snapshot = std::move(snapshot);
-    job->entries = std::move(entries);
+    job->journal = job->entries ? *job->entries : journalEntries();
     job->bytes = std::move(bytes.value());
-    job->pushAfterwards = pushAfterwards;
-    // Nothing queued may land after the replacement: a debounced write is called off, and the books
-    // save nothing until the replacement's outcome is back.
-    job->hadPendingSave = pendingSave_.has_value();
-    if (pendingSave_) pendingSave_->timer.cancel();
-    pendingSave_.reset();
-    ++replacementsUnderWay_;
     std::weak_ptr<Life> life = life_;
     auto database = services_.database;
     LedgerChainVerifier* chain = services_.chain;
@@ -205,13 +224,15 @@ void AccountingStore::applyRestoredPayload(const AccountingRestoreResponse& repl
     recordsGoing_ = RecordsGoing::between(currentSnapshot(), snapshot);
     if (!recordsGoing_.empty() && !removalConfirmed) {
         setIsSyncing(false);
-        if (!services_.backups || !services_.backups->safetySnapshot(*this, kSafetyCopyReason)) {
-            log::error(kAccountingStoreReplacementArea, "{}", kRestoreCancelledLine);
-            return answerLater(std::move(done), makeFailure(StoreRefusal::safetyCopyFailed));
-        }
-        log::warning(kAccountingStoreReplacementArea, "The restore waits for the person: the copy lacks {} record(s)",
-                     recordsGoing_.count());
-        return answerLater(std::move(done), makeFailure(StoreRefusal::wouldRemoveRecords));
+        return writeSafetyCopyThen([this, done = std::move(done)](bool written) mutable {
+            if (!written) {
+                log::error(kAccountingStoreReplacementArea, "{}", kRestoreCancelledLine);
+                return answerLater(std::move(done), makeFailure(StoreRefusal::safetyCopyFailed));
+            }
+            log::warning(kAccountingStoreReplacementArea,
+                         "The restore waits for the person: the copy lacks {} record(s)", recordsGoing_.count());
+            answerLater(std::move(done), makeFailure(StoreRefusal::wouldRemoveRecords));
+        });
     }
     std::optional<Business> business = reply.business ? reply.business : snapshot.currentBusiness;
     std::optional<std::vector<JournalEntry>> entries;

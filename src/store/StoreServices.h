@@ -69,8 +69,11 @@ public:
 class SafetyBackupWriter {
 public:
     virtual ~SafetyBackupWriter() = default;
-    // True when a copy was written, or when the books hold nothing worth keeping.
-    virtual bool safetySnapshot(const AccountingStore& store, std::string_view reason) = 0;
+    // Writes a copy of the books as they stand off the main thread; `done(written)` runs on the
+    // main thread once it is written (false: it could not be), or at once when the books hold
+    // nothing worth keeping or were just copied (true).
+    virtual void safetySnapshotThen(const AccountingStore& store, std::string_view reason,
+                                    std::function<void(bool written)> done) = 0;
     // A copy of the books file as it stands on disk (journal, snapshot row and the snapshots kept
     // aside as unreadable), for books whose saved snapshot could not be read: the store then holds
     // next to nothing in memory, and a copy of that would keep nothing. True when it was written.

@@ -98,20 +98,21 @@ std::optional<std::filesystem::path> BackupArchive::finishWrite(CloudSyncService
     return outcome.file;
 }
 
+bool BackupArchive::justCopied(const AccountingStore& store) {
+    if (!copiedBook_) return false;
+    const bool same = *copiedBook_ == store.sharedBook();
+    copiedBook_.reset();
+    return same;
+}
+
 bool BackupArchive::safetySnapshot(const AccountingStore& store, std::string_view reason) {
-    if (!hasBooks(store)) return true;
-    if (copiedBook_) {
-        const bool same = *copiedBook_ == store.sharedBook();
-        copiedBook_.reset();
-        if (same) return true;
-    }
+    if (!hasBooks(store) || justCopied(store)) return true;
     return write(store, reason).has_value();
 }
 
 void BackupArchive::safetySnapshotThen(const AccountingStore& store, std::string_view reason,
                                        std::function<void(bool)> done) {
-    copiedBook_.reset();
-    if (!hasBooks(store)) return done(true);
+    if (!hasBooks(store) || justCopied(store)) return done(true);
     auto prepared = services_.files.prepareExport(store, archiveOptions(services_.directory));
     if (!prepared) {
         log::error(kBackupArchiveArea, "{}: write failed", reason);

@@ -25,9 +25,10 @@
 // The main thread only shares the books as they stand (no copy) and takes the settings and keys;
 // reading the receipt files, encoding, sealing and writing run on the worker
 // "com.vorstel.backup-archive", and the outcome (the stored date, the prune, the chosen-folder
-// copy) comes back on the main queue. A step that a safety copy guards waits for it: either it
-// asks for the copy with safetySnapshotThen and goes on in its completion (the window stays free
-// meanwhile), or the store's own safetySnapshot call writes it on the main thread before returning.
+// copy) comes back on the main queue. A step that a safety copy guards asks for it with
+// safetySnapshotThen and goes on in its completion (the window stays free meanwhile); the store's
+// own call, made as the guarded step goes on, finds the very same books just copied and answers at
+// once without a second file.
 //
 // Thread-safety: main thread only.
 
@@ -90,13 +91,16 @@ public:
     // "[BackupArchive] <reason>: write failed".
     std::optional<std::filesystem::path> write(const AccountingStore& store, std::string_view reason);
 
-    // SafetyBackupWriter: true when there was nothing to keep or the copy was written.
-    bool safetySnapshot(const AccountingStore& store, std::string_view reason) override;
+    // The safety copy written on the calling thread: true when there was nothing to keep or the
+    // copy was written. For tools and tests; the window's steps use safetySnapshotThen.
+    bool safetySnapshot(const AccountingStore& store, std::string_view reason);
     bool safetyCopyOfBooksFile(const AccountingDatabase& database, std::string_view reason) override;
-    // The safety copy written on the worker; `done(written)` runs on the main queue (at once when
-    // there is nothing to keep). While `done` runs, a safetySnapshot of the very same books (the
-    // store's own call as the guarded step goes on) succeeds without a second file.
-    void safetySnapshotThen(const AccountingStore& store, std::string_view reason, std::function<void(bool)> done);
+    // SafetyBackupWriter: the safety copy written on the worker; `done(written)` runs on the main
+    // queue (at once when there is nothing to keep). While `done` runs, a safety copy of the very
+    // same books (the store's own call as the guarded step goes on) succeeds at once without a
+    // second file.
+    void safetySnapshotThen(const AccountingStore& store, std::string_view reason,
+                            std::function<void(bool)> done) override;
 
     // The daily backup, when due: books to keep, automatic backups on, none yet today or under
     // way, the ledger passed the store's last integrity check and a device key is there.
@@ -152,6 +156,8 @@ private:
     // Prunes and copies a new file; logs the failure when there is none.
     std::optional<std::filesystem::path> finishWrite(CloudSyncService::ExportOutcome outcome, std::string_view reason);
     std::vector<DatedFile> archiveFiles(const std::filesystem::path& folder) const;
+    // Whether a safetySnapshotThen's completion is running for these very books (and forgets them).
+    bool justCopied(const AccountingStore& store);
 
     Services services_;
     std::optional<TimerHandle> scheduled_;

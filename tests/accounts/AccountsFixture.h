@@ -17,9 +17,13 @@ namespace vorstel::testing {
 
 class FakeBooks final : public WorkspaceBooks {
 public:
-    bool writeSafetyBackup(std::string_view reason) override {
+    void writeSafetyBackup(std::string_view reason, std::function<void(bool written)> done) override {
         backupReasons.emplace_back(reason);
-        return backupSucceeds;
+        if (holdBackup) {
+            heldBackup = std::move(done);
+            return;
+        }
+        done(backupSucceeds);
     }
     void resetAllData(std::function<void(bool emptied)> done) override {
         ++resets;
@@ -35,6 +39,8 @@ public:
     bool resetSucceeds = true;
     bool holdReset = false;  // the answer waits in heldReset
     std::function<void(bool emptied)> heldReset;
+    bool holdBackup = false;  // the answer waits in heldBackup
+    std::function<void(bool written)> heldBackup;
     std::vector<std::string> backupReasons;
     int resets = 0;
     std::vector<Business> opened;

@@ -313,12 +313,20 @@ protected:
     Business business;
 };
 
+// The safety backup is written off the window's thread: nothing is emptied before it answers, and
+// a backup that could not be written changes nothing and says so.
 TEST_F(LogOutTest, FailingSafetyBackupChangesNothing) {
-    books.backupSucceeds = false;
+    books.holdBackup = true;
     const auto user = auth->currentUser();
     const auto ids = auth->cloudBusinessIds();
-    EXPECT_FALSE(auth->logOut(books));
+    std::optional<AuthService::LogOutOutcome> outcome;
+    auth->logOut(books, [&](AuthService::LogOutOutcome result) { outcome = result; });
     EXPECT_EQ(books.backupReasons, std::vector<std::string>{"before-logout"});
+    EXPECT_FALSE(outcome.has_value()) << "nothing is told while the backup is being written";
+    EXPECT_EQ(books.resets, 0) << "nothing is emptied before the backup is written";
+    ASSERT_TRUE(books.heldBackup);
+    std::exchange(books.heldBackup, nullptr)(false);
+    EXPECT_EQ(outcome, AuthService::LogOutOutcome::noSafetyCopy);
     EXPECT_TRUE(auth->isAuthenticated());
     EXPECT_EQ(auth->currentUser(), user);
     EXPECT_EQ(auth->currentBusiness(), business);
@@ -333,7 +341,9 @@ TEST_F(LogOutTest, FailingSafetyBackupChangesNothing) {
 
 TEST_F(LogOutTest, EndsTheWorkspaceAndTheNextStartShowsOnboarding) {
     settings.setText("vorstel_biz_abn", "51 824 753 556");
-    EXPECT_TRUE(auth->logOut(books));
+    std::optional<AuthService::LogOutOutcome> outcome;
+    auth->logOut(books, [&](AuthService::LogOutOutcome result) { outcome = result; });
+    EXPECT_EQ(outcome, AuthService::LogOutOutcome::ended);
     EXPECT_EQ(books.backupReasons, std::vector<std::string>{"before-logout"});
     EXPECT_FALSE(auth->isAuthenticated());
     EXPECT_FALSE(auth->currentUser());
@@ -364,8 +374,8 @@ TEST_F(LogOutTest, EndsTheWorkspaceAndTheNextStartShowsOnboarding) {
 // books that could not be emptied leave them signed in to them, told so.
 TEST_F(LogOutTest, TheWorkspaceEndsOnlyOnceTheBooksAreEmptied) {
     books.holdReset = true;
-    std::optional<bool> ended;
-    ASSERT_TRUE(auth->logOut(books, [&](bool result) { ended = result; }));
+    std::optional<AuthService::LogOutOutcome> ended;
+    auth->logOut(books, [&](AuthService::LogOutOutcome result) { ended = result; });
     EXPECT_EQ(books.resets, 1);
     EXPECT_FALSE(ended.has_value());
     EXPECT_TRUE(auth->isAuthenticated()) << "not signed out while the books are still there";
@@ -373,15 +383,15 @@ TEST_F(LogOutTest, TheWorkspaceEndsOnlyOnceTheBooksAreEmptied) {
 
     ASSERT_TRUE(books.heldReset);
     std::exchange(books.heldReset, nullptr)(false);
-    EXPECT_EQ(ended, false);
+    EXPECT_EQ(ended, AuthService::LogOutOutcome::notEmptied);
     EXPECT_TRUE(auth->isAuthenticated());
     EXPECT_EQ(auth->currentBusiness(), business);
     EXPECT_EQ(services.memoryResets, 0);
     EXPECT_EQ(settings.textValue(AuthService::businessNameKey), "Shop");
 
-    ASSERT_TRUE(auth->logOut(books, [&](bool result) { ended = result; }));
+    auth->logOut(books, [&](AuthService::LogOutOutcome result) { ended = result; });
     std::exchange(books.heldReset, nullptr)(true);
-    EXPECT_EQ(ended, true);
+    EXPECT_EQ(ended, AuthService::LogOutOutcome::ended);
     EXPECT_FALSE(auth->isAuthenticated());
     EXPECT_FALSE(auth->getAuthToken());
     EXPECT_EQ(services.memoryResets, 1);

@@ -2,6 +2,7 @@
 
 #include "accounts/StoreWorkspaceBooks.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/SafetyBackupAnswer.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -12,12 +13,33 @@ using WorkspaceBooksTest = StoreFixture;
 TEST_F(WorkspaceBooksTest, SafetyBackupNeedsAWriterThatSucceeds) {
     auto store = makeStore(false);
     StoreWorkspaceBooks books(*store, &backups);
-    EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(safetyBackupAnswer(books, "before-logout"), true);
     backups.succeed = false;
-    EXPECT_FALSE(books.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(safetyBackupAnswer(books, "before-logout"), false);
     EXPECT_EQ(backups.reasons, (std::vector<std::string>{"before-logout", "before-logout"}));
     StoreWorkspaceBooks unguarded(*store, nullptr);
-    EXPECT_FALSE(unguarded.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(safetyBackupAnswer(unguarded, "before-logout"), false);
+}
+
+// The copy is written off the window's thread, which may change the books meanwhile: the answer
+// comes only once a copy holds the books as they then stand.
+TEST_F(WorkspaceBooksTest, SafetyBackupAnswersOnceWrittenAndCopiesBooksChangedMeanwhileAgain) {
+    auto store = makeStore();
+    StoreWorkspaceBooks books(*store, &backups);
+    backups.hold = true;
+    std::optional<bool> written;
+    books.writeSafetyBackup("before-logout", [&](bool answer) { written = answer; });
+    EXPECT_FALSE(written.has_value()) << "returned while the copy is being written";
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Made meanwhile", 10, day(-1))));
+    backups.answer(true);
+    EXPECT_FALSE(written.has_value()) << "the copy lacks the change";
+    EXPECT_EQ(backups.reasons, (std::vector<std::string>{"before-logout", "before-logout"}));
+    backups.answer(true);
+    EXPECT_EQ(written, true);
+
+    backups.hold = false;
+    backups.succeed = false;
+    EXPECT_EQ(safetyBackupAnswer(books, "before-logout"), false);
 }
 
 TEST_F(WorkspaceBooksTest, OpenBusinessLoadsTheBooksUnderThatBusiness) {
@@ -44,7 +66,7 @@ TEST_F(WorkspaceBooksTest, SafetyBackupOfUnreadableBooksCopiesTheBooksOnDisk) {
     ASSERT_TRUE(store->isQuarantined());
     StoreWorkspaceBooks books(*store, &backups);
 
-    EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(safetyBackupAnswer(books, "before-logout"), true);
     EXPECT_EQ(backups.fileCopyReasons, std::vector<std::string>{"before-logout"})
         << "a copy of the file, not of memory";
     EXPECT_TRUE(backups.reasons.empty());
@@ -55,7 +77,7 @@ TEST_F(WorkspaceBooksTest, SafetyBackupOfUnreadableBooksCopiesTheBooksOnDisk) {
     EXPECT_EQ(database->quarantineCount().value(), 1) << "log-out keeps the copy kept for recovery";
 
     backups.fileCopyReasons.clear();
-    books.writeSafetyBackup("before-logout");
+    EXPECT_EQ(safetyBackupAnswer(books, "before-logout"), true);
     EXPECT_TRUE(backups.fileCopyReasons.empty()) << "readable books are copied from the store";
 }
 

@@ -75,10 +75,10 @@ TEST_F(BackupSession, ExportEraseImportAndRestartGiveBackTheSameBooksWithACleanL
         ASSERT_TRUE(TransactionOperations(session->store()).addTransaction(entry("Later", 9)));
         session->saveNow();
 
-        std::optional<bool> ended;
-        ASSERT_TRUE(session->auth().logOut(session->workspaceBooks(), [&](bool result) { ended = result; }));
+        std::optional<AuthService::LogOutOutcome> ended;
+        session->auth().logOut(session->workspaceBooks(), [&](AuthService::LogOutOutcome result) { ended = result; });
         ASSERT_TRUE(eventsUntil([&] { return ended.has_value(); }));
-        EXPECT_EQ(ended, true);
+        EXPECT_EQ(ended, AuthService::LogOutOutcome::ended);
         EXPECT_TRUE(session->store().transactions().empty());
         EXPECT_EQ(session->archive()->list().size(), 1u) << "the log-out wrote its safety copy first";
         ASSERT_TRUE(session->receiptStorage()->deleteReceipt("R1.jpg"));

@@ -16,7 +16,9 @@ namespace {
 
 class AllowingBackups final : public SafetyBackupWriter {
 public:
-    bool safetySnapshot(const AccountingStore&, std::string_view) override { return true; }
+    void safetySnapshotThen(const AccountingStore&, std::string_view, std::function<void(bool)> done) override {
+        done(true);
+    }
     bool safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view) override { return true; }
 };
 
@@ -93,10 +95,10 @@ TEST_F(LearningMemorySession, LoggingOutEmptiesBothMemoriesAndTheirKeys) {
 
     AllowingBackups backups;
     StoreWorkspaceBooks books(session.store(), &backups);
-    std::optional<bool> ended;
-    ASSERT_TRUE(session.auth().logOut(books, [&](bool result) { ended = result; }));
+    std::optional<AuthService::LogOutOutcome> ended;
+    session.auth().logOut(books, [&](AuthService::LogOutOutcome result) { ended = result; });
     ASSERT_TRUE(eventsUntil([&] { return ended.has_value(); }));
-    EXPECT_EQ(ended, true);
+    EXPECT_EQ(ended, AuthService::LogOutOutcome::ended);
     EXPECT_TRUE(session.learningMemory().merchantCategoryMemory().empty());
     EXPECT_EQ(session.merchantMemory().entryCount(), 0u);
     session.saveNow();

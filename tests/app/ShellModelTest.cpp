@@ -174,6 +174,9 @@ TEST_F(ShellModelTest, TheDetailPanelOpensOnlyForItsOwnPage) {
 TEST_F(ShellModelTest, TheIntegrityBannerWinsOverTheSaveErrorAndAnEmptyErrorStillShows) {
     auto shell = makeShell();
     EXPECT_FALSE(shell->bannerVisible());
+    // The first book's save is answered first: its success would take the sentence set below away.
+    StoreTestAccess{store()}.saveQueue().waitUntilIdle();
+    processEvents();
 
     StoreTestAccess{store()}.setPersistenceError(std::string(AccountingStore::kSaveFailureMessage));
     processEvents();

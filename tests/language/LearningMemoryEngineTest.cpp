@@ -2,9 +2,9 @@
 
 #include "kit/Text.h"
 #include "language/CategoryKeywords.h"
+#include "memory/HeldWriteFixture.h"
 #include "memory/MemoryFixture.h"
 #include "store/AccountingStore.h"
-#include "support/GatedSettings.h"
 #include "support/LogCapture.h"
 
 #include <nlohmann/json.hpp>
@@ -401,16 +401,16 @@ TEST_F(LearningMemoryTest, ReloadingKeepsADictionaryWhoseKeyIsGone) {
               "Travel");
 }
 
+// Both memories over settings whose background writes a test holds at the door.
+class LearningMemoryHeldWriteTest : public HeldWriteFixture {
+protected:
+    NeuralVectorMemoryEngine merchants{{clock, writer, embeddings}};
+    LearningMemoryEngine memory{{clock, writer, merchants}};
+};
+
 // A reload after a restore discards the changes still waiting for the writer; a dictionary whose key
 // the restore left out keeps them, and so must the next save.
-TEST(LearningMemoryReloadTest, AKeptDictionaryStoresTheChangesTheReloadDiscarded) {
-    FakeClock clock(Date::fromReferenceSeconds(800'000'000));
-    GatedSettings settings;
-    ManualMainQueue mainQueue;
-    SettingsWriteBehind writer(settings, mainQueue, "com.vorstel.memory-save");
-    UnavailableEnglishEmbeddings embeddings;
-    NeuralVectorMemoryEngine merchants({clock, writer, embeddings});
-    LearningMemoryEngine memory({clock, writer, merchants});
+TEST_F(LearningMemoryHeldWriteTest, AKeptDictionaryStoresTheChangesTheReloadDiscarded) {
     memory.learn(entry("Uber", "Travel"), std::nullopt);
     writer.flush();
 
@@ -422,12 +422,10 @@ TEST(LearningMemoryReloadTest, AKeptDictionaryStoresTheChangesTheReloadDiscarded
     mainQueue.runPending();  // its hand-over waits behind that write
 
     settings.remove(memCatKey);  // the restored settings lack the categories
-    std::thread opener([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        settings.release();
-    });
-    memory.reloadMemoryFromDisk();
-    opener.join();
+    {
+        LateRelease opener(settings);
+        memory.reloadMemoryFromDisk();
+    }
     ASSERT_EQ(memory.merchantCategoryMemory().count("zoom"), 1u);
 
     memory.learn(entry("Lyft", "Travel"), std::nullopt);
@@ -436,6 +434,35 @@ TEST(LearningMemoryReloadTest, AKeptDictionaryStoresTheChangesTheReloadDiscarded
     ASSERT_TRUE(text);
     EXPECT_EQ(nlohmann::json::parse(std::string(text->begin(), text->end())),
               (nlohmann::json{{"uber", "Travel"}, {"zoom", "Software"}, {"lyft", "Travel"}}));
+}
+
+// The reset (of a log-out, say) never waits for the writer, and the write of the old memory in
+// flight cannot bring a key back.
+TEST_F(LearningMemoryHeldWriteTest, AResetReturnsAtOnceAndTheWriteInFlightCannotUndoIt) {
+    settings.setText(AccountingStore::kBusinessTypeKey, "Cafe");
+    memory.learn(entry("Uber", "Travel"), std::nullopt);
+    holdAWriteInFlight();  // both memories' write
+    memory.learn(entry("Lyft", "Travel"), std::nullopt);
+    mainQueue.runPending();  // behind it
+
+    std::vector<std::string> keys(learningMemoryKeys.begin(), learningMemoryKeys.end());
+    keys.emplace_back(NeuralVectorMemoryEngine::storageKey);
+    keys.emplace_back(AccountingStore::kBusinessTypeKey);
+    {
+        LateRelease opener(settings);
+        memory.resetMemory();
+        EXPECT_FALSE(opener.released()) << "it returned while the write was held";
+        EXPECT_TRUE(memory.merchantCategoryMemory().empty());
+    }
+    settle();
+    for (const auto& key : keys) EXPECT_FALSE(settings.contains(key)) << key << " came back";
+
+    memory.learn(entry("Zoom", "Software"), std::nullopt);
+    settle();
+    const auto text = settings.dataValue(memCatKey);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(nlohmann::json::parse(std::string(text->begin(), text->end())), (nlohmann::json{{"zoom", "Software"}}));
+    EXPECT_EQ(merchants.entryCount(), 1u);
 }
 
 TEST(CategoryKeywordsTest, TablesHoldEachKeywordOnceLongestFirst) {

@@ -1,5 +1,6 @@
 #include "MemoryFixture.h"
 
+#include "HeldWriteFixture.h"
 #include "kit/Text.h"
 #include "support/LogCapture.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 
 namespace vorstel::testing {
 namespace {
@@ -381,16 +383,94 @@ TEST_F(NeuralVectorMemoryTest, ClustersAreTriedInTableOrder) {
     EXPECT_EQ(NeuralVectorMemoryEngine::semanticClusters().size(), 6u);
 }
 
-TEST_F(NeuralVectorMemoryTest, ScopingToABusinessSavesAndSwitchesTheStoredValue) {
-    memory->learn("Uber", "Travel", true, std::nullopt);
-    const Uuid business = Uuid::random();
-    memory->scopeToBusiness(business);
-    EXPECT_TRUE(settings.contains(NeuralVectorMemoryEngine::storageKey));
-    EXPECT_EQ(memory->effectiveStorageKey(), std::string(NeuralVectorMemoryEngine::storageKey) + "_" + business.text());
-    EXPECT_EQ(memory->entryCount(), 0u);
-    memory->learn("Lyft", "Travel", true, std::nullopt);
-    flush();
-    EXPECT_TRUE(settings.contains(memory->effectiveStorageKey()));
+// The merchant memory over settings whose background writes a test holds at the door.
+class HeldMerchantWriteTest : public HeldWriteFixture {
+protected:
+    // The merchant keys stored under `key`; nothing when absent.
+    std::optional<std::set<std::string>> storedKeys(const std::string& key) const {
+        auto data = settings.dataValue(key);
+        if (!data) return std::nullopt;
+        const auto stored = nlohmann::json::parse(std::string(data->begin(), data->end()));
+        std::set<std::string> keys;
+        for (const auto& [name, entry] : stored.items()) keys.insert(name);
+        return keys;
+    }
+
+    NeuralVectorMemoryEngine memory{{clock, writer, embeddings}};
+    const std::string key{NeuralVectorMemoryEngine::storageKey};
+};
+
+TEST_F(HeldMerchantWriteTest, AResetReturnsAtOnceAndTheWriteInFlightCannotUndoIt) {
+    memory.learn("Uber", "Travel", true, std::nullopt);
+    holdAWriteInFlight();
+    memory.learn("Lyft", "Travel", true, std::nullopt);
+    mainQueue.runPending();  // behind the held write
+    {
+        LateRelease opener(settings);
+        memory.reset();
+        EXPECT_FALSE(opener.released()) << "it returned while the write was held";
+        EXPECT_EQ(memory.entryCount(), 0u);
+    }
+    settle();
+    EXPECT_FALSE(settings.contains(key)) << "the held write landed, and the removal after it";
+
+    memory.learn("Zoom", "Software", true, std::nullopt);
+    settle();
+    EXPECT_EQ(storedKeys(key), (std::set<std::string>{"zoom"}));
+}
+
+TEST_F(HeldMerchantWriteTest, AReloadReturnsAtOnceAndKeepsTheRestoredEntries) {
+    memory.learn("Lyft", "Travel", true, std::nullopt);
+    settle();
+    const auto restored = settings.dataValue(key);
+    ASSERT_TRUE(restored);
+    memory.learn("Uber", "Travel", true, std::nullopt);
+    holdAWriteInFlight();
+    ASSERT_TRUE(settings.setData(key, *restored));  // a restore puts the older entries back
+    {
+        LateRelease opener(settings);
+        memory.reloadFromDisk();
+        EXPECT_FALSE(opener.released()) << "it returned while the write was held";
+    }
+    EXPECT_EQ(memory.entryCount(), 1u);
+    settle();
+    EXPECT_EQ(storedKeys(key), (std::set<std::string>{"lyft"}))
+        << "the held write landed over the restore, and the reloaded entries again after it";
+}
+
+TEST_F(HeldMerchantWriteTest, ASwitchOfBusinessReturnsAtOnceAndReadsTheOtherOnlyOnceThisOneIsStored) {
+    memory.learn("Uber", "Travel", true, std::nullopt);
+    settle();
+    const Uuid other = Uuid::random();
+    const std::string otherKey = key + "_" + other.text();
+    ASSERT_TRUE(settings.setData(otherKey, *settings.dataValue(key)));  // the other business knows Uber too
+    memory.learn("Lyft", "Travel", true, std::nullopt);
+    holdAWriteInFlight();
+    {
+        LateRelease opener(settings);
+        memory.scopeToBusiness(other);
+        EXPECT_FALSE(opener.released()) << "it returned while the write was held";
+        mainQueue.runPending();
+        EXPECT_EQ(memory.effectiveStorageKey(), key) << "still this business's until its write is stored";
+        EXPECT_EQ(memory.entryCount(), 2u);
+    }
+    memory.learn("Taxi", "Travel", true, std::nullopt);  // before the switch: this business's
+    settle();
+    EXPECT_EQ(memory.effectiveStorageKey(), otherKey);
+    EXPECT_EQ(storedKeys(key), (std::set<std::string>{"lyft", "taxi", "uber"}));
+    EXPECT_EQ(memory.entryCount(), 1u) << "the other business's document, unmixed";
+    memory.learn("Zoom", "Software", true, std::nullopt);
+    settle();
+    EXPECT_EQ(storedKeys(otherKey), (std::set<std::string>{"uber", "zoom"}));
+    EXPECT_EQ(storedKeys(key), (std::set<std::string>{"lyft", "taxi", "uber"}));
+
+    // Of two switches asked for before the first is done, the latest wins.
+    const Uuid third = Uuid::random();
+    memory.scopeToBusiness(third);
+    memory.scopeToBusiness(other);
+    settle();
+    EXPECT_EQ(memory.effectiveStorageKey(), otherKey);
+    EXPECT_EQ(memory.entryCount(), 2u);
 }
 
 }  // namespace

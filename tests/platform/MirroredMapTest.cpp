@@ -37,5 +37,18 @@ TEST(MirroredMapTest, TheMirrorFollowsTheHandedOverChangesInOrder) {
     EXPECT_EQ(map.mirror(), map.get()) << "a resync brings back what discarded steps carried";
 }
 
+// The main thread never touches the mirror, which the writer's thread may be reading: a reset
+// reaches it as the first part of the next step handed over.
+TEST(MirroredMapTest, AResetReachesTheMirrorOnlyThroughTheNextStep) {
+    MirroredMap<int> map;
+    map.set("a", 1);
+    map.handOver()();
+    map.reset({{"z", 9}});
+    EXPECT_EQ(map.mirror(), (std::map<std::string, int>{{"a", 1}}));
+    map.set("y", 2);
+    map.handOver()();
+    EXPECT_EQ(map.mirror(), (std::map<std::string, int>{{"y", 2}, {"z", 9}}));
+}
+
 }  // namespace
 }  // namespace vorstel

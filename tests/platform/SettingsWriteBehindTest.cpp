@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,6 +16,7 @@ namespace vorstel {
 namespace {
 
 using vorstel::testing::GatedSettings;
+using vorstel::testing::LateRelease;
 
 // A source whose state is one number, stored under its own key; the writer's copy follows it.
 struct CounterSource {
@@ -136,22 +136,85 @@ TEST_F(SettingsWriteBehindTest, DiscardedChangesAreNeverWritten) {
     mainQueue.runPending();
     writer.flush();
     EXPECT_FALSE(settings.contains("a"));
+}
 
-    // A capture already handed over is dropped too, and one being written is waited for.
+// A source reloading its state (after a restore) never waits for the worker: a capture handed over
+// is dropped, and when its older state is being written the state it loads goes again after that.
+TEST_F(SettingsWriteBehindTest, DiscardingReturnsAtOnceAndStoresTheLoadedStateBehindAWriteInFlight) {
+    CounterSource a(writer, "a");
     settings.hold();
     a.set(6);
     mainQueue.runPending();
     settings.waitForWaiting();
     a.set(7);
     mainQueue.runPending();
-    auto discarded = std::async(std::launch::async, [&] { writer.discardPending(a.id); });
-    EXPECT_EQ(discarded.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
-        << "it waits for the write in flight";
-    settings.release();
-    discarded.get();
-    EXPECT_EQ(settings.integerValue("a"), 6);
+    {
+        LateRelease opener(settings);
+        writer.discardPending(a.id);
+        EXPECT_FALSE(opener.released()) << "it returned while the write was held";
+        a.value = 8;  // what the source loads afresh
+    }
+    mainQueue.runPending();
     writer.flush();
-    EXPECT_EQ(settings.integerValue("a"), 6);
+    EXPECT_EQ(settings.integerValue("a"), 8) << "the held write landed first, the loaded state after it";
+    EXPECT_EQ(settings.batches().size(), 2u) << "7 was never written";
+
+    // With nothing in flight there is nothing to store again.
+    a.set(9);
+    writer.discardPending(a.id);
+    mainQueue.runPending();
+    writer.flush();
+    EXPECT_EQ(settings.batches().size(), 2u);
+}
+
+// A reset's removals are stored at once while the worker is idle; while it writes they are its next
+// write, never stored on the main thread (which would wait for that write of the settings) and
+// never before the write of the old state, which would bring the removed key back.
+TEST_F(SettingsWriteBehindTest, AReplacementGoesBehindAWriteInFlightAndIsStoredAtOnceOtherwise) {
+    CounterSource a(writer, "a");
+    CounterSource b(writer, "b");
+    settings.hold();
+    a.set(6);
+    b.set(1);
+    mainQueue.runPending();
+    settings.waitForWaiting();
+    a.set(7);
+    mainQueue.runPending();
+    {
+        LateRelease opener(settings);
+        writer.replaceStored(a.id, {SettingChange{"a", std::nullopt}});
+        EXPECT_FALSE(opener.released()) << "it returned while the write was held";
+    }
+    writer.flush();
+    EXPECT_FALSE(settings.contains("a")) << "the held write of 6 landed, the removal after it, 7 never";
+    EXPECT_EQ(settings.integerValue("b"), 1);
+    EXPECT_EQ(settings.batches(), (std::vector<std::vector<std::string>>{{"a", "b"}, {"a"}}));
+
+    // A change made after the reset, before its write ran, is encoded as usual after the removal.
+    settings.hold();
+    b.set(2);
+    mainQueue.runPending();
+    settings.waitForWaiting();
+    a.set(3);
+    mainQueue.runPending();  // a's old state is not in flight: nothing goes behind
+    b.set(3);
+    mainQueue.runPending();
+    writer.replaceStored(b.id, {SettingChange{"b", std::nullopt}});
+    b.set(4);
+    mainQueue.runPending();
+    settings.release();
+    writer.flush();
+    EXPECT_EQ(settings.integerValue("a"), 3);
+    EXPECT_EQ(settings.integerValue("b"), 4);
+
+    // The worker idle: stored at once, and not again.
+    const std::size_t writes = writer.writeCount();
+    writer.replaceStored(a.id, {SettingChange{"a", std::nullopt}});
+    EXPECT_FALSE(settings.contains("a"));
+    mainQueue.runPending();
+    writer.flush();
+    EXPECT_FALSE(settings.contains("a"));
+    EXPECT_EQ(writer.writeCount(), writes);
 }
 
 TEST_F(SettingsWriteBehindTest, ASourceThatLeavesWritesItsLastChange) {

@@ -16,6 +16,7 @@
 #include "store/transactions/TransactionOperations.h"
 #include "support/DamagedPage.h"
 #include "support/LogCapture.h"
+#include "support/SafetyBackupAnswer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_P(DamagedFileTest, OpensReadOnlyWithTheDamageSentenceAndWritesNothing) {
     EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("More", 5, day(0))));
     // A safety copy before log-out is of the file: what memory holds of damaged books is partial.
     StoreWorkspaceBooks books(*store, &backups);
-    EXPECT_TRUE(books.writeSafetyBackup("before-logout"));
+    EXPECT_EQ(safetyBackupAnswer(books, "before-logout"), true);
     EXPECT_EQ(backups.fileCopyReasons, std::vector<std::string>{"before-logout"});
     EXPECT_TRUE(backups.reasons.empty());
     store->saveDataNow();
@@ -302,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         Replacement{"LogOut",
                     [](AccountingStore& store, SafetyBackupWriter& backups, const std::function<void()>& finishSaves) {
                         StoreWorkspaceBooks books(store, &backups);
-                        ASSERT_TRUE(books.writeSafetyBackup("before-logout"));
+                        ASSERT_EQ(safetyBackupAnswer(books, "before-logout"), true);
                         std::optional<bool> emptied;
                         books.resetAllData([&](bool result) { emptied = result; });
                         finishSaves();

@@ -90,11 +90,21 @@ public:
 class FakeBackups final : public SafetyBackupWriter {
 public:
     bool succeed = true;
+    bool hold = false;  // a copy's answer waits in `held` until answer() gives it
+    std::function<void(bool)> held;
     std::vector<std::string> reasons;
     std::vector<std::string> fileCopyReasons;  // copies of the books file itself
-    bool safetySnapshot(const AccountingStore&, std::string_view reason) override {
+    void safetySnapshotThen(const AccountingStore&, std::string_view reason, std::function<void(bool)> done) override {
         reasons.emplace_back(reason);
-        return succeed;
+        if (hold) {
+            held = std::move(done);
+            return;
+        }
+        done(succeed);
+    }
+    // Gives the held copy's answer: written or not.
+    void answer(bool written) {
+        if (auto done = std::exchange(held, {})) done(written);
     }
     bool safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view reason) override {
         fileCopyReasons.emplace_back(reason);

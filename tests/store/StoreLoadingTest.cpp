@@ -289,10 +289,17 @@ TEST_F(LoadingTest, LegacyDocumentsBuildTheFirstBook) {
     settings.setData(AccountingStore::txKey, std::vector<std::uint8_t>(text.begin(), text.end()));
     settings.setData(AccountingStore::invKey, std::vector<std::uint8_t>{'x'});  // unreadable: empty list
 
-    auto store = makeStore();
+    auto store = makeStore(false);
+    {
+        // The first book is handed to the save queue: opening never waits for the write.
+        HeldSaveQueue held(saveQueue);
+        store->loadData();
+        EXPECT_FALSE(storedSnapshot().has_value()) << "not written while the save queue is held";
+    }
     ASSERT_EQ(store->transactions().size(), 1u);
     EXPECT_EQ(store->transactions()[0], old);
     EXPECT_TRUE(store->invoices().empty());
+    settle();
     ASSERT_TRUE(storedSnapshot().has_value());
     EXPECT_EQ(storedSnapshot()->transactions.size(), 1u);
 }

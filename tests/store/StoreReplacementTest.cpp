@@ -55,6 +55,48 @@ TEST_F(ReplacementTest, FailedSafetyCopyRefusesAndChangesNothing) {
     EXPECT_EQ(backups.reasons, (std::vector<std::string>{"before-restore", "before-restore"}));
 }
 
+// The safety copy is written off the window's thread: the call returns while it is, the books
+// refuse changes meanwhile (so the copy holds what is replaced), and they are replaced only once it
+// is written; a copy that fails leaves them as they were and open to changes again.
+TEST_F(ReplacementTest, AReplacementGoesOnOnlyOnceItsSafetyCopyIsWritten) {
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Local", 10, day(-1))));
+    finishSaves();
+    const auto before = store->currentSnapshot();
+    AccountingSyncPayload payload;
+    payload.transactions = {expense("Incoming", 20, day(-2))};
+    const auto start = [&](std::optional<StoreResult>& answer) {
+        backups.hold = true;
+        store->applyBackup(payload, false, false, [&answer](StoreResult result) { answer = result; });
+        ASSERT_TRUE(backups.held) << "the copy was asked for";
+        settle();
+        EXPECT_FALSE(answer.has_value()) << "nothing is told while the copy is being written";
+        EXPECT_EQ(store->currentSnapshot(), before);
+        EXPECT_EQ(store->readOnlyReason(), std::string(AccountingStore::kReplacingReason));
+        EXPECT_FALSE(TransactionOperations(*store).addTransaction(expense("Meanwhile", 5, day(0))));
+    };
+
+    std::optional<StoreResult> refused;
+    start(refused);
+    LogCapture log;
+    backups.answer(false);
+    settle();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->error(), StoreRefusal::safetyCopyFailed);
+    EXPECT_EQ(store->currentSnapshot(), before);
+    EXPECT_FALSE(store->readOnlyReason().has_value());
+    EXPECT_EQ(storedSnapshot()->transactions.size(), 1u);
+
+    std::optional<StoreResult> replaced;
+    start(replaced);
+    backups.answer(true);
+    settle();
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_TRUE(*replaced);
+    EXPECT_EQ(titles(store->transactions()), std::vector<std::string>{"Incoming"});
+    EXPECT_EQ(titles(storedSnapshot()->transactions), std::vector<std::string>{"Incoming"});
+    EXPECT_FALSE(store->readOnlyReason().has_value());
+}
+
 TEST_F(ReplacementTest, MergeAppendsNewRecordsAndEntriesAfterTheLocalOnes) {
     Transaction local = expense("Local", 10, day(-1));
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(local));

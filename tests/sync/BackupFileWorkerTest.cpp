@@ -140,23 +140,29 @@ TEST_F(BackupFileWorkerTest, ACopyMadeAheadAnswersTheStoresCallOnlyForTheSameBoo
     auto store = guardedBooks();
     std::vector<bool> answers;
     bool ran = false;
-    archive().safetySnapshotThen(*store, "before-import", [&](bool written) {
-        answers.push_back(written);
-        answers.push_back(archive().safetySnapshot(*store, "before-restore"));
-        ran = true;
-    });
+    const auto copy = [&](std::string_view reason, std::function<void()> then) {
+        archive().safetySnapshotThen(*store, reason, [&answers, then = std::move(then)](bool written) {
+            answers.push_back(written);
+            then();
+        });
+    };
+    // The store's own call, made as the guarded step goes on inside the completion, is answered at
+    // once without a second file.
+    copy("before-import", [&] { copy("before-restore", [&] { ran = true; }); });
+    EXPECT_TRUE(answers.empty()) << "written on the worker";
     settle([&] { return ran; });
     EXPECT_EQ(answers, (std::vector<bool>{true, true}));
     EXPECT_EQ(archive().list().size(), 1u);
 
-    EXPECT_TRUE(archive().safetySnapshot(*store, "before-logout"));
+    ran = false;
+    copy("before-logout", [&] { ran = true; });
+    settle([&] { return ran; });
     EXPECT_EQ(archive().list().size(), 2u) << "the copy ahead counted only while its completion ran";
 
     ran = false;
-    archive().safetySnapshotThen(*store, "before-import", [&](bool) {
+    copy("before-import", [&] {
         EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Changed meanwhile", 2, day(0))));
-        EXPECT_TRUE(archive().safetySnapshot(*store, "before-restore"));
-        ran = true;
+        copy("before-restore", [&] { ran = true; });
     });
     settle([&] { return ran; });
     const auto copies = archive().list();

@@ -55,7 +55,7 @@ TEST_F(CompactViewModelsTest, SigningOutClosesTheCompactView) {
     processEvents();
     onDisk.openCompactView();
     ASSERT_TRUE(onDisk.compactViewOpen());
-    ASSERT_TRUE(books.auth().logOut(books.workspaceBooks()));
+    books.auth().logOut(books.workspaceBooks());
     ASSERT_TRUE(eventsUntil([&] { return onDisk.route() == "onboarding"; }));
     EXPECT_FALSE(onDisk.compactViewOpen());
 }

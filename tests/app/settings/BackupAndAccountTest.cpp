@@ -438,8 +438,9 @@ TEST_F(BackupAndAccountTest, ABackupHandedToTheStartScreenRestoresThere) {
             << t.title.str();
 }
 
-// The books are emptied on the save queue, behind a save still under way: the page says it is
-// busy, the window's thread goes on, and the start screen comes once they are gone.
+// The safety copy is written on the archive's worker and the books are emptied on the save queue,
+// behind a save still under way: the page says it is busy, the window's thread goes on, and the
+// start screen comes once they are gone.
 TEST_F(BackupAndAccountTest, DeletingBooksWaitsForTheSaveQueueWithoutHoldingTheWindow) {
     ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
     std::optional<HeldSaveQueue> held;
@@ -447,7 +448,9 @@ TEST_F(BackupAndAccountTest, DeletingBooksWaitsForTheSaveQueueWithoutHoldingTheW
     page.askReset();
     ASSERT_TRUE(page.deleteLocalBooks());
     EXPECT_TRUE(page.busy());
-    settle();
+    ASSERT_TRUE(settleUntil([&] { return session->archive()->list().size() == 1u; }));
+    ASSERT_TRUE(settleUntil([&] { return store().readOnlyReason().has_value(); }));
+    EXPECT_TRUE(page.busy());
     EXPECT_EQ(root.route(), "shell") << "the start screen comes only once the books are gone";
     EXPECT_EQ(store().transactions().size(), 1u);
     EXPECT_EQ(store().readOnlyReason(), std::optional<std::string>(AccountingStore::kResettingReason));
@@ -484,7 +487,8 @@ TEST_F(BackupAndAccountTest, ASafetyBackupThatFailsDeletesNothing) {
     ASSERT_NO_FATAL_FAILURE(addExpense("Officeworks"));
     LocalKeyStore::configureShared(nullptr);  // no keyring: no safety backup can be sealed
     page.askReset();
-    EXPECT_FALSE(page.deleteLocalBooks());
+    EXPECT_TRUE(page.deleteLocalBooks()) << "the copy is tried off the window's thread";
+    ASSERT_TRUE(settleUntil([&] { return !page.busy(); }));
     EXPECT_FALSE(page.resetAsked());
     EXPECT_EQ(page.alertTitle(), "Nothing was deleted");
     EXPECT_EQ(page.alertMessage(), "Vorstel couldn't write a safety backup first, so your books are untouched.");
