@@ -33,6 +33,8 @@ namespace {
 constexpr std::string_view kAccountingDatabaseArea = "[AccountingDatabase]";
 constexpr std::string_view kCopySuffix = ".sqlite";
 constexpr std::size_t kStampLength = 20;  // "2026-12-12T22-58-10Z"
+// How many of its steps the structure check takes between two looks at whether it is held.
+constexpr int kStructureCheckStepsBetweenHolds = 4096;
 
 std::string copyStamp(Date now) {
     std::string stamp = iso8601Text(now);
@@ -169,6 +171,7 @@ AccountingDatabase::~AccountingDatabase() {
         std::lock_guard lock(structureCheckMutex_);
         if (structureCheckHandle_) sqlite3_interrupt(structureCheckHandle_);
     }
+    structureCheckGoesOn_.notify_all();
     structureCheck_.reset();
     // A file not found whole keeps what was committed meanwhile in the log, out of the file.
     if (checkpointsHeld()) setCheckpointOnClose(false);
@@ -465,6 +468,14 @@ std::optional<std::string> AccountingDatabase::checkStructure() const {
                     books.structureCheckHandle_ = nullptr;
                 }
             } named(*this, db->handle());
+            // Between its steps the check gives way to holds (holdStructureCheck).
+            sqlite3_progress_handler(
+                db->handle(), kStructureCheckStepsBetweenHolds,
+                [](void* books) {
+                    static_cast<const AccountingDatabase*>(books)->waitWhileStructureCheckHeld();
+                    return 0;
+                },
+                const_cast<AccountingDatabase*>(this));
             if (closing_.load(std::memory_order_acquire)) return std::nullopt;
             return run(*db);
         }
@@ -531,6 +542,11 @@ void AccountingDatabase::checkStructureAside(WorkerPool& pool) {
 }
 
 void AccountingDatabase::awaitStructureJudgment() {
+    {
+        std::lock_guard lock(structureCheckMutex_);
+        structureCheckAwaited_ = true;
+    }
+    structureCheckGoesOn_.notify_all();
     WorkerPool::Group* check = nullptr;
     {
         std::lock_guard lock(stateMutex_);
@@ -538,6 +554,26 @@ void AccountingDatabase::awaitStructureJudgment() {
         check = structureCheck_.get();
     }
     check->wait();
+}
+
+void AccountingDatabase::holdStructureCheck() {
+    std::lock_guard lock(structureCheckMutex_);
+    ++structureCheckHolds_;
+}
+
+void AccountingDatabase::releaseStructureCheck() {
+    {
+        std::lock_guard lock(structureCheckMutex_);
+        if (structureCheckHolds_ > 0) --structureCheckHolds_;
+    }
+    structureCheckGoesOn_.notify_all();
+}
+
+void AccountingDatabase::waitWhileStructureCheckHeld() const {
+    std::unique_lock lock(structureCheckMutex_);
+    structureCheckGoesOn_.wait(lock, [this] {
+        return structureCheckHolds_ == 0 || structureCheckAwaited_ || closing_.load(std::memory_order_acquire);
+    });
 }
 
 void AccountingDatabase::whenStructureJudged(std::function<void(bool damaged)> judged) {

@@ -70,6 +70,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -365,8 +366,14 @@ public:
     // structure is judged or being checked already.
     void checkStructureAside(WorkerPool& pool = WorkerPool::shared());
     // Returns once the structure is judged, running the check aside here when no worker has taken
-    // it; at once when none runs. Blocks: never on the window's thread while a check is aside.
+    // it; at once when none runs. Lifts every hold below. Blocks: never on the window's thread
+    // while a check is aside.
     void awaitStructureJudgment();
+    // While a hold is kept (they count), the check aside waits between its steps, started or not:
+    // opening's reads keep every core busy meanwhile, and large books are shown before the verdict
+    // anyway. Small books, which wait for the verdict, lift the holds by awaiting it. Any thread.
+    void holdStructureCheck();
+    void releaseStructureCheck();
     // Calls `judged(damaged)` once the structure is judged: here when it is already (or no check
     // runs aside), else on the worker that judged it.
     void whenStructureJudged(std::function<void(bool damaged)> judged);
@@ -640,6 +647,11 @@ private:
     // The connection the check aside reads on, while it does (interrupted when the books close).
     mutable std::mutex structureCheckMutex_;
     mutable sqlite3* structureCheckHandle_ = nullptr;  // under structureCheckMutex_
+    int structureCheckHolds_ = 0;                      // under structureCheckMutex_
+    bool structureCheckAwaited_ = false;               // under structureCheckMutex_: the holds are lifted
+    mutable std::condition_variable structureCheckGoesOn_;
+    // Called between the check's steps: returns once no hold keeps it (or the books close).
+    void waitWhileStructureCheckHeld() const;
     std::atomic<bool> closing_{false};
     // Sets whether closing a connection of these books moves the log into the file.
     void setCheckpointOnClose(bool allowed);

@@ -12,7 +12,9 @@
 #include "ledger/LedgerRecords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 namespace vorstel {
@@ -428,16 +430,18 @@ NewestFirst<JournalEntry> AccountingDatabase::readAllEntries(SqliteConnection& d
 
 namespace {
 
-// A large journal of file books is read in ranges of entries, each on a connection of its own,
-// straight into entries in their newest-first places (no rows kept in between): one more
-// connection first gives the bounds and that order. The journal's rows are append-only (triggers
-// refuse any change), so every connection sees the same rows up to the bounds the first one read,
-// whatever was added since.
+// A large journal of file books is read in ranges of entries, straight into entries in their
+// newest-first places (no rows kept in between), by a few readers, each on a connection of its own
+// and taking the next range left until none is: a reader the machine gives less time reads fewer
+// ranges instead of holding the others up. One more connection first gives the bounds and that
+// order. The journal's rows are append-only (triggers refuse any change), so every connection sees
+// the same rows up to the bounds the first one read, whatever was added since.
 // Only books as the ledger writes them are read this way: every entry's lines stored together in
 // entry order, ids exactly as written, nothing damaged. Anything else gives nothing, and the whole
 // journal is then read on the reader connection, which also names any damage as it always has.
 constexpr std::size_t kEntriesPerRange = 4096;
-constexpr std::size_t kMostRanges = 8;
+constexpr std::size_t kMostRanges = 64;
+constexpr std::size_t kMostReaders = 8;
 
 // Where each entry goes in the newest-first journal, by its rowid (less the first one).
 struct Places {
@@ -451,15 +455,13 @@ struct Places {
     }
 };
 
-// Reads one range into its places in `entries`; the number of entries placed, nothing when the
-// range is not as the ledger writes it.
-std::optional<std::size_t> readRange(const std::filesystem::path& file, const JournalRange& range, const Places& places,
+// Reads one range into its places in `entries`, in the read transaction `db` is in; the number of
+// entries placed, nothing when the range is not as the ledger writes it.
+std::optional<std::size_t> readRange(SqliteConnection& db, const JournalRange& range, const Places& places,
                                      NewestFirst<JournalEntry>& entries, std::string_view currencyCode) {
     try {
-        auto db = SqliteConnection::openReader(file);
-        db->execute("BEGIN");
-        auto lines = lineRows(*db, range);
-        auto query = entryRows(*db, range);
+        auto lines = lineRows(db, range);
+        auto query = entryRows(db, range);
         std::size_t placed = 0;
         // The line read ahead, waiting for its entry.
         ReadLine line;
@@ -542,10 +544,22 @@ std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesyst
     making.wait();
     std::vector<std::optional<std::size_t>> counts(ranges->size());
     {
+        std::atomic<std::size_t> next{0};
+        auto readRanges = [&] {
+            std::unique_ptr<SqliteConnection> db;
+            try {
+                db = SqliteConnection::openReader(file);
+                db->execute("BEGIN");
+            } catch (const LedgerFailure&) {
+                return;  // the others take the ranges; one nobody read fails the read below
+            }
+            for (std::size_t k = next++; k < ranges->size(); k = next++)
+                counts[k] = readRange(*db, (*ranges)[k], places, entries, currencyCode);
+        };
+        const std::size_t readers = std::min(kMostReaders, ranges->size());
         WorkerPool::Group reading;
-        for (std::size_t k = 1; k < ranges->size(); ++k)
-            reading.run([&, k] { counts[k] = readRange(file, (*ranges)[k], places, entries, currencyCode); });
-        counts[0] = readRange(file, ranges->front(), places, entries, currencyCode);
+        for (std::size_t reader = 1; reader < readers; ++reader) reading.run(readRanges);
+        readRanges();
         reading.wait();
     }
     std::size_t placed = 0;

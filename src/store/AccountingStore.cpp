@@ -122,8 +122,13 @@ void AccountingStore::setTransactions(std::vector<Transaction> value) {
 }
 
 void AccountingStore::setTransactions(NewestFirst<Transaction> value) {
+    SlotIndex slots = SlotIndex::of(value);
+    setTransactions(std::move(value), std::move(slots));
+}
+
+void AccountingStore::setTransactions(NewestFirst<Transaction> value, SlotIndex slots) {
     transactions_ = share(std::move(value));
-    transactionSlots_ = SlotIndex::of(*transactions_);
+    transactionSlots_ = std::move(slots);
     transactionsEdited();
 }
 

@@ -361,6 +361,8 @@ private:
     // loading, whole-book replacement and tests call them.
     void setTransactions(std::vector<Transaction> value);
     void setTransactions(NewestFirst<Transaction> value);
+    // The same with the index by id made of `value` beforehand.
+    void setTransactions(NewestFirst<Transaction> value, SlotIndex slots);
     void setRecurringItems(std::vector<RecurringItem> value);
     void setExtras(BookExtras value);
     void setInvoices(std::vector<Invoice> value);

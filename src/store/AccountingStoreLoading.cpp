@@ -3,6 +3,7 @@
 
 #include "kit/JsonCoding.h"
 #include "kit/Log.h"
+#include "kit/ThreadParts.h"
 #include "kit/WorkerPool.h"
 #include "ledger/LegacyJournalMigrator.h"
 #include "platform/FreeHeap.h"
@@ -23,6 +24,9 @@ constexpr std::size_t kSnapshotWindow = std::size_t{32} << 20;
 constexpr std::size_t kJournalMadeWhileReading = 4096;
 // Journals of at least this many entries are shown before the file's structure is judged.
 constexpr std::size_t kShownBeforeTheStructureCheck = 4096;
+// Lists of at least this many transactions are settled in up to this many parts at once.
+constexpr std::size_t kTransactionsWorthSharing = 65'536;
+constexpr std::size_t kMostParts = 8;
 
 // One legacy document: the data stored under `key`, decoded; nothing when absent or unreadable.
 template <class T>
@@ -41,6 +45,18 @@ template <class T>
 std::vector<T> readLegacyList(const Settings& settings, std::string_view key, Date now) {
     return readLegacy<std::vector<T>>(settings, key, now).value_or(std::vector<T>{});
 }
+
+// The check of the file's structure held (AccountingDatabase::holdStructureCheck) while it lives.
+class HeldStructureCheck {
+public:
+    explicit HeldStructureCheck(AccountingDatabase& db) : db_(db) { db_.holdStructureCheck(); }
+    ~HeldStructureCheck() { db_.releaseStructureCheck(); }
+    HeldStructureCheck(const HeldStructureCheck&) = delete;
+    HeldStructureCheck& operator=(const HeldStructureCheck&) = delete;
+
+private:
+    AccountingDatabase& db_;
+};
 
 // Whether the opening check left links to the whole check on a worker.
 bool leavesCheckToWorker(const AccountingStore::StoredBooks& books) {
@@ -79,6 +95,9 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     auto judgeStructure = [&] {
         if (std::exchange(structureChecking, false)) db.awaitStructureJudgment();
     };
+    // The check gives way to the reads below, which keep every core busy: large books are shown
+    // before its verdict, and small ones lift the hold by waiting for it.
+    const HeldStructureCheck heldCheck(db);
     // The saved records are held against their seal on a thread of their own as well; what it
     // finds is reported by the chain check below.
     std::future<std::vector<LedgerIntegrity::Problem>> records;
@@ -241,7 +260,11 @@ void AccountingStore::loadData(StoredBooks books) {
                 store.advanceBooksRevision();
         }
     } hold(*this);
-    applyStoredBooks(books);
+    {
+        // Applying large books keeps every core busy a while longer: the check waits meanwhile.
+        const HeldStructureCheck heldCheck(*services_.database);
+        applyStoredBooks(books);
+    }
     // What the reading threads decoded into is the lists' now; the rest of their heaps goes back.
     FreeHeap::giveBack();
     followUpChainCheck(books);
@@ -616,13 +639,25 @@ void AccountingStore::apply(LedgerSnapshot snapshot, NewestFirst<Transaction> tr
     if (!business && services_.accounts) business = services_.accounts->currentBusiness();
 
     // Older books have transactions without a usage mode: they take the book's. The list is
-    // settled, and learnt from, before the store takes it, so neither copies it.
+    // settled, and learnt from, before the store takes it, so neither copies it. Settling writes
+    // only the modes and the index by id reads only the ids: on a large list both go on at once,
+    // the settling in parts.
     const AppUsageMode mode = business ? business->usageMode : currentBusiness().usageMode;
-    for (auto& transaction : transactions)
-        if (!transaction.usageMode) transaction.usageMode = mode;
+    std::optional<SlotIndex> slots;
+    {
+        WorkerPool::Group indexing;
+        const std::size_t parts = partsFor(transactions.size(), kTransactionsWorthSharing, kMostParts);
+        if (parts > 1) indexing.run([&slots, &transactions] { slots = SlotIndex::of(transactions); });
+        forEachInParts(transactions.size(), parts, [&transactions, mode](std::size_t, std::size_t slot) {
+            Transaction& transaction = transactions.stored(slot);
+            if (!transaction.usageMode) transaction.usageMode = mode;
+        });
+        indexing.wait();
+    }
     if (services_.learning) services_.learning->learnIfMemoryEmpty(transactions);
 
-    setTransactions(std::move(transactions));
+    if (slots) setTransactions(std::move(transactions), std::move(*slots));
+    else setTransactions(std::move(transactions));
     setRecurringItems(std::move(snapshot.recurringItems));
     setInvoices(std::move(snapshot.invoices));
     setBills(std::move(snapshot.bills));

@@ -20,6 +20,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -237,6 +238,37 @@ TEST_P(StructureCheckAsideTest, ARecordingDuringTheCheckGoesOnAndStaysInTheLogUn
 INSTANTIATE_TEST_SUITE_P(Verdicts, StructureCheckAsideTest,
                          ::testing::Values(Verdict{"Whole", false}, Verdict{"DamagedPage", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The check gives way to opening's reads: held, it waits between its steps until the hold goes or
+// someone waits for the verdict, and opening lets go of its hold once the books are read.
+class StructureCheckHoldTest : public StructureCheckAsideTest {};
+
+TEST_F(StructureCheckHoldTest, AHeldCheckWaitsUntilItsVerdictIsAwaited) {
+    keepLargeBooks();
+    reopenBooks();
+    std::atomic<bool> judged = false;
+    database->holdStructureCheck();
+    database->checkStructureAside();
+    database->whenStructureJudged([&judged](bool) { judged = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(judged) << "the check went on while held";
+    database->awaitStructureJudgment();
+    EXPECT_TRUE(judged);
+    EXPECT_FALSE(database->structureDamaged());
+    database->releaseStructureCheck();
+}
+
+TEST_F(StructureCheckHoldTest, OpeningLetsTheCheckGoOnOnceTheBooksAreRead) {
+    keepLargeBooks();
+    reopenBooks();
+    auto store = openStore();
+    std::promise<void> judged;
+    auto verdict = judged.get_future();
+    database->whenStructureJudged([&judged](bool) { judged.set_value(); });
+    EXPECT_EQ(verdict.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "no verdict came: opening kept the check held";
+    EXPECT_FALSE(store->readOnlyReason());
+}
 
 // ---- An empty file where books were kept ----------------------------------------------------------
 
