@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -117,7 +118,9 @@ public:
     std::vector<Uuid> cloudBusinessIds() const override { return {}; }
     void adoptRestoredWorkspace(const Business&, const User&) override { ++adoptions; }
     // SafetyBackupWriter
-    bool safetySnapshot(const AccountingStore&, std::string_view) override { return true; }
+    void safetySnapshotThen(const AccountingStore&, std::string_view, std::function<void(bool)> done) override {
+        done(true);
+    }
     bool safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view) override { return true; }
 
     FakeClock clock{Date::fromReferenceSeconds(800'000'000)};

@@ -291,12 +291,9 @@ void BusinessHubModel::logOut() {
     DesktopSession* const desk = session();
     if (!desk) return;
     QPointer<BusinessHubModel> self(this);
-    desk->auth().logOut(desk->workspaceBooks(), [self](AuthService::LogOutOutcome outcome) {
+    desk->auth().logOut(desk->workspaceBooks(), [self, desk](AuthService::LogOutOutcome outcome) {
         if (!self || outcome == AuthService::LogOutOutcome::ended) return;
-        const std::string_view why = outcome == AuthService::LogOutOutcome::noSafetyCopy
-                                         ? BusinessProfileModel::kLogOutFailed
-                                         : BusinessProfileModel::kLogOutNotEmptied;
-        self->showAlert(QStringLiteral("Log out"), QString::fromUtf8(why.data(), qsizetype(why.size())));
+        self->showAlert(QStringLiteral("Log out"), BusinessProfileModel::logOutRefusal(*desk, outcome));
     });
 }
 

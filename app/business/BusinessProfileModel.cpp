@@ -150,12 +150,18 @@ void BusinessProfileModel::logOut() {
     DesktopSession* const desk = session();
     if (!desk) return;
     QPointer<BusinessProfileModel> self(this);
-    desk->auth().logOut(desk->workspaceBooks(), [self](AuthService::LogOutOutcome outcome) {
+    desk->auth().logOut(desk->workspaceBooks(), [self, desk](AuthService::LogOutOutcome outcome) {
         if (!self || outcome == AuthService::LogOutOutcome::ended) return;
-        const std::string_view why =
-            outcome == AuthService::LogOutOutcome::noSafetyCopy ? kLogOutFailed : kLogOutNotEmptied;
-        self->setProblems(self->logoProblem_, QString::fromUtf8(why.data(), qsizetype(why.size())));
+        self->setProblems(self->logoProblem_, logOutRefusal(*desk, outcome));
     });
+}
+
+QString BusinessProfileModel::logOutRefusal(DesktopSession& session, AuthService::LogOutOutcome outcome) {
+    if (outcome == AuthService::LogOutOutcome::noSafetyCopy) {
+        const BackupArchive* archive = session.archive();
+        return QString::fromStdString(archive ? archive->safetyCopyRefusal(kLogOutFailed) : std::string(kLogOutFailed));
+    }
+    return QString::fromUtf8(kLogOutNotEmptied.data(), qsizetype(kLogOutNotEmptied.size()));
 }
 
 void BusinessProfileModel::showCard(BusinessCardModel* sheet) const {

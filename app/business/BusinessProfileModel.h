@@ -23,6 +23,7 @@
 // Thread-safety: GUI thread only.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
+#include "accounts/AuthService.h"
 #include "capture/BusinessCardService.h"
 #endif
 #include "business/BusinessScreenModel.h"
@@ -34,6 +35,8 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace vorstel {
+
+class DesktopSession;
 
 class BusinessProfileModel : public vorstel::BusinessScreenModel {
     Q_OBJECT
@@ -65,9 +68,9 @@ class BusinessProfileModel : public vorstel::BusinessScreenModel {
 public:
     static constexpr int kSavedMilliseconds = 2000;
     static constexpr std::string_view kLogOutMessage =
-        "Logging out permanently erases all the books stored on this device: transactions, invoices, bills, "
-        "customers, accounts and AI memory. This cannot be undone. Only a cloud backup, if you have one, can bring "
-        "them back.";
+        "Logging out erases all the books stored on this device: transactions, invoices, bills, customers, "
+        "accounts and AI memory. A safety copy is saved in the backups folder first, and the start screen offers "
+        "to restore it.";
     static constexpr std::string_view kLogOutFailed =
         "Vorstel couldn't write a safety copy of your books, so nothing was erased and you are still logged in.";
     static constexpr std::string_view kLogOutNotEmptied =
@@ -76,6 +79,10 @@ public:
 
     explicit BusinessProfileModel(QObject* parent = nullptr);
     explicit BusinessProfileModel(ScreenServices& services, QObject* parent = nullptr);
+
+    // The sentence for a log-out that did not happen, with what to do when the backups know why
+    // the safety copy could not be written.
+    static QString logOutRefusal(DesktopSession& session, AuthService::LogOutOutcome outcome);
 
     QString title() const;
     QString displayName() const;

@@ -349,9 +349,12 @@ bool SettingsPageModel::deleteLocalBooks() {
         if (outcome == AuthService::LogOutOutcome::noSafetyCopy) {
             if (self) {
                 self->setBackupFailed(true);
+                constexpr std::string_view refusal =
+                    "Vorstel couldn't write a safety backup first, so your books are untouched.";
+                const BackupArchive* archive = session->archive();
                 self->report(
                     QStringLiteral("Nothing was deleted"),
-                    QStringLiteral("Vorstel couldn't write a safety backup first, so your books are untouched."));
+                    QString::fromStdString(archive ? archive->safetyCopyRefusal(refusal) : std::string(refusal)));
             }
             return;
         }

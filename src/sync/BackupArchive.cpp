@@ -135,6 +135,12 @@ void BackupArchive::safetySnapshotThen(const AccountingStore& store, std::string
     });
 }
 
+std::string BackupArchive::safetyCopyRefusal(std::string_view refusal) const {
+    std::string sentence(refusal);
+    if (paused_ == pausedForKeyring) sentence.append(" ").append(keyringAdvice);
+    return sentence;
+}
+
 bool BackupArchive::safetyCopyOfBooksFile(const AccountingDatabase&, std::string_view reason) {
     // Books that could not be read leave next to nothing in memory to seal, and a sealed copy of
     // that would keep nothing: the step that needs the copy is refused instead.

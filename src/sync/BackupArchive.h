@@ -117,6 +117,12 @@ public:
     // What went wrong with the last daily backup written or tried: why it could not be written, or
     // the receipt files it left out over the size budget; nothing once one is written whole.
     const std::optional<std::string>& dailyProblem() const { return dailyProblem_; }
+    // `refusal`, the sentence for a safety copy that could not be written, with what to do when the
+    // archive knows why: without a keyring no backup can be sealed.
+    std::string safetyCopyRefusal(std::string_view refusal) const;
+    static constexpr std::string_view keyringAdvice =
+        "A backup is sealed with a key kept in the desktop keyring: unlock or install your desktop's keyring, "
+        "open Vorstel again and try once more.";
     // Why the last write into the archive gave no file; nothing after one that did.
     const std::optional<CloudSyncService::ExportOutcome>& lastWriteFailure() const { return lastWriteFailure_; }
     // The receipt files the last file written into the archive left out over its size budget.

@@ -208,10 +208,14 @@ TEST_F(BackupArchiveTest, DailyBackupsPauseWithASentenceWhileTheLedgerFailsOrNoK
     sync.reset();
     daily(*store);
     EXPECT_EQ(archive().pausedReason(), "Automatic backups are paused because no keyring is available.");
+    // A safety copy refused meanwhile says what to do about it.
+    EXPECT_EQ(archive().safetyCopyRefusal("Nothing was copied."),
+              "Nothing was copied. " + std::string(BackupArchive::keyringAdvice));
 
     secrets->setFailing(std::nullopt);
     daily(*store);
     EXPECT_FALSE(archive().pausedReason());
+    EXPECT_EQ(archive().safetyCopyRefusal("Nothing was copied."), "Nothing was copied.");
     EXPECT_EQ(archive().list().size(), 1u);
 }
 

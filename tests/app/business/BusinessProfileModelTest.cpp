@@ -237,9 +237,9 @@ TEST_F(BusinessProfileModelTest, ALogOutWhoseSafetyCopyFailsErasesNothing) {
     ASSERT_EQ(store().transactions().size(), 2u);
     BusinessProfileModel form(services);
     EXPECT_EQ(form.logOutMessage(),
-              "Logging out permanently erases all the books stored on this device: transactions, invoices, bills, "
-              "customers, accounts and AI memory. This cannot be undone. Only a cloud backup, if you have one, can "
-              "bring them back.");
+              "Logging out erases all the books stored on this device: transactions, invoices, bills, customers, "
+              "accounts and AI memory. A safety copy is saved in the backups folder first, and the start screen "
+              "offers to restore it.");
     EXPECT_EQ(form.signedInLine(), "") << "a local user without an e-mail address";
     // Books in memory have no backup archive, so no safety copy can be written.
     form.logOut();
