@@ -13,8 +13,10 @@
 #include "shell/OnboardingModel.h"
 #include "store/transactions/TransactionOperations.h"
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
@@ -345,6 +347,13 @@ protected:
                 if (child->isVisible() && child->property("shown").toBool() && child->property("gap").isValid())
                     return true;
         return false;
+    }
+
+    // A file of `bytes` in the test's home folder, as a person would have saved it there.
+    void writeHomeFile(const QString& name, QByteArrayView bytes) {
+        QFile file(home.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        ASSERT_EQ(file.write(bytes.data(), bytes.size()), bytes.size()) << name.toStdString();
     }
 
     // Writes the window as "screenshot-<what>.png" offscreen and "screenshot-X-<what>.png" in a real

@@ -173,17 +173,14 @@ TEST_P(FirstRunWindowTest, TheFirstStatementStartsTheCashWhereTheBankHasIt) {
     ASSERT_NO_FATAL_FAILURE(start());
     window->resize(GetParam().width, GetParam().height);
     settle();
-    QFile csv(home.filePath("december.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(
-        "Date,Description,Debit,Credit,Balance\n"
-        "02/12/2025,\"BUNNINGS 123 SYDNEY\",84.50,,1915.50\n"
-        "03/12/2025,\"Transfer from J SMITH inv 1001\",,1200.00,3115.50\n"
-        "05/12/2025,\"SHELL COLES EXPRESS\",62.10,,3053.40\n"
-        "09/12/2025,\"TELSTRA BILL\",89.00,,2964.40\n"
-        "11/12/2025,\"REECE PLUMBING SUPPLIES\",412.35,,2552.05\n"
-        "12/12/2025,\"ATO PAYMENT\",1500.00,,1052.05\n");
-    csv.close();
+    ASSERT_NO_FATAL_FAILURE(writeHomeFile("december.csv",
+                                          "Date,Description,Debit,Credit,Balance\n"
+                                          "02/12/2025,\"BUNNINGS 123 SYDNEY\",84.50,,1915.50\n"
+                                          "03/12/2025,\"Transfer from J SMITH inv 1001\",,1200.00,3115.50\n"
+                                          "05/12/2025,\"SHELL COLES EXPRESS\",62.10,,3053.40\n"
+                                          "09/12/2025,\"TELSTRA BILL\",89.00,,2964.40\n"
+                                          "11/12/2025,\"REECE PLUMBING SUPPLIES\",412.35,,2552.05\n"
+                                          "12/12/2025,\"ATO PAYMENT\",1500.00,,1052.05\n"));
 
     ASSERT_NO_FATAL_FAILURE(startLocallyIntoFirstRun());
     ASSERT_TRUE(waitUntil([&] { return anywhere("businessNameField") != nullptr; })) << logText();

@@ -57,7 +57,11 @@ std::int64_t journalOpeningCents(const AccountingStore& books) {
 
 Result<std::optional<JournalEntry>, StoreRefusal> SettingsOperations::openingBalanceEntry(
     const Business& business) const {
-    const std::int64_t moved = openingCents(business.openingBalance) - journalOpeningCents(store_);
+    // Only a change of the opening balance walks the journal: budgets, reports and switches post
+    // nothing and stay as cheap as they were.
+    const std::int64_t target = openingCents(business.openingBalance);
+    if (target == openingCents(store_.currentBusiness().openingBalance)) return std::optional<JournalEntry>();
+    const std::int64_t moved = target - journalOpeningCents(store_);
     if (moved == 0) return std::optional<JournalEntry>();
     // The cash the books started with: the day before their first entry (other than the opening
     // balance's own), or before today when they have none; the first open day when that lies in the

@@ -314,14 +314,8 @@ TEST_F(ImportStatementWindowTest, ImportAfterFixRowAndUndoEachTakeOnePressThroug
 TEST_F(ImportStatementWindowTest, AFileIsChosenInTheDialogAndABrokenOneIsRefused) {
     start();
     startLocally();
-    QFile csv(home.filePath("december.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write("Date,Description,Amount\n11/12/2025,Corner Bakery,-7.20\n");
-    csv.close();
-    QFile broken(home.filePath("broken.pdf"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("this is not a PDF");
-    broken.close();
+    ASSERT_NO_FATAL_FAILURE(writeHomeFile("december.csv", "Date,Description,Amount\n11/12/2025,Corner Bakery,-7.20\n"));
+    ASSERT_NO_FATAL_FAILURE(writeHomeFile("broken.pdf", "this is not a PDF"));
 
     openSheet();
     clickAnywhere("chooseStatementButton");

@@ -60,16 +60,13 @@ TEST_F(CustomersWindowTest, ImportOpenEditArchiveRestoreAndFindItAllAfterARestar
     EXPECT_FALSE(shown("customersEmpty"));
 
     // A file of three new rows, one repeated and one without a name, through the file dialog.
-    QFile csv(home.filePath("clients.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(
-        "Name,Email,Phone,Company\n"
-        "Acme Pty Ltd,accounts@acme.example,02 9000 0000,Acme Pty Ltd\n"
-        "Ben Ng,ben@ng.example,,\n"
-        "Ben Again,BEN@ng.example,,\n"
-        ",nobody@example.com,,\n"
-        "Cleo Park,,0400 000 001,\n");
-    csv.close();
+    ASSERT_NO_FATAL_FAILURE(writeHomeFile("clients.csv",
+                                          "Name,Email,Phone,Company\n"
+                                          "Acme Pty Ltd,accounts@acme.example,02 9000 0000,Acme Pty Ltd\n"
+                                          "Ben Ng,ben@ng.example,,\n"
+                                          "Ben Again,BEN@ng.example,,\n"
+                                          ",nobody@example.com,,\n"
+                                          "Cleo Park,,0400 000 001,\n"));
     click("customersImport");
     QObject* dialog = openedFileDialog("fileChooserLoader");
     ASSERT_NE(dialog, nullptr);
