@@ -364,7 +364,14 @@ std::optional<bool> DesktopSession::probeKeyring(std::optional<std::chrono::mill
     std::unique_lock lock(probe->mutex);
     const auto known = [&probe] { return probe->answer.has_value(); };
     if (wait) probe->answered.wait_for(lock, *wait, known);
-    if (probe->answer) return probe->answer;
+    // A keyring that answered at once to a caller allowed no wait (it may be the window's thread)
+    // still has its keys read off this thread: the answer goes the late way.
+    if (probe->answer && (wait || !*probe->answer)) return probe->answer;
+    if (probe->answer) {
+        lock.unlock();
+        late(true);
+        return std::nullopt;
+    }
     probe->late = std::move(late);
     return std::nullopt;
 }
