@@ -31,7 +31,8 @@ TEST_F(LoadingTest, NewInstallationOpensAnEmptyBookUnderThePlaceholderAndWritesI
     EXPECT_EQ(store->currentBusiness().usageMode, AppUsageMode::business);
     EXPECT_TRUE(store->currentBusiness().hasStockEnabled && store->currentBusiness().hasInvoicesEnabled &&
                 store->currentBusiness().hasBillsEnabled && store->currentBusiness().hasBankingEnabled);
-    // Written at once, before any quiet period.
+    // Handed to the save queue at once, before any quiet period: no timer of the main queue ran.
+    saveQueue.waitUntilIdle();
     auto row = storedSnapshot();
     ASSERT_TRUE(row.has_value());
     EXPECT_TRUE(row->transactions.empty());
