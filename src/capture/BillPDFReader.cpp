@@ -148,7 +148,7 @@ BillPDFReader::TextResult BillPDFReader::readTextNow(const std::filesystem::path
             std::vector<std::string> kept;
             for (int i = 0; i < pages && !job.isCancelled(); ++i) {
                 if (auto picture = document->renderPage(i, kBillWidth)) {
-                    const auto page = job.recognize(*picture);
+                    const auto page = job.recognizeText(*picture);
                     if (auto plain = page ? page->plainText() : std::nullopt) kept.push_back(std::move(*plain));
                 }
                 job.reportProgress(i + 1, pages);
@@ -159,7 +159,7 @@ BillPDFReader::TextResult BillPDFReader::readTextNow(const std::filesystem::path
 
         auto picture = PictureDecoder::readFile(file);
         if (!picture) return makeFailure(fromPictureError(picture.error()));
-        const auto page = job.recognize(*picture);
+        const auto page = job.recognizeText(*picture);
         return page ? page->plainText() : std::optional<std::string>();
     } catch (const std::exception& error) {
         log::error(kBillPDFReaderArea, "reading a document failed: {}", error.what());
@@ -185,7 +185,7 @@ PdfPagesReading BillPDFReader::pageTextsNow(const PdfDocument& document, const R
             std::string trimmed = own ? text::trimmed(*own) : std::string();
             if (!own || !trimmed.empty()) return trimmed;
             const auto picture = document.renderPage(i, kBillWidth);
-            const auto page = picture ? job.recognize(*picture) : std::nullopt;
+            const auto page = picture ? job.recognizeText(*picture) : std::nullopt;
             return page ? page->plainText().value_or("") : std::string();
         });
     } catch (const std::exception& error) {

@@ -20,6 +20,9 @@ namespace vorstel {
 
 class ReadingJob {
 public:
+    // Two lines of bare figures: one could be a reference number printed on its own.
+    static constexpr int kFigureOnlyLinesToReread = 2;
+
     using Progress = std::function<void(int pagesDone, int pagesTotal)>;
 
     explicit ReadingJob(TextRecognizer* recognizer, std::stop_token stop = {}, Progress progress = {},
@@ -39,6 +42,17 @@ public:
     std::optional<RecognizedPage> recognize(const PageImage& image) const {
         if (recognizer_ == nullptr) return std::nullopt;
         return recognizer_->recognize(image);
+    }
+
+    // What the engine reads in the picture as lines of text. When the automatic layout reads
+    // figures apart from their words (a receipt's prices far to the right), the picture is read
+    // again as one column, and that reading is kept if it puts more figures beside words.
+    std::optional<RecognizedPage> recognizeText(const PageImage& image) const {
+        auto page = recognize(image);
+        if (!page || page->figureOnlyLines() < kFigureOnlyLinesToReread) return page;
+        auto column = recognizer_->recognizeAsColumn(image);
+        if (column && column->labelledFigureLines() > page->labelledFigureLines()) return column;
+        return page;
     }
 
     bool hasRecognizer() const { return recognizer_ != nullptr; }

@@ -37,7 +37,7 @@ void ReceiptOCRService::recognizeText(PageImage image, TextCompletion completion
     run(
         {}, {},
         [image = std::move(image)](const ReadingJob& job) -> std::optional<std::string> {
-            const auto page = job.recognize(image);
+            const auto page = job.recognizeText(image);
             return page ? page->plainText() : std::nullopt;
         },
         std::move(completion));
@@ -57,7 +57,7 @@ void ReceiptOCRService::recognizePicture(
         [file = std::move(file)](const ReadingJob& job) -> Result<std::optional<std::string>, PictureError> {
             auto image = PictureDecoder::readFile(file);
             if (!image) return makeFailure(image.error());
-            const auto page = job.recognize(*image);
+            const auto page = job.recognizeText(*image);
             return page ? page->plainText() : std::optional<std::string>();
         },
         std::move(completion));

@@ -117,6 +117,53 @@ std::optional<std::string> RecognizedPage::plainText() const {
     return out;
 }
 
+namespace {
+
+bool hasAsciiDigit(std::string_view word) {
+    return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool hasAsciiLetter(std::string_view word) {
+    return std::any_of(word.begin(), word.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+// Digits with the marks a printed figure carries: a sign, a currency, separators, a percent.
+bool isFigure(std::string_view word) {
+    if (!hasAsciiDigit(word)) return false;
+    return std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '$' || c == '%' || c == '(' ||
+               c == ')' || static_cast<unsigned char>(c) >= 0x80;  // £, €: bytes of their UTF-8
+    });
+}
+
+}  // namespace
+
+int RecognizedPage::figureOnlyLines() const {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const RecognizedLine& line) {
+        bool any = false;
+        for (const auto& word : line.words) {
+            const std::string trimmed = text::trimmed(word.text);
+            if (trimmed.empty()) continue;
+            if (!isFigure(trimmed)) return false;
+            any = true;
+        }
+        return any;
+    }));
+}
+
+int RecognizedPage::labelledFigureLines() const {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const RecognizedLine& line) {
+        bool word = false, figure = false;
+        for (const auto& each : line.words) {
+            const std::string trimmed = text::trimmed(each.text);
+            word = word || (hasAsciiLetter(trimmed) && !hasAsciiDigit(trimmed));
+            figure = figure || (isFigure(trimmed) && statementtext::holdsCents(trimmed));
+        }
+        return word && figure;
+    }));
+}
+
 std::vector<PlacedText> RecognizedPage::phrases() const { return placedPhrases(0); }
 
 std::vector<PlacedText> RecognizedPage::placedPhrases(double slope) const {

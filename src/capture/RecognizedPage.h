@@ -43,6 +43,12 @@ struct RecognizedPage {
     // joined with a line feed; nothing when no line has text, never an empty text.
     std::optional<std::string> plainText() const;
 
+    // Lines made of figures alone ("38.00", "-50", "$9.00"): what the automatic layout leaves when
+    // it reads a column of prices apart from their words.
+    int figureOnlyLines() const;
+    // Lines holding a word and a figure with cents ("TOTAL AUD 53.50").
+    int labelledFigureLines() const;
+
     // The pieces of the table reading. A piece is a phrase: the words of one line joined with a
     // blank while the gap to the next word is under the height of the line's words (the middle
     // one; a wider gap is a column break), a date of digits and slashes always a phrase of its

@@ -46,17 +46,6 @@ int nonBlankLines(std::string_view text) {
     return count;
 }
 
-// Whether the word holds an amount with cents: a digit, a point or comma and two digits not
-// followed by another ("4.50", "1,234.56-", "(12,00)", "12.00CR").
-bool hasCents(std::string_view word) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    for (std::size_t i = 0; i + 3 < word.size(); ++i) {
-        if (!digit(word[i]) || (word[i + 1] != '.' && word[i + 1] != ',')) continue;
-        if (digit(word[i + 2]) && digit(word[i + 3]) && (i + 4 == word.size() || !digit(word[i + 4]))) return true;
-    }
-    return false;
-}
-
 // A line a statement could hold: among its pieces (split at commas, semicolons, tabs and bars) one
 // that starts with a date, at its start or after a blank, or one with an amount with cents.
 bool statementLikeLine(std::string_view line, BankStatementParser& parser) {
@@ -66,7 +55,7 @@ bool statementLikeLine(std::string_view line, BankStatementParser& parser) {
     while (start <= line.size()) {
         const std::size_t end = std::min(line.find_first_of(",;\t|", start), line.size());
         const std::string_view piece = line.substr(start, end - start);
-        if (hasCents(piece)) return true;
+        if (statementtext::holdsCents(piece)) return true;
         for (std::size_t at = 0; at < piece.size(); ++at) {
             if (at > 0 && piece[at - 1] != ' ') continue;
             if (piece[at] == ' ') continue;

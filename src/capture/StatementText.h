@@ -16,6 +16,10 @@ namespace vorstel::statementtext {
 
 inline bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether the text holds an amount with cents: a digit, a point or comma and two digits not
+// followed by another ("4.50", "1,234.56-", "(12,00)", "12.00CR", "$53.50").
+bool holdsCents(std::string_view text);
+
 // True when the text is one or more ASCII digits.
 bool allAsciiDigits(std::string_view text);
 

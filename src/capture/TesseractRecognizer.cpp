@@ -56,10 +56,17 @@ TesseractRecognizer::~TesseractRecognizer() {
     if (api_) api_->End();
 }
 
-std::optional<RecognizedPage> TesseractRecognizer::recognize(const PageImage& image) {
+std::optional<RecognizedPage> TesseractRecognizer::recognize(const PageImage& image) { return read(image, false); }
+
+std::optional<RecognizedPage> TesseractRecognizer::recognizeAsColumn(const PageImage& image) {
+    return read(image, true);
+}
+
+std::optional<RecognizedPage> TesseractRecognizer::read(const PageImage& image, bool asColumn) {
     if (image.isEmpty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height)
         return std::nullopt;
     keepRecognitionOnThisThread();
+    api_->SetPageSegMode(asColumn ? tesseract::PSM_SINGLE_COLUMN : tesseract::PSM_AUTO);
     api_->SetImage(image.pixels.data(), image.width, image.height, 1, image.width);
     if (image.dotsPerInch > 0) api_->SetSourceResolution(image.dotsPerInch);
     if (api_->Recognize(nullptr) != 0) {

@@ -2,7 +2,7 @@
 // TesseractRecognizer: text recognition with the Tesseract engine and its English data.
 //
 // Both readings use the engine's LSTM recogniser ("accurate") with automatic page layout, on the
-// grey picture as given. The engine has no switch that matches turning "language correction" on
+// grey picture as given; recognizeAsColumn reads the picture as one column of lines instead. The engine has no switch that matches turning "language correction" on
 // for plain text and off for table text: its own word lists shape every reading alike, so the two
 // readings differ only in how the lines and words found are put together (RecognizedPage).
 // Recognition runs on the calling thread only (the engine's own OpenMP threads are turned off for
@@ -33,9 +33,11 @@ public:
     ~TesseractRecognizer() override;
 
     std::optional<RecognizedPage> recognize(const PageImage& image) override;
+    std::optional<RecognizedPage> recognizeAsColumn(const PageImage& image) override;
 
 private:
     explicit TesseractRecognizer(std::unique_ptr<tesseract::TessBaseAPI> api);
+    std::optional<RecognizedPage> read(const PageImage& image, bool asColumn);
     std::unique_ptr<tesseract::TessBaseAPI> api_;
 };
 

@@ -18,6 +18,10 @@ public:
     // Everything the engine read in the picture (a page without text has no lines); nothing when
     // recognition failed.
     virtual std::optional<RecognizedPage> recognize(const PageImage& image) = 0;
+    // The picture read again as one column of lines, each line across the whole picture: a receipt
+    // whose prices stand far to the right of their words. An engine without a choice of layout
+    // reads it as recognize does.
+    virtual std::optional<RecognizedPage> recognizeAsColumn(const PageImage& image) { return recognize(image); }
 };
 
 }  // namespace vorstel

@@ -4,6 +4,7 @@
 
 #include "CaptureTestSupport.h"
 #include "StatementTestSupport.h"
+#include "capture/ReceiptTextParser.h"
 #include "capture/TesseractRecognizer.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,100 @@ TEST(BillPDFReaderTest, APictureFileIsRecognisedAndHasNoPages) {
     const auto pages = BillPDFReader::pageTextsNow(captureFixture("receipt.png"), ReadingJob(&engine()));
     EXPECT_TRUE(pages.pages.empty());
     EXPECT_EQ(pages.error, DocumentReadError::cannotOpen);
+}
+
+// A till receipt prints its prices far to the right of their words. Read with the automatic layout
+// the prices came apart from the words as bare figures, and the total was lost; the picture is read
+// again as one column, so each price stands beside its word and the total and GST are found.
+TEST(BillPDFReaderTest, AReceiptWhosePricesStandFarRightIsReadWithEachPriceBesideItsWord) {
+    const auto read = BillPDFReader::readTextNow(captureFixture("receipt-prices-right.png"), ReadingJob(&engine()));
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(read->has_value());
+    const std::string& text = read->value();
+    EXPECT_NE(text.find("TOTAL AUD 53.50"), std::string::npos) << text;
+    EXPECT_NE(text.find("1kg House blend 38.00"), std::string::npos) << text;
+
+    TableCategorySuggester categories;
+    const ParsedDocument receipt =
+        ReceiptTextParser(categories, testCalendar(), CountryTaxSystem::australia).parseReceiptText(text, {});
+    EXPECT_EQ(receipt.amount, 53.50);
+    EXPECT_EQ(receipt.gstAmount, 4.86);
+    EXPECT_EQ(receipt.merchantOrPayer, "The Grind Roasters");
+}
+
+// Which reading is kept: the column reading is asked for only when the automatic one has bare
+// figures, and kept only when it puts more figures beside words.
+TEST(BillPDFReaderTest, TheColumnReadingIsAskedOnlyForBareFiguresAndKeptOnlyWhenItPairsMore) {
+    class TwoLayouts final : public TextRecognizer {
+    public:
+        TwoLayouts(std::vector<std::vector<std::string>> automatic, std::vector<std::vector<std::string>> column)
+            : automatic_(std::move(automatic)), column_(std::move(column)) {}
+        std::optional<RecognizedPage> recognize(const PageImage&) override { return pageOf(automatic_); }
+        std::optional<RecognizedPage> recognizeAsColumn(const PageImage&) override {
+            ++columnReadings;
+            return pageOf(column_);
+        }
+        int columnReadings = 0;
+
+    private:
+        static RecognizedPage pageOf(const std::vector<std::vector<std::string>>& lines) {
+            RecognizedPage page;
+            page.width = 600;
+            page.height = 40 * static_cast<int>(lines.size() + 1);
+            int top = 10;
+            for (const auto& words : lines) {
+                RecognizedLine line;
+                int left = 10;
+                for (const auto& word : words) {
+                    line.words.push_back(RecognizedWord{word, PixelBox{left, top, 60, 20}});
+                    left += 80;
+                }
+                line.box = PixelBox{10, top, left - 30, 20};
+                page.lines.push_back(std::move(line));
+                top += 40;
+            }
+            return page;
+        }
+        std::vector<std::vector<std::string>> automatic_, column_;
+    };
+
+    const PageImage picture{600, 400, 0, std::vector<std::uint8_t>(600 * 400, 255)};
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> automatic;
+        std::vector<std::vector<std::string>> column;
+        int columnReadings;
+        const char* kept;
+    };
+    const std::vector<Case> cases = {
+        {"prices beside their words: no second reading",
+         {{"Flat", "white", "9.00"}, {"TOTAL", "9.00"}},
+         {{"never", "asked"}},
+         0,
+         "Flat white 9.00\nTOTAL 9.00"},
+        {"one bare figure (a reference number): no second reading",
+         {{"Order"}, {"004213"}, {"TOTAL", "9.00"}},
+         {{"never", "asked"}},
+         0,
+         "Order\n004213\nTOTAL 9.00"},
+        {"prices read apart: the column reading pairs them",
+         {{"Flat", "white"}, {"TOTAL"}, {"9.00"}, {"$9.00"}},
+         {{"Flat", "white", "9.00"}, {"TOTAL", "$9.00"}},
+         1,
+         "Flat white 9.00\nTOTAL $9.00"},
+        {"prices read apart, and the column reading pairs no more: the first is kept",
+         {{"Flat", "white", "9.00"}, {"12.50"}, {"-50"}},
+         {{"Flat", "white", "12.50", "9.00"}},
+         1,
+         "Flat white 9.00\n12.50\n-50"},
+    };
+    for (const auto& c : cases) {
+        TwoLayouts engine(c.automatic, c.column);
+        const auto page = ReadingJob(&engine).recognizeText(picture);
+        ASSERT_TRUE(page) << c.what;
+        EXPECT_EQ(engine.columnReadings, c.columnReadings) << c.what;
+        EXPECT_EQ(page->plainText(), c.kept) << c.what;
+    }
 }
 
 TEST(BillPDFReaderTest, ALockedPdfIsReportedAsLocked) {
