@@ -24,6 +24,13 @@ namespace vorstel {
 
 namespace {
 
+// The amount of a record being corrected, as money is written: "110.00", not "110.0". A figure
+// with finer parts than cents keeps them all, so saving unchanged changes nothing.
+QString editedAmountText(double amount) {
+    const std::string cents = numbertext::fixed(amount, 2);
+    return QString::fromStdString(std::stod(cents) == amount ? cents : numbertext::shortest(amount));
+}
+
 // The sentences under the fields.
 constexpr const char* kTitleMissing = "Enter a description.";
 constexpr const char* kAmountMissing = "Enter an amount.";
@@ -200,7 +207,7 @@ void AddTransactionPanelModel::begin() {
 
     type_ = editingRecord_ ? editingRecord_->type : initialType_;
     title_ = editingRecord_ ? toQString(editingRecord_->title) : QString();
-    amount_ = editingRecord_ ? QString::fromStdString(numbertext::shortest(editingRecord_->amount)) : QString();
+    amount_ = editingRecord_ ? editedAmountText(editingRecord_->amount) : QString();
     gst_ = GSTChoice::notSet;
     // A correction keeps what its record holds; a new entry follows the books' rule until the
     // person chooses.

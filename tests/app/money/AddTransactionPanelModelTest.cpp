@@ -273,7 +273,7 @@ TEST_F(AddTransactionPanelTest, APlusGSTEntryReopensAsIncludingGSTAndSavesUnchan
     EXPECT_TRUE(edit->editing());
     EXPECT_EQ(edit->headerTitle(), "Edit transaction");
     EXPECT_EQ(edit->saveTitle(), "Save changes");
-    EXPECT_EQ(edit->amount(), "110.0");
+    EXPECT_EQ(edit->amount(), "110.00");
     EXPECT_EQ(edit->gst(), "Includes GST");
     EXPECT_EQ(edit->category(), "Office");
     ASSERT_EQ(edit->save(false), Outcome::closed);
@@ -298,7 +298,7 @@ TEST_F(AddTransactionPanelTest, ACorrectionKeepsWhatTheFormDoesNotShowAndReposts
 
     auto edit = correction(stored.id);
     EXPECT_EQ(edit->gst(), "Choose");
-    EXPECT_EQ(edit->amount(), "20.0");
+    EXPECT_EQ(edit->amount(), "20.00");
     EXPECT_EQ(edit->paidFrom(), "Bank");
     edit->setAmount("12.125");
     edit->setGst("No GST");
@@ -317,6 +317,8 @@ TEST_F(AddTransactionPanelTest, ACorrectionKeepsWhatTheFormDoesNotShowAndReposts
     EXPECT_NE(*saved.journalEntryId, firstPosting);
     EXPECT_EQ(store().journalEntries().size(), journalBefore + 2);  // the reversal and the new posting
     EXPECT_EQ(store().transactions().size(), 1u);
+    // Finer than cents, it reopens whole, so saving it unchanged changes nothing.
+    EXPECT_EQ(correction(stored.id)->amount(), "12.125");
 }
 
 TEST_F(AddTransactionPanelTest, ChangingTheTypeOfACorrectionEmptiesTheCategoryAndIncomeHasNoPaymentSource) {
@@ -704,7 +706,7 @@ TEST_F(AddTransactionPanelViewTest, ACorrectionShowsItsHeaderAndClosesWithoutAsk
     EXPECT_FALSE(shown("saveAndAddButton"));
     EXPECT_FALSE(shown("billsLink"));
     EXPECT_EQ(find("descriptionField")->property("text").toString(), "Rent");
-    EXPECT_EQ(find("amountField")->property("text").toString(), "900.0");
+    EXPECT_EQ(find("amountField")->property("text").toString(), "900.00");
     EXPECT_EQ(find("saveButton")->property("text").toString(), "Save changes");
 
     form()->setTitle("Rent for December");
