@@ -14,6 +14,7 @@ Item {
     required property ShellModel shell
     property string transactionId
     readonly property alias detail: detail
+    property bool voidAsked: false
 
     TransactionDetailModel {
         id: detail
@@ -378,10 +379,20 @@ Item {
                         objectName: "voidItem"
                         text: "Void entry"
                         destructive: true
-                        onTriggered: detail.voidEntry()
+                        onTriggered: drawer.voidAsked = true
                     }
                 }
             }
         }
+    }
+
+    VoidEntryAlert {
+        objectName: "drawerVoidAlert"
+        shown: drawer.voidAsked
+        onPrimary: {
+            drawer.voidAsked = false
+            detail.voidEntry()
+        }
+        onCancel: drawer.voidAsked = false
     }
 }

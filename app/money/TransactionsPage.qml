@@ -18,6 +18,8 @@ Rectangle {
     required property ShellModel shell
     // The "Categories" drawer is open.
     property bool showCategories: false
+    // The entry whose void waits for the person's answer: its id, "checked" for the ticked ones.
+    property string voidAsked: ""
     color: Theme.background
 
     TransactionsPageModel {
@@ -579,7 +581,7 @@ Rectangle {
                                 MenuItem {
                                     text: "Void entry"
                                     destructive: true
-                                    onTriggered: rules.voidEntry(row.uuid)
+                                    onTriggered: page.voidAsked = row.uuid
                                 }
                             }
                         }
@@ -617,7 +619,7 @@ Rectangle {
                             font.pixelSize: 13
                             topPadding: 6
                             bottomPadding: 6
-                            onClicked: rules.voidChecked()
+                            onClicked: page.voidAsked = "checked"
                             contentItem: Text {
                                 text: bulkVoid.text
                                 font: bulkVoid.font
@@ -662,6 +664,21 @@ Rectangle {
                 }
             }
         }
+    }
+
+    VoidEntryAlert {
+        objectName: "voidEntryAlert"
+        shown: page.voidAsked !== ""
+        count: page.voidAsked === "checked" ? rules.checkedCount : 1
+        onPrimary: {
+            const asked = page.voidAsked
+            page.voidAsked = ""
+            if (asked === "checked")
+                rules.voidChecked()
+            else
+                rules.voidEntry(asked)
+        }
+        onCancel: page.voidAsked = ""
     }
 
     // A CSV that could not be written: where, and why.

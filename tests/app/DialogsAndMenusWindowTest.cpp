@@ -56,6 +56,18 @@ protected:
         walk(window->contentItem());
         return found;
     }
+    // Opens the first row's menu as the pointer does: the button shows while the pointer is over
+    // the row.
+    void openRowMenu(QObject* rowMenu) {
+        QQuickItem* menuButton = item("transactionMenuButton");
+        ASSERT_NE(menuButton, nullptr);
+        QTest::mouseMove(window,
+                         menuButton->mapToScene(QPointF(menuButton->width() / 2, menuButton->height() / 2)).toPoint());
+        settle(100);
+        click(menuButton);
+        ASSERT_TRUE(waitUntil([&] { return rowMenu->property("visible").toBool(); }));
+        settle();
+    }
 };
 
 TEST_F(DialogsAndMenusWindowTest, TheExistingBooksQuestionDimsTheWholeWindow) {
@@ -95,6 +107,50 @@ TEST_F(DialogsAndMenusWindowTest, DiscardingAnEntryAsksInTheDesignsLookWithTheAc
     EXPECT_TRUE(waitUntil([this] { return !shown("moneyOutPanel"); }));
 }
 
+// "Void entry" sits beside "Duplicate" in the row menu and the drawer's menu, and a voided entry
+// leaves every total for good: each asks first, and "Cancel" keeps the entry.
+TEST_F(DialogsAndMenusWindowTest, VoidingAnEntryAsksFirstFromTheRowMenuAndTheDrawer) {
+    start();
+    startLocally();
+    addExpense("Officeworks paper", 45.5);
+    addExpense("Printer ink", 60);
+    click("sidebarRow_Transactions");
+    ASSERT_TRUE(waitUntil([this] { return shown("transactionsTable"); }));
+    const auto entries = [this] { return app->session()->store().activeTransactions().size(); };
+    ASSERT_EQ(entries(), 2u);
+
+    // The row menu.
+    QObject* rowMenu = popupNamed("rowMenu");
+    ASSERT_NE(rowMenu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openRowMenu(rowMenu));
+    click(findQuickItemByText(window->contentItem(), "Void entry"));
+    ASSERT_TRUE(waitUntil([this] { return shown("voidEntryAlert"); }));
+    settle();
+    screenshot(shotName("void-question").toLatin1().constData());
+    EXPECT_EQ(item("alertTitle")->property("text").toString(), "Void this entry?");
+    EXPECT_EQ(item("voidEntryAlertPrimary")->property("text").toString(), "Void entry");
+    EXPECT_EQ(entries(), 2u) << "voided before the answer";
+    click("voidEntryAlertCancel");
+    ASSERT_TRUE(waitUntil([this] { return !shown("voidEntryAlert"); }));
+    EXPECT_EQ(entries(), 2u);
+    settle();  // the dimming fades out
+
+    // The drawer's menu, answered with the action.
+    click("transactionRow");
+    ASSERT_TRUE(waitUntil([this] { return shown("detailCloseButton"); }));
+    QObject* drawerMenu = popupNamed("drawerMenu");
+    ASSERT_NE(drawerMenu, nullptr);
+    QMetaObject::invokeMethod(drawerMenu, "open");
+    ASSERT_TRUE(waitUntil([&] { return drawerMenu->property("visible").toBool(); }));
+    settle();
+    click("voidItem");
+    ASSERT_TRUE(waitUntil([this] { return shown("drawerVoidAlert"); }));
+    EXPECT_EQ(entries(), 2u);
+    click("drawerVoidAlertPrimary");
+    ASSERT_TRUE(waitUntil([&] { return entries() == 1u; }));
+    EXPECT_TRUE(waitUntil([this] { return !shown("drawerVoidAlert"); }));
+}
+
 // The menu bar's labels stand whole inside its slim strip, at the window's smallest size too.
 TEST_F(DialogsAndMenusWindowTest, TheMenuBarsLabelsAreNotCut) {
     start();
@@ -127,14 +183,8 @@ TEST_F(DialogsAndMenusWindowTest, MenusTickBoxesAndCloseButtonsAreTheDesignsOwn)
     QObject* rowMenu = popupNamed("rowMenu");
     ASSERT_NE(rowMenu, nullptr);
     EXPECT_TRUE(typeName(rowMenu).startsWith("Menu")) << typeName(rowMenu).toStdString();
+    ASSERT_NO_FATAL_FAILURE(openRowMenu(rowMenu));
     QQuickItem* menuButton = item("transactionMenuButton");
-    ASSERT_NE(menuButton, nullptr);
-    QTest::mouseMove(window,
-                     menuButton->mapToScene(QPointF(menuButton->width() / 2, menuButton->height() / 2)).toPoint());
-    settle(100);
-    click(menuButton);
-    ASSERT_TRUE(waitUntil([&] { return rowMenu->property("visible").toBool(); }));
-    settle();
     const QRectF buttonBox = menuButton->mapRectToScene(QRectF(0, 0, menuButton->width(), menuButton->height()));
     QQuickItem* menuCard = rowMenu->property("background").value<QQuickItem*>();
     ASSERT_NE(menuCard, nullptr);
