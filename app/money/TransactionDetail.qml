@@ -395,4 +395,16 @@ Item {
         }
         onCancel: drawer.voidAsked = false
     }
+
+    // A void the books refused: why.
+    Alert {
+        objectName: "drawerVoidProblemAlert"
+        shown: detail.voidProblem !== ""
+        title: qsTr("Not voided")
+        message: detail.voidProblem
+        primaryText: qsTr("OK")
+        cancelText: ""
+        onPrimary: detail.clearVoidProblem()
+        onCancel: detail.clearVoidProblem()
+    }
 }

@@ -192,8 +192,22 @@ void TransactionDetailModel::duplicate() {
 }
 
 void TransactionDetailModel::voidEntry() {
-    if (const auto id = selectedId(); id && store()) (void)TransactionOperations(*store()).deleteTransaction(*id);
+    if (const auto id = selectedId(); id && store()) {
+        const StoreResult voided = TransactionOperations(*store()).deleteTransaction(*id);
+        // An entry voided meanwhile elsewhere is what was asked for.
+        if (!voided && voided.error() != StoreRefusal::alreadyDeleted) {
+            voidProblem_ = toQString(description(voided.error()));
+            emit voidProblemChanged();
+            return;
+        }
+    }
     emit closeRequested();
+}
+
+void TransactionDetailModel::clearVoidProblem() {
+    if (voidProblem_.isEmpty()) return;
+    voidProblem_.clear();
+    emit voidProblemChanged();
 }
 
 void TransactionDetailModel::toggleReviewed() {

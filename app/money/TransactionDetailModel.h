@@ -36,6 +36,7 @@ class TransactionDetailModel : public QObject {
     Q_PROPERTY(QString transactionId READ transactionId WRITE setTransactionId NOTIFY transactionIdChanged)
     Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY editingChanged)
     Q_PROPERTY(bool receiptError READ receiptError NOTIFY receiptErrorChanged)
+    Q_PROPERTY(QString voidProblem READ voidProblem NOTIFY voidProblemChanged)
 
     Q_PROPERTY(bool found READ found NOTIFY detailsChanged)
     Q_PROPERTY(QString title READ title NOTIFY detailsChanged)
@@ -141,6 +142,9 @@ public:
     // Voids the entry (no confirmation) and asks to close the drawer, whether or not the store
     // took the change.
     Q_INVOKABLE void voidEntry();
+    // Why the last void was refused (a closed period, read-only books); the drawer then stays.
+    QString voidProblem() const { return voidProblem_; }
+    Q_INVOKABLE void clearVoidProblem();
     // Marks the entry reviewed now, or reopens it, depending on its current mark.
     Q_INVOKABLE void toggleReviewed();
     Q_INVOKABLE void unmatchBankLine();
@@ -181,6 +185,7 @@ signals:
     void transactionIdChanged();
     void editingChanged();
     void receiptErrorChanged();
+    void voidProblemChanged();
     void detailsChanged();
     void closeRequested();
 
@@ -202,6 +207,7 @@ private:
     QString transactionId_;
     bool editing_ = false;
     bool receiptError_ = false;
+    QString voidProblem_;
 
     std::optional<Transaction> transaction_;
     QString title_;

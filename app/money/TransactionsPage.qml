@@ -692,4 +692,16 @@ Rectangle {
         onPrimary: rules.clearExportError()
         onCancel: rules.clearExportError()
     }
+
+    // A void the books refused: why.
+    Alert {
+        objectName: "voidProblemAlert"
+        shown: rules.voidProblem !== ""
+        title: qsTr("Not voided")
+        message: rules.voidProblem
+        primaryText: qsTr("OK")
+        cancelText: ""
+        onPrimary: rules.clearVoidProblem()
+        onCancel: rules.clearVoidProblem()
+    }
 }

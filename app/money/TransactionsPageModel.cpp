@@ -492,8 +492,12 @@ void TransactionsPageModel::duplicate(const QString& id) {
 void TransactionsPageModel::voidEntry(const QString& id) {
     const auto uuid = uuidOf(id);
     if (!services_ || !uuid) return;
-    // A refusal (a locked period, an entry voided already) keeps the row; the store says nothing.
-    (void)TransactionOperations(services_->store()).deleteTransaction(*uuid);
+    const StoreResult voided = TransactionOperations(services_->store()).deleteTransaction(*uuid);
+    // An entry voided meanwhile elsewhere is what was asked for.
+    if (!voided && voided.error() != StoreRefusal::alreadyDeleted) {
+        setVoidProblem(toQString(description(voided.error())));
+        return;
+    }
     if (shell_ && shell_->selectedTx() == id) shell_->setSelectedTx(QString());
 }
 
@@ -512,10 +516,33 @@ void TransactionsPageModel::voidChecked() {
     std::unordered_set<Uuid> active;
     for (const Transaction& t : store.activeTransactions()) active.insert(t.id);
     const std::set<Uuid> ids = checked_.take();
-    for (const Uuid& id : ids)
-        if (active.count(id) > 0) (void)TransactionOperations(store).deleteTransaction(id);
+    int refused = 0;
+    std::optional<StoreRefusal> firstRefusal;
+    for (const Uuid& id : ids) {
+        if (active.count(id) == 0) continue;
+        const StoreResult voided = TransactionOperations(store).deleteTransaction(id);
+        if (voided) continue;
+        ++refused;
+        if (!firstRefusal) firstRefusal = voided.error();
+    }
     rebuildPageRows();
     emit checksChanged();
+    if (firstRefusal) {
+        const QString reason = toQString(description(*firstRefusal));
+        setVoidProblem(refused == 1 ? QStringLiteral("1 entry wasn't voided. %1").arg(reason)
+                                    : QStringLiteral("%1 entries weren't voided. %2").arg(refused).arg(reason));
+    }
+}
+
+void TransactionsPageModel::setVoidProblem(QString problem) {
+    voidProblem_ = std::move(problem);
+    emit voidProblemChanged();
+}
+
+void TransactionsPageModel::clearVoidProblem() {
+    if (voidProblem_.isEmpty()) return;
+    voidProblem_.clear();
+    emit voidProblemChanged();
 }
 
 void TransactionsPageModel::openEntry(const QString& id) {

@@ -112,6 +112,7 @@ class TransactionsPageModel : public QObject {
     // Why the last export could not be written (the file and the system's reason); empty while
     // there is nothing to say.
     Q_PROPERTY(QString exportError READ exportError NOTIFY exportErrorChanged)
+    Q_PROPERTY(QString voidProblem READ voidProblem NOTIFY voidProblemChanged)
 public:
     using Kind = TransactionsPageKind;
     static constexpr int kPageSize = 8;
@@ -237,13 +238,17 @@ public:
     // ---- Actions ----
     // A copy dated now, with a new id and without journal entry or receipt.
     Q_INVOKABLE void duplicate(const QString& id);
-    // Voids one entry; closes the detail drawer when it shows that entry.
+    // Voids one entry; closes the detail drawer when it shows that entry. A refusal (a closed
+    // period, read-only books) keeps the row and says why in `voidProblem`.
     Q_INVOKABLE void voidEntry(const QString& id);
     // Marks every checked entry reviewed (also those not shown) and clears the checks.
     Q_INVOKABLE void markReviewed();
     // Voids every checked entry that is still active and clears the checks. An id voided meanwhile
-    // elsewhere is skipped: voiding it again would post a second reversal.
+    // elsewhere is skipped: voiding it again would post a second reversal. Entries refused are
+    // counted in `voidProblem`, with the first one's reason.
     Q_INVOKABLE void voidChecked();
+    QString voidProblem() const { return voidProblem_; }
+    Q_INVOKABLE void clearVoidProblem();
     // The row's action: shows the entry in the detail drawer and closes the workbench.
     Q_INVOKABLE void openEntry(const QString& id);
     // "New": closes any detail drawer and opens the new-entry workbench.
@@ -271,10 +276,12 @@ signals:
     void checksChanged();
     void pageRowsChanged();
     void exportErrorChanged();
+    void voidProblemChanged();
 
 private:
     void start();
     void storeChanged();
+    void setVoidProblem(QString problem);
     // The years the books hold, from the store's active transactions.
     void recountYears();
     // The bounds [first, second) of the shown range; none for all time.
@@ -308,6 +315,7 @@ private:
     QString widestAmount_;
     QString widestGst_;
     QString exportError_;
+    QString voidProblem_;
 };
 
 }  // namespace vorstel

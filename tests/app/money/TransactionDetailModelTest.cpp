@@ -354,7 +354,9 @@ TEST_F(TransactionDetailModelTest, DuplicatingAVoidedEntryGivesALiveCopy) {
     EXPECT_EQ(store().activeTransactions().size(), 1u);
 }
 
-TEST_F(TransactionDetailModelTest, VoidEntryVoidsAndClosesEvenWhenTheBooksRefuse) {
+// A void the books refuse (a closed period) keeps the drawer open and says why; one they take
+// closes it.
+TEST_F(TransactionDetailModelTest, VoidEntryClosesTheDrawerOrSaysWhyTheBooksRefused) {
     for (const bool locked : {false, true}) {
         SCOPED_TRACE(locked ? "locked period" : "open period");
         StoreTestAccess{store()}.setExtras(BookExtras{});
@@ -367,8 +369,10 @@ TEST_F(TransactionDetailModelTest, VoidEntryVoidsAndClosesEvenWhenTheBooksRefuse
         QSignalSpy closing(&model, &TransactionDetailModel::closeRequested);
         model.voidEntry();
         processEvents();
-        EXPECT_EQ(closing.count(), 1);
+        EXPECT_EQ(closing.count(), locked ? 0 : 1);
         EXPECT_EQ(stored(id)->isDeleted, !locked);
+        EXPECT_EQ(model.voidProblem(), locked ? "That date is in a closed period." : "");
+        model.clearVoidProblem();
     }
 }
 

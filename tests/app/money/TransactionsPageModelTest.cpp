@@ -554,6 +554,32 @@ TEST_F(TransactionsPageModelTest, VoidingTheShownEntryClosesTheDrawerButTheBulkV
     EXPECT_TRUE(page->isEmpty());
 }
 
+// A void the books refuse keeps the entry and says why, from the row menu and from the ticked rows.
+TEST_F(TransactionsPageModelTest, AVoidTheBooksRefuseKeepsTheEntryAndSaysWhy) {
+    const Transaction closed = expense("Closed", 20, sydney(5));
+    const Transaction closedToo = expense("Closed too", 20, sydney(6));
+    const Transaction open = expense("Open", 20, sydney(9));
+    BookExtras extras = store().extras();
+    extras.lockedThrough = sydney(7);
+    StoreTestAccess{store()}.setExtras(extras);
+    auto page = makePage();
+
+    page->openEntry(id(closed));
+    page->voidEntry(id(closed));
+    EXPECT_TRUE(isActive(closed.id));
+    EXPECT_EQ(shell->selectedTx(), id(closed)) << "the drawer stays on the entry kept";
+    EXPECT_EQ(page->voidProblem(), "That date is in a closed period.");
+    page->clearVoidProblem();
+    EXPECT_EQ(page->voidProblem(), "");
+
+    for (const Transaction* t : {&closed, &closedToo, &open}) page->setChecked(id(*t), true);
+    page->voidChecked();
+    EXPECT_FALSE(isActive(open.id));
+    EXPECT_TRUE(isActive(closed.id));
+    EXPECT_TRUE(isActive(closedToo.id));
+    EXPECT_EQ(page->voidProblem(), "2 entries weren't voided. That date is in a closed period.");
+}
+
 TEST_F(TransactionsPageModelTest, TheBulkVoidNeverVoidsAnEntryTwice) {
     const Transaction a = expense("A", 20, sydney(5));
     const Transaction b = expense("B", 20, sydney(6));
