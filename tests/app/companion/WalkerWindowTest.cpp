@@ -119,9 +119,15 @@ TEST_P(WalkerWindowTest, FollowingWalksToEachFieldNotesChecksAndSitsDown) {
     // Tab walks it across to the amount, never leaving the field behind.
     bool leftTheFields = false;
     QObject::connect(walker(), &WalkerModel::atFieldChanged, window, [&] { leftTheFields = true; });
+    // Heard, not polled: on a busy machine a short walk can start and end between two looks.
+    bool walked = false;
+    const auto heard = QObject::connect(walker(), &WalkerModel::walkChanged, window, [&] {
+        if (walker()->walking()) walked = true;
+    });
     key(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "amountField");
-    ASSERT_TRUE(waitUntil([&] { return walker()->walking(); }));
+    ASSERT_TRUE(waitUntil([&] { return walked; }));
+    QObject::disconnect(heard);
     ASSERT_TRUE(waitUntil([&] { return standsAt("amountField"); }));
     EXPECT_FALSE(leftTheFields);
     type("12 dollars");
