@@ -390,8 +390,10 @@ const AuditEdit kAuditEdits[] = {
      "UPDATE proposal_audit_log SET safeToSpendDeltaCents = 100 + safeToSpendDeltaCents WHERE status = 'confirmed'"},
     {"DecisionMovedInTime", "UPDATE proposal_audit_log SET decisionAt = createdAt WHERE status = 'confirmed'"},
     {"RowRemoved", "DELETE FROM proposal_audit_log WHERE status = 'rejected'"},
+    // The forged id starts with a letter no id has: 'F' met an id that began with it, once in
+    // sixteen books.
     {"RowForged",
-     "INSERT INTO proposal_audit_log SELECT 'F' || substr(id, 2), createdAt, decisionAt, origin, rawUtterance, "
+     "INSERT INTO proposal_audit_log SELECT 'G' || substr(id, 2), createdAt, decisionAt, origin, rawUtterance, "
      "proposalType, proposalPayloadJson, 'confirmed', safeToSpendDeltaCents FROM proposal_audit_log "
      "WHERE status = 'proposed'"},
     {"RowRemovedWithTheSeal",
