@@ -188,6 +188,7 @@ TEST_F(AccountsWindowTest, AnAccountsBalanceAndAnExpenseFromItShowOneCashOnTheOv
     openAccounts();
     ASSERT_NO_FATAL_FAILURE(addAccount("Everyday", "CommBank", "1,500"));
 
+    click("sidebarRow_Overview");
     click("newButton");
     ASSERT_TRUE(waitUntil([this] { return shown("moneyOutPanel"); }));
     settle();
@@ -202,7 +203,6 @@ TEST_F(AccountsWindowTest, AnAccountsBalanceAndAnExpenseFromItShowOneCashOnTheOv
     ASSERT_EQ(books().transactions().size(), 1u);
     EXPECT_EQ(books().transactions().front().financialAccountId(), books().financialAccounts().front().id);
 
-    click("sidebarRow_Overview");
     ASSERT_TRUE(waitUntil([this] { return !visibleNamed("statValue").isEmpty(); }));
     settle();
     EXPECT_EQ(visibleNamed("statValue").first()->property("text").toString(), "$1,454.50");
