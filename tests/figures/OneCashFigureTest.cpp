@@ -13,6 +13,7 @@
 #include "store/banking/JournalCash.h"
 #include "store/bills/BillOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/receivables/ReceivablesOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -82,8 +83,8 @@ TEST_F(OneCashFigureTest, EveryWayMoneyMovesMovesEveryScreensCashAlike) {
     };
     const std::vector<Case> cases = {
         {"the starting balance alone", [](const FinancialAccount&) {}, 100000},
-        {"an expense paid from the account",
-         [this](const FinancialAccount& a) { record(spend(120, "Rent"), a.id); }, 88000},
+        {"an expense paid from the account", [this](const FinancialAccount& a) { record(spend(120, "Rent"), a.id); },
+         88000},
         {"income into the account", [this](const FinancialAccount& a) { record(income(300, "Sales"), a.id); }, 130000},
         {"an entry into the default account", [this](const FinancialAccount&) { record(spend(20.5, "Meals")); }, 97950},
         {"a transfer between two accounts",
@@ -129,8 +130,7 @@ TEST_F(OneCashFigureTest, EveryWayMoneyMovesMovesEveryScreensCashAlike) {
              Invoice invoice = FiguresFixture::invoice(500, at(2026, 5, 20));
              invoice.issueDate = at(2026, 5, 1);
              EXPECT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
-             EXPECT_TRUE(
-                 InvoiceOperations(*store).recordInvoicePayment(invoice.id, 200, clock->now(), std::nullopt));
+             EXPECT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, 200, clock->now(), std::nullopt));
          },
          120000},
         {"a bill payment",
@@ -162,6 +162,13 @@ TEST_F(OneCashFigureTest, EveryWayMoneyMovesMovesEveryScreensCashAlike) {
              EXPECT_TRUE(BankingOperations(*store).updateFinancialAccount(corrected));
          },
          150000},
+        {"a manual journal on Cash & Bank",
+         [this](const FinancialAccount&) {
+             const auto posted = ReceivablesOperations(*store).postManualJournal(clock->now(), "Cash found",
+                                                                                 {{"1010", 50, 0}, {"3010", 0, 50}});
+             EXPECT_TRUE(posted.ok());
+         },
+         105000},
         {"an opening balance set while the books have accounts",
          [this](const FinancialAccount&) {
              FinancialSettingsChange change;
@@ -223,9 +230,8 @@ TEST_F(OneCashFigureTest, EveryAccountArchivedLeavesNoCash) {
 // missing, once, and the cash they showed stays what it was.
 TEST_F(OneCashFigureTest, OlderBooksTakeTheirAccountsBalancesIntoTheJournalOnOpening) {
     record(spend(45, "Meals", at(2026, 5, 1)));
-    StoreTestAccess{*store}.setFinancialAccounts({FinancialAccount(Uuid::random(), "Everyday", "Bank",
-                                                                   FinancialAccountType::bankChecking, "", 4500,
-                                                                   "AUD", false)});
+    StoreTestAccess{*store}.setFinancialAccounts({FinancialAccount(
+        Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "", 4500, "AUD", false)});
     EXPECT_DOUBLE_EQ(BookFigures(*store).currentBusinessCashPosition().cash, 4500);
     EXPECT_EQ(JournalCash(*store).cents(), -4500) << "the old books' journal lacks the balance";
     store->saveData();

@@ -42,4 +42,24 @@ std::optional<JournalEntry> JournalCash::balancingEntry() const {
                         std::string(kAccountBalancesMemo), std::move(postings), std::nullopt, false);
 }
 
+std::optional<FinancialAccount> JournalCash::accountMovedBy(const JournalEntry& entry) const {
+    const std::string_view cash = CanonicalCOA::cash().id;
+    std::int64_t moved = 0;
+    for (const JournalPosting& posting : entry.postings) {
+        if (posting.accountId() != cash) continue;
+        const std::int64_t cents = toCents(posting.amount).valueOr(0);
+        moved += posting.direction == BalanceDirection::debit ? cents : -cents;
+    }
+    if (moved == 0) return std::nullopt;
+    const auto into = AccountBalances(books_).defaultAccount();
+    if (!into) return std::nullopt;
+    for (const FinancialAccount& account : books_.financialAccounts()) {
+        if (account.id != *into) continue;
+        FinancialAccount changed = account;
+        changed.balance = fromCents(toCents(account.balance).valueOr(0) + moved);
+        return changed;
+    }
+    return std::nullopt;
+}
+
 }  // namespace vorstel

@@ -14,6 +14,7 @@
 //
 // Read-only over the store; on the main thread, as the store's const operations.
 
+#include "model/FinancialAccount.h"
 #include "model/JournalEntry.h"
 
 #include <cstdint>
@@ -38,6 +39,11 @@ public:
     // when the books are closed through today); none while the books have no account, when the
     // two agree, or when the journal's sums are not exact.
     std::optional<JournalEntry> balancingEntry() const;
+    // For an entry posted by hand: the account money goes into when an entry names none
+    // (AccountBalances::defaultAccount) with the entry's movement of Cash & Bank added to its
+    // balance, so the accounts' cash moves as the journal's does; none when the entry leaves Cash &
+    // Bank as it was or no account is in use.
+    std::optional<FinancialAccount> accountMovedBy(const JournalEntry& entry) const;
 
 private:
     const AccountingStore& books_;

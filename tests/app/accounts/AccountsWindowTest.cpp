@@ -6,8 +6,8 @@
 
 #include "figures/BookFigures.h"
 #include "platform/AtomicFile.h"
-#include "store/banking/JournalCash.h"
 #include "store/banking/BankingOperations.h"
+#include "store/banking/JournalCash.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
