@@ -3,6 +3,8 @@
 // cash, safe to spend and the widget's figure all stand on the same amount, the one the accounts
 // hold.
 #include "FiguresFixture.h"
+#include "capture/StatementImport.h"
+#include "capture/StatementTestSupport.h"
 #include "figures/BookFigures.h"
 #include "figures/QuickStatements.h"
 #include "finance/FinancialTools.h"
@@ -155,6 +157,18 @@ TEST_F(OneCashFigureTest, EveryWayMoneyMovesMovesEveryScreensCashAlike) {
              EXPECT_TRUE(TransactionOperations(*store).updateTransaction(spent));
          },
          91000},
+        {"a statement imported into the account, then undone",
+         [this](const FinancialAccount& a) {
+             TableCategorySuggester categories;
+             BankStatementParser parser{categories, Calendar::utc(), "en_AU"};
+             StatementImport import(
+                 StatementImport::Services{*store, settings, *clock, parser, nullptr, nullptr, "en_AU"});
+             import.load("Date,Description,Amount\n05/05/2026,Fuel,-60.00\n07/05/2026,Client,250.00\n", "may.csv");
+             EXPECT_EQ(import.importAll(a.id).created, 2);
+             expectOneFigure(119000, "imported");
+             EXPECT_EQ(import.undoLastImport().undone, 2);
+         },
+         100000},
         {"a balance corrected by hand",
          [this](const FinancialAccount& a) {
              FinancialAccount corrected = a;
