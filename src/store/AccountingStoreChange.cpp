@@ -90,6 +90,7 @@ StoreResult AccountingStore::applyChange(BookChange change) {
 void AccountingStore::balanceJournalCash() {
     // What moved the accounts' cash and not the journal's (a starting balance, an archived account)
     // is posted as a change of its own; once made, the two agree and nothing more is posted.
+    if (refuseWhileReadOnly()) return;
     auto balancing = JournalCash(*this).balancingEntry();
     if (!balancing) return;
     BookChange follow;

@@ -10,6 +10,7 @@
 #include "finance/FinancialTools.h"
 #include "kit/Money.h"
 #include "reports/ReportEngine.h"
+#include "store/AccountingSyncPayload.h"
 #include "store/banking/AccountBalances.h"
 #include "store/banking/BankingOperations.h"
 #include "store/banking/JournalCash.h"
@@ -262,6 +263,17 @@ TEST_F(OneCashFigureTest, OlderBooksTakeTheirAccountsBalancesIntoTheJournalOnOpe
         expectOneFigure(450000, "opened");
         EXPECT_EQ(balancingStored(), 1u) << "posted once, on the first opening";
     }
+}
+
+// A copy of such books, restored from a backup file, takes them as an opening does.
+TEST_F(OneCashFigureTest, ARestoredCopyOfOlderBooksTakesItsAccountsBalancesIntoTheJournal) {
+    store = makeStore();
+    finishSaves();
+    AccountingSyncPayload payload;
+    payload.financialAccounts = {FinancialAccount(Uuid::random(), "Everyday", "Bank",
+                                                  FinancialAccountType::bankChecking, "", 800, "AUD", false)};
+    ASSERT_TRUE(appliedBackup(*store, payload, false));
+    expectOneFigure(80000, "restored");
 }
 
 }  // namespace
