@@ -20,6 +20,7 @@
 #include "platform/Settings.h"
 #include "store/AccountingStore.h"
 #include "store/WidgetDataManager.h"
+#include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/StoreTestAccess.h"
@@ -184,6 +185,25 @@ void BM_AddTransactionOnTheMainThread(benchmark::State& state) {
     state.counters["transactions"] = static_cast<double>(state.range(0));
 }
 
+// The same in books with two accounts, whose laid-out entries name none: after each change the store
+// compares the journal's Cash & Bank with the accounts' cash (the running sums, not a walk), and the
+// first recording posts the entry that brings them together.
+void BM_AddTransactionIntoAnAccount(benchmark::State& state) {
+    RecordingBook book(static_cast<int>(state.range(0)));
+    for (const char* name : {"Everyday", "Savings"})
+        if (!BankingOperations(book.store)
+                 .addFinancialAccount(FinancialAccount(Uuid::random(), name, "Bank", FinancialAccountType::bankChecking,
+                                                       "", 5000, book.store.currencyCode(), false)))
+            state.SkipWithError("account refused");
+    book.warm();
+    int i = 0;
+    for (auto _ : state) {
+        if (!TransactionOperations(book.store).addTransaction(book.harness.recorded(++i)))
+            state.SkipWithError("refused");
+    }
+    state.counters["transactions"] = static_cast<double>(state.range(0));
+}
+
 // One edit (a reversal and a new entry) of a transaction from the middle of the book, whose journal
 // entry is found by id, not by a walk.
 void BM_EditTransactionOnTheMainThread(benchmark::State& state) {
@@ -311,6 +331,7 @@ void BM_PayBillOnTheMainThread(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AddTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_AddTransactionIntoAnAccount)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_EditTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_VoidTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_VoidOldTransactionOnTheMainThread)->Apply(recordingSizes)->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -221,13 +221,10 @@ double BookFigures::upcomingBillsNext7Days() const { return upcomingBills(7, boo
 // ---- Cash position -----------------------------------------------------------------------------
 
 CashPosition BookFigures::cashPositionFrom(const Totals& totals) const {
-    const auto& accounts = books_.financialAccounts();
-    if (!accounts.empty()) {
-        // Each account's balance moves with the entries recorded into and out of it.
-        const std::map<Uuid, double> balances = AccountBalances(books_).all();
-        double cash = 0;
-        for (const auto& account : accounts)
-            if (!account.archivedAt) cash += balances.at(account.id);
+    if (!books_.financialAccounts().empty()) {
+        // Each account's balance moves with the entries recorded into and out of it; the journal's
+        // Cash & Bank is kept at the same figure.
+        const double cash = fromCents(AccountBalances(books_).cashCents());
         const auto& lines = books_.reconciliationItems();
         const bool reconciled = std::all_of(lines.begin(), lines.end(), [](const ReconciliationItem& line) {
             return line.state == ReconciliationState::matched || line.state == ReconciliationState::manuallyConfirmed;

@@ -113,7 +113,8 @@ public:
     double upcomingBills() const;
     double upcomingBillsNext7Days() const;
 
-    // Bank accounts first, then the confirmed opening balance, then the transactions.
+    // Bank accounts first (those in use in the book's currency: AccountBalances::cashCents), then the
+    // confirmed opening balance, then the transactions.
     CashPosition currentBusinessCashPosition() const;
     CashPosition cashPositionFrom(const Totals& totals) const;
     SafeToSpendBreakdown safeToSpendBreakdown(int horizonDays = 30) const;

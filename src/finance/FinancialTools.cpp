@@ -32,24 +32,6 @@ SafeToSpendBreakdown FinancialTools::getSafeToSpend(int horizonDays) const {
     return BookFigures(store_).safeToSpendBreakdown(horizonDays);
 }
 
-CashPosition FinancialTools::ledgerCashPosition(const BookFigures::Totals& totals) const {
-    // Expenses paid from the owner's own pocket never left the business's cash.
-    double cash = totals.totalIncome() - totals.totalExpenses() + totals.personallyPaid;
-    const auto& business = store_.currentBusiness();
-    CashPosition position;
-    if (business.hasConfirmedOpeningBalance()) {
-        cash += *business.openingBalance;
-        position.provenance = CashProvenanceSource::userConfirmedOpeningBalance;
-        position.isEstimated = false;
-    } else {
-        position.provenance = CashProvenanceSource::calculatedFromLedger;
-        position.isEstimated = true;
-    }
-    position.cash = roundMoney(cash);
-    position.isReconciled = false;
-    return position;
-}
-
 CashPosition FinancialTools::usableCashPosition(std::int64_t* activeAccounts, BookFigures::Totals* totals) const {
     const auto& accounts = store_.financialAccounts();
     const auto active = std::count_if(accounts.begin(), accounts.end(),
@@ -58,12 +40,9 @@ CashPosition FinancialTools::usableCashPosition(std::int64_t* activeAccounts, Bo
     const BookFigures figures(store_);
     const BookFigures::Totals walked = figures.totals();
     if (totals) *totals = walked;
-    CashPosition position = figures.cashPositionFrom(walked);
-    // Archived accounts hold no money the business can use; with only those left, a reconciled
-    // $0 would hide the cash the books record.
-    if (active == 0 && position.provenance == CashProvenanceSource::reconciledBankAccounts)
-        position = ledgerCashPosition(walked);
-    return position;
+    // The store's own figure, whatever the accounts: the cash every other screen and the balance
+    // sheet show (with every account archived, the books' cash is 0 there too).
+    return figures.cashPositionFrom(walked);
 }
 
 BusinessCashPositionResult FinancialTools::getCurrentCash() const {

@@ -68,9 +68,8 @@ public:
 
     // The store's breakdown for the horizon, unchanged (the horizon is not checked here).
     SafeToSpendBreakdown getSafeToSpend(int horizonDays) const override;
-    // The store's cash position. `activeAccountsCount` counts accounts that are not archived; when
-    // every account is archived the cash falls back to the ledger figure (an opening balance above
-    // 0 confirmed by the person, else estimated), never a reconciled $0.
+    // The store's cash position, as the overview and the balance sheet show it.
+    // `activeAccountsCount` counts accounts that are not archived.
     BusinessCashPositionResult getCurrentCash() const override;
     // `taxableProfit` is the reserve's own base: income − owner contributions − deductible
     // expenses, never below 0, so the reserve is always taxableProfit × taxRate rounded to cents.
@@ -150,11 +149,8 @@ private:
     Date now() const { return env_.clock.now(); }
     // moneytext::whole in the book's money sign: the money text of composed sentences and lines.
     std::string dollars(double amount) const;
-    // Cash from the recorded transactions (and a confirmed opening balance), for books whose
-    // accounts are all archived, from the whole-book totals.
-    CashPosition ledgerCashPosition(const BookFigures::Totals& totals) const;
-    // The store's cash position, with that fallback applied; also the number of accounts in use and
-    // the whole-book totals the position was worked out from, for a caller that needs them too.
+    // The store's cash position; also the number of accounts in use and the whole-book totals the
+    // position was worked out from, for a caller that needs them too.
     CashPosition usableCashPosition(std::int64_t* activeAccounts = nullptr,
                                     BookFigures::Totals* totals = nullptr) const;
     // "as at " + the latest active transaction's date (found by the caller's walk) in the locale's

@@ -408,6 +408,9 @@ private:
     // finds is put right (AccountingStoreChange.cpp), unless records contradict their own entries:
     // then holdContradictedBooks.
     void repairJournalAgreement();
+    // Posts the entry that brings the journal's Cash & Bank to the accounts' cash when they part
+    // (store/banking/JournalCash.h): after every change, and when the books are opened.
+    void balanceJournalCash();
     void holdContradictedBooks(std::vector<Uuid> transactionIds);
     // Shared between a debounced save and its timer. The timer takes the book when it fires; a
     // store torn down before then parks its last book here for it.

@@ -14,6 +14,8 @@
 //                 change asks), released receipt files no record names are deleted, and one save
 //                 is asked for (which refreshes the widget figures and pushes to the cloud as
 //                 every save does)
+//   cash          when the accounts' cash and the journal's Cash & Bank part (a starting balance,
+//                 an archived account), one more change posts the entry that brings them together
 //
 // What opening the books puts right after a crash (transactions/JournalRepair.h) is made the same
 // way once its reversals are stored, past the checks: it mends books the checks would read as
@@ -22,6 +24,7 @@
 
 #include "kit/Log.h"
 #include "store/BookInvariants.h"
+#include "store/banking/JournalCash.h"
 #include "store/transactions/JournalRepair.h"
 
 #include <algorithm>
@@ -80,7 +83,31 @@ StoreResult AccountingStore::applyChange(BookChange change) {
     }
 
     makeChange(std::move(change), true);
+    balanceJournalCash();
     return {};
+}
+
+void AccountingStore::balanceJournalCash() {
+    // What moved the accounts' cash and not the journal's (a starting balance, an archived account)
+    // is posted as a change of its own; once made, the two agree and nothing more is posted.
+    if (refuseWhileReadOnly()) return;
+    auto balancing = JournalCash(*this).balancingEntry();
+    if (!balancing) return;
+    BookChange follow;
+    follow.journal.push_back(std::move(*balancing));
+    follow.journalWrite = JournalWrite::nowOrKeep;
+    follow.journalFailureLog = "account balances";
+    if (auto refused = refuseChange(*this, follow)) {
+        log::warning(kAccountingStoreChangeArea, "account balances not posted: {}", description(*refused));
+        return;
+    }
+    if (auto stored = services_.database->saveJournalEntries(follow.journal); !stored) {
+        // Kept in memory, the next save stores it with the snapshot.
+        log::error(kAccountingStoreChangeArea, "The account balances entry could not be stored yet: {}",
+                   stored.error().description());
+        if (stored.error().isNoSpace() || stored.error().isDiskError()) return;
+    }
+    makeChange(std::move(follow), false);
 }
 
 void AccountingStore::makeChange(BookChange&& change, bool learn) {
@@ -146,18 +173,21 @@ void AccountingStore::repairJournalAgreement() {
         holdContradictedBooks(std::move(repair.contradicting));
         return;
     }
-    if (repair.change.empty()) return;
-    if (!repair.change.journal.empty())
-        if (auto stored = services_.database->saveJournalEntries(repair.change.journal); !stored) {
-            log::error(kAccountingStoreChangeArea, "The left-over journal entries could not be reversed: {}",
-                       stored.error().description());
-            return;  // nothing changes: the next opening tries again
-        }
-    // Nothing new is learnt from what was put right. Saved as any change is, after the opening:
-    // the window does not wait for a whole write of the books. Until it lands, the next opening
-    // finds the same journal and puts the same right (the reversals are stored already, and an
-    // entry already reversed is left alone).
-    makeChange(std::move(repair.change), false);
+    if (!repair.change.empty()) {
+        if (!repair.change.journal.empty())
+            if (auto stored = services_.database->saveJournalEntries(repair.change.journal); !stored) {
+                log::error(kAccountingStoreChangeArea, "The left-over journal entries could not be reversed: {}",
+                           stored.error().description());
+                return;  // nothing changes: the next opening tries again
+            }
+        // Nothing new is learnt from what was put right. Saved as any change is, after the opening:
+        // the window does not wait for a whole write of the books. Until it lands, the next opening
+        // finds the same journal and puts the same right (the reversals are stored already, and an
+        // entry already reversed is left alone).
+        makeChange(std::move(repair.change), false);
+    }
+    // Books stored before the journal carried their accounts' balances take them now.
+    balanceJournalCash();
 }
 
 }  // namespace vorstel

@@ -137,6 +137,7 @@ void AccountingStore::replaceAfterCopy(std::shared_ptr<Replacement> job, bool re
         --replacementsUnderWay_;
         apply(std::move(job->snapshot));
         if (job->entries) setJournalEntries(NewestFirst<JournalEntry>(std::move(*job->entries)));
+        balanceJournalCash();  // a copy of older books takes its accounts' balances as an opening does
         if (job->pushAfterwards) {
             saveData();
             return answerLater(std::move(done), {});
@@ -206,6 +207,7 @@ StoreResult AccountingStore::finishReplacement(const Result<void, LedgerStorageE
 
     apply(std::move(replacement.snapshot));
     if (replacement.entries) setJournalEntries(NewestFirst<JournalEntry>(std::move(*replacement.entries)));
+    balanceJournalCash();  // a copy of older books takes its accounts' balances as an opening does
 
     if (replacement.pushAfterwards) {
         saveData();

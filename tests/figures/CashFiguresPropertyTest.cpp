@@ -1,13 +1,15 @@
 // The cash the person has, over random sequences of what a person does with their money: every
 // entry, transfer, deletion and bill or invoice payment moves the balance of the account it went
 // through, and every screen's cash figure (the accounts' balances, the cash position, the balance
-// sheet's Cash & Bank, safe to spend and the widget) agrees with a count kept here, to the cent.
+// sheet's Cash & Bank, the journal's, safe to spend and the widget) agrees with a count kept here,
+// to the cent.
 #include "FiguresFixture.h"
 #include "figures/BookFigures.h"
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
 #include "store/banking/AccountBalances.h"
 #include "store/banking/BankingOperations.h"
+#include "store/banking/JournalCash.h"
 #include "store/bills/BillOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/transactions/TransactionOperations.h"
@@ -149,6 +151,7 @@ TEST_F(CashFiguresPropertyTest, EveryWayMoneyMovesMovesTheAccountItWentThrough) 
             EXPECT_DOUBLE_EQ(cash.cash, fromCents(total));
             EXPECT_EQ(cash.provenance, CashProvenanceSource::reconciledBankAccounts);
             EXPECT_DOUBLE_EQ(QuickStatements(*store).generateBalanceSheet().cashAndBank, fromCents(total));
+            EXPECT_EQ(JournalCash(*store).cents(), total) << "the journal's Cash & Bank";
             const double safe = book.safeToSpend();
             EXPECT_DOUBLE_EQ(bookWidgetFigures(*store).safeToSpend, safe);
             if (moneyOut) {

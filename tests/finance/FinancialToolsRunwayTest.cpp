@@ -399,7 +399,7 @@ TEST_F(FinancialToolsRunwayTest, DiagnosisCashAndReserveAgreeWithTheirOwnTools) 
     const Case cases[] = {
         {"from the transactions", {}, 1100},
         {"from the accounts in use", {account(2500, false), account(900, true)}, 2500},
-        {"only archived accounts: from the transactions", {account(900, true)}, 1100},
+        {"only archived accounts: none in use", {account(900, true)}, 0},
     };
     for (const Case& c : cases) {
         StoreTestAccess{*store}.setFinancialAccounts(c.accounts);

@@ -85,20 +85,17 @@ TEST_F(FinancialToolsTest, TaxSystemFollowsTheBusinessCountry) {
     }
 }
 
-TEST_F(FinancialToolsTest, ArchivedAccountsAreNotCountedAndLeaveTheLedgerCash) {
+// Mended: with every account archived the assistant answered from the transactions while the
+// overview and the balance sheet said the books' accounts held nothing.
+TEST_F(FinancialToolsTest, ArchivedAccountsAreNotCountedAndTheCashIsTheStoresOwn) {
     add("Client", 500, Type::income, "Sales", daysFromNow(-1));
     StoreTestAccess{*store}.setFinancialAccounts({account(1000, true)});
+    editBusiness([](Business& b) { b.openingBalance = 250; });
     auto cash = tools().getCurrentCash();
     EXPECT_EQ(cash.activeAccountsCount, 0);
-    EXPECT_DOUBLE_EQ(cash.totalCash, 500);
-    EXPECT_EQ(cash.provenance, CashProvenanceSource::calculatedFromLedger);
-    EXPECT_TRUE(cash.isEstimated);
-    EXPECT_FALSE(cash.isReconciled);
-
-    editBusiness([](Business& b) { b.openingBalance = 250; });
-    cash = tools().getCurrentCash();
-    EXPECT_DOUBLE_EQ(cash.totalCash, 750);
-    EXPECT_EQ(cash.provenance, CashProvenanceSource::userConfirmedOpeningBalance);
+    EXPECT_DOUBLE_EQ(cash.totalCash, 0);
+    EXPECT_DOUBLE_EQ(cash.totalCash, BookFigures(*store).currentBusinessCashPosition().cash);
+    EXPECT_EQ(cash.provenance, CashProvenanceSource::reconciledBankAccounts);
     EXPECT_FALSE(cash.isEstimated);
 
     StoreTestAccess{*store}.setFinancialAccounts({account(1000, true), account(-1234, false)});

@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         rng.seed(GetParam());
         store = makeStore();
-        // One account of any currency, one held in the book's own: an entry recorded in another
-        // currency moves only the first.
+        // One account naming no currency, one naming the book's: both hold the book's money, so an
+        // entry recorded in another currency moves neither.
         accounts.push_back(addAccount("Everyday", 5000, ""));
         accounts.push_back(addAccount("Savings", 250.55, "AUD"));
         finishSaves();
@@ -45,7 +45,8 @@ protected:
             for (const Transaction& t : store->transactions()) {
                 if (t.isDeleted || t.financialAccountId() != account.id) continue;
                 const std::string currency = t.currencyCode.empty() ? store->currencyCode() : t.currencyCode.str();
-                if (!account.currency.empty() && currency != account.currency) continue;
+                const std::string held = account.currency.empty() ? store->currencyCode() : account.currency;
+                if (currency != held) continue;
                 const std::int64_t amount = toCents(t.amount).value();
                 cents += t.type == TransactionType::income ? amount : -amount;
             }

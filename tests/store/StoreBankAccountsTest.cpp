@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
+#include "store/banking/AccountBalances.h"
 #include "store/banking/BankingOperations.h"
+#include "store/banking/JournalCash.h"
 #include "store/contacts/ContactOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/stock/StockOperations.h"
@@ -51,13 +53,18 @@ TEST_F(StoreBankAccountsTest, ATransferMovesTheRoundedAmountAndPostsBothSidesOnC
     // An archived account takes part like any other.
     savings.archivedAt = day(-1);
     ASSERT_TRUE(BankingOperations(*store).updateFinancialAccount(savings));
+    const std::size_t before = store->journalEntries().size();
 
     ASSERT_TRUE(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 100.004, day(0)));
 
     EXPECT_DOUBLE_EQ(balanceOf(everyday.id), 400);
     EXPECT_DOUBLE_EQ(balanceOf(savings.id), 120);
-    ASSERT_EQ(store->journalEntries().size(), 1u);
-    const JournalEntry& entry = store->journalEntries()[0];
+    // The transfer, then the money it took out of the cash: an archived account's counts in none.
+    ASSERT_EQ(store->journalEntries().size(), before + 2);
+    EXPECT_EQ(store->journalEntries()[0].memo, JournalCash::kAccountBalancesMemo);
+    EXPECT_EQ(JournalCash(*store).cents(), 40000);
+    EXPECT_EQ(AccountBalances(*store).cashCents(), 40000);
+    const JournalEntry& entry = store->journalEntries()[1];
     EXPECT_EQ(entry.memo, "Internal transfer: Everyday ➔ Savings");
     EXPECT_EQ(entry.date, day(0));
     ASSERT_EQ(entry.postings.size(), 2u);
@@ -73,12 +80,13 @@ TEST_F(StoreBankAccountsTest, ATransferMovesTheRoundedAmountAndPostsBothSidesOnC
 
     finishSaves();
     auto journal = storedJournal();
-    ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].id, entry.id);
+    ASSERT_EQ(journal.size(), before + 2);
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [&](const JournalEntry& e) { return e.id == entry.id; }));
 }
 
 TEST_F(StoreBankAccountsTest, RefusedTransfersChangeNothing) {
     lockTenDaysAgo();
+    const auto journalBefore = store->journalEntries();
     struct Case {
         const char* name;
         Uuid from;
@@ -107,7 +115,7 @@ TEST_F(StoreBankAccountsTest, RefusedTransfersChangeNothing) {
     }
     EXPECT_DOUBLE_EQ(balanceOf(everyday.id), 500);
     EXPECT_DOUBLE_EQ(balanceOf(savings.id), 20);
-    EXPECT_TRUE(store->journalEntries().empty());
+    EXPECT_EQ(store->journalEntries(), journalBefore);
 
     // The day after the locked one is open.
     EXPECT_TRUE(BankingOperations(*store).recordInternalTransfer(everyday.id, savings.id, 10,
@@ -240,6 +248,7 @@ TEST_F(StoreBankAccountsTest, ReadOnlyBooksRefuseTheseChanges) {
     database->setReadOnlyReason(std::string(AccountingStore::kIntegrityReadOnlyReason));
     const auto accountsBefore = store->financialAccounts();
     const auto businessBefore = store->currentBusiness();
+    const auto journalBefore = store->journalEntries();
 
     StockItem flour;
     flour.id = Uuid::random();
@@ -261,7 +270,7 @@ TEST_F(StoreBankAccountsTest, ReadOnlyBooksRefuseTheseChanges) {
     EXPECT_EQ(store->currentBusiness(), businessBefore);
     EXPECT_EQ(store->people().size(), 1u);
     EXPECT_TRUE(store->stockItems().empty());
-    EXPECT_TRUE(store->journalEntries().empty());
+    EXPECT_EQ(store->journalEntries(), journalBefore);
 }
 
 }  // namespace

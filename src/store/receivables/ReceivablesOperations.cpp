@@ -15,6 +15,7 @@
 #include "kit/Text.h"
 #include "model/AccountingLedger.h"
 #include "store/BookInvariants.h"
+#include "store/banking/JournalCash.h"
 #include "store/contacts/ContactActivity.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -161,6 +162,8 @@ ReceivablesOperations::ReceivablesResult<JournalEntry> ReceivablesOperations::po
                                                                                   : ReceivablesError::invalidAmount);
 
     BookChange change;
+    // Cash & Bank is what the person's accounts hold: a journal that moves it moves an account.
+    if (auto moved = JournalCash(store_).accountMovedBy(entry)) change.financialAccounts.replaced.push_back(*moved);
     change.journal.push_back(entry);
     change.journalWrite = JournalWrite::nowOrRefuse;
     if (auto made = store_.applyChange(std::move(change)); !made) {

@@ -31,7 +31,8 @@ public:
     // tooFewLines (under two lines left), invalidAmount (a line with both sides, or an amount whole
     // cents cannot hold), unknownAccount (the first line whose id is not a chart account's),
     // unbalanced (totals 0.001 or more apart), invalidAmount (a line that rounds to 0 cents),
-    // notSaved (the books file refused the write). An empty memo is "Manual journal".
+    // notSaved (the books file refused the write). An empty memo is "Manual journal". Lines on Cash
+    // & Bank move the account money goes into when an entry names none by what they move.
     ReceivablesResult<JournalEntry> postManualJournal(Date date, const std::string& memo,
                                                       const std::vector<ManualJournalLine>& lines);
     // Credits part of a sent invoice: revenue (less the invoice's own share of tax) and Tax Payable

@@ -61,6 +61,9 @@ Result<std::optional<JournalEntry>, StoreRefusal> SettingsOperations::openingBal
     // nothing and stay as cheap as they were.
     const std::int64_t target = openingCents(business.openingBalance);
     if (target == openingCents(store_.currentBusiness().openingBalance)) return std::optional<JournalEntry>();
+    // Books with accounts hold the cash the accounts do (store/banking/JournalCash.h): the opening
+    // balance moves neither.
+    if (!store_.financialAccounts().empty()) return std::optional<JournalEntry>();
     const std::int64_t moved = target - journalOpeningCents(store_);
     if (moved == 0) return std::optional<JournalEntry>();
     // The cash the books started with: the day before their first entry (other than the opening

@@ -32,7 +32,8 @@ public:
 
     // The memo of the journal entries that carry the business's opening balance: Cash & Bank
     // against Owner's Equity, dated the day before the books' first entry. A change of the opening
-    // balance posts the difference, so the journal's cash always starts where the profile says.
+    // balance posts the difference, so the journal's cash always starts where the profile says;
+    // while the books have accounts it posts nothing, their cash being what the accounts hold.
     static constexpr std::string_view kOpeningBalanceMemo = "Opening balance";
 
     // Switches the book between personal and business use.

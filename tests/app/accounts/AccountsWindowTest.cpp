@@ -4,8 +4,10 @@
 // sizes, with screenshots.
 #include "app/DesktopAppFixture.h"
 
+#include "figures/BookFigures.h"
 #include "platform/AtomicFile.h"
 #include "store/banking/BankingOperations.h"
+#include "store/banking/JournalCash.h"
 #include "support/StoreTestAccess.h"
 
 namespace vorstel::testing {
@@ -176,6 +178,47 @@ TEST_F(AccountsWindowTest, ANewUserAddsAccountsTransfersRenamesArchivesAndExport
     click("assistantEntry");
     ASSERT_TRUE(waitUntil([this] { return !services().tips().isEligible("ask"); }));
     EXPECT_TRUE(services().tips().isEligible("import"));
+}
+
+// The cash a person reads is one figure: an account added with its balance and an expense paid
+// from it through the entry form show the same cash on the overview and on the balance sheet.
+TEST_F(AccountsWindowTest, AnAccountsBalanceAndAnExpenseFromItShowOneCashOnTheOverviewAndTheBalanceSheet) {
+    start();
+    startLocally();
+    openAccounts();
+    ASSERT_NO_FATAL_FAILURE(addAccount("Everyday", "CommBank", "1,500"));
+
+    click("sidebarRow_Overview");
+    click("newButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("moneyOutPanel"); }));
+    settle();
+    click("descriptionField");
+    type("Officeworks paper");
+    key(Qt::Key_Tab);
+    type("45.50");
+    click("categorySelect");
+    click("option Supplies");
+    click("saveButton");
+    ASSERT_TRUE(waitUntil([this] { return !shown("moneyOutPanel"); })) << logText();
+    ASSERT_EQ(books().transactions().size(), 1u);
+    EXPECT_EQ(books().transactions().front().financialAccountId(), books().financialAccounts().front().id);
+
+    ASSERT_TRUE(waitUntil([this] { return !visibleNamed("statValue").isEmpty(); }));
+    settle();
+    EXPECT_EQ(visibleNamed("statValue").first()->property("text").toString(), "$1,454.50");
+    platformShot("one-cash-overview");
+
+    click("sidebarRow_Reports");
+    ASSERT_TRUE(waitUntil([this] { return shown("reportsTitle"); }));
+    settle();
+    click("reportKind_Balance Sheet");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("figure_1010_0") != nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(anywhere("figure_1010_0")->property("text").toString(), "$1,454.50");
+    EXPECT_FALSE(shown("reportWarning"));
+    platformShot("one-cash-balance-sheet");
+    EXPECT_DOUBLE_EQ(BookFigures(books()).currentBusinessCashPosition().cash, 1454.5);
+    EXPECT_EQ(JournalCash(books()).cents(), 145450);
 }
 
 class AccountsLayoutTest : public AccountsWindowTest, public ::testing::WithParamInterface<WindowSize> {

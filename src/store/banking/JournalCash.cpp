@@ -1,0 +1,65 @@
+#include "store/banking/JournalCash.h"
+
+#include "kit/Money.h"
+#include "model/ChartOfAccounts.h"
+#include "store/AccountingStore.h"
+#include "store/banking/AccountBalances.h"
+#include "store/closing/PeriodCloseOperations.h"
+
+#include <string>
+#include <vector>
+
+namespace vorstel {
+
+std::optional<std::int64_t> JournalCash::cents() const {
+    const JournalTotals& totals = books_.journalTotals();
+    const ForeignCurrencyEntries& foreign = books_.foreignCurrencyEntries();
+    if (!totals.exact() || !foreign.totals().exact()) return std::nullopt;
+    const std::string_view cash = CanonicalCOA::cash().id;
+    const AccountTotals* all = totals.find(cash);
+    if (all == nullptr) return 0;
+    const AccountTotals counted = foreign.counted(*all, cash);
+    return counted.debitCents - counted.creditCents;
+}
+
+std::optional<JournalEntry> JournalCash::balancingEntry() const {
+    if (books_.financialAccounts().empty()) return std::nullopt;
+    const auto journal = cents();
+    if (!journal) return std::nullopt;
+    const std::int64_t moved = AccountBalances(books_).cashCents() - *journal;
+    if (moved == 0) return std::nullopt;
+
+    const double amount = fromCents(moved < 0 ? -moved : moved);
+    const BalanceDirection toCash = moved > 0 ? BalanceDirection::debit : BalanceDirection::credit;
+    const BalanceDirection toEquity = moved > 0 ? BalanceDirection::credit : BalanceDirection::debit;
+    const Account& cash = CanonicalCOA::cash();
+    const Account& equity = CanonicalCOA::ownersEquity();
+    const std::string code = books_.currencyCode();
+    std::vector<JournalPosting> postings{
+        JournalPosting(Uuid::timeOrdered(), cash.id, cash.name, toCash, amount, code),
+        JournalPosting(Uuid::timeOrdered(), equity.id, equity.name, toEquity, amount, code)};
+    return JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, correctionDate(books_),
+                        std::string(kAccountBalancesMemo), std::move(postings), std::nullopt, false);
+}
+
+std::optional<FinancialAccount> JournalCash::accountMovedBy(const JournalEntry& entry) const {
+    const std::string_view cash = CanonicalCOA::cash().id;
+    std::int64_t moved = 0;
+    for (const JournalPosting& posting : entry.postings) {
+        if (posting.accountId() != cash) continue;
+        const std::int64_t cents = toCents(posting.amount).valueOr(0);
+        moved += posting.direction == BalanceDirection::debit ? cents : -cents;
+    }
+    if (moved == 0) return std::nullopt;
+    const auto into = AccountBalances(books_).defaultAccount();
+    if (!into) return std::nullopt;
+    for (const FinancialAccount& account : books_.financialAccounts()) {
+        if (account.id != *into) continue;
+        FinancialAccount changed = account;
+        changed.balance = fromCents(toCents(account.balance).valueOr(0) + moved);
+        return changed;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorstel
