@@ -15,7 +15,8 @@ namespace vorstel::statementtext {
 bool holdsCents(std::string_view text) {
     for (std::size_t i = 0; i + 3 < text.size(); ++i) {
         if (!isAsciiDigit(text[i]) || (text[i + 1] != '.' && text[i + 1] != ',')) continue;
-        if (isAsciiDigit(text[i + 2]) && isAsciiDigit(text[i + 3]) && (i + 4 == text.size() || !isAsciiDigit(text[i + 4])))
+        if (isAsciiDigit(text[i + 2]) && isAsciiDigit(text[i + 3]) &&
+            (i + 4 == text.size() || !isAsciiDigit(text[i + 4])))
             return true;
     }
     return false;
