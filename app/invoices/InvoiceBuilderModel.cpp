@@ -103,6 +103,10 @@ std::optional<int> InvoiceBuilderModel::days(Terms terms) {
     return std::nullopt;
 }
 
+std::string InvoiceBuilderModel::moneySign() const {
+    return services_ ? services_->store().moneySign() : std::string("$");
+}
+
 QString InvoiceBuilderModel::termsName(Terms terms) {
     switch (terms) {
         case Terms::receipt: return QStringLiteral("Due on receipt");
@@ -333,7 +337,8 @@ double InvoiceBuilderModel::total() const {
 }
 
 QString InvoiceBuilderModel::totalText() const {
-    return QStringLiteral("Total ") + InvoiceTexts::money(total(), services_ ? services_->localeId() : "en_AU", "$");
+    return QStringLiteral("Total ") +
+           InvoiceTexts::money(total(), services_ ? services_->localeId() : "en_AU", moneySign());
 }
 
 bool InvoiceBuilderModel::canReview() const { return person_ && total() > 0 && reviewBlock().isEmpty(); }
@@ -460,7 +465,7 @@ void InvoiceBuilderModel::changed() {
                             {"description", line.description},
                             {"quantity", line.quantityText},
                             {"price", line.priceText},
-                            {"amount", InvoiceTexts::money(itemOf(line).amount(), locale, "$")},
+                            {"amount", InvoiceTexts::money(itemOf(line).amount(), locale, moneySign())},
                             {"error", bad ? kBadNumber : QString()}});
     }
     lineRows_.setRows(std::move(lineRows));

@@ -189,6 +189,8 @@ private:
     void start();
     void changed();
     static Line blankLine();
+    // The book's money sign ("£" in pounds), "$" before the builder has its services.
+    std::string moneySign() const;
 
     QPointer<ScreenServices> services_;
     QMetaObject::Connection storeConnection_;

@@ -123,9 +123,14 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
-            ColumnLayout {
+            // A positioner, not a layout: a line that wraps in a narrow drawer pushes the next one
+            // down by its wrapped height instead of being drawn over it.
+            Column {
+                id: businessLines
+                objectName: "invoiceDocumentBusinessLines"
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 Layout.minimumWidth: 0
                 spacing: 2
                 Repeater {
@@ -133,6 +138,7 @@ Rectangle {
                     delegate: Caption {
                         required property string modelData
                         objectName: "invoiceDocumentBusinessLine"
+                        width: businessLines.width
                         text: modelData
                     }
                 }

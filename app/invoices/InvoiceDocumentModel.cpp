@@ -99,8 +99,10 @@ void InvoiceDocumentModel::rebuild() {
         logoSource_ = logoUrl(services_->settings());
         title_ = InvoiceTexts::documentTitle(system, store.isTaxRegistered());
         number_ = QString::fromStdString(inv.number);
-        if (const QString id = nonEmpty(business.abn); !id.isEmpty())
-            businessLines_ << QString::fromUtf8(businessIdentifierLabel(system)) + QLatin1Char(' ') + id;
+        if (const QString id = InvoiceTexts::taxIdentifierLine(system, nonEmpty(business.abn), nonEmpty(business.pan),
+                                                               nonEmpty(business.vat));
+            !id.isEmpty())
+            businessLines_ << id;
         if (const QString address = nonEmpty(business.address); !address.isEmpty()) businessLines_ << address;
         if (const QString email = nonEmpty(business.email); !email.isEmpty()) businessLines_ << email;
         issueLine_ = QStringLiteral("Issue date  ") + BooksFormat::day(inv.issueDate, *services_);
@@ -124,7 +126,7 @@ void InvoiceDocumentModel::rebuild() {
                               money(item.unitPrice), money(item.unitPrice * item.quantity)});
 
         subtotal_ = money(inv.calculatedSubtotal());
-        taxLabel_ = QString::fromUtf8(taxName(system));
+        taxLabel_ = InvoiceTexts::taxLabel(system);
         if (inv.taxRate) taxLabel_ += QStringLiteral(" (") + numbers.toString(*inv.taxRate * 100, 'f', 0) + "%)";
         taxAmount_ = money(inv.calculatedTaxAmount());
         total_ = money(inv.total);

@@ -7,9 +7,10 @@
 // subtotal, tax and total; the notes.
 //
 // The labels follow the book's tax system: "Tax Invoice" where tax is GST or VAT and the business
-// is registered for it, "Invoice" otherwise and in sales-tax books (InvoiceTexts::documentTitle); the identifier line starts with the system's identifier label ("ABN",
-// "CRN / VAT", "EIN", "PAN / VAT No."); the tax row is the system's tax name and the rate
-// ("GST (10%)", "VAT (20%)", "GST" without a rate). An invoice without lines shows one line made
+// is registered for it, "Invoice" otherwise and in sales-tax books (InvoiceTexts::documentTitle);
+// the identifier line and the tax row's name are InvoiceTexts' too, as on the preview and the PDF
+// ("ABN 12 345", "CRN / VAT GB123", "PAN 123 · VAT 456"); the row adds the rate ("GST (10%)",
+// "VAT (20%)", "GST" without a rate). An invoice without lines shows one line made
 // of its item, quantity 1 and its total; the invoice itself is left alone. Line amounts are
 // quantity × unit price, the totals the invoice's own (calculatedSubtotal, calculatedTaxAmount,
 // total); payments and credits are not on the document. Notes that are exactly the stored

@@ -48,20 +48,19 @@ std::filesystem::path InvoicePdfFile::folder(const Business& business) {
 InvoicePdfDetails InvoicePdfFile::details(const ScreenServices& services) {
     const AccountingStore& store = services.store();
     const Business& business = store.currentBusiness();
-    const QString country = QString::fromStdString(business.country);
+    const CountryTaxSystem system = TaxEngine::currentSystem(business.country);
     InvoicePdfDetails d;
     d.businessName = business.name;
     d.tradingName = orEmpty(business.tradingName);
     d.address = orEmpty(business.address);
     d.email = orEmpty(business.email);
     d.phone = orEmpty(business.phone);
-    d.taxIdentifier = InvoiceTexts::taxIdentifierLine(country, QString::fromStdString(orEmpty(business.abn)),
+    d.taxIdentifier = InvoiceTexts::taxIdentifierLine(system, QString::fromStdString(orEmpty(business.abn)),
                                                       QString::fromStdString(orEmpty(business.pan)),
                                                       QString::fromStdString(orEmpty(business.vat)))
                           .toStdString();
-    d.title =
-        InvoiceTexts::documentTitle(TaxEngine::currentSystem(business.country), store.isTaxRegistered()).toStdString();
-    d.taxLabel = InvoiceTexts::taxLabel(country).toStdString();
+    d.title = InvoiceTexts::documentTitle(system, store.isTaxRegistered()).toStdString();
+    d.taxLabel = InvoiceTexts::taxLabel(system).toStdString();
     d.country = business.country;
     d.bankDetails = QString::fromStdString(services.settings().textValue(PreferencesPanelModel::kBankKey).value_or(""))
                         .trimmed()

@@ -251,7 +251,7 @@ Item {
                                 RowLayout {
                                     Layout.fillWidth: true
                                     visible: sheet.preview.showTax
-                                    Label { text: sheet.preview.taxLabel }
+                                    Label { objectName: "invoicePreviewTaxLabel"; text: sheet.preview.taxLabel }
                                     Item { Layout.fillWidth: true }
                                     Label { objectName: "invoicePreviewTax"; text: sheet.preview.taxText }
                                 }

@@ -1,5 +1,6 @@
 #include "invoices/InvoicePreviewModel.h"
 
+#include "engines/TaxEngine.h"
 #include "invoices/InvoicePdfFile.h"
 #include "invoices/InvoiceTexts.h"
 #include "kit/LocaleFormat.h"
@@ -25,8 +26,9 @@ InvoicePreviewModel::InvoicePreviewModel(QObject* parent)
     connect(&send_, &InvoiceSendModel::sent, this, &InvoicePreviewModel::recordSent);
 }
 
-QString InvoicePreviewModel::dollars(double amount) {
-    return QStringLiteral("$") + previewText(numbertext::fixed(amount, 2));
+QString InvoicePreviewModel::amountText(double amount) const {
+    const std::string sign = services_ ? services_->store().moneySign() : std::string("$");
+    return previewText(sign + numbertext::fixed(amount, 2));
 }
 
 QString InvoicePreviewModel::setting(std::string_view key, const QString& fallback) const {
@@ -79,12 +81,13 @@ void InvoicePreviewModel::rebuild() {
     businessName_ = name.toUpper();
     logoLetter_ = name.trimmed().left(1).toUpper();
 
-    const QString identifier = InvoiceTexts::taxIdentifierLine(country, abn, pan, vat);
+    const CountryTaxSystem system = TaxEngine::currentSystem(country.toStdString());
+    const QString identifier = InvoiceTexts::taxIdentifierLine(system, abn, pan, vat);
     headerLines_.clear();
     for (const QString& line : {setting("vorstel_trading_name"), setting("vorstel_biz_address"), identifier})
         if (!line.isEmpty()) headerLines_ << line;
 
-    taxLabel_ = InvoiceTexts::taxLabel(country);
+    taxLabel_ = InvoiceTexts::taxLabel(system);
 
     const std::string& locale = services_->localeId();
     const std::string zone = services_->calendar().timeZoneId();
@@ -100,22 +103,22 @@ void InvoicePreviewModel::rebuild() {
     std::vector<QVariantMap> rows;
     for (const InvoiceLineItem& line : inv.lineItems) {
         const QString detail = line.quantity > 1 ? previewText(numbertext::fixed(line.quantity, 0)) +
-                                                       QStringLiteral(" × ") + dollars(line.unitPrice)
+                                                       QStringLiteral(" × ") + amountText(line.unitPrice)
                                                  : QString();
         rows.push_back({{"description", previewText(line.itemDescription)},
                         {"detail", detail},
-                        {"amount", dollars(line.amount())}});
+                        {"amount", amountText(line.amount())}});
     }
     if (inv.lineItems.empty())
         rows.push_back({{"description", inv.item.empty() ? QStringLiteral("Services") : previewText(inv.item)},
                         {"detail", QString()},
-                        {"amount", dollars(inv.total)}});
+                        {"amount", amountText(inv.total)}});
     lineRows_.setRows(std::move(rows));
 
     showTax_ = inv.isTaxIncluded && inv.taxRate && *inv.taxRate > 0;
-    subtotalText_ = dollars(inv.calculatedSubtotal());
-    taxText_ = dollars(inv.calculatedTaxAmount());
-    totalText_ = dollars(inv.total);
+    subtotalText_ = amountText(inv.calculatedSubtotal());
+    taxText_ = amountText(inv.calculatedTaxAmount());
+    totalText_ = amountText(inv.total);
 
     const auto readOnly = services_->store().readOnlyReason();
     sendBlock_ = !stored_   ? refusalBeforeSending(services_->store(), inv)

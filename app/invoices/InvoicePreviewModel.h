@@ -6,11 +6,10 @@
 //
 // Header: the business name in capitals ("MY BUSINESS" when none is set), the trading name,
 // address and tax number that are set, and the logo or the name's first letter. The banner asks
-// for the profile while the name is blank or exactly "My Business". Tax number: Australia "ABN …";
-// Nepal "PAN …" and "VAT …" joined by " · "; elsewhere "Tax ID …" from the ABN setting. The tax
-// row is "GST" (Australia), "VAT" (Nepal) or "Tax", shown with the subtotal only for a
-// tax-included invoice with a rate above 0. Amounts are "$" and two decimals; a line with a
-// quantity above 1 shows "<quantity> × $<price>".
+// for the profile while the name is blank or exactly "My Business". Tax number and tax row are
+// InvoiceTexts' (the same as the drawer's document and the PDF), the row shown with the subtotal
+// only for a tax-included invoice with a rate above 0. Amounts are the book's money sign and two
+// decimals; a line with a quantity above 1 shows "<quantity> × £<price>".
 //
 // An invoice the books already hold (the invoice list's preview, `showStored`) is not added again:
 // a confirmed send marks a stored draft sent in place, and changes nothing for any other status.
@@ -100,7 +99,8 @@ public:
     // only while storing is still reported after the send.
     static QString refusalBeforeSending(const AccountingStore& store, const Invoice& invoice);
     // "$" and two decimals, a minus after the sign: "$1234.50", "$-12.00".
-    static QString dollars(double amount);
+    // The amount with the book's money sign and two decimals, no grouping ("£1200.00").
+    QString amountText(double amount) const;
 
     Q_INVOKABLE void edit();
     // "Send Invoice": opens the send sheet unless the books would refuse the invoice.

@@ -226,7 +226,7 @@ Item {
                         Text {
                             objectName: "invoiceSendConfirmText"
                             Layout.fillWidth: true
-                            text: "Your email app is open with the invoice. Send it there, then confirm here."
+                            text: sheet.send.confirmText
                             wrapMode: Text.WordWrap
                             font: Theme.fontCaption
                             color: Theme.textPrimary

@@ -46,6 +46,7 @@ void InvoiceSendModel::setUp(ScreenServices* services, const Invoice& invoice, s
         emailOverride_.clear();
         phoneOverride_.clear();
         awaitingConfirm_ = false;
+        confirmingCopy_ = false;
         opening_ = false;
         error_.clear();
     }
@@ -58,7 +59,11 @@ void InvoiceSendModel::setBlocked(const QString& reason) {
     changed();
 }
 
-QString InvoiceSendModel::money() const { return QStringLiteral("$") + sendText(numbertext::fixed(invoice_.total, 2)); }
+// The book's money sign: a customer of a business in pounds is asked for pounds.
+QString InvoiceSendModel::money() const {
+    const std::string sign = services_ ? services_->store().moneySign() : std::string("$");
+    return sendText(sign + numbertext::fixed(invoice_.total, 2));
+}
 
 QString InvoiceSendModel::day(const char* skeleton) const {
     if (!services_) return {};
@@ -206,6 +211,7 @@ void InvoiceSendModel::mailAnswered(bool opened) {
     if (!opening_) return;
     opening_ = false;
     awaitingConfirm_ = opened;
+    confirmingCopy_ = false;
     error_ = opened ? QString() : kNoMailApp;
     changed();
 }
@@ -223,7 +229,24 @@ void InvoiceSendModel::notYet() {
     changed();
 }
 
-bool InvoiceSendModel::copyText() { return services_ && services_->clipboard().copy(shareText()); }
+bool InvoiceSendModel::copyText() {
+    if (!services_ || !services_->clipboard().copy(shareText())) return false;
+    if (invoice_.status == InvoiceStatus::draft && blocked_.isEmpty() && !opening_) {
+        awaitingConfirm_ = true;
+        confirmingCopy_ = true;
+        error_.clear();
+        changed();
+    }
+    return true;
+}
+
+QString InvoiceSendModel::confirmText() const {
+    return confirmingCopy_
+               ? QStringLiteral(
+                     "The invoice's text is copied. Paste it into your message, send it, then "
+                     "confirm here.")
+               : QStringLiteral("Your email app is open with the invoice. Send it there, then confirm here.");
+}
 
 }  // namespace vorstel
 

@@ -7,11 +7,13 @@
 // Nothing reports whether an e-mail went out: once the mail program is open the e-mail card asks
 // the person ("Mark as sent", the only way to `sent`, or "Not yet"). Whether it opened comes a
 // moment after "Email" (`opening` meanwhile); when no mail program opened, the card says so and
-// points to "Copy text", whose text carries what the e-mail would.
+// points to "Copy text", whose text carries what the e-mail would. Copying the text of a draft the
+// books would take asks the same question (`confirmText` says which way it went out), so an
+// invoice sent by pasting its text is recorded as well.
 //
-// Texts: amounts are "$" and two decimals, whatever the book's currency; the subject is "Invoice
+// Texts: amounts are the book's money sign and two decimals ("£2400.00"); the subject is "Invoice
 // <number> from <business>"; the e-mail says "Please find attached" only with a file, else "Here
-// is invoice …"; the message reads "Hi <client> — Invoice <number> for $<total> from <business>
+// is invoice …"; the message reads "Hi <client> — Invoice <number> for <total> from <business>
 // is due <abbreviated date>. Reply with any questions.". The e-mail ends with "Payment details:"
 // and the bank details of the invoice preferences when they are set. "Copy text" copies the
 // subject, a blank line and the e-mail. The recipient is the contact's e-mail as stored, else the
@@ -59,6 +61,7 @@ class InvoiceSendModel : public QObject {
     Q_PROPERTY(bool canEmail READ canEmail NOTIFY sheetChanged)
     // The mail program is open: the e-mail card asks whether it was sent.
     Q_PROPERTY(bool awaitingConfirm READ awaitingConfirm NOTIFY sheetChanged)
+    Q_PROPERTY(QString confirmText READ confirmText NOTIFY sheetChanged)
     // The mail helper started and has not said yet whether a mail program opened.
     Q_PROPERTY(bool opening READ opening NOTIFY sheetChanged)
     Q_PROPERTY(QString error READ error NOTIFY sheetChanged)
@@ -102,6 +105,8 @@ public:
     void setPhoneOverride(const QString& text);
     bool canEmail() const { return blocked_.isEmpty(); }
     bool awaitingConfirm() const { return awaitingConfirm_; }
+    // What the question above "Mark as sent" says: the mail program is open, or the text is copied.
+    QString confirmText() const;
     bool opening() const { return opening_; }
     QString error() const { return error_; }
     static QString noMailAppText() { return kNoMailApp; }
@@ -122,7 +127,8 @@ public:
     // The person confirms the e-mail went out.
     Q_INVOKABLE void markSent();
     Q_INVOKABLE void notYet();
-    // Copies the one-line text; true when the clipboard took it.
+    // Copies the invoice's text; true when the clipboard took it. For a draft that may be sent it
+    // then asks for "Mark as sent" or "Not yet", as after the mail program opened.
     Q_INVOKABLE bool copyText();
 
 signals:
@@ -151,6 +157,8 @@ private:
     QString emailOverride_;
     QString phoneOverride_;
     bool awaitingConfirm_ = false;
+    // The question stands after a copy, not after the mail program opened.
+    bool confirmingCopy_ = false;
     bool opening_ = false;
     QString error_;
     QString blocked_;

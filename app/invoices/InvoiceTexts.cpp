@@ -83,22 +83,17 @@ QString InvoiceTexts::documentTitle(CountryTaxSystem system, bool taxRegistered)
                                                                       : QStringLiteral("Tax Invoice");
 }
 
-QString InvoiceTexts::taxLabel(const QString& country) {
-    return country == QStringLiteral("Nepal")       ? QStringLiteral("VAT")
-           : country == QStringLiteral("Australia") ? QStringLiteral("GST")
-                                                    : QStringLiteral("Tax");
-}
+QString InvoiceTexts::taxLabel(CountryTaxSystem system) { return QString::fromUtf8(taxName(system)); }
 
-QString InvoiceTexts::taxIdentifierLine(const QString& country, const QString& abn, const QString& pan,
+QString InvoiceTexts::taxIdentifierLine(CountryTaxSystem system, const QString& abn, const QString& pan,
                                         const QString& vat) {
-    if (country == QStringLiteral("Australia")) return abn.isEmpty() ? QString() : QStringLiteral("ABN ") + abn;
-    if (country == QStringLiteral("Nepal")) {
+    if (system == CountryTaxSystem::nepal) {
         QStringList parts;
         if (!pan.isEmpty()) parts << QStringLiteral("PAN ") + pan;
         if (!vat.isEmpty()) parts << QStringLiteral("VAT ") + vat;
         return parts.join(QStringLiteral(" · "));
     }
-    return abn.isEmpty() ? QString() : QStringLiteral("Tax ID ") + abn;
+    return abn.isEmpty() ? QString() : QString::fromUtf8(businessIdentifierLabel(system)) + QLatin1Char(' ') + abn;
 }
 
 }  // namespace vorstel

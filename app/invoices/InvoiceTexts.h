@@ -21,11 +21,12 @@
 // - `findInvoice`: the stored invoice with that id, or none.
 // - `documentTitle`: what the document the customer receives is called: "Tax Invoice" from a
 //   business registered for GST or VAT, "Invoice" from one that is not and in sales-tax books.
-// - `taxLabel`: the preview's and the PDF's name of the tax line, by the country text as stored
-//   (compared exactly): "VAT" for Nepal, "GST" for Australia, "Tax" otherwise.
-// - `taxIdentifierLine`: the business's identifier line by the same test: "ABN <abn>" for
-//   Australia; "PAN <pan>" and "VAT <vat>" joined by " · " for Nepal; "Tax ID <abn>" otherwise;
-//   empty when the field it needs is not set.
+// - `taxLabel`: the name of the tax line on every invoice the customer sees (the drawer's
+//   document, the preview and the PDF): the tax system's own name ("GST", "VAT", "Sales Tax").
+// - `taxIdentifierLine`: the business's identifier line on the same documents: "PAN <pan>" and
+//   "VAT <vat>" joined by " · " for Nepal; the system's identifier label and the stored number
+//   elsewhere ("ABN 12 345", "CRN / VAT GB123", "EIN 12-3"); empty when the field it needs is not
+//   set.
 //
 // Thread-safety: plain functions, any thread.
 
@@ -65,8 +66,8 @@ struct InvoiceTexts {
     static QString cancelQuestion(const Invoice& invoice);
     static const Invoice* findInvoice(const std::vector<Invoice>& invoices, const QString& id);
     static QString documentTitle(CountryTaxSystem system, bool taxRegistered);
-    static QString taxLabel(const QString& country);
-    static QString taxIdentifierLine(const QString& country, const QString& abn, const QString& pan,
+    static QString taxLabel(CountryTaxSystem system);
+    static QString taxIdentifierLine(CountryTaxSystem system, const QString& abn, const QString& pan,
                                      const QString& vat);
 };
 

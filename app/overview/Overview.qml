@@ -6,7 +6,7 @@ import Vorstel.Controls
 import Vorstel.Shell
 
 // The overview page: title and business, "New", the period pills, the net profit, the "For You"
-// observation (when there is one), the six-month chart, five cards and the eight newest
+// observation (when there is one), the six-month chart, six cards and the eight newest
 // transactions. Every figure and text comes ready from the model.
 Rectangle {
     id: page

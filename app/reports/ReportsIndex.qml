@@ -102,6 +102,7 @@ Rectangle {
                     delegate: ColumnLayout {
                         id: kindRow
                         required property int index
+                        required property string kind
                         required property string title
                         required property string blurb
                         required property string group
@@ -119,10 +120,10 @@ Rectangle {
                             color: Theme.textPrimary
                         }
                         TableRow {
-                            objectName: "reportKind_" + kindRow.title
+                            objectName: "reportKind_" + kindRow.kind
                             Layout.fillWidth: true
                             Accessible.name: kindRow.title
-                            onActivated: rules.openKind(kindRow.title)
+                            onActivated: rules.openKind(kindRow.kind)
                             contentItem: RowLayout {
                                 spacing: 8
                                 Text {

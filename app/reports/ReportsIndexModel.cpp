@@ -1,5 +1,6 @@
 #include "reports/ReportsIndexModel.h"
 
+#include "engines/TaxEngine.h"
 #include "reports/ReportKind.h"
 #include "store/settings/SettingsOperations.h"
 
@@ -24,7 +25,11 @@ void ReportsIndexModel::setServices(ScreenServices* services) {
     if (storeConnection_) disconnect(storeConnection_);
     services_ = services;
     if (services_)
-        storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, [this] { rebuildSaved(); });
+        storeConnection_ = connect(&services_->bridge(), &StoreBridge::changed, this, [this] {
+            rebuildKinds();
+            rebuildSaved();
+        });
+    rebuildKinds();
     emit servicesChanged();
     start();
 }
@@ -68,17 +73,19 @@ void ReportsIndexModel::setSearch(const QString& search) {
 
 void ReportsIndexModel::rebuildKinds() {
     std::vector<QVariantMap> rows;
+    const CountryTaxSystem system = services_ ? TaxEngine::currentSystem(services_->store().currentBusiness().country)
+                                              : CountryTaxSystem::australia;
     for (const std::string_view name : groups()) {
         bool first = true;
         for (const auto& c : allCases<ReportKind>()) {
             if (group(c.value) != name) continue;
-            const QString title = QString::fromUtf8(c.raw.data(), qsizetype(c.raw.size()));
-            const std::string_view about = blurb(c.value);
-            const QString description = QString::fromUtf8(about.data(), qsizetype(about.size()));
+            const QString title = QString::fromStdString(shownTitle(c.value, system));
+            const QString description = QString::fromStdString(shownBlurb(c.value, system));
             if (!search_.isEmpty() && !title.contains(search_, Qt::CaseInsensitive) &&
                 !description.contains(search_, Qt::CaseInsensitive))
                 continue;
-            rows.push_back({{"title", title},
+            rows.push_back({{"kind", QString::fromUtf8(c.raw.data(), qsizetype(c.raw.size()))},
+                            {"title", title},
                             {"blurb", description},
                             {"group", QString::fromUtf8(name.data(), qsizetype(name.size()))},
                             {"groupStart", first}});

@@ -2,7 +2,8 @@
 // ReportsIndexModel: the Reports page. The index lists the thirteen report kinds in their three
 // groups, narrowed by the search (a kind whose title, or else whose description, holds the search
 // text, ignoring case; the text is used as typed), and every saved report of the business, which
-// the search never narrows. Opening a kind or a saved report makes a new report page (its own
+// the search never narrows. The tax report is shown by the book's tax ("VAT" in VAT books); a row's
+// `kind` stays the raw value openKind takes. Opening a kind or a saved report makes a new report page (its own
 // choices, fresh each time); going back drops it and closes the drill panel.
 //
 // A report asked for elsewhere (the assistant's report tool, through the navigation coordinator)
@@ -88,7 +89,7 @@ private:
     AppIntentCoordinator::SubscriptionToken requestToken_ = 0;
     QMetaObject::Connection storeConnection_;
     QString search_;
-    RowListModel kindRows_{{"title", "blurb", "group", "groupStart"}};
+    RowListModel kindRows_{{"kind", "title", "blurb", "group", "groupStart"}};
     RowListModel savedRows_{{"reportId", "name", "detail", "opens"}};
     using PagePointer = std::unique_ptr<ReportPageModel, void (*)(ReportPageModel*)>;
     static void dropPage(ReportPageModel* page) {

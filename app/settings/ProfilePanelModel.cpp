@@ -1,4 +1,5 @@
 #include "settings/ProfilePanelModel.h"
+#include "engines/TaxEngine.h"
 #include "store/settings/SettingsOperations.h"
 
 #include <optional>
@@ -41,7 +42,11 @@ void ProfilePanelModel::servicesSet() {
 }
 
 QStringList ProfilePanelModel::labels() const {
-    return {QStringLiteral("Business name"), QStringLiteral("Trading name"), QStringLiteral("ABN"),
+    const CountryTaxSystem system = services() ? TaxEngine::currentSystem(services()->store().currentBusiness().country)
+                                               : CountryTaxSystem::australia;
+    const QString number = system == CountryTaxSystem::nepal ? QStringLiteral("Tax ID")
+                                                             : QString::fromUtf8(businessIdentifierLabel(system));
+    return {QStringLiteral("Business name"), QStringLiteral("Trading name"), number,
             QStringLiteral("Email"),         QStringLiteral("Phone"),        QStringLiteral("Address"),
             QStringLiteral("Website")};
 }

@@ -1,6 +1,9 @@
 #pragma once
 // ProfilePanelModel: the Profile panel's seven fields ("Business name", "Trading name", "ABN",
-// "Email", "Phone", "Address", "Website").
+// "Email", "Phone", "Address", "Website"). The third is the number the invoices print after the
+// book's identifier label, and is named by it: "ABN" in Australia, "CRN / VAT" in the United
+// Kingdom, "EIN" in the United States; "Tax ID" in Nepal, whose invoices print the PAN and VAT
+// number of the country settings instead.
 //
 // The six that the business record also holds start from the open business (its name, trading
 // name, ABN, e-mail, phone and address), since the settings may belong to another workspace; the
@@ -37,7 +40,7 @@ class ProfilePanelModel : public vorstel::SettingsPanelModel {
     Q_OBJECT
     QML_ELEMENT
     // The field labels, in panel order (each also its placeholder).
-    Q_PROPERTY(QStringList labels READ labels CONSTANT)
+    Q_PROPERTY(QStringList labels READ labels NOTIFY valuesChanged)
     Q_PROPERTY(QStringList values READ values NOTIFY valuesChanged)
 public:
     // The business profile's keys, which a log-out clears.

@@ -91,6 +91,10 @@ void OverviewModel::refreshPeriodFigures() {
              moneyText(PeriodFigures(store).expensesFor(scope), localeId_, sign)),
         card(QStringLiteral("Tax reserve, all time"), "percent",
              moneyText(BookFigures(store).taxReserved(), localeId_, sign)),
+        // What safe to spend takes off for bills: posted bills still owed and recurring costs due
+        // in the next 30 days, overdue ones included.
+        card(QStringLiteral("Bills due, next 30 days"), "calendar",
+             moneyText(BookFigures(store).upcomingBills(), localeId_, sign)),
     });
 }
 

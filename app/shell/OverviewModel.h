@@ -64,7 +64,8 @@ public:
     QString netProfitCaption() const;
     QString netProfit() const { return netProfit_; }
     // title, icon, value: Cash in bank, Owed to you, Revenue received and Expenses paid (with the
-    // book's tax included: ", incl. GST"), Tax reserve, all time.
+    // book's tax included: ", incl. GST"), Tax reserve, all time, and Bills due, next 30 days (the
+    // bills safe to spend takes off: posted bills still owed and recurring costs in that window).
     RowListModel* cards() { return &cards_; }
     // Oldest month first. label ("Dec"), profit (number), amount (text; empty for exactly 0),
     // share (profit ÷ the largest absolute profit of the six, -1…1; 0 when all are 0).

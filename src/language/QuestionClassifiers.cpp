@@ -112,6 +112,16 @@ bool QuestionClassifiers::isTaxReserveQuery(std::string_view normalized) {
                                           "tax liability", "tax owed", "gst reserve", "vat reserve"});
 }
 
+bool QuestionClassifiers::isPeriodFiguresQuery(std::string_view normalized) {
+    if (text::containsAny(normalized,
+                          {"last month", "last week", "last year", "previous", "last quarter", "income tax"}))
+        return false;
+    return text::containsAny(
+        normalized, {"profit", "revenue", "turnover", "takings", "income", "earnings", "how much did i make",
+                     "how much have i made", "how much did we make", "how much have we made", "how much did i earn",
+                     "how much have i earned", "what did i make", "what did i earn"});
+}
+
 bool QuestionClassifiers::isMetaOrModelQuery(std::string_view normalized) {
     return text::containsAny(
         normalized, {"what model", "which model", "what ai", "who are u", "who are you", "are you ai", "what engine"});

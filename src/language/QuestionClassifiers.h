@@ -55,6 +55,9 @@ struct QuestionClassifiers {
     static bool isSpendingComparisonQuery(std::string_view normalized);
     static bool isUpcomingBillsQuery(std::string_view normalized);
     static bool isTaxReserveQuery(std::string_view normalized);
+    // Profit or revenue of this window ("what's my profit this month", "how much did I make this
+    // week"); not one about last month or a previous period, which the window figures do not hold.
+    static bool isPeriodFiguresQuery(std::string_view normalized);
     static bool isMetaOrModelQuery(std::string_view normalized);
     static bool isExpenseAdviceQuery(std::string_view normalized);
 

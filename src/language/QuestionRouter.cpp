@@ -59,6 +59,7 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
     if (QuestionClassifiers::isSpendingComparisonQuery(normalized)) return handleSpendingComparison(tools, store);
     if (QuestionClassifiers::isUpcomingBillsQuery(normalized)) return handleUpcomingBills(tools, store);
     if (QuestionClassifiers::isTaxReserveQuery(normalized)) return handleTaxReserve(tools, store);
+    if (QuestionClassifiers::isPeriodFiguresQuery(normalized)) return handlePeriodFigures(normalized, store);
     if (auto merchant = deps_.interpreter.detectMerchantInQuery(normalized))
         return handleMerchantHistoryQuery(*merchant, store);
     if (auto category = deps_.interpreter.detectCategoryInQuery(normalized))

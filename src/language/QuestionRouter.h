@@ -23,6 +23,8 @@
 //    9 spending comparison                           this month against the last, three drivers
 //   10 upcoming bills                                the next 30 days' bill occurrences, five listed
 //   11 the tax reserve                               the estimated reserve and its base
+//  11p profit or revenue ("profit this month")     the window's money in and out, as the Overview
+//                                                    counts them; never a question about last month
 //   12 a merchant the interpreter recognises         what was spent there, four entries listed
 //   13 a category the interpreter recognises         the category's expenses, three listed
 //   14 "subscription", "recurring", "fixed cost"     the recurring costs and their month's total
@@ -114,6 +116,9 @@ private:
     static AgentExecutionResult handleCashTightnessDiagnostics(const FinancialTools& tools,
                                                                const AccountingStore& store);
     static AgentExecutionResult handleTaxReserve(const FinancialTools& tools, const AccountingStore& store);
+    // This month's (or the named window's) profit or revenue, in the Overview's figures
+    // (QuestionRouterPeriods.cpp).
+    AgentExecutionResult handlePeriodFigures(std::string_view normalized, const AccountingStore& store) const;
     AgentExecutionResult handleFollowUpWhy(const FinancialTools& tools, const AccountingStore& store) const;
     // The sales tax of this quarter, or of the last when the question says so: the quarter's GST
     // summary (ReportEngine::gstSummary, what a return is made from) as a figure to pay or a

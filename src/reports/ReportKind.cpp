@@ -23,6 +23,16 @@ std::string_view blurb(ReportKind kind) {
     return {};
 }
 
+std::string shownTitle(ReportKind kind, CountryTaxSystem system) {
+    return kind == ReportKind::gst ? std::string(taxName(system)) : std::string(rawValue(kind));
+}
+
+std::string shownBlurb(ReportKind kind, CountryTaxSystem system) {
+    if (kind != ReportKind::gst) return std::string(blurb(kind));
+    if (system == CountryTaxSystem::unitedStates) return "Sales tax collected and due, with the transactions.";
+    return std::string(taxName(system)) + " collected, credits and net, with the transactions.";
+}
+
 const std::array<std::string_view, 3>& groups() {
     static constexpr std::array<std::string_view, 3> names{"Financial statements", "Sales & spending",
                                                            "Accounting & tax"};

@@ -14,6 +14,7 @@
 //
 // Thread-safety: as the report engine, on the main thread.
 
+#include "engines/CountryTaxSystem.h"
 #include "kit/Date.h"
 #include "kit/EnumRaw.h"
 #include "reports/ReportData.h"
@@ -66,6 +67,10 @@ struct EnumRaw<ReportKind> {
 
 // The one-line description of a kind, as the reports index lists it.
 std::string_view blurb(ReportKind kind);
+// The title and description the index shows in books of `system`: the tax report is called by the
+// book's own tax ("VAT" in VAT books), as its page is; every other kind by its raw value.
+std::string shownTitle(ReportKind kind, CountryTaxSystem system);
+std::string shownBlurb(ReportKind kind, CountryTaxSystem system);
 // The index group a kind is listed under: one of groups().
 std::string_view group(ReportKind kind);
 // The three index groups, in the order the index shows them.

@@ -47,8 +47,16 @@ TaxReturn TaxReturn::of(const GSTSummary& summary, CountryTaxSystem system) {
                          : system == CountryTaxSystem::unitedStates ? "Due"
                                                                     : "Net",
                          made.netMeaning(), made.net});
-    if (system == CountryTaxSystem::unitedKingdom)
+    if (system == CountryTaxSystem::unitedKingdom) {
         made.rows.push_back({"Box 6", "Total value of sales excluding VAT", roundMoney(summary.g1 - sales)});
+        // The purchases the reclaimed VAT was paid on, less that VAT: what the return's box 7 asks.
+        double bought = 0;
+        for (const GSTLine& line : summary.lines)
+            if (line.kind == GSTLine::Kind::purchase) bought += line.amount - line.gst;
+        made.rows.push_back({"Box 7", "Total value of purchases excluding VAT", roundMoney(bought)});
+        made.rows.push_back({"Box 8", "Total value of goods supplied to the EU, excluding VAT", 0});
+        made.rows.push_back({"Box 9", "Total value of goods acquired from the EU, excluding VAT", 0});
+    }
     return made;
 }
 

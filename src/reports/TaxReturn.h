@@ -4,9 +4,11 @@
 // system; every figure is one of the summary's, or a sum or difference of them:
 //
 //   Australia (BAS)        G1 total sales, 1A GST on sales, 1B GST on purchases, Net (1A − 1B)
-//   United Kingdom (VAT)   boxes 1 to 6: VAT due on sales, VAT due on acquisitions from the EU
+//   United Kingdom (VAT)   boxes 1 to 9: VAT due on sales, VAT due on acquisitions from the EU
 //                          (none recorded here, so 0), total VAT due (1 + 2), VAT reclaimed on
-//                          purchases, net VAT (3 − 4), total sales excluding VAT
+//                          purchases, net VAT (3 − 4), total sales excluding VAT, total purchases
+//                          excluding VAT (the purchase lines less their VAT), goods supplied to
+//                          and acquired from the EU (0, as box 2)
 //   Nepal (VAT)            taxable sales, output VAT, input VAT, net (output − input)
 //   United States          total sales, sales tax collected, sales tax paid on purchases (a cost
 //                          of the purchases, no credit), sales tax due (what was collected)

@@ -147,6 +147,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startLocally());
         ASSERT_EQ(window->width(), size.width);
     }
+    // Settings → "Country & currency" → `country`, as a person switches the book's country; back
+    // out of Settings once the book keeps its money in `currency` ("GBP").
+    void chooseCountry(const QString& country, const std::string& currency) {
+        click("settingsRow");
+        ASSERT_TRUE(waitUntil([this] { return shown("rowCountry"); }));
+        settle();
+        click("rowCountry");
+        const QString option = QStringLiteral("country ") + country;
+        ASSERT_TRUE(waitUntil([&] { return shown(option); }));
+        settle();
+        click(option);
+        ASSERT_TRUE(waitUntil([&] { return app->session()->store().currencyCode() == currency; }));
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
+        settle();
+    }
     // A money-out entry dated now, recorded through the store (as a save elsewhere would).
     void addExpense(const char* title = "Officeworks paper", double amount = 45.5) {
         Transaction t;

@@ -1,8 +1,10 @@
 #include "AppFixture.h"
 
+#include "figures/BookFigures.h"
 #include "shell/OverviewModel.h"
 #include "shell/StoreBridge.h"
 #include "store/appointments/AppointmentOperations.h"
+#include "store/bills/BillOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 namespace vorstel::testing {
@@ -26,9 +28,10 @@ TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
     addFixtureBooks();
     EXPECT_EQ(model.netProfitCaption(), "Net profit · Month · received and paid, incl. GST");
     EXPECT_EQ(model.netProfit(), "$74.50");
-    EXPECT_EQ(column(model.cards(), "title"), QStringList({"Cash in bank", "Owed to you", "Revenue received, incl. GST",
-                                                           "Expenses paid, incl. GST", "Tax reserve, all time"}));
-    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$74.50", "$0.00", "$120.00", "$45.50", "$14.90"}));
+    EXPECT_EQ(column(model.cards(), "title"),
+              QStringList({"Cash in bank", "Owed to you", "Revenue received, incl. GST", "Expenses paid, incl. GST",
+                           "Tax reserve, all time", "Bills due, next 30 days"}));
+    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$74.50", "$0.00", "$120.00", "$45.50", "$14.90", "$0.00"}));
     // The locale's own month abbreviations: en_AU writes "July" and "Sept".
     EXPECT_EQ(column(model.months(), "label"), QStringList({"July", "Aug", "Sept", "Oct", "Nov", "Dec"}));
     EXPECT_EQ(column(model.months(), "amount"), QStringList({"", "", "", "", "", "$74.50"}));
@@ -87,9 +90,34 @@ TEST_F(OverviewModelTest, TheForYouCardFollowsTheBooks) {
     EXPECT_EQ(model.forYouPage(), "appointments");
 }
 
+// A bill posted and still owed, due in two weeks, counts on the Overview as due; one paid, one due
+// after the window and a draft do not. The card is the figure safe to spend takes off.
+TEST_F(OverviewModelTest, BillsStillOwedInTheNextThirtyDaysAreShownAsDue) {
+    const Date now = session->clock().now();
+    const Calendar& calendar = store().calendar();
+    const auto post = [&](const char* number, int dueInDays, double price) {
+        Bill bill(number, "York Timber", now, calendar.addingDays(now, dueInDays),
+                  {BillLine("Hinges", 1, price, 0, "Materials")});
+        EXPECT_TRUE(BillOperations(store()).saveBillDraft(bill).ok());
+        EXPECT_TRUE(BillOperations(store()).postBill(bill.id).ok());
+        return bill.id;
+    };
+    post("YTS-1", 14, 150);
+    const Uuid paid = post("YTS-2", 14, 500);
+    post("YTS-3", 45, 90);
+    Bill draft("YTS-4", "York Timber", now, calendar.addingDays(now, 5), {BillLine("Glue", 1, 40, 0, "Materials")});
+    ASSERT_TRUE(BillOperations(store()).saveBillDraft(draft).ok());
+    ASSERT_TRUE(BillOperations(store()).payBillInFull(paid).ok());
+    processEvents();
+    ASSERT_EQ(model.cards()->count(), 6);
+    EXPECT_EQ(model.cards()->value(5, "title").toString(), "Bills due, next 30 days");
+    EXPECT_EQ(model.cards()->value(5, "value").toString(), "$165.00") << "150 and 10% GST";
+    EXPECT_DOUBLE_EQ(BookFigures(store()).safeToSpendBreakdown(30).upcomingBillsAmount, 165);
+}
+
 TEST_F(OverviewModelTest, EmptyBooksReadZeroEverywhereWithNoRows) {
     EXPECT_EQ(model.netProfit(), "$0.00");
-    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$0.00", "$0.00", "$0.00", "$0.00", "$0.00"}));
+    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$0.00", "$0.00", "$0.00", "$0.00", "$0.00", "$0.00"}));
     EXPECT_EQ(column(model.months(), "amount"), QStringList({"", "", "", "", "", ""}));
     EXPECT_EQ(model.recent()->count(), 0);
 }

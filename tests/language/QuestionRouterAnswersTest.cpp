@@ -273,6 +273,38 @@ TEST_F(QuestionRouterAnswersTest, APoundBookIsAnsweredInPounds) {
     EXPECT_TRUE(holds(ask("what is my cash?").text, "\u00a3")) << ask("what is my cash?").text;
 }
 
+// Profit and revenue are answered without a model, in the Overview's figures (money received and
+// paid, tax included) for the window the question names: this month unless it says otherwise.
+// A question about last month is not answered with this month's figure.
+TEST_F(QuestionRouterAnswersTest, ProfitAndRevenueAreTheOverviewsFiguresOfTheWindowAsked) {
+    editBusiness([](Business& b) { b.country = "United Kingdom"; });
+    add("Fitted wardrobe", 2400, Type::income, "Sales", daysFromNow(-2));
+    add("Oak boards", 600, Type::expense, "Materials", daysFromNow(-3));
+    add("Shelving", 1200, Type::income, "Sales", daysFromNow(-40));
+    const struct {
+        const char* query;
+        const char* headline;
+    } cases[] = {
+        {"what's my profit this month?", "✦ **Net profit this month: £1,800.00**"},
+        {"how much did I make this month", "✦ **Net profit this month: £1,800.00**"},
+        {"net profit?", "✦ **Net profit this month: £1,800.00**"},
+        {"what's my revenue this month?", "✦ **Revenue this month: £2,400.00**"},
+        {"how much did I make this year", "✦ **Net profit this year: £3,000.00**"},
+    };
+    for (const auto& c : cases) {
+        const auto result = ask(c.query);
+        EXPECT_TRUE(result.text.starts_with(c.headline)) << c.query << ":\n" << result.text;
+        EXPECT_TRUE(holds(result.text, "incl. VAT")) << c.query;
+        EXPECT_EQ(result.operationKind, Kind::readOnly) << c.query;
+        EXPECT_EQ(result.text.find('$'), std::string::npos) << c.query;
+    }
+    const auto profit = ask("what's my profit this month?");
+    EXPECT_TRUE(holds(profit.text, "• **Money in**: £2,400.00\n• **Money out**: £600.00")) << profit.text;
+    EXPECT_EQ(profit.toolCallsMade, (std::vector<std::string>{"getRevenue", "getExpenses"}));
+    EXPECT_EQ(profit.actionTarget, "reports");
+    EXPECT_FALSE(holds(ask("what was my profit last month?").text, "this month")) << "not this month's figure";
+}
+
 TEST_F(QuestionRouterAnswersTest, CorrectionFindsTheEntryByAmountWithinACent) {
     const auto a = add("Adobe", 45.50, Type::expense, "Other", daysFromNow(-1));
     const auto b = add("Canva", 45.505, Type::expense, "Other", daysFromNow(-2));

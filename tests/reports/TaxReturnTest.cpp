@@ -112,7 +112,8 @@ TEST_F(TaxReturnTest, FourHandWorkedQuartersInTheirCountrysWords) {
         // United Kingdom, 20%. An invoice of 1,200 VAT included: 1,200 − 1,000 = 200; takings of 60
         // with 10. A bill of 500 + 20% = 600 carries 100; an expense of 24.99 VAT included:
         // 24.99 ÷ 1.2 = 20.825 → 20.83, so 4.16. Box 1 = 210, box 2 = 0, box 3 = 210,
-        // box 4 = 104.16, box 5 = 210 − 104.16 = 105.84, box 6 = (1,200 + 60) − 210 = 1,050.
+        // box 4 = 104.16, box 5 = 210 − 104.16 = 105.84, box 6 = (1,200 + 60) − 210 = 1,050,
+        // box 7 = (600 + 24.99) − 104.16 = 520.83.
         {"United Kingdom",
          [this] {
              setBooks({invoice(1200, 0.2, true)}, {bill(500, 0.2)},
@@ -130,7 +131,10 @@ TEST_F(TaxReturnTest, FourHandWorkedQuartersInTheirCountrysWords) {
               {"Box 3", "Total VAT due (box 1 + box 2)", 210},
               {"Box 4", "VAT reclaimed on purchases", 104.16},
               {"Box 5", "Net VAT to pay (box 3 \u2212 box 4)", 105.84},
-              {"Box 6", "Total value of sales excluding VAT", 1050}},
+              {"Box 6", "Total value of sales excluding VAT", 1050},
+              {"Box 7", "Total value of purchases excluding VAT", 520.83},
+              {"Box 8", "Total value of goods supplied to the EU, excluding VAT", 0},
+              {"Box 9", "Total value of goods acquired from the EU, excluding VAT", 0}},
          {"Total sales incl. VAT", "VAT due on sales (box 1)", "VAT reclaimed (box 4)", "Net VAT (box 5)"}},
         // Nepal, 13%. An invoice of 11,300 VAT included: 11,300 − 10,000 = 1,300; takings of 1,130
         // with 130. A bill of 20,000 + 13% carries 2,600. Output 1,430 − input 2,600 = −1,170: a

@@ -188,6 +188,17 @@ TEST_F(InvoiceBuilderModelTest, AUnitedStatesBookWithoutARateSaysSo) {
     EXPECT_EQ(builder.taxSwitchText(), "Prices include Sales Tax (0%)");
 }
 
+// The builder writes the book's money beside the document it builds: pounds for a business in pounds.
+TEST_F(InvoiceBuilderModelTest, ABookInPoundsTotalsInPounds) {
+    setCountry("United Kingdom");
+    auto builder = withAcme();
+    builder->setLineDescription(0, "Built-in shelving");
+    builder->setLinePrice(0, "1200");
+    EXPECT_EQ(builder->totalText(), "Total £1,200");
+    EXPECT_EQ(builder->lineList()->value(0, "amount").toString(), "£1,200");
+    EXPECT_EQ(builder->taxSwitchText(), "Prices include VAT (20%)");
+}
+
 TEST_F(InvoiceBuilderModelTest, CustomerSearch) {
     std::vector<Person> people;
     for (int i = 1; i <= 8; ++i) people.push_back(person("Client " + std::to_string(i)));

@@ -110,6 +110,21 @@ TEST_F(InvoicePdfFileTest, TheDetailsComeFromTheBooksWithTheDrawersTitle) {
     EXPECT_EQ(InvoicePdfFile::details(services).title, "Invoice");
 }
 
+// A VAT-registered business in pounds: the PDF names its VAT and its number in the words of the
+// drawer's document, and writes pounds.
+TEST_F(InvoicePdfFileTest, AUkBusinessesPdfSaysVatAndPounds) {
+    Business business = store().currentBusiness();
+    business.country = "United Kingdom";
+    business.abn = "GB123456789";
+    StoreTestAccess{store()}.setCurrentBusiness(business);
+    ASSERT_TRUE(session->settings().setText("vorstel_selected_country", "United Kingdom"));
+    const InvoicePdfDetails d = InvoicePdfFile::details(services);
+    EXPECT_EQ(d.title, "Tax Invoice");
+    EXPECT_EQ(d.taxLabel, "VAT");
+    EXPECT_EQ(d.taxIdentifier, "CRN / VAT GB123456789");
+    EXPECT_EQ(d.moneySign, "£");
+}
+
 TEST_F(InvoicePdfFileTest, EmailPressedWhileThePdfIsMadeOpensTheMailProgramWithIt) {
     const Invoice invoice = laidOut("INV-7", InvoiceStatus::sent, sydney(1), sydney(28), 220);
     InvoiceSendModel sheet;

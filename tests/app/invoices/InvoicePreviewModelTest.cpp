@@ -55,13 +55,17 @@ TEST_F(InvoicePreviewModelTest, TheTaxNumberFollowsTheCountry) {
         const char* vat;
         QStringList lines;
         const char* taxLabel;
+        const char* total;
     } cases[] = {
-        {"Australia", "12 345 678", "", "", {"ABN 12 345 678"}, "GST"},
-        {"Australia", "", "", "456", {}, "GST"},
-        {"Nepal", "", "123", "", {"PAN 123"}, "VAT"},
-        {"Nepal", "", "123", "456", {"PAN 123 · VAT 456"}, "VAT"},
-        {"United Kingdom", "", "", "GB9", {}, "Tax"},
-        {"United Kingdom", "GB12", "", "", {"Tax ID GB12"}, "Tax"},
+        {"Australia", "12 345 678", "", "", {"ABN 12 345 678"}, "GST", "$110.00"},
+        {"Australia", "", "", "456", {}, "GST", "$110.00"},
+        {"Nepal", "", "123", "", {"PAN 123"}, "VAT", nullptr},
+        {"Nepal", "", "123", "456", {"PAN 123 · VAT 456"}, "VAT", nullptr},
+        // A business in pounds: its VAT number under the label every other screen uses, the tax
+        // row named VAT and the money in pounds, as on the drawer's document and the PDF.
+        {"United Kingdom", "", "", "GB9", {}, "VAT", "£110.00"},
+        {"United Kingdom", "GB12", "", "", {"CRN / VAT GB12"}, "VAT", "£110.00"},
+        {"United States", "12-3", "", "", {"EIN 12-3"}, "Sales Tax", "$110.00"},
     };
     for (const auto& c : cases) {
         set("vorstel_selected_country", c.country);
@@ -72,6 +76,9 @@ TEST_F(InvoicePreviewModelTest, TheTaxNumberFollowsTheCountry) {
         preview.show(&services, invoice(), std::nullopt);
         EXPECT_EQ(preview.headerLines(), c.lines) << c.country << " " << c.abn;
         EXPECT_EQ(preview.taxLabel(), c.taxLabel) << c.country;
+        if (c.total) {
+            EXPECT_EQ(preview.totalText(), c.total) << c.country;
+        }
     }
 }
 
@@ -97,7 +104,7 @@ TEST_F(InvoicePreviewModelTest, TotalsAndLines) {
     EXPECT_EQ(rows.value(1, "detail").toString(), "2 × $10.00");
     EXPECT_EQ(rows.value(1, "amount").toString(), "$15.00");
     EXPECT_TRUE(rows.value(2, "detail").toString().isEmpty());
-    EXPECT_EQ(InvoicePreviewModel::dollars(-12), "$-12.00");
+    EXPECT_EQ(preview.amountText(-12), "$-12.00");
 }
 
 TEST_F(InvoicePreviewModelTest, DatesInTheLocale) {

@@ -43,6 +43,20 @@ TEST_F(InvoiceSendModelTest, TheTextsOfAnInvoice) {
     EXPECT_TRUE(sheet.emailBody().contains("Please find attached invoice INV-0001")) << "only with a file";
 }
 
+// A business in pounds asks its customer for pounds, in the sheet, the e-mail, the text message and
+// the copied text alike.
+TEST_F(InvoiceSendModelTest, TheTextsAskForTheBooksOwnMoney) {
+    ASSERT_TRUE(session->settings().setText("vorstel_selected_country", "United Kingdom"));
+    InvoiceSendModel sheet;
+    sheet.setUp(&american, sent, std::nullopt, "Fenwick Joinery");
+    EXPECT_EQ(sheet.summary(), "INV-0001 · £110.00");
+    EXPECT_TRUE(sheet.emailBody().contains("invoice INV-0001 for £110.00, due")) << sheet.emailBody().toStdString();
+    EXPECT_TRUE(sheet.messageBody().contains("for £110.00 from")) << sheet.messageBody().toStdString();
+    ASSERT_TRUE(sheet.copyText());
+    ASSERT_FALSE(clipboard.copied.isEmpty());
+    EXPECT_FALSE(clipboard.copied.back().contains(QLatin1Char('$'))) << clipboard.copied.back().toStdString();
+}
+
 TEST_F(InvoiceSendModelTest, TheRecipientAndItsSubtitle) {
     const struct {
         std::optional<std::string> stored;
@@ -161,6 +175,47 @@ TEST_F(InvoiceSendModelTest, CopyTextCopiesAndSendsNothing) {
     EXPECT_EQ(sentCount, 0);
     clipboard.refuses = true;
     EXPECT_FALSE(sheet.copyText());
+}
+
+// Without a mail program the copied text is the way an invoice goes out: the sheet then asks whether
+// it went, so the draft is recorded as sent rather than lost when the sheet closes. A refused copy,
+// an invoice already sent and a send the books would refuse ask nothing.
+TEST_F(InvoiceSendModelTest, CopyingADraftsTextAsksToMarkItSent) {
+    composer.noMailProgram = true;
+    InvoiceSendModel sheet;
+    int sentCount = 0;
+    QObject::connect(&sheet, &InvoiceSendModel::sent, [&] { ++sentCount; });
+    sheet.setUp(&american, sent, withEmail("acme@example.com"), "My Shop");
+    ASSERT_TRUE(sheet.sendEmail());
+    processEvents();
+    ASSERT_FALSE(sheet.error().isEmpty());
+
+    clipboard.refuses = true;
+    EXPECT_FALSE(sheet.copyText());
+    EXPECT_FALSE(sheet.awaitingConfirm());
+    clipboard.refuses = false;
+
+    ASSERT_TRUE(sheet.copyText());
+    EXPECT_TRUE(sheet.awaitingConfirm());
+    EXPECT_TRUE(sheet.error().isEmpty()) << "the way out was found";
+    EXPECT_EQ(sheet.confirmText(),
+              "The invoice's text is copied. Paste it into your message, send it, then confirm here.");
+    sheet.notYet();
+    EXPECT_EQ(sentCount, 0);
+    ASSERT_TRUE(sheet.copyText());
+    sheet.markSent();
+    EXPECT_EQ(sentCount, 1);
+
+    Invoice already = sent;
+    already.status = InvoiceStatus::sent;
+    sheet.setUp(&american, already, withEmail("acme@example.com"), "My Shop");
+    ASSERT_TRUE(sheet.copyText());
+    EXPECT_FALSE(sheet.awaitingConfirm()) << "an invoice already out is not sent again";
+
+    sheet.setUp(&american, sent, withEmail("acme@example.com"), "My Shop");
+    sheet.setBlocked("The books are read-only.");
+    ASSERT_TRUE(sheet.copyText());
+    EXPECT_FALSE(sheet.awaitingConfirm()) << "the books would refuse it";
 }
 
 }  // namespace

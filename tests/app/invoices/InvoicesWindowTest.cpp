@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "invoices/InvoiceDocumentModel.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/TempFolder.h"
 
 namespace vorstel::testing {
@@ -319,6 +321,49 @@ TEST_P(InvoicesLayoutWindowTest, PageDrawerFormAndReminder) {
     shot("reminder-" + sizeName());
     key(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([this] { return anywhere("invoiceReminderText") == nullptr; }));
+}
+
+// A business whose VAT number and address wrap in the drawer's narrow document: each line stands
+// below the one before instead of being drawn over it.
+TEST_P(InvoicesLayoutWindowTest, TheDrawersBusinessLinesWrapWithoutOverlapping) {
+    ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
+    Business business = books().currentBusiness();
+    business.name = "Fenwick Joinery";
+    business.country = "United Kingdom";
+    business.abn = "GB123456789";
+    ASSERT_TRUE(SettingsOperations(books()).updateBusiness(business).ok());
+    issue("INV-0001", "Sarah Holt", 2400, 0, 14);
+    openInvoices();
+    openRow("INV-0001");
+    // The profile is filled in while the drawer shows the invoice: its lines are made anew.
+    business.address = "4 Mill Lane, York YO1 7AB";
+    business.email = "hello@fenwickjoinery.co.uk";
+    ASSERT_TRUE(SettingsOperations(books()).updateBusiness(business).ok());
+    QList<QQuickItem*> lines;
+    ASSERT_TRUE(waitUntil([&] {
+        lines = visibleNamed("invoiceDocumentBusinessLine");
+        return lines.size() == 3;
+    }));
+    settle();
+    lines = visibleNamed("invoiceDocumentBusinessLine");
+    ASSERT_EQ(lines.size(), 3);
+    std::sort(lines.begin(), lines.end(),
+              [this](QQuickItem* a, QQuickItem* b) { return inWindow(a).y() < inWindow(b).y(); });
+    EXPECT_EQ(lines[0]->property("text").toString(), "CRN / VAT GB123456789");
+    bool wrapped = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRectF at = inWindow(lines[i]);
+        wrapped = wrapped || lines[i]->property("lineCount").toInt() > 1;
+        EXPECT_GE(at.height(), lines[i]->property("contentHeight").toReal() - 0.5)
+            << lines[i]->property("text").toString().toStdString() << ": cut short";
+        if (i > 0) {
+            const QRectF above = inWindow(lines[i - 1]);
+            EXPECT_GE(at.top(), above.bottom() - 0.5)
+                << lines[i]->property("text").toString().toStdString() << " is drawn over the line above it";
+        }
+    }
+    EXPECT_TRUE(wrapped) << "the fixture's address wraps in the drawer";
+    shot("drawer-wrapped-" + sizeName());
 }
 
 // The desktop's cache folder (where the send sheet writes invoice PDFs) in a folder of the test's.

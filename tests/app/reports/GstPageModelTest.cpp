@@ -105,16 +105,18 @@ TEST_F(GstPageModelTest, AUnitedKingdomBookSeesItsVatReturnInPounds) {
     EXPECT_EQ(gst.netTitle(), "Estimated VAT payable");
     EXPECT_EQ(gst.netAmount(), QString::fromUtf8("\u00a3100"));
     EXPECT_EQ(gst.due(), "Due 7 Feb 2026");
-    EXPECT_EQ(column(gst.basRows(), "label"), (QStringList{"Box 1", "Box 2", "Box 3", "Box 4", "Box 5", "Box 6"}));
-    EXPECT_EQ(column(gst.basRows(), "value").last(), QString::fromUtf8("\u00a31,000"));
+    EXPECT_EQ(column(gst.basRows(), "label"),
+              (QStringList{"Box 1", "Box 2", "Box 3", "Box 4", "Box 5", "Box 6", "Box 7", "Box 8", "Box 9"}));
+    EXPECT_EQ(column(gst.basRows(), "value").value(5), QString::fromUtf8("\u00a31,000"));
+    EXPECT_EQ(column(gst.basRows(), "value").value(6), QString::fromUtf8("\u00a3500")) << "the bill, less its VAT";
     EXPECT_EQ(column(gst.checklist(), "title").value(1), "Expenses with VAT but no receipt");
     EXPECT_EQ(column(gst.settingRows(), "label").mid(0, 2), (QStringList{"CRN / VAT", "VAT rate"}));
     gst.prepareBas();
     EXPECT_EQ(gst.tabText(), "VAT return");
     EXPECT_EQ(gst.basFileName(), QString::fromUtf8("VAT return Oct\u2013Dec 2025.csv"));
-    EXPECT_TRUE(
-        gst.basCsv().ends_with("\nBox 5 Net VAT to pay (box 3 \u2212 box 4),100.0\n"
-                               "Box 6 Total value of sales excluding VAT,1000.0\n"))
+    EXPECT_TRUE(gst.basCsv().find("\nBox 5 Net VAT to pay (box 3 \u2212 box 4),100.0\n"
+                                  "Box 6 Total value of sales excluding VAT,1000.0\n"
+                                  "Box 7 Total value of purchases excluding VAT,500.0\n") != std::string::npos)
         << gst.basCsv();
 }
 

@@ -52,6 +52,38 @@ TEST_F(ReportsIndexModelTest, TheSearchNarrowsTheKindsAndTheirGroups) {
     EXPECT_EQ(titles(index).size(), 13);
 }
 
+// In VAT books the tax report is listed as the book's tax, as its page is titled, found by that
+// word, and still opens from its row; switching the country back renames it at once.
+TEST_F(ReportsIndexModelTest, TheTaxReportIsListedByTheBooksOwnTax) {
+    ReportsIndexModel index(services, shell.get());
+    Business business = store().currentBusiness();
+    business.country = "United Kingdom";
+    ASSERT_TRUE(SettingsOperations(store()).updateBusiness(business).ok());
+    processEvents();
+    const QStringList shown = titles(index);
+    EXPECT_TRUE(shown.contains("VAT")) << shown.join(", ").toStdString();
+    EXPECT_FALSE(shown.contains("GST")) << shown.join(", ").toStdString();
+    for (const QVariantMap& row : index.kindList()->rows()) {
+        EXPECT_FALSE(row.value("blurb").toString().contains("GST")) << row.value("title").toString().toStdString();
+        if (row.value("title") == "VAT") {
+            EXPECT_EQ(row.value("blurb").toString(), "VAT collected, credits and net, with the transactions.");
+            EXPECT_EQ(row.value("kind").toString(), "GST");
+        }
+    }
+    index.setSearch("vat");
+    EXPECT_EQ(titles(index), QStringList{"VAT"});
+    shell->selectSection("Reports");
+    index.openKind("GST");
+    ASSERT_NE(index.page(), nullptr);
+    EXPECT_EQ(index.page()->title(), "VAT") << "the page it opens has the same name";
+
+    business.country = "Australia";
+    ASSERT_TRUE(SettingsOperations(store()).updateBusiness(business).ok());
+    processEvents();
+    index.setSearch("gst");
+    EXPECT_EQ(titles(index), QStringList{"GST"}) << "the row follows the country";
+}
+
 TEST_F(ReportsIndexModelTest, SavedReportsAreListedOpenedAndRemoved) {
     ReportsIndexModel index(services, shell.get());
     EXPECT_FALSE(index.hasSaved());

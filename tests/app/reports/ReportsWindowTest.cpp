@@ -238,17 +238,7 @@ TEST_F(ReportsWindowTest, AProfitAndLossIsComparedDrilledSavedExportedAndPrinted
 TEST_F(ReportsWindowTest, ABookSwitchedToTheUnitedKingdomShowsNoDollarAnywhere) {
     start();
     startLocally();
-    click("settingsRow");
-    ASSERT_TRUE(waitUntil([this] { return shown("rowCountry"); }));
-    settle();
-    click("rowCountry");
-    ASSERT_TRUE(waitUntil([this] { return shown("country United Kingdom"); }));
-    settle();
-    click("country United Kingdom");
-    ASSERT_TRUE(waitUntil([this] { return books().currencyCode() == "GBP"; }));
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(chooseCountry("United Kingdom", "GBP"));
     // The sales and costs are recorded in pounds, with 1/11 of each sale as tax.
     addBooks();
 

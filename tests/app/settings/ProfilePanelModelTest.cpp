@@ -41,6 +41,25 @@ TEST_F(ProfilePanelModelTest, FieldsStartFromTheBusinessAndTheWebsiteSetting) {
                                            "02 9000 0000", "1 Wharf Rd, Sydney", "harbour.example"}));
 }
 
+// The number field is named as the book's invoices name it, so a UK business is not asked for an
+// ABN; it is the same field (the business's one tax number) whatever its name.
+TEST_F(ProfilePanelModelTest, TheTaxNumberFieldIsNamedByTheBooksCountry) {
+    const struct {
+        const char* country;
+        const char* label;
+    } cases[] = {{"Australia", "ABN"}, {"United Kingdom", "CRN / VAT"}, {"United States", "EIN"}, {"Nepal", "Tax ID"}};
+    for (const auto& c : cases) {
+        Business changed = business();
+        changed.country = c.country;
+        ASSERT_TRUE(SettingsOperations(store()).updateBusiness(changed).ok());
+        processEvents();
+        ProfilePanelModel panel(services);
+        ASSERT_EQ(panel.labels().size(), 7);
+        EXPECT_EQ(panel.labels()[2], c.label) << c.country;
+        EXPECT_EQ(panel.values()[2], "51 824 753 556") << c.country;
+    }
+}
+
 TEST_F(ProfilePanelModelTest, ClosingWithoutEditsLeavesTheBusinessWhole) {
     const Business before = business();
     {
