@@ -64,7 +64,7 @@ public:
         std::size_t slices = 8;
         std::size_t smallest = std::size_t{8} << 20;
         std::size_t window = std::size_t{512} << 10;
-        std::size_t guessSpan = std::size_t{1} << 20;
+        std::size_t guessSpan = std::size_t{64} << 10;
     };
     // The whole of `text` taken, as add() would take it, with a long transactions list read in
     // slices on the pool's workers (each through text.another(), or text.first() when none can be
