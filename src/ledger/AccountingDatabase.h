@@ -88,6 +88,7 @@ namespace vorstel {
 class ChainHeadCopy;
 class LocalKeyStore;
 class JournalRowWriter;
+class LedgerSnapshotReader;
 struct SnapshotPiece;
 struct SnapshotPieceList;
 struct SavedRecordsSeal;
@@ -448,6 +449,12 @@ public:
     Result<bool, LedgerStorageError> readStateSnapshotInPieces(std::size_t window,
                                                                const std::function<char*(std::size_t)>& room,
                                                                const std::function<bool(std::size_t)>& took) const;
+    // The same snapshot taken by `reader`. In file books, the long transactions list of a snapshot
+    // in pieces is read in slices (LedgerSnapshotReader::readInSlices) on read connections of
+    // their own beside the reader connection, each in a read transaction that reads the same
+    // state row; anything else is handed over as readStateSnapshotInPieces hands it, in windows of
+    // `window` bytes. True when every byte was taken; otherwise as readStateSnapshotInPieces.
+    Result<bool, LedgerStorageError> readStateSnapshotInto(LedgerSnapshotReader& reader, std::size_t window) const;
     // Keeps unreadable snapshot bytes aside. Never fails the caller; a failure is only logged. A file
     // this build does not own (saved by a newer version, or another program's) gets nothing.
     void quarantineCorruptSnapshot(std::string_view bytes, std::string_view reason);

@@ -15,9 +15,11 @@
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/JournalChainTables.h"
 #include "ledger/LedgerRecords.h"
+#include "ledger/LedgerSnapshotReader.h"
 #include "ledger/ProposalAuditSeal.h"
 #include "ledger/SavedRecordsSeal.h"
 #include "ledger/SnapshotPieces.h"
+#include "ledger/StoredSnapshotText.h"
 
 #include <sqlite3.h>
 
@@ -66,8 +68,7 @@ std::optional<SnapshotPieceList> storedList(SqliteConnection& db) {
 
 // Hands over the listed pieces as one text in windows of `window` bytes. A missing piece, or one of
 // another length than listed, is a damaged row.
-bool readPieces(SqliteConnection& db, const SnapshotPieceList& list, std::size_t window, const Room& room,
-                const Took& took) {
+std::vector<SqliteConnection::StoredValue> listedPieces(SqliteConnection& db, const SnapshotPieceList& list) {
     auto lengthOf = db.prepare("SELECT length(bytes) FROM app_state_pieces WHERE id = ?");
     std::vector<SqliteConnection::StoredValue> values;
     values.reserve(list.entries.size());
@@ -78,7 +79,12 @@ bool readPieces(SqliteConnection& db, const SnapshotPieceList& list, std::size_t
         lengthOf.reset();
         values.push_back({entry.row, entry.length});
     }
-    return db.readValuesInPieces("app_state_pieces", "bytes", values, window, room, took);
+    return values;
+}
+
+bool readPieces(SqliteConnection& db, const SnapshotPieceList& list, std::size_t window, const Room& room,
+                const Took& took) {
+    return db.readValuesInPieces("app_state_pieces", "bytes", listedPieces(db, list), window, room, took);
 }
 
 // The entries of `entries` whose ids `db` does not hold, in the list's order, each once. Both sides
@@ -680,6 +686,19 @@ Result<bool, LedgerStorageError> AccountingDatabase::readStateSnapshotInPieces(s
         const auto list = storedList(db);
         return list ? readPieces(db, *list, window, room, took)
                     : db.readValueInPieces("app_state", "payload", 1, window, room, took);
+    });
+}
+
+Result<bool, LedgerStorageError> AccountingDatabase::readStateSnapshotInto(LedgerSnapshotReader& reader,
+                                                                           std::size_t window) const {
+    auto room = [&](std::size_t length) { return reader.room(length); };
+    auto took = [&](std::size_t length) { return reader.took(length); };
+    return read<bool>([&](SqliteConnection& db) {
+        const auto list = storedList(db);
+        if (!list) return db.readValueInPieces("app_state", "payload", 1, window, room, took);
+        if (!reader_) return readPieces(db, *list, window, room, took);
+        StoredSnapshotText text(db, listedPieces(db, *list), db.readValue("app_state", "payload", 1).value_or(""));
+        return reader.readInSlices(text, LedgerSnapshotReader::Slicing{});
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "kit/JsonCodingText.h"
 #include "kit/ThreadParts.h"
+#include "kit/WorkerPool.h"
+#include "ledger/SnapshotListSlice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,13 +30,18 @@ char* LedgerSnapshotReader::room(std::size_t bytes) {
 }
 
 bool LedgerSnapshotReader::took(std::size_t bytes) {
-    (void)bytes;  // room() already counted them in
     if (failed_) return false;
+    if (skip_ > 0) {
+        const std::size_t dropped = std::min(skip_, bytes);
+        text_.erase(text_.size() - bytes, dropped);
+        skip_ -= dropped;
+    }
     if (!follow(false) || !decodeElements()) return fail();
     // What was walked past is decoded or kept: only the value under way stays.
     text_.erase(0, at_);
+    consumed_ += at_;
     at_ = 0;
-    return true;
+    return !atList_;
 }
 
 bool LedgerSnapshotReader::add(std::string_view piece) {
@@ -106,6 +113,10 @@ bool LedgerSnapshotReader::follow(bool whole) {
                     streamed_ = true;
                     ++at_;
                     stage_ = Stage::firstElement;
+                    if (pauseAtList_) {
+                        atList_ = true;
+                        return true;
+                    }
                     break;
                 }
                 auto found = value();
@@ -154,6 +165,100 @@ bool LedgerSnapshotReader::decodeElements() {
     if (!decoded) return false;
     runs_.push_back(std::move(*decoded));
     return true;
+}
+
+bool LedgerSnapshotReader::readFrom(SnapshotText& text, SnapshotText::Reading& reading, std::size_t offset,
+                                    std::size_t window) {
+    const std::size_t start = text.startBefore(offset);
+    skip_ = offset - start;
+    return reading.read(
+        start, window, [&](std::size_t bytes) { return room(bytes); }, [&](std::size_t bytes) { return took(bytes); });
+}
+
+bool LedgerSnapshotReader::readInSlices(SnapshotText& text, const Slicing& slicing) {
+    const std::size_t window = std::max<std::size_t>(1, slicing.window);
+    // The members before the transactions list, up to its "[".
+    pauseAtList_ = true;
+    const bool whole = readFrom(text, text.first(), 0, window);
+    pauseAtList_ = false;
+    if (failed_) return false;
+    if (!std::exchange(atList_, false)) return whole;
+    const std::size_t listAt = consumed_ + at_;
+    const std::size_t length = text.length();
+    const std::size_t slices = std::min(slicing.slices, (length - listAt) / std::max<std::size_t>(1, slicing.smallest));
+    // A short list goes on as add() takes it, from the text already in hand.
+    if (slices < 2) return readFrom(text, text.first(), consumed_ + text_.size(), window);
+
+    std::string().swap(text_);
+    at_ = 0;
+    const auto listEnd = readListInSlices(text, listAt, slicing);
+    if (!listEnd) return fail();
+    // What follows the list, as add() takes it.
+    stage_ = Stage::next;
+    consumed_ = *listEnd;
+    return readFrom(text, text.first(), *listEnd, window);
+}
+
+std::optional<std::size_t> LedgerSnapshotReader::readListInSlices(SnapshotText& text, std::size_t listAt,
+                                                                  const Slicing& slicing) {
+    const std::size_t window = std::max<std::size_t>(1, slicing.window);
+    const std::size_t length = text.length();
+    const std::size_t slices = std::max<std::size_t>(1, slicing.slices);
+    // Where each run starts: the list's own start, then a guess near each even cut.
+    std::vector<std::size_t> starts{listAt};
+    for (std::size_t k = 1; k < slices; ++k) {
+        const std::size_t cut = listAt + (length - listAt) / slices * k;
+        if (cut <= starts.back()) continue;
+        const auto guess = SnapshotListSlice::guessStart(text, text.first(), cut, slicing.guessSpan);
+        if (guess && *guess > starts.back() && *guess < length) starts.push_back(*guess);
+    }
+    // A run goes to the first start after its own.
+    auto targetAfter = [&](std::size_t at) {
+        const auto next = std::upper_bound(starts.begin(), starts.end(), at);
+        return next == starts.end() ? length : *next;
+    };
+
+    std::vector<SnapshotListSlice> slicesRead(starts.size());
+    {
+        WorkerPool::Group reading;
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+            reading.run([&, k] {
+                try {
+                    auto own = text.another();
+                    if (!own) return;
+                    slicesRead[k] =
+                        SnapshotListSlice::read(text, *own, starts[k], false, targetAfter(starts[k]), window, options_);
+                } catch (...) {
+                    slicesRead[k] = SnapshotListSlice{};  // unread: read again through the first reading if needed
+                }
+            });
+        }
+        slicesRead[0] =
+            SnapshotListSlice::read(text, text.first(), listAt, true, targetAfter(listAt), window, options_);
+        reading.wait();
+    }
+
+    // Joined from the list's start: each run is taken only where the run before it ended, so only
+    // runs that began at an element's true start are. A run the one before did not end at is read
+    // again from where that one ended.
+    std::size_t at = listAt;
+    std::optional<std::size_t> run = 0;
+    while (true) {
+        SnapshotListSlice slice;
+        if (run && slicesRead[*run].outcome != SnapshotListSlice::Outcome::unread) {
+            slice = std::move(slicesRead[*run]);
+        } else {
+            slice = SnapshotListSlice::read(text, text.first(), at, at == listAt, targetAfter(at), window, options_);
+            ++runsReadAgain_;
+        }
+        using Outcome = SnapshotListSlice::Outcome;
+        if (slice.outcome != Outcome::reached && slice.outcome != Outcome::closed) return std::nullopt;
+        for (auto& decoded : slice.runs) runs_.push_back(std::move(decoded));
+        at = slice.end;
+        if (slice.outcome == Outcome::closed) return at;
+        const auto found = std::lower_bound(starts.begin(), starts.end(), at);
+        run = found != starts.end() && *found == at ? std::optional<std::size_t>(found - starts.begin()) : std::nullopt;
+    }
 }
 
 std::optional<LedgerSnapshotReader::Read> LedgerSnapshotReader::finish() {

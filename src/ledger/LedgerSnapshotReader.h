@@ -8,11 +8,17 @@
 // doubt (a text the quick walk cannot follow, a key with an escape in it, a record that does not
 // decode) gives nothing, and the caller then decodes the whole text, which also names the error.
 //
-// Thread-safety: one reader per thread; it starts threads of its own to decode.
+// A large text can be read in slices instead (readInSlices): the transactions list is cut into runs
+// read at once, each through a reading of its own and from a guessed element start
+// (SnapshotListSlice.h), and joined only where each run ended exactly where the next began; a run
+// that began at a wrong guess is read again from where the run before it ended.
+//
+// Thread-safety: one reader per thread; it hands its decoding to the program's pool of workers.
 
 #include "kit/Date.h"
 #include "kit/NewestFirst.h"
 #include "ledger/LedgerSnapshot.h"
+#include "ledger/SnapshotText.h"
 
 #include <cstddef>
 #include <optional>
@@ -51,6 +57,24 @@ public:
     // Once the whole text is in: the snapshot, or nothing when the whole text must be decoded.
     std::optional<Read> finish();
 
+    // How readInSlices shares out the transactions list: a list of at least two `smallest` bytes
+    // is cut evenly into up to `slices` runs, each starting at the first element start guessed
+    // within `guessSpan` bytes of its cut, and read in windows of `window` bytes.
+    struct Slicing {
+        std::size_t slices = 8;
+        std::size_t smallest = std::size_t{8} << 20;
+        std::size_t window = std::size_t{512} << 10;
+        std::size_t guessSpan = std::size_t{64} << 10;
+    };
+    // The whole of `text` taken, as add() would take it, with a long transactions list read in
+    // slices on the pool's workers (each through text.another(), or text.first() when none can be
+    // had). True when every byte was taken: finish() then gives the snapshot. False when the text
+    // cannot be followed; a failure of a reading through text.first() is passed on.
+    bool readInSlices(SnapshotText& text, const Slicing& slicing);
+    // The runs of the list readInSlices read a second time, through text.first(): those whose
+    // guessed start the run before did not end at, and those no other reading could read.
+    std::size_t runsReadAgain() const { return runsReadAgain_; }
+
 private:
     enum class Stage { open, firstKey, key, colon, value, next, firstElement, element, nextElement, closed };
 
@@ -60,12 +84,19 @@ private:
     // Decodes the transactions whose text was found since the last call.
     bool decodeElements();
     bool fail();
+    // Takes the text from `offset` on, read through `reading`.
+    bool readFrom(SnapshotText& text, SnapshotText::Reading& reading, std::size_t offset, std::size_t window);
+    // The transactions list from `listAt` (right after its "[") read in slices; the offset right
+    // after its "]", or nothing when the list cannot be followed.
+    std::optional<std::size_t> readListInSlices(SnapshotText& text, std::size_t listAt, const Slicing& slicing);
 
     json::CodingOptions options_;
     LedgerSnapshot::Sharing sharing_;
     Date now_;
     std::string text_;  // the text from the first byte still needed
     std::size_t at_ = 0;
+    std::size_t consumed_ = 0;  // where text_ starts in the whole text
+    std::size_t skip_ = 0;      // bytes of the next windows before the place the read was asked for
     Stage stage_ = Stage::open;
     std::string key_;  // the key whose value comes next
     // Every member but the transactions read element by element, in the order written.
@@ -76,6 +107,10 @@ private:
     // The last "transactions" member so far is a list read element by element.
     bool streamed_ = false;
     bool failed_ = false;
+    // The walk stops right after the transactions list's "[" (atList_), for readInSlices.
+    bool pauseAtList_ = false;
+    bool atList_ = false;
+    std::size_t runsReadAgain_ = 0;
 };
 
 }  // namespace vorstel

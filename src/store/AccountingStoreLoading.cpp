@@ -138,9 +138,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
             std::optional<LedgerSnapshotReader::Read> read;
             {
                 LedgerSnapshotReader reader(now);
-                auto whole = db.readStateSnapshotInPieces(
-                    kSnapshotWindow, [&](std::size_t length) { return reader.room(length); },
-                    [&](std::size_t length) { return reader.took(length); });
+                auto whole = db.readStateSnapshotInto(reader, kSnapshotWindow);
                 if (whole && *whole) {
                     // Every byte came: the waiting thread goes on while the rest is decoded.
                     rowRead.set_value(RowRead{std::nullopt, true});

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,194 @@ TEST(LedgerSnapshotReader, KeepsTheTransactionsInTheirOrderAcrossManyRuns) {
     EXPECT_TRUE(read->transactionRuns.empty());
     EXPECT_EQ(list, book.transactions);
     EXPECT_EQ(list.back().id, id(3000)) << "the last written is the oldest";
+}
+
+// ---- Reading in slices ----------------------------------------------------------------------
+
+// A transaction whose edit history holds `edits` records: its text holds the mark between two
+// records once per edit, inside its own list.
+Transaction editedTransaction(int n, int edits) {
+    Transaction t(id(n), "edited " + std::to_string(n), 2.5 * n, TransactionType::expense, "Supplies",
+                  kWhen.addingSeconds(n));
+    std::vector<TransactionEditRecord> history;
+    for (int k = 0; k < edits; ++k)
+        history.emplace_back(id(100000 + n * 100 + k), kWhen.addingSeconds(k), k, k + 1.5, std::nullopt);
+    t.setEditHistory(std::move(history));
+    return t;
+}
+
+// Every reading through the text, except that another() gives nothing or a reading that fails.
+class WithoutOtherReadings final : public SnapshotText {
+public:
+    WithoutOtherReadings(std::string_view document, bool failing)
+        : text_(SnapshotText::inMemory(document, 64)), failing_(failing) {}
+    std::size_t length() const override { return text_->length(); }
+    std::size_t startBefore(std::size_t offset) const override { return text_->startBefore(offset); }
+    Reading& first() override { return text_->first(); }
+    std::unique_ptr<Reading> another() override {
+        if (!failing_) return nullptr;
+        struct Failing final : Reading {
+            bool read(std::size_t, std::size_t, const Room&, const Took&) override {
+                throw std::runtime_error("the disk went away");
+            }
+        };
+        return std::make_unique<Failing>();
+    }
+
+private:
+    std::unique_ptr<SnapshotText> text_;
+    bool failing_;
+};
+
+struct SlicedRead {
+    std::optional<LedgerSnapshot> snapshot;
+    std::size_t readAgain = 0;
+};
+
+SlicedRead readInSlices(SnapshotText& text, const LedgerSnapshotReader::Slicing& slicing) {
+    LedgerSnapshotReader reader(kNow, smallRuns());
+    SlicedRead result;
+    const bool whole = reader.readInSlices(text, slicing);
+    result.readAgain = reader.runsReadAgain();
+    auto read = reader.finish();
+    if (!whole) {
+        EXPECT_FALSE(read.has_value()) << "a reader that stopped gives nothing";
+        return result;
+    }
+    if (!read) return result;
+    EXPECT_TRUE(read->snapshot.transactions.empty()) << "the transactions are handed over once, as the list";
+    read->snapshot.transactions = read->takeTransactions().toVector();
+    result.snapshot = std::move(read->snapshot);
+    return result;
+}
+
+LedgerSnapshotReader::Slicing slicing(std::size_t slices, std::size_t window, std::size_t guessSpan) {
+    return LedgerSnapshotReader::Slicing{slices, 1, window, guessSpan};
+}
+
+// Slices of every size down to a record or two, windows down to a few bytes, pieces that cut
+// anywhere.
+struct SlicingCase {
+    LedgerSnapshotReader::Slicing slicing;
+    std::size_t pieceLength;
+};
+const SlicingCase kSlicings[] = {
+    {slicing(2, 1 << 20, 1 << 20), 1 << 20},
+    {slicing(3, 4096, 512), 100},
+    {slicing(5, 7, 64), 5},
+    {slicing(8, 64, 4096), 1},
+    {slicing(40, 300, 200), 333},
+};
+
+std::string bookOfMany() {
+    LedgerSnapshot book = bookWithAwkwardText();
+    for (int n = 200; n < 420; ++n) {
+        if (n % 3 == 0) book.transactions.push_back(editedTransaction(n, n % 5));
+        else
+            book.transactions.emplace_back(id(n), std::string(kTitles[n % std::size(kTitles)]), n,
+                                           TransactionType::income, "Sales", kWhen.addingSeconds(-n));
+    }
+    return book.encode().value();
+}
+
+TEST(LedgerSnapshotReader, InSlicesGivesWhatTheWholeDecodeGives) {
+    const std::string a = transactionText(101, "first");
+    const std::string b = transactionText(102, "second \"}\"");
+    const std::string many = bookOfMany();
+    const std::string documents[] = {
+        many,
+        nlohmann::json::parse(many).dump(1),
+        bookWithAwkwardText().encode().value(),
+        R"({"people":[],"transactions":[)" + a + "," + b + R"(],"invoices":[]})",
+        R"({"transactions":[)" + a + R"(],"transactions":[)" + b + "," + a + "]}",
+        R"({"transactions":[],"appointments":[]})",
+        R"({"invoices":[],"x":[1,{"y":"]"}]})",
+        R"({"transactions":null})",
+    };
+    for (const auto& document : documents) {
+        auto whole = LedgerSnapshot::decode(document, kNow);
+        ASSERT_TRUE(whole) << document.substr(0, 80) << ": " << whole.error().description();
+        for (const auto& test : kSlicings) {
+            auto text = SnapshotText::inMemory(document, test.pieceLength);
+            const auto read = readInSlices(*text, test.slicing);
+            ASSERT_TRUE(read.snapshot.has_value())
+                << document.substr(0, 80) << ", " << test.slicing.slices << " slices";
+            EXPECT_EQ(*read.snapshot, whole.value()) << document.substr(0, 80) << ", " << test.slicing.slices;
+        }
+    }
+}
+
+TEST(LedgerSnapshotReader, InSlicesAWrongGuessIsReadAgainFromWhereTheRunBeforeEnded) {
+    // The cut between two runs falls inside the long edit history of the middle record: the only
+    // marks between records near it are those of its edits, so the second run starts at a guess
+    // inside a nested list. The first run then ends past that guess, at the third record.
+    LedgerSnapshot book;
+    book.transactions.push_back(editedTransaction(1, 0));
+    book.transactions.push_back(editedTransaction(2, 400));
+    book.transactions.push_back(editedTransaction(3, 0));
+    const std::string document = book.encode().value();
+    const auto read = readInSlices(*SnapshotText::inMemory(document, 1000), slicing(2, 512, 4096));
+    ASSERT_TRUE(read.snapshot.has_value());
+    EXPECT_EQ(read.snapshot->transactions, book.transactions);
+    EXPECT_EQ(read.readAgain, 1u) << "the run from the wrong guess is not used";
+
+    // A guess right between two records is used as it was read.
+    LedgerSnapshot plain;
+    for (int n = 1; n <= 400; ++n) plain.transactions.push_back(editedTransaction(n, 0));
+    const std::string plainText = plain.encode().value();
+    const auto sound = readInSlices(*SnapshotText::inMemory(plainText, 1000), slicing(4, 512, 4096));
+    ASSERT_TRUE(sound.snapshot.has_value());
+    EXPECT_EQ(sound.snapshot->transactions, plain.transactions);
+    EXPECT_EQ(sound.readAgain, 0u);
+}
+
+TEST(LedgerSnapshotReader, InSlicesReadsThroughTheFirstReadingWhatNoOtherCould) {
+    const std::string document = bookOfMany();
+    const auto whole = LedgerSnapshot::decode(document, kNow);
+    ASSERT_TRUE(whole);
+    for (const bool failing : {false, true}) {
+        WithoutOtherReadings text(document, failing);
+        const auto read = readInSlices(text, slicing(4, 256, 4096));
+        ASSERT_TRUE(read.snapshot.has_value()) << failing;
+        EXPECT_EQ(*read.snapshot, whole.value()) << failing;
+        EXPECT_GE(read.readAgain, 3u) << failing;
+    }
+}
+
+TEST(LedgerSnapshotReader, InSlicesGivesNothingForWhatTheWholeDecodeRefuses) {
+    const std::string many = bookOfMany();
+    const std::string a = transactionText(101, "first");
+    nlohmann::json wrongType = nlohmann::json::parse(a);
+    wrongType["type"] = "Income";
+    // Damage deep in the list, where a run other than the first reads it.
+    std::string badRecord = many;
+    const auto at = badRecord.find("\"type\":\"income\"", badRecord.size() * 3 / 4);
+    ASSERT_NE(at, std::string::npos);
+    badRecord.replace(at, 15, "\"type\":\"Income\"");
+    std::string badSyntax = many;
+    badSyntax.insert(badSyntax.find(R"(},{"id":")", badSyntax.size() / 2) + 1, ",");
+
+    const std::string documents[] = {
+        many.substr(0, many.size() / 2),
+        many.substr(0, many.find(R"(],"recurringItems")")),
+        many.substr(0, many.size() - 1),
+        many + "x",
+        badRecord,
+        badSyntax,
+        R"({"transactions":[)" + a + "," + wrongType.dump() + "]}",
+        R"({"transactions":[)" + a + ",]}",
+        R"({"transactions":[)" + a + " " + a + "]}",
+        R"({"transactions":[)" + a + R"(],"zz":[1,,]})",
+        R"({"transactions" [)" + a + "]}",
+    };
+    for (const auto& document : documents) {
+        ASSERT_FALSE(LedgerSnapshot::decode(document, kNow)) << document.substr(0, 80);
+        for (const auto& test : kSlicings) {
+            auto text = SnapshotText::inMemory(document, test.pieceLength);
+            EXPECT_FALSE(readInSlices(*text, test.slicing).snapshot.has_value())
+                << document.substr(0, 80) << ", " << test.slicing.slices << " slices";
+        }
+    }
 }
 
 }  // namespace

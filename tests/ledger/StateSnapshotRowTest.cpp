@@ -1,6 +1,7 @@
 #include "ledger/AccountingDatabase.h"
 
 #include "LedgerFixture.h"
+#include "ledger/LedgerSnapshotReader.h"
 #include "ledger/SnapshotPieces.h"
 #include "support/TempFolder.h"
 
@@ -24,6 +25,7 @@ using vorstel::testing::makeEntry;
 using vorstel::testing::memoryBooks;
 using vorstel::testing::posting;
 using vorstel::testing::runSql;
+using vorstel::testing::sampleDate;
 using vorstel::testing::scalar;
 using vorstel::testing::texts;
 
@@ -244,6 +246,42 @@ TEST(StateSnapshotRow, PiecesNoRowListsAreNeverReadAndTheNextSaveDropsThem) {
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM app_state_pieces WHERE bytes = 'left over'"), 0);
     EXPECT_EQ(scalar(*books, "SELECT count(*) FROM app_state_pieces"), distinctPieces(document));
     EXPECT_EQ(books->loadStateSnapshot().value(), document);
+}
+
+// File books read a long transactions list in slices, on read connections of their own: what they
+// give is what the whole document decodes to, and a damaged piece is still a damaged row.
+TEST(StateSnapshotRow, FileBooksReadALongListInSlicesAsTheWholeDecodeReadsIt) {
+    testing::TempFolder folder;
+    auto books = AccountingDatabase::openFile(folder.path() / "vorstel_ledger.sqlite", fakeClock());
+    ASSERT_FALSE(books->startupProblem());
+    LedgerSnapshot book;
+    const Date when = Date::fromReferenceSeconds(788918400.0);
+    for (int n = 0; book.transactions.size() < 60'000; ++n) {
+        const std::string digits = std::to_string(n);
+        book.transactions.emplace_back(
+            Uuid::parse("00000000-0000-4000-8000-" + std::string(12 - digits.size(), '0') + digits).value(),
+            "Supplier " + std::to_string(n % 97) + " \"and sons\"", 10.25 + n % 1000, TransactionType::expense,
+            "Supplies", when.addingSeconds(-n), n % 2 == 0, "note " + digits);
+    }
+    const std::string document = book.encode().value();
+    ASSERT_GT(document.size(), 2 * LedgerSnapshotReader::Slicing{}.smallest) << "long enough to be read in slices";
+    ASSERT_TRUE(books->persistState(document, {}));
+
+    LedgerSnapshotReader reader(sampleDate());
+    const auto whole = books->readStateSnapshotInto(reader, 1 << 20);
+    ASSERT_TRUE(whole && *whole);
+    auto read = reader.finish();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->takeTransactions(), book.transactions);
+    EXPECT_EQ(reader.runsReadAgain(), 0u);
+
+    ASSERT_EQ(
+        runSql(*books, "UPDATE app_state_pieces SET bytes = x'7b7d' WHERE id = (SELECT max(id) FROM app_state_pieces)"),
+        "");
+    LedgerSnapshotReader damaged(sampleDate());
+    const auto refused = books->readStateSnapshotInto(damaged, 1 << 20);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, LedgerStorageError::Kind::corruptRow);
 }
 
 // Books saved before pieces hold the document itself in the row: it reads back as it is, and the
