@@ -28,26 +28,31 @@ CompactTransactions::CompactTransactions() {
 }
 
 std::uint32_t CompactTransactions::numberOf(std::string_view spelling, std::vector<std::string>& table,
-                                            std::unordered_map<std::string, std::uint32_t>& numbers) {
-    std::string key(spelling);
-    if (const auto found = numbers.find(key); found != numbers.end()) return found->second;
+                                            SpellingNumbers& numbers) {
+    if (const auto found = numbers.find(spelling); found != numbers.end()) return found->second;
     const auto number = static_cast<std::uint32_t>(table.size());
-    table.push_back(key);
-    numbers.emplace(std::move(key), number);
+    table.emplace_back(spelling);
+    numbers.emplace(std::string(spelling), number);
     return number;
+}
+
+std::uint32_t CompactTransactions::numberOf(std::string_view spelling, std::vector<std::string>& table,
+                                            SpellingNumbers& numbers, std::uint32_t& last) {
+    if (last < table.size() && table[last] == spelling) return last;
+    return last = numberOf(spelling, table, numbers);
 }
 
 CompactTransaction CompactTransactions::compact(const Transaction& transaction) {
     CompactTransaction record;
     record.amount = transaction.amount;
     record.date = transaction.date;
-    record.category = numberOf(transaction.category, categories_, categoryNumbers_);
-    record.title = numberOf(transaction.title, titles_, titleNumbers_);
+    record.category = numberOf(transaction.category, categories_, categoryNumbers_, lastCategory_);
+    record.title = numberOf(transaction.title, titles_, titleNumbers_, lastTitle_);
     if (record.title == foldedTitles_.size()) {
         foldedTitles_.push_back(text::caseFolded(transaction.title));
         titleStats_.emplace_back();
     }
-    const std::uint32_t currency = numberOf(transaction.currencyCode, currencies_, currencyNumbers_);
+    const std::uint32_t currency = numberOf(transaction.currencyCode, currencies_, currencyNumbers_, lastCurrency_);
     if (currency > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("CompactTransactions: too many currency codes");
     record.currency = static_cast<std::uint16_t>(currency);
@@ -120,7 +125,7 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
         CompactTransactions& part = parts[at];
         // Each part's numbers, as the whole's tables number the same spellings.
         auto renumbered = [](const std::vector<std::string>& spellings, std::vector<std::string>& table,
-                             std::unordered_map<std::string, std::uint32_t>& numbers) {
+                             SpellingNumbers& numbers) {
             std::vector<std::uint32_t> to(spellings.size());
             for (std::size_t i = 0; i < spellings.size(); ++i) to[i] = numberOf(spellings[i], table, numbers);
             return to;
