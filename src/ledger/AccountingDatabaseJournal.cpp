@@ -7,6 +7,7 @@
 #include "kit/DateCoding.h"
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
+#include "kit/Processors.h"
 #include "kit/WorkerPool.h"
 #include "ledger/JournalRanges.h"
 #include "ledger/LedgerRecords.h"
@@ -619,7 +620,10 @@ std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesyst
             counts[k] = place(read, places, entries);
         }
     };
-    const std::size_t readers = std::min(kMostReaders, ranges->size());
+    // One processor is left to the snapshot row's read, which opening waits for as well: where the
+    // process may run on few, more readers would only take turns with it.
+    const std::size_t readers =
+        std::min({kMostReaders, ranges->size(), std::max<std::size_t>(1, processorsAvailable() - 1)});
     WorkerPool::Group reading;
     // Told on every way out, so no reader waits for places that never come.
     struct TellOnLeaving {
