@@ -582,9 +582,8 @@ std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesyst
     constexpr std::size_t kFewestBytesPerEntry = 64;
     {
         auto size = lead->prepare("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()");
-        if (!size.step() || rowidSpan > static_cast<std::size_t>(std::max<std::int64_t>(0, size.columnInt(0))) /
-                                            kFewestBytesPerEntry)
-            return std::nullopt;
+        const std::int64_t bytes = size.step() ? size.columnInt(0) : 0;
+        if (bytes <= 0 || rowidSpan > static_cast<std::size_t>(bytes) / kFewestBytesPerEntry) return std::nullopt;
     }
     // Cut by rowid; each cut where the next entry's lines begin.
     const auto ranges = JournalRanges::evenly(*lead, *whole, rangeCount);
