@@ -3,6 +3,7 @@
 
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "kit/ThreadParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,17 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
     // Room for the records added while the book is open, as ofOldestFirst leaves.
     if (const std::size_t room = records.size() * 9 / 8 + 1024; records.capacity() < room) records.reserve(room);
     whole.records_ = std::move(records);
+    // Each part's records under the whole's numbers: worked out part by part, as the whole's
+    // tables grow in the parts' order, and put in the records afterwards, the parts at once.
+    struct Renumbering {
+        std::vector<std::uint32_t> category;
+        std::vector<std::uint32_t> currency;
+        std::vector<std::uint32_t> title;
+        std::vector<std::uint32_t> notes;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+    std::vector<Renumbering> renumberings(parts.size());
     std::size_t offset = 0;
     for (std::size_t at = 0; at < parts.size(); ++at) {
         CompactTransactions& part = parts[at];
@@ -130,16 +142,19 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
             for (std::size_t i = 0; i < spellings.size(); ++i) to[i] = numberOf(spellings[i], table, numbers);
             return to;
         };
-        const std::vector<std::uint32_t> category =
-            renumbered(part.categories_, whole.categories_, whole.categoryNumbers_);
-        const std::vector<std::uint32_t> currency =
-            renumbered(part.currencies_, whole.currencies_, whole.currencyNumbers_);
+        Renumbering& renumbering = renumberings[at];
+        std::vector<std::uint32_t>& category = renumbering.category;
+        std::vector<std::uint32_t>& currency = renumbering.currency;
+        category = renumbered(part.categories_, whole.categories_, whole.categoryNumbers_);
+        currency = renumbered(part.currencies_, whole.currencies_, whole.currencyNumbers_);
         if (whole.currencies_.size() > std::numeric_limits<std::uint16_t>::max() + std::size_t{1})
             throw std::length_error("CompactTransactions: too many currency codes");
-        std::vector<std::uint32_t> notes(part.foldedNotes_.size(), 0);  // number 0 stays no notes
+        std::vector<std::uint32_t>& notes = renumbering.notes;
+        notes.assign(part.foldedNotes_.size(), 0);  // number 0 stays no notes
         for (std::size_t i = 1; i < part.foldedNotes_.size(); ++i)
             notes[i] = numberOf(part.foldedNotes_[i], whole.foldedNotes_, whole.noteNumbers_);
-        std::vector<std::uint32_t> title(part.titles_.size());
+        std::vector<std::uint32_t>& title = renumbering.title;
+        title.resize(part.titles_.size());
         for (std::size_t i = 0; i < part.titles_.size(); ++i) {
             title[i] = numberOf(part.titles_[i], whole.titles_, whole.titleNumbers_);
             if (title[i] == whole.foldedTitles_.size()) {
@@ -152,17 +167,12 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
             into.expenses += from.expenses;
             into.earliest = std::min(into.earliest, from.earliest);
         }
-        auto moved = [&](CompactTransaction record) {
-            record.category = category[record.category];
-            record.currency = static_cast<std::uint16_t>(currency[record.currency]);
-            record.title = title[record.title];
-            record.notes = notes[record.notes];
-            return record;
-        };
         const std::size_t size = partSizes[at];
         if (offset + size > whole.records_.size())
             throw std::invalid_argument("CompactTransactions::joined: parts larger than the records");
-        for (std::size_t i = offset; i < offset + size; ++i) whole.records_[i] = moved(whole.records_[i]);
+        renumbering.offset = offset;
+        renumbering.size = size;
+        // Read by date alone, which renumbering leaves as it is.
         whole.byDate_.append(part.byDate_, offset, whole.dateKeys());
         // The sums and groups of the part, under the whole's numbers.
         auto addSums = [&](const std::unordered_map<std::uint64_t, CompactSum>& from,
@@ -199,6 +209,16 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
     }
     if (offset != whole.records_.size())
         throw std::invalid_argument("CompactTransactions::joined: records that no part holds");
+    runInParts(renumberings.size(), [&](std::size_t at) {
+        const Renumbering& renumbering = renumberings[at];
+        for (std::size_t i = renumbering.offset; i < renumbering.offset + renumbering.size; ++i) {
+            CompactTransaction& record = whole.records_[i];
+            record.category = renumbering.category[record.category];
+            record.currency = static_cast<std::uint16_t>(renumbering.currency[record.currency]);
+            record.title = renumbering.title[record.title];
+            record.notes = renumbering.notes[record.notes];
+        }
+    });
     return whole;
 }
 
