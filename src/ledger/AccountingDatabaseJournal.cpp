@@ -7,14 +7,17 @@
 #include "kit/DateCoding.h"
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
+#include "kit/Processors.h"
 #include "kit/WorkerPool.h"
 #include "ledger/JournalRanges.h"
 #include "ledger/LedgerRecords.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace vorstel {
@@ -260,6 +263,26 @@ std::string_view readLineRow(const SqliteStatement& row, ReadLine& line, std::op
     return entryId;
 }
 
+// One journal_lines row straight into `posting`, in the books' currency, as readLineRow and
+// postingOf make it without copying its texts on the way; gives the row's entry id text, valid
+// until the next step. `damage` says whether the line's id or direction does not read.
+std::string_view readPostingRow(const SqliteStatement& row, std::string_view currencyCode, JournalPosting& posting,
+                                bool& damage) {
+    const std::string_view idText = presentText(row, 0, "journal_lines.id");
+    const std::string_view entryId = presentText(row, 1, "journal_lines.entryId");
+    const std::string_view accountId = presentText(row, 2, "journal_lines.accountId");
+    const std::string_view accountName = presentText(row, 3, "journal_lines.accountName");
+    const std::string_view direction = presentText(row, 4, "journal_lines.direction");
+    const std::int64_t cents = presentInteger(row, 5, "journal_lines.amountCents");
+    const auto id = Uuid::parse(idText);
+    damage = !id || (direction != "debit" && direction != "credit");
+    if (damage) return entryId;
+    posting = JournalPosting(*id, accountId, accountName,
+                             direction == "debit" ? BalanceDirection::debit : BalanceDirection::credit,
+                             fromCents(cents), currencyCode);
+    return entryId;
+}
+
 // One journal_entries row, rowid first, into `entry`; gives the row's id text, valid until the next
 // step. Anything that does not read is damage.
 std::string_view readEntryRow(const SqliteStatement& row, ReadEntry& entry) {
@@ -455,47 +478,89 @@ struct Places {
     }
 };
 
-// Reads one range into its places in `entries`, in the read transaction `db` is in; the number of
-// entries placed, nothing when the range is not as the ledger writes it.
-std::optional<std::size_t> readRange(SqliteConnection& db, const JournalRange& range, const Places& places,
-                                     NewestFirst<JournalEntry>& entries, std::string_view currencyCode) {
+// One range as read, in storing order: each entry with its rowid.
+struct RangeRead {
+    std::vector<std::int64_t> rowids;
+    std::vector<JournalEntry> entries;
+};
+
+// Reads one range into `read` (emptied first), in the read transaction `db` is in; false when the
+// range is not as the ledger writes it.
+bool readRange(SqliteConnection& db, const JournalRange& range, RangeRead& read, std::string_view currencyCode) {
+    read.rowids.clear();
+    read.entries.clear();
     try {
         auto lines = lineRows(db, range);
         auto query = entryRows(db, range);
-        std::size_t placed = 0;
-        // The line read ahead, waiting for its entry.
-        ReadLine line;
-        std::optional<std::string> damage;
+        // The line read ahead, made a posting at once (its texts are SQLite's only until the next
+        // step), waiting for its entry.
+        JournalPosting line;
+        bool damage = false;
         std::string_view lineEntry;
         bool lineAhead = lines.step();
-        if (lineAhead) lineEntry = readLineRow(lines, line, damage);
+        if (lineAhead) lineEntry = readPostingRow(lines, currencyCode, line, damage);
         ReadEntry row;
         std::vector<JournalPosting> postings;
         while (query.step()) {
-            const std::size_t place = places.of(query.columnInt(0));
-            if (place == Places::kNowhere) return std::nullopt;
+            const std::int64_t rowid = query.columnInt(0);
             const std::string_view idText = readEntryRow(query, row);
-            if (!EntryName::isWrittenForm(idText)) return std::nullopt;
+            if (!EntryName::isWrittenForm(idText)) return false;
 
             // Gathered first, so the entry's own list is made at its size.
             postings.clear();
             while (lineAhead && lineEntry == idText) {
-                if (damage) return std::nullopt;
-                postings.push_back(postingOf(line, currencyCode));
+                if (damage) return false;
+                postings.push_back(std::move(line));
                 lineAhead = lines.step();
-                if (lineAhead) lineEntry = readLineRow(lines, line, damage);
+                if (lineAhead) lineEntry = readPostingRow(lines, currencyCode, line, damage);
             }
-            if (postings.empty()) return std::nullopt;  // lines stored apart, or none
-            entries[place] = entryOf(row, std::vector<JournalPosting>(std::make_move_iterator(postings.begin()),
-                                                                      std::make_move_iterator(postings.end())));
-            ++placed;
+            if (postings.empty()) return false;  // lines stored apart, or none
+            read.rowids.push_back(rowid);
+            read.entries.push_back(entryOf(row, std::vector<JournalPosting>(std::make_move_iterator(postings.begin()),
+                                                                            std::make_move_iterator(postings.end()))));
         }
-        if (lineAhead) return std::nullopt;  // a line of no entry in the range: stored apart
-        return placed;
+        return !lineAhead;  // a line of no entry in the range: stored apart
     } catch (const LedgerFailure&) {
-        return std::nullopt;  // read again on the reader connection, which says what is wrong
+        return false;  // read again on the reader connection, which says what is wrong
     }
 }
+
+// Puts a range as read into its places in `entries`; the number of entries placed, nothing when
+// an entry has no place.
+std::optional<std::size_t> place(RangeRead& read, const Places& places, NewestFirst<JournalEntry>& entries) {
+    for (std::size_t i = 0; i < read.entries.size(); ++i) {
+        const std::size_t at = places.of(read.rowids[i]);
+        if (at == Places::kNowhere) return std::nullopt;
+        entries[at] = std::move(read.entries[i]);
+    }
+    return read.entries.size();
+}
+
+// Whether the places are known, told once to every reader that waits for them.
+class PlacesKnown {
+public:
+    // Tells the waiting readers `known`; only the first call counts.
+    void tell(bool known) {
+        {
+            std::lock_guard lock(mutex_);
+            if (told_) return;
+            told_ = true;
+            known_ = known;
+        }
+        changed_.notify_all();
+    }
+    bool await() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return told_; });
+        return known_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool told_ = false;
+    bool known_ = false;
+};
 
 std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesystem::path& file,
                                                              std::string_view currencyCode, JournalOrder& order) {
@@ -505,63 +570,87 @@ std::optional<NewestFirst<JournalEntry>> readEntriesInRanges(const std::filesyst
     if (!whole) return std::nullopt;
     const std::int64_t firstEntry = whole->entriesFrom;
     const std::int64_t lastEntry = whole->entriesTo;
-    std::size_t entryCount = 0;
-    {
-        auto query = lead->prepare("SELECT count(*) FROM journal_entries");
-        if (!query.step()) return std::nullopt;
-        entryCount = static_cast<std::size_t>(query.columnInt(0));
-    }
-    const std::size_t rangeCount = std::min(kMostRanges, entryCount / kEntriesPerRange);
+    // Rowids as the ledger leaves them are one after another, so the span of rowids is the number
+    // of entries, counted exactly by the walk of the date index below (no count of its own, which
+    // reads the whole table once more).
+    const auto rowidSpan = static_cast<std::size_t>(static_cast<std::uint64_t>(lastEntry - firstEntry) + 1);
+    const std::size_t rangeCount = std::min(kMostRanges, rowidSpan / kEntriesPerRange);
     if (rangeCount == 0) return std::nullopt;
-    // Rowids as the ledger leaves them: one after another.
-    if (static_cast<std::uint64_t>(lastEntry - firstEntry) >= 2 * entryCount) return std::nullopt;
-
-    // The list the entries are put in is made meanwhile: on a large journal that takes a while.
-    NewestFirst<JournalEntry> entries;
-    WorkerPool::Group making;
-    making.run([&entries, entryCount] { entries = NewestFirst<JournalEntry>::ofSize(entryCount); });
-
-    // Newest first: the date index's order, as rowids.
-    Places places{firstEntry,
-                  std::vector<std::size_t>(static_cast<std::size_t>(lastEntry - firstEntry) + 1, Places::kNowhere)};
-    std::size_t position = 0;
+    // Every entry the ledger writes takes far more than this much of the file (its row and its
+    // index entries): a span past it holds gaps, and is read the other way before anything is
+    // made at its size.
+    constexpr std::size_t kFewestBytesPerEntry = 64;
     {
-        auto query = lead->prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
-        for (; query.step(); ++position) {
-            const auto at = static_cast<std::uint64_t>(query.columnInt(0) - firstEntry);
-            if (at >= places.byRowid.size()) return std::nullopt;
-            places.byRowid[at] = position;
-        }
+        auto size = lead->prepare("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()");
+        const std::int64_t bytes = size.step() ? size.columnInt(0) : 0;
+        if (bytes <= 0 || rowidSpan > static_cast<std::size_t>(bytes) / kFewestBytesPerEntry) return std::nullopt;
     }
-    if (position != entryCount) return std::nullopt;
-
     // Cut by rowid; each cut where the next entry's lines begin.
     const auto ranges = JournalRanges::evenly(*lead, *whole, rangeCount);
     if (!ranges || ranges->empty()) return std::nullopt;
 
-    // Every entry is put straight in its place in the list, which is not changed otherwise meanwhile:
-    // each place is written by one range only.
-    making.wait();
+    // The list the entries are put in is made meanwhile, at the span's size: on a large journal
+    // that takes a while.
+    NewestFirst<JournalEntry> entries;
+    WorkerPool::Group making;
+    making.run([&entries, rowidSpan] { entries = NewestFirst<JournalEntry>::ofSize(rowidSpan); });
+    Places places{firstEntry, std::vector<std::size_t>(rowidSpan, Places::kNowhere)};
+
+    // The readers start at once, while this connection walks the date index for each entry's
+    // place: each holds the range it read until the places are known, then puts each range it
+    // reads straight in its places in the list, which is not changed otherwise meanwhile (each
+    // place is written by one range only).
     std::vector<std::optional<std::size_t>> counts(ranges->size());
+    std::atomic<std::size_t> next{0};
+    PlacesKnown known;
+    auto readRanges = [&] {
+        std::unique_ptr<SqliteConnection> db;
+        try {
+            db = SqliteConnection::openReader(file);
+            db->execute("BEGIN");
+        } catch (const LedgerFailure&) {
+            return;  // the others take the ranges; one nobody read fails the read below
+        }
+        RangeRead read;
+        bool placing = false;
+        for (std::size_t k = next++; k < ranges->size(); k = next++) {
+            if (!readRange(*db, (*ranges)[k], read, currencyCode)) continue;
+            if (!placing && !(placing = known.await())) return;
+            counts[k] = place(read, places, entries);
+        }
+    };
+    // One processor is left to the snapshot row's read, which opening waits for as well: where the
+    // process may run on few, more readers would only take turns with it.
+    const std::size_t readers =
+        std::min({kMostReaders, ranges->size(), std::max<std::size_t>(1, processorsAvailable() - 1)});
+    WorkerPool::Group reading;
+    // Told on every way out, so no reader waits for places that never come.
+    struct TellOnLeaving {
+        PlacesKnown& known;
+        ~TellOnLeaving() { known.tell(false); }
+    } tellOnLeaving{known};
+    for (std::size_t reader = 1; reader < readers; ++reader) reading.run(readRanges);
+
+    // Newest first: the date index's order, as rowids.
+    std::size_t entryCount = 0;
     {
-        std::atomic<std::size_t> next{0};
-        auto readRanges = [&] {
-            std::unique_ptr<SqliteConnection> db;
-            try {
-                db = SqliteConnection::openReader(file);
-                db->execute("BEGIN");
-            } catch (const LedgerFailure&) {
-                return;  // the others take the ranges; one nobody read fails the read below
-            }
-            for (std::size_t k = next++; k < ranges->size(); k = next++)
-                counts[k] = readRange(*db, (*ranges)[k], places, entries, currencyCode);
-        };
-        const std::size_t readers = std::min(kMostReaders, ranges->size());
-        WorkerPool::Group reading;
-        for (std::size_t reader = 1; reader < readers; ++reader) reading.run(readRanges);
-        readRanges();
-        reading.wait();
+        auto query = lead->prepare("SELECT rowid FROM journal_entries ORDER BY date DESC, rowid DESC");
+        for (; query.step(); ++entryCount) {
+            const auto at = static_cast<std::uint64_t>(query.columnInt(0) - firstEntry);
+            if (at >= places.byRowid.size()) return std::nullopt;
+            places.byRowid[at] = entryCount;
+        }
     }
+    making.wait();
+    // Rowids with gaps (a file not as the ledger writes it): the list is made again at the count.
+    if (entryCount != rowidSpan) {
+        if (entryCount == 0 || rowidSpan >= 2 * entryCount) return std::nullopt;
+        entries = NewestFirst<JournalEntry>::ofSize(entryCount);
+    }
+    known.tell(true);
+    lead.reset();
+    readRanges();
+    reading.wait();
     std::size_t placed = 0;
     bool everyRange = true;
     for (const auto& count : counts) {

@@ -3,6 +3,7 @@
 
 #include "kit/Money.h"
 #include "kit/Text.h"
+#include "kit/ThreadParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,26 +29,31 @@ CompactTransactions::CompactTransactions() {
 }
 
 std::uint32_t CompactTransactions::numberOf(std::string_view spelling, std::vector<std::string>& table,
-                                            std::unordered_map<std::string, std::uint32_t>& numbers) {
-    std::string key(spelling);
-    if (const auto found = numbers.find(key); found != numbers.end()) return found->second;
+                                            SpellingNumbers& numbers) {
+    if (const auto found = numbers.find(spelling); found != numbers.end()) return found->second;
     const auto number = static_cast<std::uint32_t>(table.size());
-    table.push_back(key);
-    numbers.emplace(std::move(key), number);
+    table.emplace_back(spelling);
+    numbers.emplace(std::string(spelling), number);
     return number;
+}
+
+std::uint32_t CompactTransactions::numberOf(std::string_view spelling, std::vector<std::string>& table,
+                                            SpellingNumbers& numbers, std::uint32_t& last) {
+    if (last < table.size() && table[last] == spelling) return last;
+    return last = numberOf(spelling, table, numbers);
 }
 
 CompactTransaction CompactTransactions::compact(const Transaction& transaction) {
     CompactTransaction record;
     record.amount = transaction.amount;
     record.date = transaction.date;
-    record.category = numberOf(transaction.category, categories_, categoryNumbers_);
-    record.title = numberOf(transaction.title, titles_, titleNumbers_);
+    record.category = numberOf(transaction.category, categories_, categoryNumbers_, lastCategory_);
+    record.title = numberOf(transaction.title, titles_, titleNumbers_, lastTitle_);
     if (record.title == foldedTitles_.size()) {
         foldedTitles_.push_back(text::caseFolded(transaction.title));
         titleStats_.emplace_back();
     }
-    const std::uint32_t currency = numberOf(transaction.currencyCode, currencies_, currencyNumbers_);
+    const std::uint32_t currency = numberOf(transaction.currencyCode, currencies_, currencyNumbers_, lastCurrency_);
     if (currency > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("CompactTransactions: too many currency codes");
     record.currency = static_cast<std::uint16_t>(currency);
@@ -115,26 +121,40 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
     // Room for the records added while the book is open, as ofOldestFirst leaves.
     if (const std::size_t room = records.size() * 9 / 8 + 1024; records.capacity() < room) records.reserve(room);
     whole.records_ = std::move(records);
+    // Each part's records under the whole's numbers: worked out part by part, as the whole's
+    // tables grow in the parts' order, and put in the records afterwards, the parts at once.
+    struct Renumbering {
+        std::vector<std::uint32_t> category;
+        std::vector<std::uint32_t> currency;
+        std::vector<std::uint32_t> title;
+        std::vector<std::uint32_t> notes;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+    std::vector<Renumbering> renumberings(parts.size());
     std::size_t offset = 0;
     for (std::size_t at = 0; at < parts.size(); ++at) {
         CompactTransactions& part = parts[at];
         // Each part's numbers, as the whole's tables number the same spellings.
         auto renumbered = [](const std::vector<std::string>& spellings, std::vector<std::string>& table,
-                             std::unordered_map<std::string, std::uint32_t>& numbers) {
+                             SpellingNumbers& numbers) {
             std::vector<std::uint32_t> to(spellings.size());
             for (std::size_t i = 0; i < spellings.size(); ++i) to[i] = numberOf(spellings[i], table, numbers);
             return to;
         };
-        const std::vector<std::uint32_t> category =
-            renumbered(part.categories_, whole.categories_, whole.categoryNumbers_);
-        const std::vector<std::uint32_t> currency =
-            renumbered(part.currencies_, whole.currencies_, whole.currencyNumbers_);
+        Renumbering& renumbering = renumberings[at];
+        std::vector<std::uint32_t>& category = renumbering.category;
+        std::vector<std::uint32_t>& currency = renumbering.currency;
+        category = renumbered(part.categories_, whole.categories_, whole.categoryNumbers_);
+        currency = renumbered(part.currencies_, whole.currencies_, whole.currencyNumbers_);
         if (whole.currencies_.size() > std::numeric_limits<std::uint16_t>::max() + std::size_t{1})
             throw std::length_error("CompactTransactions: too many currency codes");
-        std::vector<std::uint32_t> notes(part.foldedNotes_.size(), 0);  // number 0 stays no notes
+        std::vector<std::uint32_t>& notes = renumbering.notes;
+        notes.assign(part.foldedNotes_.size(), 0);  // number 0 stays no notes
         for (std::size_t i = 1; i < part.foldedNotes_.size(); ++i)
             notes[i] = numberOf(part.foldedNotes_[i], whole.foldedNotes_, whole.noteNumbers_);
-        std::vector<std::uint32_t> title(part.titles_.size());
+        std::vector<std::uint32_t>& title = renumbering.title;
+        title.resize(part.titles_.size());
         for (std::size_t i = 0; i < part.titles_.size(); ++i) {
             title[i] = numberOf(part.titles_[i], whole.titles_, whole.titleNumbers_);
             if (title[i] == whole.foldedTitles_.size()) {
@@ -147,17 +167,12 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
             into.expenses += from.expenses;
             into.earliest = std::min(into.earliest, from.earliest);
         }
-        auto moved = [&](CompactTransaction record) {
-            record.category = category[record.category];
-            record.currency = static_cast<std::uint16_t>(currency[record.currency]);
-            record.title = title[record.title];
-            record.notes = notes[record.notes];
-            return record;
-        };
         const std::size_t size = partSizes[at];
         if (offset + size > whole.records_.size())
             throw std::invalid_argument("CompactTransactions::joined: parts larger than the records");
-        for (std::size_t i = offset; i < offset + size; ++i) whole.records_[i] = moved(whole.records_[i]);
+        renumbering.offset = offset;
+        renumbering.size = size;
+        // Read by date alone, which renumbering leaves as it is.
         whole.byDate_.append(part.byDate_, offset, whole.dateKeys());
         // The sums and groups of the part, under the whole's numbers.
         auto addSums = [&](const std::unordered_map<std::uint64_t, CompactSum>& from,
@@ -194,6 +209,16 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
     }
     if (offset != whole.records_.size())
         throw std::invalid_argument("CompactTransactions::joined: records that no part holds");
+    runInParts(renumberings.size(), [&](std::size_t at) {
+        const Renumbering& renumbering = renumberings[at];
+        for (std::size_t i = renumbering.offset; i < renumbering.offset + renumbering.size; ++i) {
+            CompactTransaction& record = whole.records_[i];
+            record.category = renumbering.category[record.category];
+            record.currency = static_cast<std::uint16_t>(renumbering.currency[record.currency]);
+            record.title = renumbering.title[record.title];
+            record.notes = renumbering.notes[record.notes];
+        }
+    });
     return whole;
 }
 

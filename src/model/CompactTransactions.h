@@ -387,18 +387,33 @@ private:
 
     // The record at entry `i` of a part as a sum of one, moved by `direction`.
     CompactSum sumOfOne(const RecordsByDate::Part& part, std::size_t i, int direction) const;
-    static std::uint32_t numberOf(std::string_view spelling, std::vector<std::string>& table,
-                                  std::unordered_map<std::string, std::uint32_t>& numbers);
+    // Numbers by spelling, looked up by any text without a copy of it.
+    struct SpellingHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view spelling) const noexcept {
+            return std::hash<std::string_view>{}(spelling);
+        }
+    };
+    using SpellingNumbers = std::unordered_map<std::string, std::uint32_t, SpellingHash, std::equal_to<>>;
+    static std::uint32_t numberOf(std::string_view spelling, std::vector<std::string>& table, SpellingNumbers& numbers);
+    // The same, asked first of the number `last` gave (records in a row often share a spelling),
+    // which then holds the number given.
+    static std::uint32_t numberOf(std::string_view spelling, std::vector<std::string>& table, SpellingNumbers& numbers,
+                                  std::uint32_t& last);
 
     std::vector<CompactTransaction> records_;  // oldest first, removed ones among them
     std::vector<std::size_t> removed_;         // where the removed ones lie in records_, ascending
     std::vector<std::string> categories_;
-    std::unordered_map<std::string, std::uint32_t> categoryNumbers_;
+    SpellingNumbers categoryNumbers_;
     std::vector<std::string> currencies_;
-    std::unordered_map<std::string, std::uint32_t> currencyNumbers_;
+    SpellingNumbers currencyNumbers_;
     std::vector<std::string> titles_;
     std::vector<std::string> foldedTitles_;
-    std::unordered_map<std::string, std::uint32_t> titleNumbers_;
+    SpellingNumbers titleNumbers_;
+    // The numbers the last record was given (numberOf's `last`).
+    std::uint32_t lastCategory_ = 0;
+    std::uint32_t lastCurrency_ = 0;
+    std::uint32_t lastTitle_ = 0;
 
     std::unordered_map<std::uint64_t, CompactSum> sums_;  // by kind (sumKey)
     std::map<std::int32_t, std::unordered_map<std::uint64_t, CompactSum>> months_;
@@ -412,7 +427,7 @@ private:
     mutable std::vector<TitleStats> titleStats_;  // by title number
     mutable std::size_t staleTitles_ = 0;
     std::vector<std::string> foldedNotes_;
-    std::unordered_map<std::string, std::uint32_t> noteNumbers_;  // by the folded text
+    SpellingNumbers noteNumbers_;  // by the folded text
     // The records of each title, category and note, kept together so a search reads them in a run.
     struct TextGroup {
         std::uint32_t title = 0;

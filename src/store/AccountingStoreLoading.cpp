@@ -188,6 +188,8 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     decoding.run([&decodedRow, &decode] { decodedRow = decode(); });
 
     JournalOrder order;
+    // Made of the journal once it is read; waited for before the books are handed on.
+    WorkerPool::Group indexing;
     auto stored = db.fetchJournal(currencyCode, order);
     if (stored) {
         books.journal = std::move(stored).value();
@@ -195,12 +197,11 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
         if (!order.places.empty())
             books.openedJournal = std::make_shared<const OpenedJournal>(OpenedJournal{books.journal, std::move(order)});
         // While the snapshot row is still being read on large books: what the store makes of the
-        // journal when it takes it, side by side.
+        // journal when it takes it, side by side on workers, while this thread waits for the row
+        // and checks the chain's newest links against the journal (each only reads it).
         if (books.journal.size() >= kJournalMadeWhileReading) {
-            WorkerPool::Group indexing;
             indexing.run([&books] { books.journalSlots = SlotIndex::of(books.journal); });
-            books.journalTotals = JournalTotals::of(books.journal);
-            indexing.wait();
+            indexing.run([&books] { books.journalTotals = JournalTotals::of(books.journal); });
         }
     } else {
         books.journalError = stored.error();
@@ -228,6 +229,7 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     books.deferredLinks = opening.deferredLinks;
     books.verifiedChain = opening.verified;
 
+    indexing.wait();
     decoding.wait();
     std::optional<Decoded> decoded = std::move(decodedRow);
     // The row came whole once but not when read again to learn why it did not decode.

@@ -179,6 +179,24 @@ TEST_F(LargeJournalRead, DamagedOrRearrangedRowsReadAsTheReaderConnectionReadsTh
          entry + "('11111111-2222-3333-4444-555555555555', '2026-01-01 00:00:00.000', 'x', 0, 0, 1, "
                  "'2026-01-01 00:00:00.000')",
          false},
+        // Rowids with a gap: the ranges' list is made at the span of rowids, and again at the count.
+        {"an entry stored after a gap in the rowids",
+         "INSERT INTO journal_entries (rowid, id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+         "createdAt) SELECT max(rowid) + 3000, '11111111-2222-3333-4444-555555555555', '2026-01-01 00:00:00.000', "
+         "'x', 7, 7, 1, '2026-01-01 00:00:00.000' FROM journal_entries;" +
+             line +
+             "('AAAAAAAA-0000-0000-0000-000000000003', '11111111-2222-3333-4444-555555555555', '1010', "
+             "'Cash', 'debit', 7)",
+         false},
+        // A span of rowids no file of this size could hold is never made into a list.
+        {"an entry stored at a rowid far past the others",
+         "INSERT INTO journal_entries (rowid, id, date, memo, totalDebitsCents, totalCreditsCents, isBalanced, "
+         "createdAt) VALUES (4000000000000000000, '11111111-2222-3333-4444-555555555555', "
+         "'2026-01-01 00:00:00.000', 'x', 7, 7, 1, '2026-01-01 00:00:00.000');" +
+             line +
+             "('AAAAAAAA-0000-0000-0000-000000000003', '11111111-2222-3333-4444-555555555555', '1010', "
+             "'Cash', 'debit', 7)",
+         false},
         {"an entry id in lower case",
          entry +
              "('abcdef00-2222-3333-4444-555555555555', '2026-01-01 00:00:00.000', 'x', 5, 5, 1, "
