@@ -25,8 +25,10 @@ constexpr sqlite3_int64 kMostGathered = 120 * 1024;
 // to be synced as they go (far above SQLite's own).
 constexpr int kGatherControl = 0x56540001;
 constexpr int kPaceControl = 0x56540002;
-// Room past a log's end is written this much at a time (extendLog).
+// Room past a log's end is written this much at a time (extendLog), and synced after each this
+// much: a commit's sync that comes while room is being written carries at most that much of it.
 constexpr std::int64_t kRoomStepBytes = 64 * 1024;
+constexpr std::int64_t kRoomSyncBytes = 256 * 1024;
 
 // The system's own layer, found when this one is registered.
 sqlite3_vfs* systemLayer = nullptr;
@@ -348,22 +350,32 @@ std::optional<std::string> extendLog(const std::filesystem::path& log, std::int6
         ~Closer() { ::close(file); }
     } closer{file};
     static const std::vector<char> zeros(kRoomStepBytes, 0);
-    bool wrote = false;
-    for (;;) {
-        // A step at a time, each from the end the file has then: a log write waits for one step
-        // at most, and whatever a commit wrote meanwhile is past where the next step begins.
-        std::lock_guard lock(logExtentMutex());
-        struct stat status {};
-        if (::fstat(file, &status) != 0) return std::string("cannot size ") + log.string() + ": " + std::strerror(errno);
-        if (status.st_size >= bytes) break;
-        const auto length = static_cast<std::size_t>(std::min<std::int64_t>(bytes - status.st_size, kRoomStepBytes));
-        const ssize_t written = ::pwrite(file, zeros.data(), length, status.st_size);
-        if (written <= 0) return std::string("cannot write ") + log.string() + ": " + std::strerror(errno);
-        wrote = true;
-    }
-    if (wrote && ::fdatasync(file) != 0)
+    const auto sync = [&]() -> std::optional<std::string> {
+        if (::fdatasync(file) == 0) return std::nullopt;
         return std::string("cannot sync ") + log.string() + ": " + std::strerror(errno);
-    return std::nullopt;
+    };
+    std::int64_t unsynced = 0;
+    for (;;) {
+        {
+            // A step at a time, each from the end the file has then: a log write waits for one
+            // step at most, and whatever a commit wrote meanwhile is past where the next one begins.
+            std::lock_guard lock(logExtentMutex());
+            struct stat status {};
+            if (::fstat(file, &status) != 0)
+                return std::string("cannot size ") + log.string() + ": " + std::strerror(errno);
+            if (status.st_size >= bytes) break;
+            const auto length =
+                static_cast<std::size_t>(std::min<std::int64_t>(bytes - status.st_size, kRoomStepBytes));
+            const ssize_t written = ::pwrite(file, zeros.data(), length, status.st_size);
+            if (written <= 0) return std::string("cannot write ") + log.string() + ": " + std::strerror(errno);
+            unsynced += written;
+        }
+        if (unsynced >= kRoomSyncBytes) {
+            if (auto failed = sync()) return failed;
+            unsynced = 0;
+        }
+    }
+    return unsynced > 0 ? sync() : std::nullopt;
 }
 
 std::uint64_t syncNanosecondsOnThisThread() { return syncedNanoseconds; }

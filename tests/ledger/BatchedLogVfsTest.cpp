@@ -210,7 +210,9 @@ TEST(BatchedLogVfs, RoomPastTheLogsEndIsNeverReadAsFramesAfterACrash) {
 
 TEST(BatchedLogVfs, RoomWrittenWhileAnotherThreadCommitsNeverLandsOnAFrame) {
     RowsInALog books;
-    const auto& [folder, file, log, writer] = books;
+    const auto& file = books.file;
+    const std::string log = books.log;
+    const auto& writer = books.writer;
     // Room is written a little past the log's end over and over, so its steps keep meeting the
     // commits' frames at the end of the file.
     std::atomic<bool> committing{true};
