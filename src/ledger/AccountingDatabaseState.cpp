@@ -330,9 +330,10 @@ void AccountingDatabase::askForLogRoom() {
         return;
     if (logRoomAsked_.exchange(true)) return;
     logRoomWork_->run([this] {
-        logRoomAsked_ = false;
         // From the end the latest commit left, which may be further on than when this was asked.
+        // The commits meanwhile ask for nothing more: each would add a sync of its own few pages.
         keepLogRoom(logEnd_ + kLogRoomBytes);
+        logRoomAsked_ = false;
     });
 }
 

@@ -148,11 +148,10 @@ TEST(StateLogSize, RecordingsThatUseUpTheRoomHaveMoreWrittenAheadAndACrashKeepsE
     // (each writes a few pages: its rows, their indexes), with no save to start the log again.
     const std::string memo(3000, 'm');
     int recorded = 0;
-    const auto lengthened = [&] {
-        return sizeOf(files.log) > room;
-    };
+    const auto lengthened = [&] { return sizeOf(files.log) > room; };
     for (; recorded < 2000 && !lengthened(); ++recorded)
-        ASSERT_TRUE(files.books->saveJournalEntry(testing::balancedEntry(10 + recorded, testing::sampleDate(), memo)).ok());
+        ASSERT_TRUE(
+            files.books->saveJournalEntry(testing::balancedEntry(10 + recorded, testing::sampleDate(), memo)).ok());
     ASSERT_TRUE(lengthened()) << "the log was never lengthened";
     // The room comes from the worker, ahead of the log's end: the log gets far longer than the
     // recordings wrote.
@@ -162,7 +161,8 @@ TEST(StateLogSize, RecordingsThatUseUpTheRoomHaveMoreWrittenAheadAndACrashKeepsE
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(sizeOf(files.log), withRoom);
     for (int i = 0; i < 5; ++i, ++recorded)
-        ASSERT_TRUE(files.books->saveJournalEntry(testing::balancedEntry(10 + recorded, testing::sampleDate(), memo)).ok());
+        ASSERT_TRUE(
+            files.books->saveJournalEntry(testing::balancedEntry(10 + recorded, testing::sampleDate(), memo)).ok());
 
     // Killed now: the copy of the file and its log opens with every recorded entry and no other.
     testing::TempFolder crashed{"vorstel-log-crash"};
