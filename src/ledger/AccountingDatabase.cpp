@@ -173,6 +173,7 @@ AccountingDatabase::~AccountingDatabase() {
     }
     structureCheckGoesOn_.notify_all();
     structureCheck_.reset();
+    logRoomWork_.reset();
     // A file not found whole keeps what was committed meanwhile in the log, out of the file.
     if (checkpointsHeld()) setCheckpointOnClose(false);
 }
@@ -348,7 +349,12 @@ bool AccountingDatabase::checkOwnership(const LedgerFileOptions& options) {
         writer_->execute(options.normalSynchronous ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
         normalSynchronous_ = options.normalSynchronous;
         // Each commit is synced, which is where its gathered log writes go out.
-        if (!options.normalSynchronous) BatchedLogVfs::gatherLogWrites(writer_->handle());
+        if (!options.normalSynchronous && BatchedLogVfs::gatherLogWrites(writer_->handle())) {
+            // Such a log is kept in room written ahead of its commits.
+            auto pageSize = writer_->prepare("PRAGMA page_size");
+            if (pageSize.step()) logFrameBytes_ = pageSize.columnInt(0) + kLogFrameHeaderBytes;
+            logRoomWork_ = std::make_unique<WorkerPool::Group>();
+        }
         sqlite3_wal_hook(writer_->handle(), &AccountingDatabase::afterCommit, this);
     } catch (const LedgerFailure& failure) {
         log::error(kAccountingDatabaseArea, "Could not open the ledger: {}", failure.what());

@@ -429,14 +429,15 @@ public:
     // pages or more is in the file it is cut back to nothing, so it does not keep the size of the
     // largest write; a shorter one keeps its room (cutting it back would hold up recordings).
     static constexpr int kLongLogFrames = 16384;
-    // After each save the log is given room written ahead: when it is shorter than kLogRoomBytes,
-    // zeros are written after its end and made durable, on the save's thread. A recording's commit
-    // then overwrites blocks the disk already holds, and its sync carries no change of the file's
-    // size. Past the last valid frame the log's own checks make anything read as its end, so the
-    // zeros are never taken for a commit.
+    // The log is kept in room written ahead (BatchedLogVfs::extendLog): after each save it is made
+    // at least kLogRoomBytes long, on the save's thread, and whenever a commit leaves less than
+    // kLogRoomAheadBytes of room past the log's end, a worker makes it kLogRoomBytes longer than
+    // that end, beside the writer and without holding it. A recording's commit then overwrites
+    // blocks the disk already holds, and its sync carries no change of the file's size. Past the
+    // last valid frame the log's own checks make anything read as its end, so the zeros are never
+    // taken for a commit.
     static constexpr std::int64_t kLogRoomBytes = 4 * 1024 * 1024;
-    // The room is written this much at a time, each step in a write of its own.
-    static constexpr std::int64_t kLogRoomStepBytes = 512 * 1024;
+    static constexpr std::int64_t kLogRoomAheadBytes = 2 * 1024 * 1024;
     Result<void, LedgerStorageError> persistState(std::string_view snapshot, const NewestFirst<JournalEntry>& entries);
     // The snapshot, put together from its pieces (or as an earlier book stored it whole). Nothing
     // when there is no row; a corruptRow error when the row lists pieces that are missing or of
@@ -527,9 +528,13 @@ private:
     // waiting for no writer or reader, then cuts a long log back when all of it was moved (file
     // books only). A failure is only logged.
     void checkpointLog();
-    // The room above, made under the writer (so no commit appends meanwhile); nothing for books in
-    // memory or read-only. Failures are logged: the log then grows as commits append.
-    void keepLogRoom();
+    // Makes the log at least `bytes` long with room written ahead (above), without the writer;
+    // nothing for books in memory, read-only or closing. Failures are logged: the log then grows
+    // as commits append.
+    void keepLogRoom(std::int64_t bytes);
+    // Hands the room past the log's end as the last commit left it to the worker, unless it is
+    // already asked for (afterCommit, under writerMutex_).
+    void askForLogRoom();
     // SQLite's call after each commit of the writer (installed in place of its own checkpoint).
     static int afterCommit(void* books, sqlite3* db, const char* schema, int frames);
     // Moves a "proposed" row to the decision, inside the caller's write transaction.
@@ -688,6 +693,21 @@ private:
     // The saves' own connection (file books): it finds a save's new entries before the write and
     // moves the log after it. Guarded by saveMutex_; opened at the first use, again after a failure.
     std::unique_ptr<SqliteConnection> saveConnection_;
+    // The log's room kept ahead (keepLogRoom): the size of a log frame (0: no room is kept, for
+    // books in memory or not synced on every commit; set at opening), where the last commit left
+    // the log's end, how long the log is known to be with durable room, and whether the worker was
+    // asked for more. logRoomMutex_ orders the worker's room with a save's room and its cut of a
+    // long log.
+    static constexpr std::int64_t kLogHeaderBytes = 32;       // the log's own header
+    static constexpr std::int64_t kLogFrameHeaderBytes = 24;  // each frame's, before its page
+    std::int64_t logFrameBytes_ = 0;
+    std::atomic<std::int64_t> logEnd_{0};
+    std::atomic<std::int64_t> logRoomEnd_{0};
+    std::atomic<bool> logRoomAsked_{false};
+    std::mutex logRoomMutex_;
+    // The worker's room, handed in under writerMutex_ and waited for by a save before it moves the
+    // log; ended first when the books close, with the structure check.
+    std::unique_ptr<WorkerPool::Group> logRoomWork_;
     // The structure check aside; ended first when the books close.
     std::unique_ptr<WorkerPool::Group> structureCheck_;
 };

@@ -285,6 +285,8 @@ void AccountingDatabase::checkpointLog() {
             "The write-ahead log is kept out of the books while their file is checked or after it was found damaged");
         return;
     }
+    // Room the worker is still writing is written before the log is moved or cut.
+    if (logRoomWork_) logRoomWork_->wait();
     std::lock_guard lock(saveMutex_);
     try {
         SqliteConnection& db = saveConnection();
@@ -302,58 +304,51 @@ void AccountingDatabase::checkpointLog() {
         // back to nothing, so the file beside the books does not keep the size of the largest
         // write; that holds other writes up for the cut, a fraction of a second.
         if (frames >= kLongLogFrames) {
+            std::lock_guard room(logRoomMutex_);
             const int cut =
                 sqlite3_wal_checkpoint_v2(db.handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             if (cut != SQLITE_OK)
                 log::info("[AccountingDatabase]", "The write-ahead log was not cut back: {}", sqlite3_errstr(cut));
+            else logEnd_ = logRoomEnd_ = 0;
         }
     } catch (const LedgerFailure& failure) {
         log::warning("[AccountingDatabase]", "The write-ahead log was not moved into the books: {}", failure.what());
         saveConnection_.reset();  // opened again by the next save
         return;
     }
-    keepLogRoom();
+    // The next commit starts the log again from its beginning, into this room.
+    keepLogRoom(kLogRoomBytes);
 }
 
-void AccountingDatabase::keepLogRoom() {
-    if (isInMemory() || requireWritable()) return;
-    // A step at a time, each in a write of its own: a recording waits for one step's write and
-    // sync at most, never for the whole room. Each step starts at the log's end as it is then, so
-    // a commit between two steps is never written over.
-    for (bool roomLeft = true; roomLeft;) {
-        roomLeft = false;
-        auto kept = write<void>([&](SqliteConnection& db) {
-            keepChainTip(db);
-            // The writer's own handle on the log, open while its transaction is.
-            sqlite3_file* log = nullptr;
-            if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
-                log == nullptr || log->pMethods == nullptr)
-                return;
-            sqlite3_int64 size = 0;
-            if (int rc = log->pMethods->xFileSize(log, &size); rc != SQLITE_OK) db.fail(rc);
-            if (size >= kLogRoomBytes) return;
-            static const std::vector<char> zeros(64 * 1024, 0);
-            const sqlite3_int64 end = std::min<sqlite3_int64>(kLogRoomBytes, size + kLogRoomStepBytes);
-            for (sqlite3_int64 at = size; at < end;) {
-                const auto length = static_cast<int>(std::min<sqlite3_int64>(end - at, zeros.size()));
-                if (int rc = log->pMethods->xWrite(log, zeros.data(), length, at); rc != SQLITE_OK) db.fail(rc);
-                at += length;
-            }
-            if (int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL); rc != SQLITE_OK) db.fail(rc);
-            roomLeft = end < kLogRoomBytes;
-        });
-        if (!kept) {
-            log::info("[AccountingDatabase]", "The write-ahead log was not given room ahead: {}",
-                      kept.error().description());
-            return;
-        }
+void AccountingDatabase::keepLogRoom(std::int64_t bytes) {
+    if (logFrameBytes_ == 0 || closing_.load(std::memory_order_acquire) || requireWritable()) return;
+    std::lock_guard lock(logRoomMutex_);
+    if (logRoomEnd_ >= bytes) return;
+    if (auto failed = BatchedLogVfs::extendLog(writer_->path().string() + "-wal", bytes)) {
+        log::info("[AccountingDatabase]", "The write-ahead log was not given room ahead: {}", *failed);
+        return;
     }
+    logRoomEnd_ = bytes;
+}
+
+void AccountingDatabase::askForLogRoom() {
+    if (!logRoomWork_ || closing_.load(std::memory_order_acquire) || logRoomEnd_ - logEnd_ >= kLogRoomAheadBytes)
+        return;
+    if (logRoomAsked_.exchange(true)) return;
+    logRoomWork_->run([this] {
+        // From the end the latest commit left, which may be further on than when this was asked.
+        // The commits meanwhile ask for nothing more: each would add a sync of its own few pages.
+        keepLogRoom(logEnd_ + kLogRoomBytes);
+        logRoomAsked_ = false;
+    });
 }
 
 int AccountingDatabase::afterCommit(void* books, sqlite3* db, const char* schema, int frames) {
-    const auto& database = *static_cast<AccountingDatabase*>(books);
+    auto& database = *static_cast<AccountingDatabase*>(books);
     if (frames >= kLongLogFrames && database.savesUnderWay_ == 0 && !database.checkpointsHeld())
         sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    database.logEnd_ = kLogHeaderBytes + frames * database.logFrameBytes_;
+    database.askForLogRoom();
     return SQLITE_OK;
 }
 

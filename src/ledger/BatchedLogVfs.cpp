@@ -1,10 +1,17 @@
 #include "ledger/BatchedLogVfs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace vorstel::BatchedLogVfs {
 
@@ -18,6 +25,10 @@ constexpr sqlite3_int64 kMostGathered = 120 * 1024;
 // to be synced as they go (far above SQLite's own).
 constexpr int kGatherControl = 0x56540001;
 constexpr int kPaceControl = 0x56540002;
+// Room past a log's end is written this much at a time (extendLog), and synced after each this
+// much: a commit's sync that comes while room is being written carries at most that much of it.
+constexpr std::int64_t kRoomStepBytes = 64 * 1024;
+constexpr std::int64_t kRoomSyncBytes = 256 * 1024;
 
 // The system's own layer, found when this one is registered.
 sqlite3_vfs* systemLayer = nullptr;
@@ -41,11 +52,24 @@ struct File {
 
 File* fileOf(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
 
+// Every write and cut of any log, and each step of room written past a log's end (extendLog),
+// happen under this lock: room is only ever written past the end the file has at that moment, so
+// it can never land on a frame, whichever connection or thread wrote the frame.
+std::mutex& logExtentMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+int logWrite(File* file, const void* bytes, int amount, sqlite3_int64 offset) {
+    std::lock_guard lock(logExtentMutex());
+    return file->real->pMethods->xWrite(file->real, bytes, amount, offset);
+}
+
 int writeOut(File* file) {
     if (file == nullptr || file->gatheredLength == 0) return SQLITE_OK;
     const auto length = static_cast<int>(file->gatheredLength);
     file->gatheredLength = 0;
-    return file->real->pMethods->xWrite(file->real, file->gathered, length, file->gatheredFrom);
+    return logWrite(file, file->gathered, length, file->gatheredFrom);
 }
 
 int fileClose(sqlite3_file* handle) {
@@ -94,16 +118,16 @@ int pacedWrite(File* file, const void* bytes, int amount, sqlite3_int64 offset) 
 int fileWrite(sqlite3_file* handle, const void* bytes, int amount, sqlite3_int64 offset) {
     File* file = fileOf(handle);
     if (!file->isLog && file->paceBytes > 0) return pacedWrite(file, bytes, amount, offset);
-    if (!file->isLog || file->books == nullptr || !file->books->gather)
-        return file->real->pMethods->xWrite(file->real, bytes, amount, offset);
+    if (!file->isLog) return file->real->pMethods->xWrite(file->real, bytes, amount, offset);
+    if (file->books == nullptr || !file->books->gather) return logWrite(file, bytes, amount, offset);
     const bool follows = file->gatheredLength > 0 && offset == file->gatheredFrom + file->gatheredLength;
     if (!follows || file->gatheredLength + amount > kMostGathered) {
         if (int rc = writeOut(file); rc != SQLITE_OK) return rc;
     }
-    if (amount > kMostGathered) return file->real->pMethods->xWrite(file->real, bytes, amount, offset);
+    if (amount > kMostGathered) return logWrite(file, bytes, amount, offset);
     if (file->gathered == nullptr) {
         file->gathered = static_cast<char*>(std::malloc(kMostGathered));
-        if (file->gathered == nullptr) return file->real->pMethods->xWrite(file->real, bytes, amount, offset);
+        if (file->gathered == nullptr) return logWrite(file, bytes, amount, offset);
     }
     if (file->gatheredLength == 0) file->gatheredFrom = offset;
     std::memcpy(file->gathered + file->gatheredLength, bytes, static_cast<std::size_t>(amount));
@@ -114,6 +138,8 @@ int fileWrite(sqlite3_file* handle, const void* bytes, int amount, sqlite3_int64
 int fileTruncate(sqlite3_file* handle, sqlite3_int64 size) {
     File* file = fileOf(handle);
     if (int rc = writeOut(file); rc != SQLITE_OK) return rc;
+    if (!file->isLog) return file->real->pMethods->xTruncate(file->real, size);
+    std::lock_guard lock(logExtentMutex());
     return file->real->pMethods->xTruncate(file->real, size);
 }
 
@@ -314,6 +340,42 @@ bool gatherLogWrites(sqlite3* connection) {
 bool paceBooksWrites(sqlite3* connection, std::int64_t bytesBetweenSyncs) {
     sqlite3_int64 bytes = bytesBetweenSyncs;
     return sqlite3_file_control(connection, "main", kPaceControl, &bytes) == SQLITE_OK;
+}
+
+std::optional<std::string> extendLog(const std::filesystem::path& log, std::int64_t bytes) {
+    const int file = ::open(log.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0) return std::string("cannot open ") + log.string() + ": " + std::strerror(errno);
+    struct Closer {
+        int file;
+        ~Closer() { ::close(file); }
+    } closer{file};
+    static const std::vector<char> zeros(kRoomStepBytes, 0);
+    const auto sync = [&]() -> std::optional<std::string> {
+        if (::fdatasync(file) == 0) return std::nullopt;
+        return std::string("cannot sync ") + log.string() + ": " + std::strerror(errno);
+    };
+    std::int64_t unsynced = 0;
+    for (;;) {
+        {
+            // A step at a time, each from the end the file has then: a log write waits for one
+            // step at most, and whatever a commit wrote meanwhile is past where the next one begins.
+            std::lock_guard lock(logExtentMutex());
+            struct stat status {};
+            if (::fstat(file, &status) != 0)
+                return std::string("cannot size ") + log.string() + ": " + std::strerror(errno);
+            if (status.st_size >= bytes) break;
+            const auto length =
+                static_cast<std::size_t>(std::min<std::int64_t>(bytes - status.st_size, kRoomStepBytes));
+            const ssize_t written = ::pwrite(file, zeros.data(), length, status.st_size);
+            if (written <= 0) return std::string("cannot write ") + log.string() + ": " + std::strerror(errno);
+            unsynced += written;
+        }
+        if (unsynced >= kRoomSyncBytes) {
+            if (auto failed = sync()) return failed;
+            unsynced = 0;
+        }
+    }
+    return unsynced > 0 ? sync() : std::nullopt;
 }
 
 std::uint64_t syncNanosecondsOnThisThread() { return syncedNanoseconds; }

@@ -17,10 +17,21 @@
 // bytes as they go, not only where SQLite syncs them: the connection that moves the log into the
 // file asks for it, so the disk never has a whole checkpoint waiting ahead of a commit's sync.
 //
+// With extendLog, a log is given room past its end from any thread, beside the connection that
+// writes it: zeros are written after the file's end and made durable, so the commits after it
+// overwrite blocks the disk already holds and their syncs carry no change of the file's size or
+// layout. Every log write of the layer and every step of that room are ordered under one lock, and
+// a step only ever writes past the end the file has at that moment, so room never lands on a frame.
+// Past the last valid frame the log's own checks read anything as its end: the zeros are never
+// taken for a commit, before or after a crash.
+//
 // Thread-safety: the layer is registered once, from any thread. Each file belongs to its
-// connection, which one thread uses at a time.
+// connection, which one thread uses at a time; extendLog may be called on any thread.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 struct sqlite3;
 
@@ -40,6 +51,11 @@ bool gatherLogWrites(sqlite3* connection);
 // wait for such waiting writes (the file system may write them out first, and the disk takes them
 // in order), however few pages the commit wrote itself.
 bool paceBooksWrites(sqlite3* connection, std::int64_t bytesBetweenSyncs);
+
+// Makes the log file at `log` at least `bytes` long, writing zeros after its end (a step at a time,
+// each from the end as it is then) and syncing them; a file already as long is left as it is. Why
+// not, when it failed: the room then is whatever was written, and commits grow the file as before.
+std::optional<std::string> extendLog(const std::filesystem::path& log, std::int64_t bytes);
 
 // The time this thread has spent so far syncing files opened through this layer (writing out what
 // was gathered, then the system's sync), so a recording can be set beside its commit's own sync.

@@ -2,6 +2,8 @@
 // others at once (even without a sync, which the books never go without), and a transaction too
 // large for memory reads back what it wrote, before and after its commit. A connection that paces
 // its writes to the books file syncs them as a checkpoint copies the log in, not only at its end.
+// Room written past a log's end, from any thread, is never read as frames (before or after a crash)
+// and never lands on one.
 
 #include "ledger/BatchedLogVfs.h"
 #include "ledger/SqliteConnection.h"
@@ -11,7 +13,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorstel {
@@ -121,6 +126,124 @@ TEST(BatchedLogVfs, APacedCheckpointSyncsTheBooksFileAsItCopiesTheLogIn) {
     }
     EXPECT_GE(syncs[0], 4 * 1024 * 1024 / kPace);
     EXPECT_EQ(syncs[1], 2U);
+}
+
+std::uintmax_t bytesOf(const std::filesystem::path& file) { return std::filesystem::file_size(file); }
+
+// The books and their log as a process killed now would leave them, opened in a folder of their own.
+std::unique_ptr<SqliteConnection> openedAfterACrash(const std::filesystem::path& file,
+                                                    const std::filesystem::path& into) {
+    std::filesystem::copy_file(file, into / "books.sqlite");
+    std::filesystem::copy_file(file.string() + "-wal", into / "books.sqlite-wal");
+    auto opened = SqliteConnection::openFile(into / "books.sqlite");
+    auto check = opened->prepare("PRAGMA integrity_check");
+    EXPECT_TRUE(check.step());
+    EXPECT_EQ(check.columnText(0), "ok");
+    return opened;
+}
+
+// A table of rows in books whose log nothing moves into the file but a test.
+struct RowsInALog {
+    testing::TempFolder folder;
+    std::filesystem::path file = folder.path() / "books.sqlite";
+    std::string log = file.string() + "-wal";
+    std::unique_ptr<SqliteConnection> writer = logged(file, "FULL");
+
+    RowsInALog() {
+        writer->execute("PRAGMA wal_autocheckpoint = 0");
+        writer->execute("CREATE TABLE rows (n INTEGER NOT NULL, payload BLOB NOT NULL)");
+    }
+};
+
+void commitRows(SqliteConnection& writer, std::int64_t from, std::int64_t to) {
+    for (std::int64_t n = from; n <= to; ++n) {
+        SqliteTransaction transaction(writer);
+        writer.prepare("INSERT INTO rows (n, payload) VALUES (?, randomblob(3000))").bind(1, n).run();
+        transaction.commit();
+    }
+}
+
+TEST(BatchedLogVfs, RoomPastTheLogsEndIsNeverReadAsFramesAfterACrash) {
+    constexpr std::int64_t kRoom = 4 * 1024 * 1024;
+    struct Case {
+        const char* name;
+        bool roomFirst;     // room written before the commits, which then write into it
+        bool restartedLog;  // the log moved into the file and started again over its older frames
+    };
+    for (const Case& c : {Case{"room after the frames", false, false}, Case{"commits into the room", true, false},
+                          Case{"a restarted log over older frames", true, true}}) {
+        RowsInALog books;
+        const auto& [folder, file, log, writer] = books;
+        std::int64_t rows = 0;
+        if (c.restartedLog) {
+            commitRows(*writer, 1, 200);
+            auto mover = SqliteConnection::openFile(file);
+            int frames = 0;
+            int moved = 0;
+            ASSERT_EQ(sqlite3_wal_checkpoint_v2(mover->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &moved),
+                      SQLITE_OK);
+            ASSERT_EQ(moved, frames) << c.name;
+            rows = 200;
+        }
+        if (c.roomFirst) {
+            ASSERT_FALSE(BatchedLogVfs::extendLog(log, kRoom)) << c.name;
+            EXPECT_GE(bytesOf(log), static_cast<std::uintmax_t>(kRoom)) << c.name;
+        }
+        const auto sizeBefore = bytesOf(log);
+        commitRows(*writer, rows + 1, rows + 30);
+        rows += 30;
+        if (c.roomFirst) EXPECT_EQ(bytesOf(log), sizeBefore) << c.name << ": the commits wrote into the room";
+        else ASSERT_FALSE(BatchedLogVfs::extendLog(log, static_cast<std::int64_t>(bytesOf(log)) + kRoom)) << c.name;
+
+        testing::TempFolder crashed;
+        auto opened = openedAfterACrash(file, crashed.path());
+        EXPECT_EQ(single(*opened, "SELECT count(*) FROM rows"), rows) << c.name;
+        EXPECT_EQ(single(*opened, "SELECT sum(n) FROM rows"), rows * (rows + 1) / 2) << c.name;
+        // The room is no commit of its own: the next one there is read as the next.
+        commitRows(*opened, rows + 1, rows + 1);
+        opened.reset();
+        EXPECT_EQ(single(*SqliteConnection::openFile(crashed.path() / "books.sqlite"), "SELECT count(*) FROM rows"),
+                  rows + 1)
+            << c.name;
+    }
+}
+
+TEST(BatchedLogVfs, RoomWrittenWhileAnotherThreadCommitsNeverLandsOnAFrame) {
+    RowsInALog books;
+    const auto& file = books.file;
+    const std::string log = books.log;
+    const auto& writer = books.writer;
+    // Room is written a little past the log's end over and over, so its steps keep meeting the
+    // commits' frames at the end of the file.
+    std::atomic<bool> committing{true};
+    std::atomic<int> extended{0};
+    std::thread room([&] {
+        while (committing) {
+            std::error_code error;
+            const auto size = static_cast<std::int64_t>(std::filesystem::file_size(log, error));
+            if (!error && !BatchedLogVfs::extendLog(log, size + 8 * 1024)) ++extended;
+        }
+    });
+    constexpr std::int64_t kRows = 300;
+    commitRows(*writer, 1, kRows);
+    committing = false;
+    room.join();
+    EXPECT_GT(extended.load(), 0);
+
+    auto reader = SqliteConnection::openReader(file);
+    EXPECT_EQ(single(*reader, "SELECT sum(n) FROM rows"), kRows * (kRows + 1) / 2);
+    testing::TempFolder crashed;
+    auto opened = openedAfterACrash(file, crashed.path());
+    EXPECT_EQ(single(*opened, "SELECT count(*) FROM rows"), kRows);
+    EXPECT_EQ(single(*opened, "SELECT sum(length(payload)) FROM rows"), kRows * 3000);
+}
+
+TEST(BatchedLogVfs, RoomForALogThatIsNotThereSaysWhy) {
+    testing::TempFolder folder;
+    const auto failed = BatchedLogVfs::extendLog(folder.path() / "missing.sqlite-wal", 4096);
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_NE(failed->find("missing.sqlite-wal"), std::string::npos) << *failed;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing.sqlite-wal"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The books file across many saves and recordings: each save moves the write-ahead log into the
 // file itself and leaves room written ahead for the recordings after it, recordings leave the log
 // to the next save, a long log is cut back to that room once it is in the file, and neither the
-// log nor the file keeps growing with the number of saves.
+// log nor the file keeps growing with the number of saves. Recordings that use up the room have more
+// written ahead of them by a worker, and books killed then open with exactly what was recorded.
 
 #include "ledger/AccountingDatabase.h"
 
@@ -10,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace vorstel {
 namespace {
@@ -134,6 +137,45 @@ TEST(StateLogSize, RecordingsLeaveTheLogToTheNextSave) {
     auto entries = files.books->fetchJournal("AUD");
     ASSERT_TRUE(entries.ok());
     EXPECT_EQ(entries.value().size(), 300u);
+}
+
+TEST(StateLogSize, RecordingsThatUseUpTheRoomHaveMoreWrittenAheadAndACrashKeepsExactlyThem) {
+    LogFiles files;
+    ASSERT_TRUE(files.books->persistState("first", {}).ok());
+    const auto room = sizeOf(files.log);
+    ASSERT_GE(room, static_cast<std::uintmax_t>(AccountingDatabase::kLogRoomBytes));
+    // Recordings without a save until the log's end is well past where the room stops being enough
+    // (each writes a few pages: its rows, their indexes), with no save to start the log again.
+    const std::string memo(3000, 'm');
+    int recorded = 0;
+    const auto lengthened = [&] { return sizeOf(files.log) > room; };
+    for (; recorded < 2000 && !lengthened(); ++recorded)
+        ASSERT_TRUE(
+            files.books->saveJournalEntry(testing::balancedEntry(10 + recorded, testing::sampleDate(), memo)).ok());
+    ASSERT_TRUE(lengthened()) << "the log was never lengthened";
+    // The room comes from the worker, ahead of the log's end: the log gets far longer than the
+    // recordings wrote.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto withRoom = room + static_cast<std::uintmax_t>(AccountingDatabase::kLogRoomAheadBytes);
+    while (sizeOf(files.log) < withRoom && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GE(sizeOf(files.log), withRoom);
+    for (int i = 0; i < 5; ++i, ++recorded)
+        ASSERT_TRUE(
+            files.books->saveJournalEntry(testing::balancedEntry(10 + recorded, testing::sampleDate(), memo)).ok());
+
+    // Killed now: the copy of the file and its log opens with every recorded entry and no other.
+    testing::TempFolder crashed{"vorstel-log-crash"};
+    const fs::path copy = crashed.path() / "books.sqlite";
+    fs::copy_file(files.file, copy);
+    fs::copy_file(files.log, copy.string() + "-wal");
+    auto opened = AccountingDatabase::openFile(copy, testing::fakeClock());
+    opened->setLedgerKey([] { return std::optional<LedgerKey>(); });
+    auto entries = opened->fetchJournal("AUD");
+    ASSERT_TRUE(entries.ok());
+    EXPECT_EQ(entries.value().size(), static_cast<std::size_t>(recorded));
+    EXPECT_TRUE(opened->saveJournalEntry(testing::balancedEntry(5)).ok());
+    EXPECT_EQ(opened->fetchJournal("AUD").value().size(), static_cast<std::size_t>(recorded) + 1);
 }
 
 }  // namespace
