@@ -53,7 +53,10 @@ SettingsPageModel::SettingsPageModel(QObject* parent)
     : SettingsPanelModel({std::string(kBusinessNameKey), std::string(AccountingStore::kSelectedCountryKey),
                           std::string(CompanionPanelModel::kOnKey), std::string(CompanionPanelModel::kColourKey),
                           std::string(LanguageService::kPreferredTierKey), std::string(kBackupTipKey)},
-                         parent) {}
+                         parent) {
+    connect(this, &SettingsPageModel::panelChanged, this, &SettingsPageModel::panelSubtitleChanged);
+    connect(this, &SettingsPageModel::changed, this, &SettingsPageModel::panelSubtitleChanged);
+}
 
 SettingsPageModel::SettingsPageModel(ScreenServices& services, QObject* parent) : SettingsPageModel(parent) {
     setServices(&services);

@@ -87,7 +87,8 @@ class SettingsPageModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(QStringList panels READ panels CONSTANT)
     // The open panel's title; empty while the drawer is closed.
     Q_PROPERTY(QString panel READ panel NOTIFY panelChanged)
-    Q_PROPERTY(QString panelSubtitle READ panelSubtitle NOTIFY panelChanged)
+    // Follows the open panel and what its subtitle reads (the backup status line after a restore).
+    Q_PROPERTY(QString panelSubtitle READ panelSubtitle NOTIFY panelSubtitleChanged)
     // "Log out" or "Reset this computer".
     Q_PROPERTY(QString accountAction READ accountAction NOTIFY changed)
     // The result alert; shown while the title is not empty.
@@ -168,6 +169,7 @@ public:
 
 signals:
     void panelChanged();
+    void panelSubtitleChanged();
     void alertChanged();
     void busyChanged();
     void resetAskedChanged();

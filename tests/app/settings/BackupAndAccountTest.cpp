@@ -138,6 +138,14 @@ TEST_F(BackupAndAccountTest, ABackupThatCannotBeMadeSaysSoUntilOneIsSaved) {
     ASSERT_TRUE(session->archive()->write(store(), "daily"));
     EXPECT_TRUE(page.backupValue().startsWith("Backed up locally \u2014 last backup "))
         << page.backupValue().toStdString();
+
+    // The open panel's subtitle is the same line, and follows the books as the row does.
+    page.open("Backup & export");
+    QSignalSpy subtitle(&page, &SettingsPageModel::panelSubtitleChanged);
+    EXPECT_EQ(page.panelSubtitle(), page.backupValue());
+    ASSERT_NO_FATAL_FAILURE(addExpense("Stamps"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(subtitle.count(), 1) << "the drawer would keep showing the line of before";
 }
 
 // A place that cannot take the file says what is wrong with it and what to do, in one sentence,
