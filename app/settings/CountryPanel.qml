@@ -7,8 +7,9 @@ import Vorstel.Books
 import Vorstel.Shell
 import Vorstel.Settings
 
-// The Country & currency panel: the four countries, the stored one checked, and for Australia
-// "Registered for GST". Switching books that hold records asks first (CountryPanelModel).
+// The Country & currency panel: the four countries, the stored one checked, and where the tax is
+// charged only once registered, "Registered for GST" (Australia) or "Registered for VAT" (the
+// United Kingdom, Nepal). Switching books that hold records asks first (CountryPanelModel).
 ColumnLayout {
     id: panel
     required property ScreenServices services
@@ -61,7 +62,7 @@ ColumnLayout {
         objectName: "gstRegistered"
         Layout.fillWidth: true
         visible: rules.showsGst
-        title: "Registered for GST"
+        title: rules.registrationTitle
         checked: rules.gstRegistered
         onToggled: on => rules.gstRegistered = on
     }

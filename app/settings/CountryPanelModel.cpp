@@ -46,6 +46,17 @@ QString CountryPanelModel::country() const { return text(AccountingStore::kSelec
 
 bool CountryPanelModel::gstRegistered() const { return flag(kGstRegisteredKey, true); }
 
+bool CountryPanelModel::showsGst() const {
+    const QString here = country();
+    return here == QStringLiteral("Australia") || here == QStringLiteral("United Kingdom") ||
+           here == QStringLiteral("Nepal");
+}
+
+QString CountryPanelModel::registrationTitle() const {
+    return country() == QStringLiteral("Australia") ? QStringLiteral("Registered for GST")
+                                                    : QStringLiteral("Registered for VAT");
+}
+
 void CountryPanelModel::setGstRegistered(bool registered) { setFlag(kGstRegisteredKey, registered); }
 
 QString CountryPanelModel::confirmTitle() const {

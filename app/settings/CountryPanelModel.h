@@ -32,6 +32,7 @@ class CountryPanelModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(QVariantList options READ options NOTIFY changed)
     Q_PROPERTY(QString country READ country NOTIFY changed)
     Q_PROPERTY(bool showsGst READ showsGst NOTIFY changed)
+    Q_PROPERTY(QString registrationTitle READ registrationTitle NOTIFY changed)
     Q_PROPERTY(bool gstRegistered READ gstRegistered WRITE setGstRegistered NOTIFY changed)
     // The country waiting for "Switch country"; empty while nothing is asked.
     Q_PROPERTY(QString pending READ pending NOTIFY pendingChanged)
@@ -47,7 +48,11 @@ public:
 
     QVariantList options() const;
     QString country() const;
-    bool showsGst() const { return country() == QStringLiteral("Australia"); }
+    // The registration switch, for the countries whose tax is charged only once registered: a
+    // trader under the threshold charges no GST or VAT. The United States' sales tax has none.
+    bool showsGst() const;
+    // "Registered for GST" in Australia, "Registered for VAT" in the United Kingdom and Nepal.
+    QString registrationTitle() const;
     bool gstRegistered() const;
     void setGstRegistered(bool registered);
     QString pending() const { return pending_; }

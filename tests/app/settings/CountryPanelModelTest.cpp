@@ -1,7 +1,8 @@
 // The Country & currency panel: the stored country checked, an immediate switch on empty books and
-// a question first on books with records, the GST switch for Australia only (its value kept), and a
-// stored country that is none of the four.
+// a question first on books with records, the GST or VAT registration switch where the tax needs it
+// (its value kept), and a stored country that is none of the four.
 #include "settings/CountryPanelModel.h"
+#include "store/transactions/EntryTax.h"
 
 #include "app/books/BooksFixture.h"
 
@@ -58,17 +59,39 @@ TEST_F(CountryPanelModelTest, BooksWithRecordsAskFirst) {
     EXPECT_EQ(store().invoices().front().total, 110);  // nothing converted
 }
 
-TEST_F(CountryPanelModelTest, GstRegistrationShowsForAustraliaAndKeepsItsValue) {
+// Where GST or VAT is charged only once registered, the switch shows under the country's own tax
+// word, and one value follows the books from country to country.
+TEST_F(CountryPanelModelTest, TaxRegistrationShowsWhereTheTaxNeedsItAndKeepsItsValue) {
     CountryPanelModel panel(services);
     EXPECT_TRUE(panel.showsGst());
     EXPECT_TRUE(panel.gstRegistered());
+    EXPECT_EQ(panel.registrationTitle(), "Registered for GST");
     panel.setGstRegistered(false);
-    panel.choose("United States");
-    EXPECT_FALSE(panel.showsGst());
+    struct Case {
+        const char* country;
+        bool shown;
+        const char* title;
+    };
+    for (const Case& c : {Case{"United States", false, ""}, Case{"United Kingdom", true, "Registered for VAT"},
+                          Case{"Nepal", true, "Registered for VAT"}, Case{"Australia", true, "Registered for GST"}}) {
+        panel.choose(c.country);
+        EXPECT_EQ(panel.showsGst(), c.shown) << c.country;
+        if (c.shown) {
+            EXPECT_EQ(panel.registrationTitle(), c.title) << c.country;
+        }
+        EXPECT_FALSE(panel.gstRegistered()) << c.country;
+    }
     EXPECT_EQ(settings().boolValue(CountryPanelModel::kGstRegisteredKey), false);
-    panel.choose("Australia");
-    EXPECT_TRUE(panel.showsGst());
-    EXPECT_FALSE(panel.gstRegistered());
+}
+
+// A UK trader under the VAT threshold turns the switch off, and entries then charge no VAT.
+TEST_F(CountryPanelModelTest, AnUnregisteredUkTraderChargesNoVat) {
+    CountryPanelModel panel(services);
+    panel.choose("United Kingdom");
+    processEvents();
+    EXPECT_TRUE(EntryTax(store()).charges());
+    panel.setGstRegistered(false);
+    EXPECT_FALSE(EntryTax(store()).charges());
 }
 
 TEST_F(CountryPanelModelTest, AnUnknownStoredCountryChecksNothing) {

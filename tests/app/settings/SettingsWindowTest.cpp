@@ -90,7 +90,8 @@ TEST_P(SettingsWindowTest, EveryPanelAsANewPersonUsesIt) {
     openRow("rowCountry");
     click("country Nepal");
     ASSERT_TRUE(waitUntil([this] { return rowValue("rowCountry") == "Nepal \u00B7 PAN / VAT"; }));
-    EXPECT_FALSE(shown("gstRegistered"));
+    ASSERT_TRUE(shown("gstRegistered"));
+    EXPECT_EQ(item("gstRegistered")->property("title").toString(), "Registered for VAT");
     closeDrawer();
 
     // Preferences and companion.
