@@ -739,7 +739,10 @@ Result<void, LedgerStorageError> AccountingDatabase::wipeAllDataForAccountReset(
         recreateEmptyBooks(db);
     });
     if (copy) copy->endReplacing(wiped.ok());
-    if (wiped) noteChainRestarted();
+    if (wiped) {
+        stateRow_.store(StateRow::absent, std::memory_order_release);
+        noteChainRestarted();
+    }
     return wiped;
 }
 
@@ -761,6 +764,7 @@ Result<void, LedgerStorageError> AccountingDatabase::replaceBooks(std::string_vi
     });
     if (copy) copy->endReplacing(replaced.ok());
     if (replaced) {
+        stateRow_.store(StateRow::present, std::memory_order_release);
         noteChainRestarted();
         publishSealedRecords(sealed);  // after the copy of the old books is forgotten
     }

@@ -439,6 +439,10 @@ public:
     static constexpr std::int64_t kLogRoomBytes = 4 * 1024 * 1024;
     static constexpr std::int64_t kLogRoomAheadBytes = 2 * 1024 * 1024;
     Result<void, LedgerStorageError> persistState(std::string_view snapshot, const NewestFirst<JournalEntry>& entries);
+    // Whether the file holds the books' state row. New books and books just reset hold none until
+    // their first save; a journal entry committed before it would leave a journal beside no state,
+    // which the next start cannot tell from a row that was lost.
+    bool holdsStateRow() const;
     // The snapshot, put together from its pieces (or as an earlier book stored it whole). Nothing
     // when there is no row; a corruptRow error when the row lists pieces that are missing or of
     // another length.
@@ -688,7 +692,9 @@ private:
     bool normalSynchronous_ = false;                         // written during construction only
     std::function<void()> duringChainCheck_;                 // written during construction only
     std::atomic<int> savesUnderWay_{0};                      // saves whose log is not yet moved into the file
-    std::atomic<std::uint64_t> replacements_{0};             // resets and replacements begun, which empty the journal
+    enum class StateRow { unknown, absent, present };
+    mutable std::atomic<StateRow> stateRow_{StateRow::unknown};  // holdsStateRow, read from the file once
+    std::atomic<std::uint64_t> replacements_{0};  // resets and replacements begun, which empty the journal
     std::mutex saveMutex_;
     // The saves' own connection (file books): it finds a save's new entries before the write and
     // moves the log after it. Guarded by saveMutex_; opened at the first use, again after a failure.

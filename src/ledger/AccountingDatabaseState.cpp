@@ -268,12 +268,27 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
         sealed = listedOnly ? listPieces(db, pieces, *rows) : writeStateRow(db, pieces);
     });
     if (done) {
+        stateRow_.store(StateRow::present, std::memory_order_release);
         publishHead(head);
         publishSealedRecords(sealed);
         if (listedOnly) dropPiecesNoLongerListed(replacementsSeen);
     }
     checkpointLog();
     return done;
+}
+
+bool AccountingDatabase::holdsStateRow() const {
+    const StateRow known = stateRow_.load(std::memory_order_acquire);
+    if (known != StateRow::unknown) return known == StateRow::present;
+    auto present =
+        read<bool>([](SqliteConnection& db) { return db.prepare("SELECT 1 FROM app_state WHERE id = 1").step(); });
+    // A file that cannot be read now is taken as holding its row: the reads of opening judge it.
+    if (!present) return true;
+    StateRow found = *present ? StateRow::present : StateRow::absent;
+    StateRow expected = StateRow::unknown;
+    // A save or reset that ended meanwhile knows better than this read.
+    if (!stateRow_.compare_exchange_strong(expected, found, std::memory_order_acq_rel)) found = expected;
+    return found == StateRow::present;
 }
 
 void AccountingDatabase::checkpointLog() {

@@ -485,6 +485,11 @@ private:
     // The journal entries, in storing order, stored in one write; `original` is stored ahead of
     // them when the books file does not hold it yet (an entry issued since the last save is only
     // in memory).
+    // Before a journal entry is committed into books that hold no state row yet (new or just reset),
+    // the books as they stand are written once, so no start ever finds a journal beside no state.
+    void storeStateRowBeforeJournal();
+    // The books as they stand, written behind the writes already queued; waits for it.
+    void writeBooksNow();
     Result<void, LedgerStorageError> storeAfter(const JournalEntry& original, const std::vector<JournalEntry>& entries);
 
     Services services_;

@@ -61,6 +61,7 @@ StoreResult AccountingStore::applyChange(BookChange change) {
         // A proposal being carried out is decided in this change's commit, with its entries.
         ProposalDecision* decision =
             waitingDecision_ && !waitingDecision_->outcome && !change.storedAfter ? &*waitingDecision_ : nullptr;
+        storeStateRowBeforeJournal();
         auto stored = change.storedAfter ? storeAfter(*change.storedAfter, change.journal)
                                          : services_.database->saveJournalEntries(change.journal, decision);
         if (!stored && (stored.error().isNoSpace() || stored.error().isDiskError())) {
@@ -101,6 +102,7 @@ void AccountingStore::balanceJournalCash() {
         log::warning(kAccountingStoreChangeArea, "account balances not posted: {}", description(*refused));
         return;
     }
+    storeStateRowBeforeJournal();
     if (auto stored = services_.database->saveJournalEntries(follow.journal); !stored) {
         // Kept in memory, the next save stores it with the snapshot.
         log::error(kAccountingStoreChangeArea, "The account balances entry could not be stored yet: {}",

@@ -166,7 +166,10 @@ void AccountingStore::saveDataNow() {
     if (pendingSave_) pendingSave_->timer.cancel();
     pendingSave_.reset();
     updateWidgetSnapshot();
+    writeBooksNow();
+}
 
+void AccountingStore::writeBooksNow() {
     const SharedBook state = sharedBook();
     const std::uint64_t generation = nextGeneration_++;
     std::promise<GenerationWrite> promise;
@@ -220,6 +223,15 @@ void AccountingStore::saveDataThen(std::function<void()> done) {
             store.saveFinishedForChainCheck();
             done();
         });
+}
+
+void AccountingStore::storeStateRowBeforeJournal() {
+    // Once per new or reset books, and the first save of books this small is one short write. A
+    // start that found an entry beside no state row could not tell it from books whose state was
+    // lost, and would keep them read-only.
+    // The change's own save still follows it, and the widgets are refreshed with that one.
+    if (services_.database->holdsStateRow() || wholeBookUnderWay() || holdSaveForChainCheck()) return;
+    writeBooksNow();
 }
 
 Result<void, LedgerStorageError> AccountingStore::storeAfter(const JournalEntry& original,

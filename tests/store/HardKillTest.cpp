@@ -186,7 +186,11 @@ TEST(HardKillTest, EverySavedChangeSurvivesAndTheBooksAgreeAfterEachKill) {
         ASSERT_FALSE(store.isCheckingChain()) << "run " << run << ": the chain check never reported";
         if (log.contains("recorded but not saved") || log.contains("was never saved")) ++repaired;
         ASSERT_EQ(store.lastIntegrityCheck(), LedgerIntegrity::Check::clean()) << "run " << run;
-        ASSERT_FALSE(store.readOnlyReason()) << "run " << run << ": " << *store.readOnlyReason();
+        if (store.readOnlyReason()) {
+            std::string said;
+            for (const auto& line : log.lines()) said += "\n  " + line;
+            FAIL() << "run " << run << ": " << *store.readOnlyReason() << said;
+        }
 
         std::set<std::string> held;
         for (const auto& t : store.transactions()) held.insert(t.id.text());

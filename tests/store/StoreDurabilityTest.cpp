@@ -401,6 +401,30 @@ TEST_F(CutOffChangeTest, AnAddIsRestoredFromItsEntry) {
     EXPECT_EQ(store->transactions().size(), 1u);
 }
 
+// Reset books hold no state row until their first save. A recording made before it, cut off with
+// the process, is still a recording of writable books at the next start, not a journal whose state
+// was lost.
+TEST_F(CutOffChangeTest, AnAddRightAfterAResetIsRestoredFromItsEntry) {
+    auto store = openDoomed();
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(-2))));
+    saveDoomed();
+    std::optional<StoreResult> reset;
+    store->resetAllData([&](StoreResult result) { reset = result; });
+    saveQueue.waitUntilIdle();
+    doomedQueue->runPending();
+    ASSERT_TRUE(reset && reset->ok());
+    ASSERT_FALSE(store->hasPendingSave()) << "nothing wrote the reset books before the recording";
+
+    const Transaction added = expense("Printer ink", 42.5, day(-1));
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(added));
+    LogCapture log;
+    store = killAndReopen(std::move(store));
+    EXPECT_FALSE(store->readOnlyReason()) << *store->readOnlyReason();
+    ASSERT_EQ(store->transactions().size(), 1u);
+    EXPECT_EQ(store->transactions()[0].id, added.id);
+    expectAgreement(*store);
+}
+
 TEST_F(CutOffChangeTest, AnEditTakesItsNewerEntry) {
     auto store = openDoomed();
     ASSERT_TRUE(TransactionOperations(*store).addTransaction(expense("Paper", 10, day(-2))));
