@@ -4,7 +4,7 @@
 // each part writes only what is its own).
 //
 // partsFor(count, worthSharing, most): how many parts `count` items are worth: one below
-// `worthSharing`, otherwise the machine's hardware threads, at most `most`.
+// `worthSharing`, otherwise the processors the process may run on (kit/Processors.h), at most `most`.
 // runInParts(parts, work): work(part) for every part in [0, parts); part 0 runs on the calling
 // thread, the others on the pool's workers, and a part no worker has taken by the time the calling
 // thread is done with its own runs there too. No thread is started. Returns when every part is
@@ -15,20 +15,20 @@
 // sortInParts(items, less, parts): sorts `items` by `less` (a strict order under which no two items
 // are equivalent, so the result is the one order), its parts sorted on threads and then merged.
 
+#include "kit/Processors.h"
 #include "kit/WorkerPool.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <iterator>
-#include <thread>
 #include <vector>
 
 namespace vorstel {
 
 inline std::size_t partsFor(std::size_t count, std::size_t worthSharing, std::size_t most) {
     if (count < worthSharing) return 1;
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), std::size_t{1}, most);
+    return std::clamp<std::size_t>(processorsAvailable(), std::size_t{1}, most);
 }
 
 template <class Work>

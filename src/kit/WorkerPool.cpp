@@ -1,5 +1,7 @@
 #include "kit/WorkerPool.h"
 
+#include "kit/Processors.h"
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -8,7 +10,7 @@ namespace vorstel {
 
 WorkerPool& WorkerPool::shared() {
     // Never destroyed: a worker may still be finishing a task of a static object at exit.
-    static WorkerPool* const pool = new WorkerPool(std::max(1u, std::thread::hardware_concurrency()));
+    static WorkerPool* const pool = new WorkerPool(processorsAvailable());
     return *pool;
 }
 

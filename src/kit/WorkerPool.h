@@ -1,9 +1,9 @@
 #pragma once
-// WorkerPool: the program's one set of worker threads, one per hardware thread, started when the
-// pool is first used and kept for the life of the process. Every step that shares its work out
-// (opening's reads and decoding, the chain checks, the walks over a whole book, a save's digests)
-// hands its tasks to this pool instead of starting threads of its own, so a call costs a few
-// queue operations however often it is made.
+// WorkerPool: the program's one set of worker threads, one per processor the process may run on
+// (kit/Processors.h), started when the pool is first used and kept for the life of the process.
+// Every step that shares its work out (opening's reads and decoding, the chain checks, the walks
+// over a whole book, a save's digests) hands its tasks to this pool instead of starting threads of
+// its own, so a call costs a few queue operations however often it is made.
 //
 // Tasks are handed in through a Group, which waits for its own tasks together. A thread that
 // waits for a group runs that group's tasks that no worker has taken yet, one after the other,

@@ -1,6 +1,7 @@
 #include "ledger/JournalChainScan.h"
 
 #include "kit/DateCoding.h"
+#include "kit/Processors.h"
 #include "kit/StableSortFew.h"
 #include "kit/Uuid.h"
 #include "kit/WorkerPool.h"
@@ -516,8 +517,8 @@ std::optional<JournalChainTables::StoredHead> keyedHead(SqliteConnection& db, co
 
 // Past eight readers the file's pages come no faster, and each reader is a connection and a heap.
 std::size_t readerThreads(Sharing sharing) {
-    constexpr unsigned kMostThreads = 8;
-    return sharing.threads > 0 ? sharing.threads : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    constexpr std::size_t kMostThreads = 8;
+    return sharing.threads > 0 ? sharing.threads : std::clamp<std::size_t>(processorsAvailable(), 1, kMostThreads);
 }
 
 }  // namespace

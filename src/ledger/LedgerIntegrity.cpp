@@ -2,6 +2,7 @@
 
 #include "kit/EnumRaw.h"
 #include "kit/Money.h"
+#include "kit/Processors.h"
 #include "kit/StableSortFew.h"
 #include "kit/WorkerPool.h"
 
@@ -357,7 +358,7 @@ std::vector<Problem> verifyLinksWith(const std::vector<ChainLink>& links, const 
     constexpr std::size_t kRunsPerThread = 4;
     from = std::min(from, links.size());
     const std::size_t checked = links.size() - from;
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t processors = processorsAvailable();
     const std::size_t threads = sharing.threads == 0 ? processors : sharing.threads;
     const std::size_t perRun = std::max<std::size_t>(1, sharing.minimumLinksPerRun);
     const std::size_t workers = std::max<std::size_t>(1, std::min(threads, checked / perRun));

@@ -1,6 +1,7 @@
 #include "ledger/SnapshotPieces.h"
 
 #include "kit/JsonCoding.h"
+#include "kit/Processors.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +48,7 @@ std::size_t pieceEnd(std::string_view document, std::size_t start) {
 void digestAll(std::vector<SnapshotPiece>& pieces) {
     constexpr std::size_t kPiecesPerThread = 64;
     // One processor is left to the main thread: a save's digests must not slow what the person does.
-    const std::size_t processors = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    const std::size_t processors = std::max<std::size_t>(2, processorsAvailable()) - 1;
     json::runInParallel(pieces.size(), processors, kPiecesPerThread, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) pieces[i].digest = crypto::sha256(crypto::bytesOf(pieces[i].bytes));
         return true;
