@@ -2,6 +2,7 @@
 
 #include "kit/DateCoding.h"
 #include "kit/JsonCodingText.h"
+#include "kit/Processors.h"
 #include "kit/ThreadParts.h"
 
 #include <algorithm>
@@ -267,6 +268,7 @@ public:
         return true;
     }
     bool peek(char c) const { return !atEnd() && text_[at_] == c; }
+    std::size_t at() const { return at_; }
 
     // A value's text: a string, an object or array (to its matching close), or a bare word.
     std::optional<std::string_view> value() {
@@ -344,29 +346,37 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The members of the object at the walk's place (its "{"), the walk then right after its "}";
+// false when the walk cannot follow it.
+bool takeObject(TextWalk& walk, std::vector<MemberText>& members) {
+    if (!walk.take('{')) return false;
+    walk.skipSpace();
+    if (walk.take('}')) return true;
+    while (true) {
+        walk.skipSpace();
+        auto key = walk.plainKey();
+        if (!key) return false;
+        walk.skipSpace();
+        if (!walk.take(':')) return false;
+        walk.skipSpace();
+        auto value = walk.value();
+        if (!value) return false;
+        members.push_back({*key, *value});
+        walk.skipSpace();
+        if (walk.take(',')) continue;
+        return walk.take('}');
+    }
+}
+
+}  // namespace
+
 std::optional<std::vector<MemberText>> objectMembers(std::string_view text) {
     TextWalk walk(text);
     std::vector<MemberText> members;
     walk.skipSpace();
-    if (!walk.take('{')) return std::nullopt;
-    walk.skipSpace();
-    if (!walk.take('}')) {
-        while (true) {
-            walk.skipSpace();
-            auto key = walk.plainKey();
-            if (!key) return std::nullopt;
-            walk.skipSpace();
-            if (!walk.take(':')) return std::nullopt;
-            walk.skipSpace();
-            auto value = walk.value();
-            if (!value) return std::nullopt;
-            members.push_back({*key, *value});
-            walk.skipSpace();
-            if (walk.take(',')) continue;
-            if (walk.take('}')) break;
-            return std::nullopt;
-        }
-    }
+    if (!takeObject(walk, members)) return std::nullopt;
     walk.skipSpace();
     if (!walk.atEnd()) return std::nullopt;
     return members;
@@ -402,9 +412,19 @@ std::optional<std::string_view> leadingValue(std::string_view text) {
     return walk.value();
 }
 
+std::optional<LeadingObject> leadingObject(std::string_view text) {
+    TextWalk walk(text);
+    walk.skipSpace();
+    const std::size_t start = walk.at();
+    LeadingObject object;
+    if (!takeObject(walk, object.members)) return std::nullopt;
+    object.text = text.substr(start, walk.at() - start);
+    return object;
+}
+
 bool runInParallel(std::size_t count, std::size_t threads, std::size_t minimumPerRun,
                    const std::function<bool(std::size_t begin, std::size_t end)>& run) {
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t processors = processorsAvailable();
     const std::size_t wanted = threads == 0 ? processors : threads;
     const std::size_t runs =
         std::max<std::size_t>(1, std::min(wanted, count / std::max<std::size_t>(1, minimumPerRun)));

@@ -191,8 +191,12 @@ struct Coder<R> {
         if (text.front() != '{') throw NotTaken{};
         auto members = objectMembers(text);
         if (!members) throw NotTaken{};
+        return decodeMembers(*members, o, path);
+    }
+    // The record from its members' texts, as objectMembers (or leadingObject) found them.
+    static R decodeMembers(const std::vector<MemberText>& members, const CodingOptions& o, const CodingPath& path) {
         R record{};
-        FieldDecoder fields(*members, o, path);
+        FieldDecoder fields(members, o, path);
         record.coding(fields);
         fields.finish();
         return record;
@@ -206,6 +210,16 @@ struct Coder<R> {
 // that ends before the value does. A bare word (a number, a literal) runs to the end of the text
 // when nothing follows it.
 std::optional<std::string_view> leadingValue(std::string_view text);
+
+// The object at the start of `text` (after any space): its text, from its "{" to its "}", and its
+// members as objectMembers gives them, found in one walk. Nothing when the walk cannot follow it
+// as an object, which includes a text that ends before the object does (leadingValue then tells
+// the two apart).
+struct LeadingObject {
+    std::string_view text;
+    std::vector<MemberText> members;
+};
+std::optional<LeadingObject> leadingObject(std::string_view text);
 
 // The value json::decodeText<T>(text, options) gives, read straight from the text; nothing when the
 // text is not taken this way or does not decode (decodeText then says why).

@@ -155,6 +155,32 @@ public:
         return list;
     }
 
+    // A list that takes `chunks` as its own, oldest first (each chunk's records oldest first too),
+    // none of them moved: a list decoded in runs on several threads is kept as it was decoded.
+    // Every chunk holds at most kChunk records, and every one but the newest at least kSpan; an
+    // empty chunk is let go. Throws std::invalid_argument otherwise.
+    static NewestFirst fromOldestFirstChunks(std::vector<std::vector<T>> chunks) {
+        std::erase_if(chunks, [](const std::vector<T>& chunk) { return chunk.empty(); });
+        NewestFirst list;
+        bool full = true;
+        for (size_type k = 0; k < chunks.size(); ++k) {
+            const size_type length = chunks[k].size();
+            const bool newest = k + 1 == chunks.size();
+            if (length > kChunk || (!newest && length < kSpan))
+                throw std::invalid_argument("NewestFirst::fromOldestFirstChunks: a chunk of the wrong size");
+            full = full && (newest || length == kChunk);
+            list.size_ += length;
+        }
+        list.chunks_.reserve(chunks.size());
+        for (std::vector<T>& chunk : chunks) list.chunks_.push_back(std::make_shared<Chunk>(std::move(chunk)));
+        if (full) return list;
+        list.starts_.resize(list.chunks_.size() + 1);
+        for (size_type k = 0; k < list.chunks_.size(); ++k)
+            list.starts_[k + 1] = list.starts_[k] + list.chunks_[k]->size();
+        list.respan(0);
+        return list;
+    }
+
     // A copy, newest first.
     std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
     operator std::vector<T>() const { return toVector(); }  // NOLINT: a copy where a std::vector is asked for

@@ -294,7 +294,60 @@ std::optional<LedgerSnapshotReader::Read> LedgerSnapshotReader::finish() {
     return read;
 }
 
+namespace {
+
+using TransactionList = NewestFirst<Transaction>;
+
+// Runs the list can keep as its chunks: none longer than a chunk, so that once the short ones
+// are evened out with their neighbours, every one but the newest holds at least kSpan.
+bool keptAsChunks(const std::vector<std::vector<Transaction>>& runs) {
+    std::size_t count = 0;
+    for (const auto& run : runs) {
+        if (run.size() > TransactionList::kChunk) return false;
+        count += run.size();
+    }
+    return count > 0;
+}
+
+// Evens out runs (newest first, each in the order written) shorter than kSpan, but the first
+// (newest) one: each takes in the older records of the run before it in full when the two fit
+// in a chunk, or as many of them as bring it to kSpan otherwise. The order of the records across
+// the runs stays as written.
+void evenOutShortRuns(std::vector<std::vector<Transaction>>& runs) {
+    std::erase_if(runs, [](const std::vector<Transaction>& run) { return run.empty(); });
+    for (std::size_t k = 1; k < runs.size(); ++k) {
+        std::vector<Transaction>& run = runs[k];
+        if (run.size() >= TransactionList::kSpan) continue;
+        std::vector<Transaction>& before = runs[k - 1];
+        // The run before is newer: its last records are the ones right before this run's first.
+        const std::size_t taken = before.size() + run.size() <= TransactionList::kChunk
+                                      ? before.size()
+                                      : TransactionList::kSpan - run.size();
+        const auto from = before.end() - static_cast<std::ptrdiff_t>(taken);
+        run.insert(run.begin(), std::make_move_iterator(from), std::make_move_iterator(before.end()));
+        before.erase(from, before.end());
+    }
+    std::erase_if(runs, [](const std::vector<Transaction>& run) { return run.empty(); });
+}
+
+}  // namespace
+
 NewestFirst<Transaction> LedgerSnapshotReader::Read::takeTransactions() {
+    if (keptAsChunks(transactionRuns)) {
+        // Runs of at most a chunk each (as a long list is read in slices) become the list's
+        // chunks as they are: each turned oldest first in place, the runs at once, nothing moved
+        // into a list of its own.
+        evenOutShortRuns(transactionRuns);
+        std::vector<std::vector<Transaction>> chunks(transactionRuns.size());
+        forEachInParts(transactionRuns.size(), partsFor(transactionRuns.size(), 64, 8),
+                       [&](std::size_t, std::size_t run) {
+                           std::vector<Transaction>& chunk = chunks[transactionRuns.size() - 1 - run];
+                           chunk = std::move(transactionRuns[run]);
+                           std::reverse(chunk.begin(), chunk.end());
+                       });
+        transactionRuns.clear();
+        return TransactionList::fromOldestFirstChunks(std::move(chunks));
+    }
     // The runs hold the list newest first, one after the other: each record goes to its place in a
     // list made at its size, in consecutive parts at once, and the emptied runs are let go at once.
     std::vector<std::size_t> starts;  // of each run, in the whole list

@@ -36,9 +36,11 @@ public:
         // The snapshot's transactions in the runs they were decoded in, newest first as written.
         std::vector<std::vector<Transaction>> transactionRuns;
 
-        // The transactions as one list, put together oldest first, each run let go once moved, so
-        // at most one run is held twice. Made on the thread that keeps the list: a worker thread's
-        // heap makes it several times slower.
+        // The transactions as one list. Runs of at most a chunk each (a list read in slices) become
+        // its chunks, none of their records moved but a few at the short runs' edges; longer runs
+        // are put together oldest first in a list made at its size, each let go once moved, so at
+        // most one run is held twice (made on the thread that keeps the list: a worker thread's
+        // heap makes that several times slower).
         NewestFirst<Transaction> takeTransactions();
     };
 

@@ -1,6 +1,7 @@
 #include "ledger/SnapshotListSlice.h"
 
 #include "kit/JsonCodingText.h"
+#include "kit/NewestFirst.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +13,8 @@ namespace vorstel {
 
 namespace {
 
-constexpr std::size_t kRecordsPerRun = 65'536;
+// A run is as long as a chunk of the list the records end up in, which then keeps it as it is.
+constexpr std::size_t kRecordsPerRun = NewestFirst<Transaction>::kChunk;
 
 bool isListSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -64,7 +66,7 @@ public:
             skip_ -= dropped;
         }
         const bool more = walk(false);
-        if (!decode()) return false;
+        if (decided_ == Decided::refused) return false;
         // What was walked past is decoded: only the element under way stays.
         held_.erase(0, at_);
         heldAt_ += at_;
@@ -73,10 +75,7 @@ public:
     }
     // Once the read has handed over everything it will.
     SnapshotListSlice finish(bool whole) {
-        if (whole && decided_ == Decided::no) {
-            (void)walk(true);
-            if (!decode()) decided_ = Decided::refused;
-        }
+        if (whole && decided_ == Decided::no) (void)walk(true);
         if (!run_.empty()) slice_.runs.push_back(std::move(run_));
         if (decided_ != Decided::yes) {
             slice_.outcome = SnapshotListSlice::Outcome::refused;
@@ -116,12 +115,21 @@ private:
                 case Stage::element: {
                     if (heldAt_ + at_ >= target_ && heldAt_ + at_ > slice_.start)
                         return end(SnapshotListSlice::Outcome::reached);
-                    // A value counts only once something follows it, until the text is all in.
+                    // A value counts only once something follows it, until the text is all in. A
+                    // record is walked once: its members are found as its end is, and decoded from
+                    // there. Anything else is delimited first and then decoded as a whole.
                     const std::string_view rest = text.substr(at_);
-                    const auto found = json::leadingValue(rest);
-                    if (!found || (!whole && found->size() == rest.size())) return whole ? refuse() : true;
-                    elements_.push_back(*found);
-                    at_ += found->size();
+                    std::size_t size = 0;
+                    if (auto object = json::leadingObject(rest); object && (whole || object->text.size() < rest.size())) {
+                        if (!decodeMembers(object->members)) return refuse();
+                        size = object->text.size();
+                    } else {
+                        const auto found = json::leadingValue(rest);
+                        if (!found || (!whole && found->size() == rest.size())) return whole ? refuse() : true;
+                        if (!decodeElement(*found)) return refuse();
+                        size = found->size();
+                    }
+                    at_ += size;
                     stage_ = Stage::nextElement;
                     break;
                 }
@@ -138,25 +146,32 @@ private:
         }
     }
 
-    bool decode() {
-        if (decided_ == Decided::refused) return false;
+    // One record decoded onto the run: false when it does not decode.
+    template <class Decode>
+    bool decodeWith(Decode&& decode) {
         json::CodingPath root(nullptr, json::rootName<Transaction>());
         try {
-            for (const std::string_view element : elements_) {
-                if (run_.size() == run_.capacity()) startRun();
-                run_.push_back(json::text::Coder<Transaction>::decode(element, options_, root));
-            }
+            if (run_.size() == run_.capacity()) startRun();
+            run_.push_back(decode(root));
         } catch (const json::CodingFailure&) {
-            decided_ = Decided::refused;
+            return false;
         } catch (const json::text::NotTaken&) {
-            decided_ = Decided::refused;
+            return false;
         }
-        elements_.clear();
-        return decided_ != Decided::refused;
+        return true;
+    }
+    bool decodeMembers(const std::vector<json::MemberText>& members) {
+        return decodeWith([&](const json::CodingPath& root) {
+            return json::text::Coder<Transaction>::decodeMembers(members, options_, root);
+        });
+    }
+    bool decodeElement(std::string_view element) {
+        return decodeWith(
+            [&](const json::CodingPath& root) { return json::text::Coder<Transaction>::decode(element, options_, root); });
     }
 
-    // Records are decoded into runs made at a large size at once: a run's memory is then a block
-    // of its own, given back whole once its records have moved on, not a gap left in a worker's heap.
+    // Records are decoded into runs made at their full size at once, which the list then keeps as
+    // its chunks (LedgerSnapshotReader::Read::takeTransactions): nothing is moved or let go after.
     void startRun() {
         if (!run_.empty()) slice_.runs.push_back(std::move(run_));
         run_ = {};
@@ -172,7 +187,6 @@ private:
     std::size_t skip_ = 0;
     Stage stage_;
     Decided decided_ = Decided::no;
-    std::vector<std::string_view> elements_;  // in held_, not yet decoded
     std::vector<Transaction> run_;            // the run being decoded into
 };
 

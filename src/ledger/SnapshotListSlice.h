@@ -31,7 +31,7 @@ struct SnapshotListSlice {
     Outcome outcome = Outcome::unread;
     std::size_t start = 0;
     std::size_t end = 0;
-    // The records in the order written, in runs of about a window of text each.
+    // The records in the order written, in runs of a chunk of NewestFirst each (the last shorter).
     std::vector<std::vector<Transaction>> runs;
 
     // The run from `start` (when `opening`, right after the list's "[", where the list may also

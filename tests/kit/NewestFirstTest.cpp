@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -247,6 +249,54 @@ TEST(NewestFirstTest, RandomChangesReadAsAVectorAndLeaveCopiesAlone) {
             expectSame(changed, changedModel, "the changed side of a copy");
         }
     }
+}
+
+// Chunks taken as they are, full or of uneven lengths: the list reads them in order, and every
+// change after (at the chunks' edges, in the short ones, at the newest) reads as a vector.
+TEST(NewestFirstTest, ChunksTakenAsTheyAreReadAndChangeAsAVector) {
+    constexpr std::size_t kChunk = NewestFirst<int>::kChunk;
+    constexpr std::size_t kSpan = NewestFirst<int>::kSpan;
+    const std::vector<std::vector<std::size_t>> layouts{
+        {kChunk, kChunk, 5},
+        {kChunk, kChunk, kChunk},
+        {kSpan, kChunk, kChunk - 1, kSpan + 1, 1},
+        {700, 0, kSpan, 900, kChunk, 40},
+        {3},
+    };
+    for (const auto& lengths : layouts) {
+        std::vector<std::vector<int>> chunks;
+        std::vector<int> model;  // oldest first
+        for (const std::size_t length : lengths) {
+            chunks.emplace_back();
+            for (std::size_t i = 0; i < length; ++i) {
+                chunks.back().push_back(static_cast<int>(model.size()));
+                model.push_back(static_cast<int>(model.size()));
+            }
+        }
+        NewestFirst<int> list = NewestFirst<int>::fromOldestFirstChunks(std::move(chunks));
+        const std::string layout = "layout of " + std::to_string(lengths.size()) + " chunks, first " +
+                                   std::to_string(lengths.front());
+        expectSame(list, model, layout.c_str());
+        // Every 97th place, so each chunk's edges and middles are met.
+        for (std::size_t at = 0; at < model.size(); at += 97) {
+            list.eraseStored(at);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            list.insertStored(at / 2, -1);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at / 2), -1);
+            list.stored(at / 3) = -2;
+            model[at / 3] = -2;
+        }
+        list.addNewest(-3);
+        model.push_back(-3);
+        expectSame(list, model, layout.c_str());
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(NewestFirst<int>::fromOldestFirstChunks({}).empty());
+
+    // Too long anywhere, or too short anywhere but the newest, is refused.
+    EXPECT_THROW(NewestFirst<int>::fromOldestFirstChunks({std::vector<int>(kChunk + 1)}), std::invalid_argument);
+    EXPECT_THROW(NewestFirst<int>::fromOldestFirstChunks({std::vector<int>(kSpan - 1), std::vector<int>(kChunk)}),
+                 std::invalid_argument);
 }
 
 // Changes bunched in one place, as voiding a run of old records or putting them back does: the

@@ -197,6 +197,50 @@ TEST(LedgerSnapshotReader, KeepsTheTransactionsInTheirOrderAcrossManyRuns) {
     EXPECT_EQ(list.back().id, id(3000)) << "the last written is the oldest";
 }
 
+TEST(LedgerSnapshotReader, KeepsRunsOfAChunkAsTheListsChunksInTheirOrder) {
+    // Slices end in short runs wherever their text ran out: at the newest end, between full runs,
+    // side by side, at the oldest end. Whatever the layout, the list is the records as written,
+    // and changes at any place in it after read as they would in a list made afresh.
+    constexpr std::size_t kChunk = NewestFirst<Transaction>::kChunk;
+    constexpr std::size_t kSpan = NewestFirst<Transaction>::kSpan;
+    const std::vector<std::vector<std::size_t>> layouts{
+        {kChunk, kChunk, 7},
+        {3, kChunk, kSpan - 1, kChunk, 1, 2, kChunk - 10, 0, kChunk},
+        {kChunk - 1, 5, kChunk, kSpan - 2, kSpan, 1},
+        {1, 1, 1},
+        {kChunk + 1, 3},  // too long to keep: put together in a list of its own
+    };
+    for (const auto& lengths : layouts) {
+        LedgerSnapshotReader::Read read;
+        std::vector<Transaction> written;  // newest first
+        int n = 0;
+        for (const std::size_t length : lengths) {
+            read.transactionRuns.emplace_back();
+            read.transactionRuns.back().reserve(kChunk);
+            for (std::size_t i = 0; i < length; ++i, ++n) {
+                Transaction t(id(n + 1), "t" + std::to_string(n), n, TransactionType::expense, "Supplies",
+                              kWhen.addingSeconds(-n));
+                read.transactionRuns.back().push_back(t);
+                written.push_back(std::move(t));
+            }
+        }
+        const std::string layout = std::to_string(lengths.size()) + " runs, first " + std::to_string(lengths.front());
+        NewestFirst<Transaction> list = read.takeTransactions();
+        EXPECT_TRUE(read.transactionRuns.empty()) << layout;
+        ASSERT_EQ(list, written) << layout;
+
+        std::vector<Transaction> model(written.rbegin(), written.rend());  // oldest first
+        for (std::size_t at = 0; at < model.size(); at += 61) {
+            list.eraseStored(at);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            list.insertStored(at / 2, written.front());
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at / 2), written.front());
+        }
+        ASSERT_EQ(list.size(), model.size()) << layout;
+        for (std::size_t at = 0; at < model.size(); ++at) ASSERT_EQ(list.stored(at), model[at]) << layout << " at " << at;
+    }
+}
+
 // ---- Reading in slices ----------------------------------------------------------------------
 
 // A transaction whose edit history holds `edits` records: its text holds the mark between two
