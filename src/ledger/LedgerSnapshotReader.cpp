@@ -320,9 +320,8 @@ void evenOutShortRuns(std::vector<std::vector<Transaction>>& runs) {
         if (run.size() >= TransactionList::kSpan) continue;
         std::vector<Transaction>& before = runs[k - 1];
         // The run before is newer: its last records are the ones right before this run's first.
-        const std::size_t taken = before.size() + run.size() <= TransactionList::kChunk
-                                      ? before.size()
-                                      : TransactionList::kSpan - run.size();
+        const std::size_t taken =
+            before.size() + run.size() <= TransactionList::kChunk ? before.size() : TransactionList::kSpan - run.size();
         const auto from = before.end() - static_cast<std::ptrdiff_t>(taken);
         run.insert(run.begin(), std::make_move_iterator(from), std::make_move_iterator(before.end()));
         before.erase(from, before.end());

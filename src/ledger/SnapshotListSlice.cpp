@@ -120,7 +120,8 @@ private:
                     // there. Anything else is delimited first and then decoded as a whole.
                     const std::string_view rest = text.substr(at_);
                     std::size_t size = 0;
-                    if (auto object = json::leadingObject(rest); object && (whole || object->text.size() < rest.size())) {
+                    if (auto object = json::leadingObject(rest);
+                        object && (whole || object->text.size() < rest.size())) {
                         if (!decodeMembers(object->members)) return refuse();
                         size = object->text.size();
                     } else {
@@ -166,8 +167,9 @@ private:
         });
     }
     bool decodeElement(std::string_view element) {
-        return decodeWith(
-            [&](const json::CodingPath& root) { return json::text::Coder<Transaction>::decode(element, options_, root); });
+        return decodeWith([&](const json::CodingPath& root) {
+            return json::text::Coder<Transaction>::decode(element, options_, root);
+        });
     }
 
     // Records are decoded into runs made at their full size at once, which the list then keeps as
@@ -187,7 +189,7 @@ private:
     std::size_t skip_ = 0;
     Stage stage_;
     Decided decided_ = Decided::no;
-    std::vector<Transaction> run_;            // the run being decoded into
+    std::vector<Transaction> run_;  // the run being decoded into
 };
 
 }  // namespace

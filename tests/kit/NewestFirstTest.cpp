@@ -274,8 +274,8 @@ TEST(NewestFirstTest, ChunksTakenAsTheyAreReadAndChangeAsAVector) {
             }
         }
         NewestFirst<int> list = NewestFirst<int>::fromOldestFirstChunks(std::move(chunks));
-        const std::string layout = "layout of " + std::to_string(lengths.size()) + " chunks, first " +
-                                   std::to_string(lengths.front());
+        const std::string layout =
+            "layout of " + std::to_string(lengths.size()) + " chunks, first " + std::to_string(lengths.front());
         expectSame(list, model, layout.c_str());
         // Every 97th place, so each chunk's edges and middles are met.
         for (std::size_t at = 0; at < model.size(); at += 97) {

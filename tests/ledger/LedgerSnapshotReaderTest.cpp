@@ -237,7 +237,8 @@ TEST(LedgerSnapshotReader, KeepsRunsOfAChunkAsTheListsChunksInTheirOrder) {
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(at / 2), written.front());
         }
         ASSERT_EQ(list.size(), model.size()) << layout;
-        for (std::size_t at = 0; at < model.size(); ++at) ASSERT_EQ(list.stored(at), model[at]) << layout << " at " << at;
+        for (std::size_t at = 0; at < model.size(); ++at)
+            ASSERT_EQ(list.stored(at), model[at]) << layout << " at " << at;
     }
 }
 
