@@ -534,6 +534,7 @@ Item {
                     required property string matchText
                     required property string matchButton
                     required property string amountText
+                    required property string taxText
                     width: rowList.width
 
                     PressButton {
@@ -627,6 +628,13 @@ Item {
                                                 radius: 6
                                                 color: "#F4F4F6"
                                             }
+                                        }
+                                        Text {
+                                            objectName: "importRowTax"
+                                            visible: rowItem.taxText !== ""
+                                            text: rowItem.taxText
+                                            font: Theme.fontCaption
+                                            color: Theme.textSecondary
                                         }
                                     }
                                     RowLayout {

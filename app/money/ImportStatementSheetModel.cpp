@@ -2,6 +2,7 @@
 
 #include "controls/QtText.h"
 #include "engines/TaxEngine.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/EntryCategories.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ ImportStatementSheetModel::ImportStatementSheetModel(QObject* parent)
     : QObject(parent),
       banners_(new RowListModel({"icon", "tint", "background", "text", "actionTitle"}, this)),
       rows_(new RowListModel({"rowId", "title", "income", "dayText", "category", "duplicate", "check", "reason",
-                              "matchText", "matchButton", "amountText"},
+                              "matchText", "matchButton", "amountText", "taxText"},
                              this)),
       skipped_(new RowListModel({"reason", "line"}, this)) {}
 
@@ -257,7 +258,10 @@ QVariantMap ImportStatementSheetModel::rowMap(std::size_t at) const {
             {"matchText", match ? toQString(match->text) : QString()},
             {"matchButton", match ? toQString(match->button) : QString()},
             {"amountText", (income ? QStringLiteral("+") : QStringLiteral("-")) +
-                               toQString(services_->store().formatMoney(row.amount, true))}};
+                               toQString(services_->store().formatMoney(row.amount, true))},
+            // The tax the entry will carry: a row linked to an entry already recorded books none.
+            {"taxText", match ? QString()
+                              : toQString(EntryTax(services_->store()).sentence(row.amount, row.type, row.category))}};
 }
 
 // ---- Actions -------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -575,6 +576,9 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
             entry.category = row.type == TransactionType::income ? "Owner Contribution" : "Owner Draw";
             entry.isTaxDeductible = false;
         }
+        // The tax the row's category carries, as an entry typed by hand would: a hardware
+        // purchase paid by card is a GST credit on the return, bank fees and owner money are not.
+        EntryTax(store).apply(entry);
         // The money moved in the account the statement is of.
         if (account) entry.setFinancialAccountId(*account);
         entries.push_back(std::move(entry));
