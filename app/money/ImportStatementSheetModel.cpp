@@ -2,7 +2,6 @@
 
 #include "controls/QtText.h"
 #include "engines/TaxEngine.h"
-#include "store/transactions/EntryTax.h"
 #include "store/transactions/EntryCategories.h"
 
 #include <QColor>
@@ -260,8 +259,7 @@ QVariantMap ImportStatementSheetModel::rowMap(std::size_t at) const {
             {"amountText", (income ? QStringLiteral("+") : QStringLiteral("-")) +
                                toQString(services_->store().formatMoney(row.amount, true))},
             // The tax the entry will carry: a row linked to an entry already recorded books none.
-            {"taxText", match ? QString()
-                              : toQString(EntryTax(services_->store()).sentence(row.amount, row.type, row.category))}};
+            {"taxText", match ? QString() : toQString(import_->rowTaxText(row))}};
 }
 
 // ---- Actions -------------------------------------------------------------------------------------

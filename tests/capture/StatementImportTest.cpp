@@ -214,17 +214,23 @@ TEST_F(StatementImportTest, EachBookedRowCarriesTheTaxItsCategoryDoesAndTheRetur
     auto import = sheet();
     import->load(
         "Date,Description,Amount\n02/05/2026,Hammerline Hardware,-110.00\n03/05/2026,Client,220.00\n"
-        "04/05/2026,Account fee,-5.00\n",
+        "04/05/2026,Account fee,-5.00\n05/05/2026,Mystery Store,-22.00\n",
         "may.csv");
-    ASSERT_EQ(import->rows().size(), 3u);
-    ASSERT_EQ(import->importAll().created, 3);
+    ASSERT_EQ(import->rows().size(), 4u);
+    // What the review says of each row before anything is booked; a row the reader could not
+    // place claims no GST until the owner picks its category.
+    std::vector<std::string> said;
+    for (const auto& row : import->rows()) said.push_back(import->rowTaxText(row));
+    EXPECT_EQ(said, (std::vector<std::string>{"includes $10.00 GST", "includes $20.00 GST", "GST-free",
+                                               "No GST until you pick a category"}));
+    ASSERT_EQ(import->importAll().created, 4);
 
     // By category: the reader tidies the titles.
     struct Booked {
         const char* category;
         double tax;
     };
-    for (const Booked& want : {Booked{"Supplies", 10.0}, Booked{"Client", 20.0}, Booked{"Bank Fees", 0.0}}) {
+    for (const Booked& want : {Booked{"Supplies", 10.0}, Booked{"Client", 20.0}, Booked{"Bank Fees", 0.0}, Booked{"Other", 0.0}}) {
         const auto entry = std::find_if(store->transactions().begin(), store->transactions().end(),
                                         [&](const Transaction& t) { return t.category.str() == want.category; });
         ASSERT_NE(entry, store->transactions().end()) << want.category;
