@@ -629,13 +629,18 @@ Item {
                                                 color: "#F4F4F6"
                                             }
                                         }
-                                        Text {
-                                            objectName: "importRowTax"
-                                            visible: rowItem.taxText !== ""
-                                            text: rowItem.taxText
-                                            font: Theme.fontCaption
-                                            color: Theme.textSecondary
-                                        }
+                                    }
+                                    // The tax the entry is booked with, on a line of its own so a
+                                    // narrow sheet wraps it rather than widening the row.
+                                    Text {
+                                        objectName: "importRowTax"
+                                        visible: rowItem.taxText !== ""
+                                        Layout.fillWidth: true
+                                        Layout.minimumWidth: 0
+                                        wrapMode: Text.WordWrap
+                                        text: rowItem.taxText
+                                        font: Theme.fontCaption
+                                        color: Theme.textSecondary
                                     }
                                     RowLayout {
                                         visible: rowItem.matchText !== ""

@@ -258,8 +258,7 @@ QVariantMap ImportStatementSheetModel::rowMap(std::size_t at) const {
             {"matchButton", match ? toQString(match->button) : QString()},
             {"amountText", (income ? QStringLiteral("+") : QStringLiteral("-")) +
                                toQString(services_->store().formatMoney(row.amount, true))},
-            // The tax the entry will carry: a row linked to an entry already recorded books none.
-            {"taxText", match ? QString() : toQString(import_->rowTaxText(row))}};
+            {"taxText", toQString(import_->rowTaxText(row))}};
 }
 
 // ---- Actions -------------------------------------------------------------------------------------

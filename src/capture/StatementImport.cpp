@@ -481,6 +481,8 @@ double StatementImport::rowTax(const ParsedBankTransaction& row) const {
 std::string StatementImport::rowTaxText(const ParsedBankTransaction& row) const {
     const EntryTax tax(services_.store);
     if (!tax.charges()) return {};
+    // A row linked to an entry already recorded books nothing of its own.
+    if (candidates().contains(row.id) && !keepSeparate_.contains(row.id)) return {};
     if (unplaced(row)) return "No " + tax.taxName() + " until you pick a category";
     return tax.sentenceOf(rowTax(row));
 }

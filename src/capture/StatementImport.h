@@ -212,7 +212,8 @@ public:
     // or charge tax nobody checked.
     double rowTax(const ParsedBankTransaction& row) const;
     // What the review says of it: "includes $15.00 GST", "GST-free", "No GST until you pick a
-    // category" for an unplaced row; empty while the books charge no tax.
+    // category" for an unplaced row; empty for a row linked to an entry already recorded and
+    // while the books charge no tax.
     std::string rowTaxText(const ParsedBankTransaction& row) const;
 
     // ---- Starting cash ---------------------------------------------------------------------------
