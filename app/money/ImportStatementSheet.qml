@@ -534,6 +534,7 @@ Item {
                     required property string matchText
                     required property string matchButton
                     required property string amountText
+                    required property string taxText
                     width: rowList.width
 
                     PressButton {
@@ -628,6 +629,18 @@ Item {
                                                 color: "#F4F4F6"
                                             }
                                         }
+                                    }
+                                    // The tax the entry is booked with, on a line of its own so a
+                                    // narrow sheet wraps it rather than widening the row.
+                                    Text {
+                                        objectName: "importRowTax"
+                                        visible: rowItem.taxText !== ""
+                                        Layout.fillWidth: true
+                                        Layout.minimumWidth: 0
+                                        wrapMode: Text.WordWrap
+                                        text: rowItem.taxText
+                                        font: Theme.fontCaption
+                                        color: Theme.textSecondary
                                     }
                                     RowLayout {
                                         visible: rowItem.matchText !== ""

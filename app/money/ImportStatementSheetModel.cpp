@@ -34,7 +34,7 @@ ImportStatementSheetModel::ImportStatementSheetModel(QObject* parent)
     : QObject(parent),
       banners_(new RowListModel({"icon", "tint", "background", "text", "actionTitle"}, this)),
       rows_(new RowListModel({"rowId", "title", "income", "dayText", "category", "duplicate", "check", "reason",
-                              "matchText", "matchButton", "amountText"},
+                              "matchText", "matchButton", "amountText", "taxText"},
                              this)),
       skipped_(new RowListModel({"reason", "line"}, this)) {}
 
@@ -257,7 +257,8 @@ QVariantMap ImportStatementSheetModel::rowMap(std::size_t at) const {
             {"matchText", match ? toQString(match->text) : QString()},
             {"matchButton", match ? toQString(match->button) : QString()},
             {"amountText", (income ? QStringLiteral("+") : QStringLiteral("-")) +
-                               toQString(services_->store().formatMoney(row.amount, true))}};
+                               toQString(services_->store().formatMoney(row.amount, true))},
+            {"taxText", toQString(import_->rowTaxText(row))}};
 }
 
 // ---- Actions -------------------------------------------------------------------------------------

@@ -22,6 +22,9 @@ ColumnLayout {
     Text {
         visible: field.caption !== ""
         Layout.fillWidth: true
+        // The caption wraps to the width the row gives the field and never widens it, so fields
+        // side by side share their row alike whatever their captions say.
+        Layout.preferredWidth: 0
         text: field.caption
         font.pixelSize: 12
         color: "#6E6E73"

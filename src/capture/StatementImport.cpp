@@ -6,9 +6,11 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
+#include "model/ChartOfAccounts.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -461,6 +463,30 @@ std::string StatementImport::dayText(Date date) const {
     return formatDate(date, FormatStyle::mediumStyle, services_.localeId, services_.store.calendar().timeZoneId());
 }
 
+namespace {
+
+// The category the reader gives a row it could not place, alone or as what a refund gave back.
+bool unplaced(const ParsedBankTransaction& row) {
+    std::string_view category = row.category;
+    if (category.starts_with(CanonicalCOA::refundPrefix)) category.remove_prefix(CanonicalCOA::refundPrefix.size());
+    return text::trimmed(category).empty() || category == "Other";
+}
+
+}  // namespace
+
+double StatementImport::rowTax(const ParsedBankTransaction& row) const {
+    return EntryTax(services_.store).of(roundMoney(row.amount), row.type, row.category, unplaced(row)).tax;
+}
+
+std::string StatementImport::rowTaxText(const ParsedBankTransaction& row) const {
+    const EntryTax tax(services_.store);
+    if (!tax.charges()) return {};
+    // A row linked to an entry already recorded books nothing of its own.
+    if (candidates().contains(row.id) && !keepSeparate_.contains(row.id)) return {};
+    if (unplaced(row)) return "No " + tax.taxName() + " until you pick a category";
+    return tax.sentenceOf(rowTax(row));
+}
+
 std::optional<StatementImport::MatchLine> StatementImport::matchLine(const ParsedBankTransaction& row) const {
     const auto& pairs = candidates();
     const auto found = pairs.find(row.id);
@@ -575,6 +601,9 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
             entry.category = row.type == TransactionType::income ? "Owner Contribution" : "Owner Draw";
             entry.isTaxDeductible = false;
         }
+        // The tax the row's category carries, as an entry typed by hand would: a hardware
+        // purchase paid by card is a GST credit on the return, bank fees and owner money are not.
+        EntryTax(store).apply(entry, unplaced(row));
         // The money moved in the account the statement is of.
         if (account) entry.setFinancialAccountId(*account);
         entries.push_back(std::move(entry));

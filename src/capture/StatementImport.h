@@ -207,6 +207,14 @@ public:
     std::optional<MatchLine> matchLine(const ParsedBankTransaction& row) const;
     // A day as the review writes it (the abbreviated date style).
     std::string dayText(Date date) const;
+    // The tax the row's entry is booked with: what its category carries, as for an entry typed by
+    // hand, and none while the reader could not place the row ("Other"), for a guess would claim
+    // or charge tax nobody checked.
+    double rowTax(const ParsedBankTransaction& row) const;
+    // What the review says of it: "includes $15.00 GST", "GST-free", "No GST until you pick a
+    // category" for an unplaced row; empty for a row linked to an entry already recorded and
+    // while the books charge no tax.
+    std::string rowTaxText(const ParsedBankTransaction& row) const;
 
     // ---- Starting cash ---------------------------------------------------------------------------
     // The balance before the statement's first row, rounded to cents, when the books may start

@@ -4,6 +4,7 @@
 #include "StatementTestSupport.h"
 #include "figures/BookFigures.h"
 #include "language/LanguageFixture.h"
+#include "reports/ReportEngine.h"
 #include "store/StoreFixture.h"
 #include "store/banking/AccountBalances.h"
 #include "store/banking/BankingOperations.h"
@@ -205,6 +206,50 @@ TEST_F(StatementImportTest, ImportLinksTheFirstEqualRowCreatesTheSecondAndRecord
     const auto stored = nlohmann::json::parse(settings.textValue(StatementImport::kLastImportKey).value());
     EXPECT_EQ(stored["date"].get<double>(), clock->now().secondsSinceReference);
     EXPECT_EQ(stored["ids"][0].get<std::string>(), batch->ids[0].text());
+}
+
+TEST_F(StatementImportTest, EachBookedRowCarriesTheTaxItsCategoryDoesAndTheReturnCountsIt) {
+    categories.add("Hammerline Hardware", TransactionType::expense, "Supplies");
+    categories.add("Account fee", TransactionType::expense, "Bank Fees");
+    auto import = sheet();
+    import->load(
+        "Date,Description,Amount\n02/05/2026,Hammerline Hardware,-110.00\n03/05/2026,Client,220.00\n"
+        "04/05/2026,Account fee,-5.00\n05/05/2026,Mystery Store,-22.00\n",
+        "may.csv");
+    ASSERT_EQ(import->rows().size(), 4u);
+    // What the review says of each row before anything is booked; a row the reader could not
+    // place claims no GST until the owner picks its category.
+    std::vector<std::string> said;
+    for (const auto& row : import->rows()) said.push_back(import->rowTaxText(row));
+    EXPECT_EQ(said, (std::vector<std::string>{"includes $10.00 GST", "includes $20.00 GST", "GST-free",
+                                               "No GST until you pick a category"}));
+    ASSERT_EQ(import->importAll().created, 4);
+
+    // By category: the reader tidies the titles.
+    struct Booked {
+        const char* category;
+        double tax;
+    };
+    for (const Booked& want : {Booked{"Supplies", 10.0}, Booked{"Client", 20.0}, Booked{"Bank Fees", 0.0}, Booked{"Other", 0.0}}) {
+        const auto entry = std::find_if(store->transactions().begin(), store->transactions().end(),
+                                        [&](const Transaction& t) { return t.category.str() == want.category; });
+        ASSERT_NE(entry, store->transactions().end()) << want.category;
+        EXPECT_DOUBLE_EQ(entry->taxAmount.value_or(0), want.tax) << want.category;
+        EXPECT_TRUE(entry->taxInclusive) << want.category;
+    }
+    const GSTSummary quarter = ReportEngine(*store, "en_AU").gstSummary({day(1), day(31)});
+    EXPECT_DOUBLE_EQ(quarter.gstOnPurchases, 10);
+    EXPECT_DOUBLE_EQ(quarter.gstOnSales, 20);
+    EXPECT_DOUBLE_EQ(quarter.g1, 220);
+}
+
+TEST_F(StatementImportTest, BooksNotRegisteredForTaxImportRowsWithoutIt) {
+    settings.setBool(AccountingStore::kGstRegisteredKey, false);
+    categories.add("Hammerline Hardware", TransactionType::expense, "Supplies");
+    auto import = sheet();
+    import->load("Date,Description,Amount\n02/05/2026,Hammerline Hardware,-110.00\n", "may.csv");
+    ASSERT_EQ(import->importAll().created, 1);
+    EXPECT_DOUBLE_EQ(store->transactions().front().taxAmount.value_or(0), 0);
 }
 
 TEST_F(StatementImportTest, DuplicatesAreLeftOutWhileFilteredAndCountedWhenNot) {

@@ -108,6 +108,7 @@ TEST_F(ImportStatementSheetModelTest, TheReviewShowsDuplicatesMatchesAndBannersW
     EXPECT_EQ(sheet->rows()->value(0, "matchText").toString(),
               "Matches 'Acme retainer' on 11 Dec 2025. Won't be added again.");
     EXPECT_EQ(sheet->rows()->value(0, "matchButton").toString(), "Keep separate");
+    EXPECT_EQ(sheet->rows()->value(0, "taxText").toString(), "") << "a linked row books nothing";
 
     // The banners in their order, each with its tint and the tint at 8 % behind it.
     const QStringList texts = column(sheet->banners(), "text");
@@ -122,6 +123,7 @@ TEST_F(ImportStatementSheetModelTest, TheReviewShowsDuplicatesMatchesAndBannersW
     sheet->toggleKeepSeparate(sheet->rows()->value(0, "rowId").toString());
     EXPECT_EQ(sheet->rows()->value(0, "matchText").toString(), "Looks like 'Acme retainer'.");
     EXPECT_EQ(sheet->rows()->value(0, "matchButton").toString(), "Match it");
+    EXPECT_EQ(sheet->rows()->value(0, "taxText").toString(), "includes $22.73 GST") << "kept separate, it is booked";
     EXPECT_FALSE(column(sheet->banners(), "icon").contains("link"));
 
     sheet->setFilterDuplicates(false);

@@ -301,6 +301,27 @@ TEST_P(StockLayoutWindowTest, TheStockScreenAndTheStocktakeSheet) {
     EXPECT_TRUE(store().stocktakeRecords().empty());
 }
 
+TEST_P(StockLayoutWindowTest, TheNewProductSheetLinesUpItsPriceFields) {
+    ASSERT_NO_FATAL_FAILURE(startLocallyAt(GetParam()));
+    const std::string size = sizeName(GetParam());
+    openDrawer();
+    openStock();
+    click("stockAddItem");
+    waitForSheet("addStockItemSheet");
+    settle();
+    platformShot(QString::fromStdString("add-stock-item-" + size));
+    // The two prices side by side, their boxes on one line, and both above the quantities' group.
+    const QRectF selling = inWindow(anywhere("stockField_salesPriceInput"));
+    const QRectF cost = inWindow(anywhere("stockField_purchaseCostInput"));
+    EXPECT_NEAR(selling.top(), cost.top(), 0.5);
+    EXPECT_NEAR(selling.height(), cost.height(), 0.5);
+    const QRectF quantity = inWindow(anywhere("stockField_quantity"));
+    EXPECT_LE(selling.bottom(), quantity.top());
+    EXPECT_LE(cost.bottom(), quantity.top());
+    QQuickItem* sheet = anywhere("addStockItemSheet");
+    expectTextsWhole(sheet, inWindow(sheet), "new product sheet");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, StockLayoutWindowTest, ::testing::Values(WindowSize{1180, 700}, WindowSize{1360, 820}),
                          [](const auto& info) { return sizeName(info.param); });
 
