@@ -222,7 +222,7 @@ TEST_F(StatementImportTest, EachBookedRowCarriesTheTaxItsCategoryDoesAndTheRetur
     std::vector<std::string> said;
     for (const auto& row : import->rows()) said.push_back(import->rowTaxText(row));
     EXPECT_EQ(said, (std::vector<std::string>{"includes $10.00 GST", "includes $20.00 GST", "GST-free",
-                                               "No GST until you pick a category"}));
+                                              "No GST until you pick a category"}));
     ASSERT_EQ(import->importAll().created, 4);
 
     // By category: the reader tidies the titles.
@@ -230,7 +230,8 @@ TEST_F(StatementImportTest, EachBookedRowCarriesTheTaxItsCategoryDoesAndTheRetur
         const char* category;
         double tax;
     };
-    for (const Booked& want : {Booked{"Supplies", 10.0}, Booked{"Client", 20.0}, Booked{"Bank Fees", 0.0}, Booked{"Other", 0.0}}) {
+    for (const Booked& want :
+         {Booked{"Supplies", 10.0}, Booked{"Client", 20.0}, Booked{"Bank Fees", 0.0}, Booked{"Other", 0.0}}) {
         const auto entry = std::find_if(store->transactions().begin(), store->transactions().end(),
                                         [&](const Transaction& t) { return t.category.str() == want.category; });
         ASSERT_NE(entry, store->transactions().end()) << want.category;
