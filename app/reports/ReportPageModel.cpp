@@ -33,7 +33,12 @@ QVariantMap figure(const QString& shown, bool clickable, int width, bool change 
 
 ReportPageModel::ReportPageModel(ScreenServices& services, ShellModel* shell, ReportKind kind,
                                  const std::optional<SavedReport>& saved, QObject* parent)
-    : QObject(parent), services_(services), shell_(shell), kind_(kind), drill_(services, shell), work_(*this, exportWork()) {
+    : QObject(parent),
+      services_(services),
+      shell_(shell),
+      kind_(kind),
+      drill_(services, shell),
+      work_(*this, exportWork()) {
     const Date now = services_.clock().now();
     customStart_ = now;
     customEnd_ = now;

@@ -203,14 +203,14 @@ void AuthService::switchBusiness(const Business& target, WorkspaceBooks* books,
         return;
     }
     std::weak_ptr<AuthService*> weak = self_;
-    books->openBusiness(target, [weak, before, beforeMembership, done = std::move(done)](
-                                    std::optional<std::string> failure) {
-        auto self = weak.lock();
-        if (!self) return;
-        // The books still open are the earlier business's: the workspace names it again.
-        if (failure && before && beforeMembership) (*self)->makeCurrent(*before, *beforeMembership);
-        if (done) done(std::move(failure));
-    });
+    books->openBusiness(target,
+                        [weak, before, beforeMembership, done = std::move(done)](std::optional<std::string> failure) {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            // The books still open are the earlier business's: the workspace names it again.
+                            if (failure && before && beforeMembership) (*self)->makeCurrent(*before, *beforeMembership);
+                            if (done) done(std::move(failure));
+                        });
 }
 
 void AuthService::makeCurrent(const Business& business, const Membership& membership) {

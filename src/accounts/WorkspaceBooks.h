@@ -33,7 +33,8 @@ public:
     // the books are then read off the main thread, after the call has returned; meanwhile they
     // refuse changes. `done` is told on the main thread: nothing once the books are open under
     // `business`, else why not (the books open before then stay open, under their business).
-    virtual void openBusiness(const Business& business, std::function<void(std::optional<std::string> failure)> done) = 0;
+    virtual void openBusiness(const Business& business,
+                              std::function<void(std::optional<std::string> failure)> done) = 0;
 };
 
 // The other services whose state belongs to a workspace.

@@ -64,7 +64,8 @@ void AccountingStore::finishReadOnWorker(StoredBooks books, const LoadDone& done
     // A check that ended meanwhile may have kept the read's refusal as the file's own.
     if (db.readOnlyReason() == std::optional<std::string>(kOpeningReason)) db.setReadOnlyReason(ownReadOnlyReason());
     if (const auto unread = unreadPart(books)) {
-        log::error(kAccountingStoreReopeningArea, "The books could not be read again; the open books stay: {}", *unread);
+        log::error(kAccountingStoreReopeningArea, "The books could not be read again; the open books stay: {}",
+                   *unread);
         std::string message = std::string(kReopenFailedPrefix) + *unread;
         // Cleared, as a failed save's sentence is, by the next write that succeeds.
         lastSaveFailure_ = message;

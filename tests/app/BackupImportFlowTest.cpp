@@ -552,7 +552,7 @@ class FirstRunTest : public BackupImportFlowTest {
 protected:
     void startLocally() {
         rootModel->onboarding()->startLocallyPressed();
-        settle([&] { return rootModel->route() == "shell"; });
+        settle([&] { return rootModel->route() == "shell" && !store().isOpeningBooks(); });
         rules = std::make_unique<FirstRunModel>();
         rules->setServices(rootModel->services());
         rules->setShell(rootModel->shell());

@@ -9,7 +9,6 @@
 
 #include "support/HeldChainCheck.h"
 
-
 namespace vorstel::testing {
 namespace {
 
