@@ -51,6 +51,7 @@ TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) 
     EXPECT_TRUE(shown("startLocallyButton"));
     EXPECT_FALSE(shown("existingBooksAlert"));
     root.onboarding()->startLocallyPressed();
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     processEvents();
@@ -68,6 +69,7 @@ TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) 
 TEST_F(WindowTest, CtrlShiftSFoldsTheSidebar) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     window->show();
@@ -82,6 +84,7 @@ TEST_F(WindowTest, CtrlShiftSFoldsTheSidebar) {
 TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     processEvents();
@@ -108,6 +111,7 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
 TEST_F(WindowTest, AnEntryShowsInTheOverviewChartAtOnce) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     processEvents();
