@@ -51,9 +51,9 @@ TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) 
     EXPECT_TRUE(shown("startLocallyButton"));
     EXPECT_FALSE(shown("existingBooksAlert"));
     root.onboarding()->startLocallyPressed();
-    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     processEvents();
     EXPECT_FALSE(shown("startLocallyButton"));
     ASSERT_TRUE(shown("sidebar"));
@@ -69,7 +69,6 @@ TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) 
 TEST_F(WindowTest, CtrlShiftSFoldsTheSidebar) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
-    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
     window->show();
@@ -84,9 +83,9 @@ TEST_F(WindowTest, CtrlShiftSFoldsTheSidebar) {
 TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
-    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     processEvents();
     // The invoices area's pages are built, below their picker.
     root.shell()->selectSection("Invoices");
@@ -111,9 +110,9 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
 TEST_F(WindowTest, AnEntryShowsInTheOverviewChartAtOnce) {
     ASSERT_NE(window, nullptr);
     root.onboarding()->startLocallyPressed();
-    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     processEvents();
     const auto decemberBar = [this] {
         QQuickItem* chart = find("profitChart");

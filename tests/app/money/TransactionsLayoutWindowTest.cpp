@@ -63,9 +63,9 @@ protected:
         window->resize(size.width, size.height);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         root.onboarding()->startLocallyPressed();
-        EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
         // The first-run sheet is its own tests\' (FirstRunWindowTest).
         session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+        EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
         processEvents();
         addRoomyBooks();
         ASSERT_FALSE(root.shell()->collapsed());
