@@ -33,8 +33,10 @@ void AccountingStore::loadDataOnWorker(LoadDone done) {
         });
     };
     if (wholeBookUnderWay()) return refuse(ownReadOnlyReason().value_or(std::string(kOpeningReason)));
-    // A change held until the running check ends is written only then: read now, it would be lost.
-    if (chainCheck_.running && chainCheck_.saveWaiting) return refuse(std::string(kCheckingChainReason));
+    // A save held until the running check ends is written only then (a waiting debounced write
+    // among them): read now, its change would be lost.
+    if (chainCheck_.running && !chainCheck_.changedMeanwhile && (chainCheck_.saveWaiting || pendingSave_))
+        return refuse(std::string(kCheckingChainReason));
 
     // A change still waiting for its debounced write is handed to the save queue first: the read
     // behind it finds it on disk. From here on nothing else is saved until the books are read.
