@@ -122,6 +122,29 @@ void BM_LearnAndStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LearnAndStore)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A setting the window writes (a switch, a panel's state) in the settings file that holds the
+// memories: alone (range 0), and just after the memories' writer took a change of theirs, whose
+// whole-file write it may wait behind (range 1).
+void BM_WindowSettingBesideTheMemories(benchmark::State& state) {
+    Harness harness("window-setting");
+    harness.learnMerchants();
+    const bool besideAWrite = state.range(0) == 1;
+    int i = 0;
+    for (auto _ : state) {
+        if (besideAWrite) {
+            state.PauseTiming();
+            harness.memory->learn(purchase(merchantName(i % kMerchants), i), std::nullopt);
+            harness.mainQueue.runPending();  // handed over: the writer's worker stores it now
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(harness.settings->setBool("vorstel_mac_sidebar_collapsed", i % 2 == 0));
+        ++i;
+    }
+    harness.writer->flush();
+    state.counters["file MB"] = static_cast<double>(std::filesystem::file_size(harness.folder / "settings.json")) / 1e6;
+}
+BENCHMARK(BM_WindowSettingBesideTheMemories)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 void BM_FindBestMatchScoresEveryMerchant(benchmark::State& state) {
     Harness harness("match");
     harness.learnMerchants();

@@ -672,7 +672,9 @@ AddTransactionPanelModel::SaveOutcome AddTransactionPanelModel::saveNew(bool add
     if (store.readOnlyReason()) refusal = StoreRefusal::readOnly;
     else if (store.isLocked(date_)) refusal = StoreRefusal::lockedPeriod;
     if (refusal) {
-        saveError_ = toQString(description(*refusal));
+        // Read-only books say why (being opened, replaced, failed their check).
+        const std::optional<std::string> reason = store.readOnlyReason();
+        saveError_ = toQString(refusal == StoreRefusal::readOnly && reason ? *reason : description(*refusal));
         emit formChanged();
         return SaveOutcome::refused;
     }

@@ -82,7 +82,9 @@ Rectangle {
                 SecondaryButton {
                     id: exportButton
                     objectName: "exportReportButton"
-                    text: "Export"
+                    // While an export is being written: one at a time, the window free meanwhile.
+                    text: page.rules.exporting ? "Exporting…" : "Export"
+                    enabled: !page.rules.exporting
                     onClicked: exportMenu.openBeside(exportButton)
                     Menu {
                         id: exportMenu

@@ -33,7 +33,12 @@ QVariantMap figure(const QString& shown, bool clickable, int width, bool change 
 
 ReportPageModel::ReportPageModel(ScreenServices& services, ShellModel* shell, ReportKind kind,
                                  const std::optional<SavedReport>& saved, QObject* parent)
-    : QObject(parent), services_(services), shell_(shell), kind_(kind), drill_(services, shell) {
+    : QObject(parent),
+      services_(services),
+      shell_(shell),
+      kind_(kind),
+      drill_(services, shell),
+      work_(*this, exportWork()) {
     const Date now = services_.clock().now();
     customStart_ = now;
     customEnd_ = now;
@@ -386,19 +391,34 @@ void ReportPageModel::exportCsv() {
                                      [this](const QUrl& file) { writeExport(file, false); });
 }
 
+SerialQueue& ReportPageModel::exportWork() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.report-export");
+    return *queue;
+}
+
 void ReportPageModel::writeExport(const QUrl& file, bool pdf) {
-    std::string bytes;
-    if (pdf) {
-        bytes = ReportOutput::pdf(data_, texts());
-        if (bytes.empty()) {
-            setError(QStringLiteral("Couldn't save the file: %1 has more columns than a page holds.")
-                         .arg(QFileInfo(file.toLocalFile()).fileName()));
-            return;
-        }
-    } else {
-        bytes = ReportOutput::csv(data_, texts());
-    }
-    setError(ReportOutput::write(file, bytes));
+    // A long report is many pages: laid out, painted and written on the worker, from a copy of the
+    // figures as they stand now.
+    ++exporting_;
+    emit errorChanged();
+    work_.run(
+        [data = data_, texts = texts(), file, pdf]() -> QString {
+            std::string bytes;
+            if (pdf) {
+                bytes = ReportOutput::pdf(data, texts);
+                if (bytes.empty())
+                    return QStringLiteral("Couldn't save the file: %1 has more columns than a page holds.")
+                        .arg(QFileInfo(file.toLocalFile()).fileName());
+            } else {
+                bytes = ReportOutput::csv(data, texts);
+            }
+            return ReportOutput::write(file, bytes);
+        },
+        [this](const QString& error) {
+            --exporting_;
+            error_ = error;
+            emit errorChanged();
+        });
 }
 
 void ReportPageModel::print() {

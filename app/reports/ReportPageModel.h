@@ -29,6 +29,7 @@
 #include "reports/ReportOutput.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
+#include "shell/ScreenWork.h"
 #include "shell/ShellModel.h"
 
 #include <QDateTime>
@@ -96,6 +97,8 @@ class ReportPageModel : public QObject {
     Q_PROPERTY(QString saveName READ saveName WRITE setSaveName NOTIFY saveChanged)
     // The sentence of a failed export or print; empty while there is none.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // True while an export is being laid out and written, off the window's thread.
+    Q_PROPERTY(bool exporting READ exporting NOTIFY errorChanged)
 public:
     static constexpr int kSaveSheetWidth = 400;
 
@@ -169,8 +172,12 @@ public:
     // Asks where to save the PDF or CSV, proposing the title and ".pdf" or ".csv".
     Q_INVOKABLE void exportPdf();
     Q_INVOKABLE void exportCsv();
-    // Writes the export to `file` now (what the save request's answer runs).
+    // Writes the export to `file` (what the save request's answer runs): laid out and written on
+    // the export worker, the outcome said in `error` once it is done; `exporting` meanwhile.
     void writeExport(const QUrl& file, bool pdf);
+    bool exporting() const { return exporting_ > 0; }
+    // The worker exports are written on, one at a time, for the program's life (tests hold it).
+    static SerialQueue& exportWork();
     Q_INVOKABLE void print();
     QString error() const { return error_; }
     Q_INVOKABLE void dismissError();
@@ -215,6 +222,8 @@ private:
     bool showSave_ = false;
     QString saveName_;
     QString error_;
+    int exporting_ = 0;  // exports handed to the worker whose outcome has not come back
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

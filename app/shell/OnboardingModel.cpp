@@ -52,21 +52,17 @@ void OnboardingModel::openExistingBooks() {
 }
 
 void OnboardingModel::reloadBooks() {
-    // Reloading reads the books file; a change still waiting for its debounced write would be lost,
-    // so it is written first, on the save queue, while the screen says it is busy.
-    if (!session_.store().hasPendingSave()) return session_.store().loadData();
+    // The books are read again on the save queue, behind a change still waiting for its debounced
+    // write, while the screen says it is busy. The start screen may be gone by then (the
+    // signed-in window replaces it, and its banner shows the books as being opened).
     busy_ = true;
     emit changed();
-    // The start screen may be gone by then (the signed-in window replaces it): the books are read
-    // again all the same; the store runs this only while it is there.
     QPointer<OnboardingModel> self(this);
-    AccountingStore& store = session_.store();
-    store.saveDataThen([self, &store] {
-        if (self) {
-            self->busy_ = false;
-            emit self->changed();
-        }
-        store.loadData();
+    session_.store().loadDataOnWorker([self](std::optional<std::string> failure) {
+        if (!self) return;
+        self->busy_ = false;
+        if (failure) return self->fail(QString::fromStdString(*failure));
+        emit self->changed();
     });
 }
 

@@ -376,6 +376,12 @@ void ShellModel::stopAgentRequests() {
 
 std::optional<ShellModel::Banner> ShellModel::banner() const {
     const AccountingStore& store = bridge_.store();
+    // While another business's books are read the window stays usable; changes wait for them.
+    if (store.isOpeningBooks())
+        return Banner{QStringLiteral("clock.arrow.circlepath"),
+                      QString::fromUtf8(kOpeningBanner.data(), qsizetype(kOpeningBanner.size())),
+                      {},
+                      {}};
     return bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError(), store.integrityNotice(),
                      archive_ ? archive_->notice() : std::nullopt);
 }

@@ -98,6 +98,8 @@ public:
     // Without a keyring: what to do, said last in the banner, and what its "Learn more" explains.
     static constexpr std::string_view kKeyringAdvice = "Unlock or install your desktop's keyring, then reopen Vorstel.";
     static constexpr std::string_view kBackupsPausedToo = "Automatic backups are paused too.";
+    // While the books are read again (another business opened): changes wait until they are.
+    static constexpr std::string_view kOpeningBanner = "Opening your books… Changes can be made once they are open.";
     static constexpr std::string_view kKeyFileTitle = "Keeping the key in a file";
     static constexpr std::string_view kKeyFileExplanation =
         "Vorstel keeps the key that protects your books in your desktop's keyring. On a computer without one, it can "

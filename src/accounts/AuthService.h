@@ -210,8 +210,12 @@ public:
     void adoptRestoredWorkspace(const Business& business, Uuid userId, const CloudIdentity& identity);
     Business createBusiness(std::string_view name, std::string country, std::string businessType);
     // Switches to a business in which the user has an active membership; with books, they are
-    // reloaded for the target (WorkspaceBooks::openBusiness: once a waiting change is written).
-    void switchBusiness(const Business& target, WorkspaceBooks* books);
+    // read again for the target off the main thread (WorkspaceBooks::openBusiness: once a waiting
+    // change is written). Books that cannot be read switch the workspace back to the business it
+    // had. `done` hears, on the main thread, nothing once the switch stands, else why it does not
+    // (a switch refused for want of a user or membership is not told).
+    void switchBusiness(const Business& target, WorkspaceBooks* books,
+                        std::function<void(std::optional<std::string> failure)> done = {});
     // Nothing without a current business or with a blank e-mail.
     std::optional<std::pair<Person, Membership>> inviteTeamMember(std::string_view email, MembershipRole role);
     enum class LogOutOutcome {
@@ -255,6 +259,8 @@ private:
                    std::optional<Uuid> userId) const;
     void publishSignedIn(const User& user, const Business& business, const Membership& membership);
     void writeProfileKeys(const Business& business);
+    // Publishes and stores `business` as the current one, with its membership and profile keys.
+    void makeCurrent(const Business& business, const Membership& membership);
     Business newBusiness(std::string name, std::string country, std::string businessType, AppUsageMode mode) const;
     Membership newMembership(const Uuid& userId, const Uuid& businessId, MembershipRole role,
                              MembershipStatus status) const;

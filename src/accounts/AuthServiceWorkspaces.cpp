@@ -187,20 +187,39 @@ Business AuthService::createBusiness(std::string_view name, std::string country,
     return business;
 }
 
-void AuthService::switchBusiness(const Business& target, WorkspaceBooks* books) {
+void AuthService::switchBusiness(const Business& target, WorkspaceBooks* books,
+                                 std::function<void(std::optional<std::string> failure)> done) {
     if (!currentUser_) return;
     const auto membership = firstActiveMembership(currentUser_->id, target.id);
     if (!membership) return;
 
-    currentBusiness_ = target;
-    publish(Property::currentBusiness);
-    currentMembership_ = *membership;
-    publish(Property::currentMembership);
-    static_cast<void>(saveCurrentBusiness(target));
-    writeProfileKeys(target);
+    const std::optional<Business> before = currentBusiness_;
+    const std::optional<Membership> beforeMembership = currentMembership_;
+    makeCurrent(target, *membership);
     // The open books must follow the business, or the next save would file one business's records
     // under the other.
-    if (books) books->openBusiness(target);
+    if (!books) {
+        if (done) done(std::nullopt);
+        return;
+    }
+    std::weak_ptr<AuthService*> weak = self_;
+    books->openBusiness(target,
+                        [weak, before, beforeMembership, done = std::move(done)](std::optional<std::string> failure) {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            // The books still open are the earlier business's: the workspace names it again.
+                            if (failure && before && beforeMembership) (*self)->makeCurrent(*before, *beforeMembership);
+                            if (done) done(std::move(failure));
+                        });
+}
+
+void AuthService::makeCurrent(const Business& business, const Membership& membership) {
+    currentBusiness_ = business;
+    publish(Property::currentBusiness);
+    currentMembership_ = membership;
+    publish(Property::currentMembership);
+    static_cast<void>(saveCurrentBusiness(business));
+    writeProfileKeys(business);
 }
 
 std::optional<std::pair<Person, Membership>> AuthService::inviteTeamMember(std::string_view email,

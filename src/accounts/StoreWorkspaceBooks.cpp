@@ -34,20 +34,15 @@ void StoreWorkspaceBooks::resetAllData(std::function<void(bool emptied)> done) {
     });
 }
 
-void StoreWorkspaceBooks::openBusiness(const Business& business) {
-    // Copied first: the argument may be the store's own business, which loading replaces.
-    const Business opened = business;
-    if (!store_.hasPendingSave()) {
-        store_.loadData();
-        return store_.adoptOpenedBusiness(opened);
-    }
-    // A change still waiting for its debounced write reaches the file under the business it was
-    // made in, before the books are read again: written on the save queue, and the books are read
-    // when that is done (the store answers only while it is there).
+void StoreWorkspaceBooks::openBusiness(const Business& business,
+                                       std::function<void(std::optional<std::string> failure)> done) {
+    // Copied first: the argument may be the store's own business, which loading replaces. The
+    // books are read on the save queue, behind a change still waiting for its write (it reaches
+    // the file under the business it was made in); the store answers only while it is there.
     AccountingStore& store = store_;
-    store_.saveDataThen([&store, opened] {
-        store.loadData();
-        store.adoptOpenedBusiness(opened);
+    store_.loadDataOnWorker([&store, opened = business, done = std::move(done)](std::optional<std::string> failure) {
+        if (!failure) store.adoptOpenedBusiness(opened);
+        if (done) done(std::move(failure));
     });
 }
 

@@ -25,7 +25,7 @@ public:
     // Books changed while their copy was written are copied again, so the copy told of holds them.
     void writeSafetyBackup(std::string_view reason, std::function<void(bool written)> done) override;
     void resetAllData(std::function<void(bool emptied)> done) override;
-    void openBusiness(const Business& business) override;
+    void openBusiness(const Business& business, std::function<void(std::optional<std::string> failure)> done) override;
 
 private:
     AccountingStore& store_;

@@ -6,6 +6,8 @@
 #include "model/Business.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vorstel {
@@ -28,8 +30,11 @@ public:
 
     // Makes `business` the open business and loads its books, so that nothing saved afterwards
     // lands under the wrong business. A change still waiting to be written is written first, and
-    // the books are then read once that is done, after the call has returned.
-    virtual void openBusiness(const Business& business) = 0;
+    // the books are then read off the main thread, after the call has returned; meanwhile they
+    // refuse changes. `done` is told on the main thread: nothing once the books are open under
+    // `business`, else why not (the books open before then stay open, under their business).
+    virtual void openBusiness(const Business& business,
+                              std::function<void(std::optional<std::string> failure)> done) = 0;
 };
 
 // The other services whose state belongs to a workspace.

@@ -109,6 +109,20 @@ public:
     void loadData();
     // The same with books read beforehand.
     void loadData(StoredBooks books);
+    // What a read on a worker (loadDataOnWorker) tells when it is done: nothing when the books
+    // were read and applied, else why they were not.
+    using LoadDone = std::function<void(std::optional<std::string> failure)>;
+    // Reads the books again as loadData() does, with the reading on the save queue (after the
+    // writes already handed to it; a change still waiting for its debounced write is handed to it
+    // first) and the books applied here once read, so the window's thread goes on meanwhile.
+    // Until then changes are refused (kOpeningReason) and nothing is saved. Refused at once while
+    // the books are being replaced, emptied or read, and while a change waits for the running
+    // chain check. A read that fails leaves the books as they were and says why in
+    // persistenceError until the next write or read succeeds. `done` is told on the main queue
+    // while the store is there, never before the call returns.
+    void loadDataOnWorker(LoadDone done);
+    // True from loadDataOnWorker until its books are applied or its failure told.
+    bool isOpeningBooks() const { return readsUnderWay_ > 0; }
     // Chains unchained entries when writable, verifies the chain, publishes the problems and sets
     // or lifts the database's integrity read-only reason.
     std::vector<LedgerIntegrity::Problem> verifyLedgerIntegrity();
@@ -508,8 +522,11 @@ private:
     bool quarantined_ = false;
     int resetsUnderWay_ = 0;        // resets handed to the save queue whose outcome has not come back
     int replacementsUnderWay_ = 0;  // the same for replacements of the books file
-    // A reset or a replacement waits on the save queue: the books in memory are about to go.
-    bool wholeBookUnderWay() const { return resetsUnderWay_ > 0 || replacementsUnderWay_ > 0; }
+    int readsUnderWay_ = 0;         // the same for reads of the books on the save queue
+    // A reset, a replacement or a read waits on the save queue: the books in memory are about to go.
+    bool wholeBookUnderWay() const { return resetsUnderWay_ > 0 || replacementsUnderWay_ > 0 || readsUnderWay_ > 0; }
+    // Applies a read of loadDataOnWorker, or keeps the books when it failed.
+    void finishReadOnWorker(StoredBooks books, const LoadDone& done);
     // What follows the emptied file (or the refusal) in memory.
     StoreResult finishReset(const Result<void, LedgerStorageError>& wiped, bool hadPendingSave);
     std::optional<std::string> damagedReason_;

@@ -604,6 +604,7 @@ std::vector<LedgerIntegrity::Problem> AccountingStore::applyCheck(const LedgerIn
 std::optional<std::string> AccountingStore::ownReadOnlyReason() const {
     if (resetsUnderWay_ > 0) return std::string(kResettingReason);
     if (replacementsUnderWay_ > 0) return std::string(kReplacingReason);
+    if (readsUnderWay_ > 0) return std::string(kOpeningReason);
     if (damagedReason_) return damagedReason_;
     if (quarantined_) return std::string(kQuarantineReadOnlyReason);
     return std::nullopt;

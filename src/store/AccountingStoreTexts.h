@@ -26,6 +26,15 @@ struct AccountingStoreTexts {
     // While the books are being emptied on the save queue.
     static constexpr std::string_view kResettingReason =
         "Your books are being deleted, so changes cannot be made until that is done.";
+    // While the books are read again on the save queue (another business opened).
+    static constexpr std::string_view kOpeningReason =
+        "Your books are being opened, so changes cannot be made until that is done.";
+    // A read on the save queue that found the books unreadable: the books open before stay open.
+    static constexpr std::string_view kReopenFailedPrefix =
+        "Your books could not be read just now, so the books you had open stay open: ";
+    // A change waits for the running chain check to be written: the books are read after it.
+    static constexpr std::string_view kCheckingChainReason =
+        "Your books are still being checked, so they cannot be opened again yet. Try again in a moment.";
     // While the books file is being replaced from a backup on the save queue.
     static constexpr std::string_view kReplacingReason =
         "Your books are being replaced from the backup, so changes cannot be made until that is done.";

@@ -7,8 +7,9 @@ namespace vorstel {
 Result<void, LedgerStorageError> AccountingStore::confirmWaitingEntries() {
     if (waiting_.shown().ids.empty()) return {};
     auto linked = waiting_.confirm(*services_.database);
-    // Confirmed, the entries count: the books are read again with them.
-    if (linked) loadData();
+    // Confirmed, the entries count: the books are read again with them, off the main thread (a
+    // read that fails says why in persistenceError and keeps the books shown).
+    if (linked) loadDataOnWorker([](const std::optional<std::string>&) {});
     notify(StoreProperty::integrityProblems);
     return linked;
 }

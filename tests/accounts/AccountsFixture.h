@@ -33,7 +33,16 @@ public:
         }
         done(resetSucceeds);
     }
-    void openBusiness(const Business& business) override { opened.push_back(business); }
+    void openBusiness(const Business& business, std::function<void(std::optional<std::string>)> done) override {
+        opened.push_back(business);
+        if (holdOpen) {
+            heldOpen = std::move(done);
+            return;
+        }
+        done(std::nullopt);
+    }
+    bool holdOpen = false;  // the answer waits in heldOpen
+    std::function<void(std::optional<std::string> failure)> heldOpen;
 
     bool backupSucceeds = true;
     bool resetSucceeds = true;

@@ -257,6 +257,35 @@ TEST_F(AccountsTest, SwitchNeedsAnActiveMembershipAndReloadsTheBooks) {
     EXPECT_EQ(auth->userBusinesses().size(), 2u);
 }
 
+// The books are read after the call returns; books that cannot be read leave the workspace on
+// the business whose books are still open, and the caller hears why.
+TEST_F(AccountsTest, ASwitchWhoseBooksCannotBeReadGoesBackToTheBusinessBefore) {
+    auto auth = makeService();
+    const auto first = auth->signUp("a@b.c", std::nullopt, "First", "Australia", "Other", AppUsageMode::business,
+                                    std::nullopt, std::nullopt);
+    const auto second = auth->createBusiness("Second", "Nepal", "Retail");
+    books.holdOpen = true;
+    std::optional<std::optional<std::string>> told;
+    auth->switchBusiness(second, &books, [&](std::optional<std::string> failure) { told = std::move(failure); });
+    EXPECT_FALSE(told.has_value()) << "answered before the books were read";
+    EXPECT_EQ(auth->currentBusiness(), second);
+    ASSERT_TRUE(books.heldOpen);
+    books.heldOpen("the journal: unreadable");
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(*told, std::optional<std::string>("the journal: unreadable"));
+    EXPECT_EQ(auth->currentBusiness(), first);
+    EXPECT_EQ(auth->currentMembership()->businessId, first.id);
+    EXPECT_EQ(stored<Business>(AuthService::authBizKey), first);
+    EXPECT_EQ(settings.textValue(AuthService::selectedCountryKey), "Australia");
+
+    books.holdOpen = false;
+    told.reset();
+    auth->switchBusiness(second, &books, [&](std::optional<std::string> failure) { told = std::move(failure); });
+    ASSERT_TRUE(told.has_value());
+    EXPECT_FALSE(told->has_value());
+    EXPECT_EQ(auth->currentBusiness(), second);
+}
+
 TEST_F(AccountsTest, SwitchWithoutAUserDoesNothing) {
     auto auth = makeService();
     auth->switchBusiness(makeBusiness("X"), &books);

@@ -461,7 +461,8 @@ TEST_F(OnboardingRestoreTest, TheRestoreWaitsBehindASaveWithTheStartScreenBusy) 
     EXPECT_TRUE(store().transactions().empty());
 
     held->letGo();
-    settle([&] { return rootModel->route() == "shell"; });
+    // Signed in, the books are read again off the window's thread.
+    settle([&] { return rootModel->route() == "shell" && !store().isOpeningBooks(); });
     EXPECT_EQ(store().transactions().size(), 3u);
     EXPECT_FALSE(store().readOnlyReason().has_value());
 }
@@ -551,7 +552,7 @@ class FirstRunTest : public BackupImportFlowTest {
 protected:
     void startLocally() {
         rootModel->onboarding()->startLocallyPressed();
-        settle([&] { return rootModel->route() == "shell"; });
+        settle([&] { return rootModel->route() == "shell" && !store().isOpeningBooks(); });
         rules = std::make_unique<FirstRunModel>();
         rules->setServices(rootModel->services());
         rules->setShell(rootModel->shell());

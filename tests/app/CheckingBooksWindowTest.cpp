@@ -9,11 +9,6 @@
 
 #include "support/HeldChainCheck.h"
 
-#include <atomic>
-#include <chrono>
-#include <future>
-#include <thread>
-
 namespace vorstel::testing {
 namespace {
 
@@ -52,21 +47,9 @@ protected:
         return form;
     }
 
-    // Clicks Save while the check holds. Should the click wait for the check, a watchdog releases
-    // it after a few seconds so that the test fails instead of hanging; true when it did not.
+    // Clicks Save while the check holds; true when the click did not wait for it.
     bool saveWhileHeld() {
-        std::promise<void> clicked;
-        std::atomic<bool> watchdogReleased = false;
-        std::thread watchdog([&, done = clicked.get_future()] {
-            if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
-                watchdogReleased = true;
-                held.release();
-            }
-        });
-        click("saveButton");
-        clicked.set_value();
-        watchdog.join();
-        return !watchdogReleased;
+        return clickWithoutWaiting("saveButton", [this] { held.release(); });
     }
 
     HeldChainCheck held;

@@ -27,10 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorstel::testing {
@@ -137,7 +141,26 @@ protected:
     void startLocallyIntoFirstRun() {
         click("startLocallyButton");
         ASSERT_TRUE(waitUntil([this] { return shown("sidebar"); })) << logText();
+        // The books are read again off the window's thread; changes wait for them.
+        ASSERT_TRUE(waitUntil([this] { return !app->session()->store().isOpeningBooks(); })) << logText();
         settle();
+    }
+    // Clicks `name` while work off the window's thread is held. Should the click wait for that
+    // work, a watchdog calls `letGo` after a few seconds so that the test fails instead of
+    // hanging; true when the click did not wait.
+    bool clickWithoutWaiting(const QString& name, const std::function<void()>& letGo) {
+        std::promise<void> clicked;
+        std::atomic<bool> watchdogLetGo = false;
+        std::thread watchdog([&, done = clicked.get_future()] {
+            if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+                watchdogLetGo = true;
+                letGo();
+            }
+        });
+        click(name);
+        clicked.set_value();
+        watchdog.join();
+        return !watchdogLetGo;
     }
     // Starts with the window at `size` and goes on into the shell, as layout tests begin.
     void startLocallyAt(WindowSize size) {

@@ -40,6 +40,8 @@ TEST_F(RootAndOnboardingTest, SignedOutShowsTheStartScreenWithOnlyTheLocalWayIn)
 TEST_F(RootAndOnboardingTest, StartLocallyOnEmptyBooksOpensTheShellOverANewBusiness) {
     root.onboarding()->startLocallyPressed();
     processEvents();
+    // The books are read again off the window's thread; changes wait for them.
+    ASSERT_TRUE(eventsUntil([this] { return !store().isOpeningBooks(); }));
     EXPECT_TRUE(session->auth().isAuthenticated());
     EXPECT_TRUE(firstRunFlag());
     EXPECT_TRUE(root.firstRunPending());
@@ -53,6 +55,8 @@ TEST_F(RootAndOnboardingTest, StartLocallyOnEmptyBooksOpensTheShellOverANewBusin
 TEST_F(RootAndOnboardingTest, AReportSavedInTheBooksReachesTheSignedInBusiness) {
     root.onboarding()->startLocallyPressed();
     processEvents();
+    // The books are read again off the window's thread; changes wait for them.
+    ASSERT_TRUE(eventsUntil([this] { return !store().isOpeningBooks(); }));
     SavedReport report;
     report.name = "Quarter GST";
     report.kind = "GST Report";
@@ -94,6 +98,8 @@ TEST_F(RootAndOnboardingTest, OpenExistingBooksSignsInOverThemWithoutTheFirstRun
     root.onboarding()->startLocallyPressed();
     root.onboarding()->openExistingBooks();
     processEvents();
+    // The books are read again off the window's thread; changes wait for them.
+    ASSERT_TRUE(eventsUntil([this] { return !store().isOpeningBooks(); }));
     EXPECT_TRUE(session->auth().isAuthenticated());
     EXPECT_FALSE(firstRunFlag());
     EXPECT_EQ(root.route(), "shell");

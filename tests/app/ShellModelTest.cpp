@@ -237,6 +237,8 @@ TEST_P(ShellWaitingEntriesTest, TheBannerAsksAboutEntriesStoredWithoutAKeyAndTak
 
     if (recorded) shell->confirmWaitingEntries();
     else shell->disownWaitingEntries();
+    // Confirmed, the books are read again off the window's thread.
+    ASSERT_TRUE(eventsUntil([this] { return !store().isOpeningBooks(); }));
     processEvents();
     EXPECT_FALSE(shell->bannerAsksConfirmation());
     EXPECT_EQ(books().chainHead().value()->count, recorded ? linkedBefore + 1 : linkedBefore);

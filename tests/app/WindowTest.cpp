@@ -53,6 +53,7 @@ TEST_F(WindowTest, StartLocallyGoesFromTheStartScreenToTheShellWithTheOverview) 
     root.onboarding()->startLocallyPressed();
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     processEvents();
     EXPECT_FALSE(shown("startLocallyButton"));
     ASSERT_TRUE(shown("sidebar"));
@@ -84,6 +85,7 @@ TEST_F(WindowTest, APageThatIsNotBuiltShowsItsTitle) {
     root.onboarding()->startLocallyPressed();
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     processEvents();
     // The invoices area's pages are built, below their picker.
     root.shell()->selectSection("Invoices");
@@ -110,6 +112,7 @@ TEST_F(WindowTest, AnEntryShowsInTheOverviewChartAtOnce) {
     root.onboarding()->startLocallyPressed();
     // The first-run sheet is its own tests\' (FirstRunWindowTest).
     session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+    EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
     processEvents();
     const auto decemberBar = [this] {
         QQuickItem* chart = find("profitChart");

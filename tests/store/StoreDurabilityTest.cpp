@@ -314,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
                         StoreWorkspaceBooks books(store, &backups);
                         Business other = AccountingStore::placeholderBusiness(Date::fromReferenceSeconds(1));
                         other.name = "Second Shop";
-                        books.openBusiness(other);
+                        books.openBusiness(other, {});
+                        finishSaves();  // the books are read on the save queue
                         finishSaves();
                     }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -130,6 +130,9 @@ TEST_F(StoreWaitingEntriesTest, ConfirmedEntriesAreLinkedAndAskedAboutNoMore) {
     EXPECT_FALSE(inJournal(*store, forged));
     ASSERT_TRUE(store->confirmWaitingEntries().ok());
     EXPECT_EQ(linked(), 4);
+    EXPECT_TRUE(store->isOpeningBooks()) << "the books are read again on the save queue";
+    settle();
+    EXPECT_FALSE(store->isOpeningBooks());
     EXPECT_TRUE(inJournal(*store, forged)) << "confirmed, it counts";
     EXPECT_FALSE(store->integrityNotice());
     EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Ink", 4, day(0))));

@@ -18,7 +18,9 @@ protected:
     void signIn(AppUsageMode mode = AppUsageMode::business) {
         const Business business = session->auth().createLocalWorkspace(mode);
         // The books open under the new workspace, as the start screen has them.
-        session->workspaceBooks().openBusiness(business);
+        bool opened = false;
+        session->workspaceBooks().openBusiness(business, [&](std::optional<std::string>) { opened = true; });
+        ASSERT_TRUE(eventsUntil([&] { return opened; }));
         processEvents();
     }
     // The value of `field` in each row of a list property.

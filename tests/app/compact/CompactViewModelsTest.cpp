@@ -19,6 +19,7 @@ protected:
     CompactViewModelsTest() { root.attach(*session); }
     void signIn() {
         root.onboarding()->startLocallyPressed();
+        EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
         processEvents();
         ASSERT_EQ(root.route(), "shell");
     }
@@ -52,6 +53,7 @@ TEST_F(CompactViewModelsTest, SigningOutClosesTheCompactView) {
     RootModel onDisk;
     onDisk.attach(books);
     onDisk.onboarding()->startLocallyPressed();
+    EXPECT_TRUE(eventsUntil([&] { return !books.store().isOpeningBooks(); }));
     processEvents();
     onDisk.openCompactView();
     ASSERT_TRUE(onDisk.compactViewOpen());

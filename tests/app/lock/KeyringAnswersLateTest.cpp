@@ -147,7 +147,7 @@ TEST(KeyringAnswersLateTest, DeletingTheBooksLeavesTheWindowRunningWhileThePINIs
     RootModel root;
     root.attach(session);
     root.onboarding()->startLocallyPressed();
-    ASSERT_TRUE(waitFor([&] { return root.route() == "shell"; }));
+    ASSERT_TRUE(waitFor([&] { return root.route() == "shell" && !session.store().isOpeningBooks(); }));
     Transaction paper;
     paper.id = Uuid::random();
     paper.title = "Paper";

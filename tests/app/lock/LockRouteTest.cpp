@@ -19,6 +19,7 @@ protected:
             RootModel root;
             root.attach(*first);
             root.onboarding()->startLocallyPressed();
+            EXPECT_TRUE(eventsUntil([&] { return !first->store().isOpeningBooks(); }));
             settle();
             EXPECT_EQ(root.route(), "shell");
             first->appLock().setEnabled(true);

@@ -65,6 +65,7 @@ protected:
         root.onboarding()->startLocallyPressed();
         // The first-run sheet is its own tests\' (FirstRunWindowTest).
         session->settings().setBool(OnboardingModel::kFirstRunPendingKey, false);
+        EXPECT_TRUE(eventsUntil([&] { return !session->store().isOpeningBooks(); }));
         processEvents();
         addRoomyBooks();
         ASSERT_FALSE(root.shell()->collapsed());

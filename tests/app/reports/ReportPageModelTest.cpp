@@ -5,6 +5,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportPageModel.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/HeldSaveQueue.h"
 
 #include <QPrinter>
 
@@ -284,6 +285,7 @@ TEST_F(ReportPageModelTest, ExportsAreWrittenWhereChosenAndFailuresAreSaid) {
     EXPECT_EQ(services.files().suggestedName(), "Profit & Loss.pdf");
     const QUrl pdf = fileIn("report.pdf");
     services.files().answer(pdf);
+    ASSERT_TRUE(eventsUntil([&] { return !report->exporting(); }));
     EXPECT_TRUE(report->error().isEmpty()) << report->error().toStdString();
     const std::string text = pdfText(pdf);
     // The face joins "fi" into one glyph.
@@ -297,6 +299,7 @@ TEST_F(ReportPageModelTest, ExportsAreWrittenWhereChosenAndFailuresAreSaid) {
     EXPECT_EQ(services.files().suggestedName(), "Profit & Loss.csv");
     const QUrl csv = fileIn("report.csv");
     services.files().answer(csv);
+    ASSERT_TRUE(eventsUntil([&] { return !report->exporting(); }));
     EXPECT_EQ(read(csv), ReportOutput::csv(report->data(), report->texts()));
 
     // A place that cannot take the file (a folder of that name is there): the reason with the path,
@@ -305,6 +308,7 @@ TEST_F(ReportPageModelTest, ExportsAreWrittenWhereChosenAndFailuresAreSaid) {
     std::filesystem::create_directories(scratch / "taken.csv");
     std::ofstream(scratch / "taken.csv" / "inside") << "kept";
     report->writeExport(QUrl::fromLocalFile(QString::fromStdString((scratch / "taken.csv").string())), false);
+    ASSERT_TRUE(eventsUntil([&] { return !report->exporting(); }));
     EXPECT_TRUE(report->error().startsWith("Couldn't save the file: ")) << report->error().toStdString();
     EXPECT_TRUE(report->error().contains(QString::fromStdString((scratch / "taken.csv").string())))
         << report->error().toStdString();
@@ -314,7 +318,29 @@ TEST_F(ReportPageModelTest, ExportsAreWrittenWhereChosenAndFailuresAreSaid) {
     EXPECT_TRUE(report->error().isEmpty());
     // A folder that is not there.
     report->writeExport(fileIn("missing/report.pdf"), true);
+    ASSERT_TRUE(eventsUntil([&] { return !report->exporting(); }));
     EXPECT_TRUE(report->error().contains(fileIn("missing").toLocalFile())) << report->error().toStdString();
+}
+
+// The export is laid out and written on its worker: while the worker is held the window's thread
+// goes on, the page says it is exporting, and the file and the outcome come once it is let go.
+TEST_F(ReportPageModelTest, AnExportIsWrittenOffTheWindowsThread) {
+    addTwoMonths();
+    auto report = page(ReportKind::profitAndLoss);
+    const QUrl csv = fileIn("held.csv");
+    std::optional<HeldSaveQueue> held;
+    held.emplace(ReportPageModel::exportWork());
+    report->writeExport(csv, false);
+    EXPECT_TRUE(report->exporting());
+    processEvents();
+    EXPECT_TRUE(report->exporting());
+    EXPECT_FALSE(std::filesystem::exists(csv.toLocalFile().toStdString()));
+    const std::string expected = ReportOutput::csv(report->data(), report->texts());
+
+    held->letGo();
+    ASSERT_TRUE(eventsUntil([&] { return !report->exporting(); }));
+    EXPECT_TRUE(report->error().isEmpty()) << report->error().toStdString();
+    EXPECT_EQ(read(csv), expected);
 }
 
 TEST_F(ReportPageModelTest, PrintingPaintsTheReportOnThePrinterTheDialogGives) {

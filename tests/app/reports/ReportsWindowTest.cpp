@@ -84,6 +84,11 @@ protected:
         typeInto("fileChooserName", name);
         key(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([this] { return !files().asking(); }));
+        // An export is written off the window's thread; its button comes back once it is.
+        ASSERT_TRUE(waitUntil([this] {
+            QQuickItem* button = anywhere("exportReportButton");
+            return !button || button->property("enabled").toBool();
+        }));
         settle();
     }
     std::string fileText(const QString& name) const {

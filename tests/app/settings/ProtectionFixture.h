@@ -26,6 +26,8 @@ protected:
         session = std::make_unique<DesktopSession>(options);
         root.attach(*session);
         root.onboarding()->startLocallyPressed();
+        // The books are read again off the window's thread; changes wait for them.
+        settleUntil([this] { return !store().isOpeningBooks(); });
         settle();
     }
     ~ProtectionFixture() override { LocalKeyStore::configureShared(nullptr); }
