@@ -79,9 +79,9 @@ ToolAnswer safeToSpend(const SafeToSpendBreakdown& b, std::int64_t horizonDays, 
         {"safeToSpend", cents(b.estimatedSafeToSpend)},
         {"cash", cents(b.businessCashAvailable)},
         {"tax", cents(b.taxReserveAmount)},
-        {"salesTaxOwed", cents(b.salesTaxOwedAmount)},
         {"bills", cents(b.upcomingBillsAmount)},
     };
+    if (b.salesTaxOwedAmount > 0) answer.structuredData["salesTaxOwed"] = cents(b.salesTaxOwedAmount);
     return answer;
 }
 
