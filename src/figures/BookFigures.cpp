@@ -361,12 +361,13 @@ BookFigures::SafeToSpendChange BookFigures::safeToSpendChange(const Transaction&
         const bool collected = AccountingLedger::transactionTaxAccount(entry.type, entry.category.str()).id ==
                                CanonicalCOA::taxPayable().id;
         if (collected) owedAfter += entryTaxBooked;
-        else if (share.onPurchases) owedAfter += entry.type == TransactionType::expense ? -entryTaxBooked : entryTaxBooked;
+        else if (share.onPurchases)
+            owedAfter += entry.type == TransactionType::expense ? -entryTaxBooked : entryTaxBooked;
     }
     owedAfter = std::max(roundMoney(owedAfter), 0.0);
     return {.current = before.estimatedSafeToSpend,
-            .projected = safeToSpendOf(roundMoney(before.businessCashAvailable + cashDelta), reserveAfter,
-                                       owedAfter, before.upcomingBillsAmount, before.safetyBufferAmount),
+            .projected = safeToSpendOf(roundMoney(before.businessCashAvailable + cashDelta), reserveAfter, owedAfter,
+                                       before.upcomingBillsAmount, before.safetyBufferAmount),
             .delta = roundMoney(cashDelta - (reserveAfter - before.taxReserveAmount) -
                                 (owedAfter - before.salesTaxOwedAmount))};
 }
@@ -404,9 +405,8 @@ SafeToSpendBreakdown BookFigures::safeToSpendFrom(const Totals& totals, int hori
     breakdown.ownerContributions = roundMoney(totals.contributions);
     breakdown.ownerDraws = roundMoney(totals.draws);
     breakdown.calculatedAt = now;
-    breakdown.explanation =
-        safeToSpendExplanation(books_.moneySign(), safe, position.cash, reserveRate, tax, horizonDays, bills, buffer,
-                               taxName(system), owed);
+    breakdown.explanation = safeToSpendExplanation(books_.moneySign(), safe, position.cash, reserveRate, tax,
+                                                   horizonDays, bills, buffer, taxName(system), owed);
     if (position.isEstimated) {
         breakdown.explanation += SafeToSpendTexts::kEstimatedCashNote;
         breakdown.provenanceNotice = std::string(SafeToSpendTexts::kEstimatedNotice);

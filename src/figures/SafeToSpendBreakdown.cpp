@@ -30,8 +30,7 @@ std::string safeToSpendExplanation(std::string_view symbol, double safe, double 
     return fmt::format(
         "Safe to Spend ({0}) = Available Cash ({1}) \u2212 Estimated Tax Reserve ({2:.0f}% = {3}){7} "
         "\u2212 Upcoming Bills next {4}d ({5}) \u2212 Safety Buffer ({6})",
-        money(safe), money(cash), reserveRate * 100, money(taxReserve), horizonDays, money(bills), money(buffer),
-        owed);
+        money(safe), money(cash), reserveRate * 100, money(taxReserve), horizonDays, money(bills), money(buffer), owed);
 }
 
 }  // namespace vorstel

@@ -132,9 +132,7 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     if (income > 0) lines.emplace_back("Amount you named", dollars(income), FigureSource::provided);
     lines.emplace_back("Recorded cash", dollars(recordedCash), FigureSource::recorded, recordedNote(latest));
     lines.emplace_back("Tax set aside", dollars(reserve), FigureSource::estimated);
-    if (owed > 0)
-        lines.emplace_back(breakdown.taxName() + " owed",
-                           dollars(owed), FigureSource::recorded);
+    if (owed > 0) lines.emplace_back(breakdown.taxName() + " owed", dollars(owed), FigureSource::recorded);
     lines.emplace_back("Bills due next 30 days", dollars(bills), FigureSource::projected);
     if (bufferOverride)
         lines.emplace_back("Buffer you asked for", dollars(*bufferOverride), FigureSource::provided,

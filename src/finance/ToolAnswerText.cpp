@@ -73,8 +73,8 @@ ToolAnswer safeToSpend(const SafeToSpendBreakdown& b, std::int64_t horizonDays, 
                         (b.salesTaxOwedAmount > 0 ? std::string(kBullet) + " " + b.taxName() +
                                                         " Owed: " + dollars(-b.salesTaxOwedAmount, sign) + "\n"
                                                   : std::string()) +
-                        std::string(kBullet) + " Bills: " + dollars(-b.upcomingBillsAmount, sign) + "\n" + std::string(kBullet) +
-                        " Buffer: " + dollars(-b.safetyBufferAmount, sign);
+                        std::string(kBullet) + " Bills: " + dollars(-b.upcomingBillsAmount, sign) + "\n" +
+                        std::string(kBullet) + " Buffer: " + dollars(-b.safetyBufferAmount, sign);
     answer.structuredData = {
         {"safeToSpend", cents(b.estimatedSafeToSpend)},
         {"cash", cents(b.businessCashAvailable)},

@@ -593,8 +593,7 @@ bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
         const bool sameDate =
             x.date == y.date || (std::isnan(x.date.secondsSinceReference) && std::isnan(y.date.secondsSinceReference));
         if (!sameAmount || !sameDate || x.flags != y.flags || a.includedTaxCents(x) != b.includedTaxCents(y) ||
-            a.categoryOf(x) != b.categoryOf(y) ||
-            a.titleOf(x) != b.titleOf(y) || a.currencyOf(x) != b.currencyOf(y))
+            a.categoryOf(x) != b.categoryOf(y) || a.titleOf(x) != b.titleOf(y) || a.currencyOf(x) != b.currencyOf(y))
             return false;
     }
     return true;

@@ -119,8 +119,7 @@ public:
         records.monthOf_ = std::move(monthOf);
         // Room for the records added while the book is open: the first addition after building
         // the records of a large book would otherwise move all of them to a larger array.
-        if constexpr (std::ranges::sized_range<const OldestFirst>)
-        {
+        if constexpr (std::ranges::sized_range<const OldestFirst>) {
             records.records_.reserve(std::ranges::size(transactions) * 9 / 8 + 1024);
             records.taxCents_.reserve(records.records_.capacity());
         }

@@ -47,7 +47,7 @@ TEST_F(SalesTaxInFiguresTest, ProfitReserveOwedAndSafeToSpendAgreeWithTheHandWor
         double reserve;  // 20 % of the taxable profit
         double owed;     // salesTaxOwed: collected less credited, below 0 when a refund is due
         double cash;
-        double safe;  // cash − reserve − owed (when above 0); no bills, no buffer
+        double safe;                // cash − reserve − owed (when above 0); no bills, no buffer
         bool summaryAgrees = true;  // the quarter's return nets to the owed figure
     };
     const std::vector<Case> cases = {
@@ -135,9 +135,9 @@ TEST_F(SalesTaxInFiguresTest, ProfitReserveOwedAndSafeToSpendAgreeWithTheHandWor
         EXPECT_DOUBLE_EQ(tools.getTaxReserve().taxableProfit, c.profit) << "taxable profit";
         EXPECT_DOUBLE_EQ(tools.getCurrentCash().totalCash, c.cash) << "assistant's cash";
         // The what-if with nothing named is the headline figure itself.
-        EXPECT_DOUBLE_EQ(tools.simulateScenario(std::nullopt, std::nullopt, "", std::nullopt, std::nullopt)
-                             .originalSafeToSpend,
-                         c.safe)
+        EXPECT_DOUBLE_EQ(
+            tools.simulateScenario(std::nullopt, std::nullopt, "", std::nullopt, std::nullopt).originalSafeToSpend,
+            c.safe)
             << "scenario";
     }
 }
