@@ -6,6 +6,7 @@
 #include "figures/BookFigures.h"
 #include "figures/MonthFigures.h"
 #include "figures/PeriodFigures.h"
+#include "figures/TaxOfficeShare.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "language/ForYouInsight.h"
@@ -64,18 +65,22 @@ void OverviewModel::setScope(const QString& scope) {
     emit figuresChanged();
 }
 
-// Money as it moved, tax included, as the cards beside it: the reports' net profit is the journal's.
+// The profit and loss statement's net profit for the period: money received and paid, less the
+// GST/VAT that belongs to the tax office, the basis the tax reserve is taken on.
 QString OverviewModel::netProfitCaption() const {
-    const std::string_view tax = taxWord(TaxEngine::currentSystem(bridge_.store().currentBusiness().country));
-    return QStringLiteral("Net profit · ") + scope_ + QStringLiteral(" · received and paid, incl. ") +
-           QString::fromUtf8(tax.data(), qsizetype(tax.size()));
+    const AccountingStore& store = bridge_.store();
+    const QString basis = QStringLiteral("Net profit · ") + scope_ + QStringLiteral(" · received and paid");
+    const TaxOfficeShare share = TaxOfficeShare::of(store);
+    if (!share.onSales) return basis;
+    const std::string_view tax = taxWord(TaxEngine::currentSystem(store.currentBusiness().country));
+    return basis + QStringLiteral(", excl. ") + QString::fromUtf8(tax.data(), qsizetype(tax.size()));
 }
 
 void OverviewModel::refreshPeriodFigures() {
     const AccountingStore& store = bridge_.store();
     const AccountingTimeScope scope = scopeNamed(scope_);
     const std::string sign = store.moneySign();
-    netProfit_ = moneyText(PeriodFigures(store).profitFor(scope), localeId_, sign);
+    netProfit_ = moneyText(PeriodFigures(store).netProfitFor(scope), localeId_, sign);
     // The period figures are money as it moved, tax included; the reports' revenue is what was
     // invoiced before tax. Each card says its basis, and the reserve the period it covers.
     const std::string_view tax = taxWord(TaxEngine::currentSystem(store.currentBusiness().country));

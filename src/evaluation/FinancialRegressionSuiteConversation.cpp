@@ -121,6 +121,14 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateQuestionRoutes() {
                     !says(quarter, "Tax Reserve"),
                 "PASS: Tax owed this quarter answered with the quarter's GST and its calculation",
                 "FAIL: Tax owed this quarter was not the quarter's GST");
+    // Safe to spend holds back that GST and reserves income tax on the profit without it: of the
+    // 1036 in cash, 20 % of 1010 (the 1000 of sales before GST, and the 10 back on travel) and the
+    // 96 of GST owed leave 738.
+    const AgentExecutionResult safe = ask("How much is safe to spend?", *store);
+    tally.check(says(safe, "**Safe to Spend**: **$738**") && says(safe, "Estimated Tax Reserve (20% = $202)") &&
+                    says(safe, "GST Owed ($96)"),
+                "PASS: Safe to spend holds back the GST owed and reserves tax on profit before GST",
+                "FAIL: Safe to spend counted the GST as the business's money");
     // Every entry listed counts: 30 paid less 10 back.
     const AgentExecutionResult merchant = ask("How much have I spent with Uber?", *store);
     tally.check(says(merchant, "**Total Spent**: $20.00 across 2 transactions"),
@@ -136,7 +144,7 @@ EvaluationMetricResult FinancialRegressionSuite::evaluateQuestionRoutes() {
             says(compared, "**Last Month Expenses**: " + moneytext::whole(months.monthExpenses(1), "$")),
         "PASS: The month comparison gives the month answer's expenses for both months",
         "FAIL: The month comparison and the month answer disagree");
-    return tally.finish("Question Routes & Their Figures", 6);
+    return tally.finish("Question Routes & Their Figures", 7);
 }
 
 EvaluationMetricResult FinancialRegressionSuite::evaluateSimulationZeroMutation() {

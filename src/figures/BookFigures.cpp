@@ -7,6 +7,9 @@
 #include "figures/FinancialStatements.h"
 #include "figures/PeriodFigures.h"
 #include "kit/Money.h"
+#include "model/AccountingLedger.h"
+#include "model/ChartOfAccounts.h"
+#include "model/ForeignCurrencyEntries.h"
 #include "store/banking/AccountBalances.h"
 
 #include <algorithm>
@@ -20,15 +23,24 @@ double BookFigures::Totals::totalIncome() const { return roundMoney(income); }
 double BookFigures::Totals::totalExpenses() const { return roundMoney(expenses - refunds); }
 
 double BookFigures::Totals::netProfit() const {
-    return roundMoney(operatingIncome - operatingExpenses + operatingRefunds);
+    return roundMoney(share.ownPart(true, false, operatingIncome, incomeTax) -
+                      share.ownPart(false, false, operatingExpenses, expensesTax) +
+                      share.ownPart(true, true, operatingRefunds, refundsTax));
+}
+
+double BookFigures::Totals::netDeductible() const {
+    return roundMoney(share.ownPart(false, false, deductible, deductibleTax) -
+                      share.ownPart(true, true, operatingRefunds, refundsTax));
 }
 
 double BookFigures::Totals::taxableProfit() const {
-    return roundMoney(roundMoney(operatingIncome) - roundMoney(deductible - operatingRefunds));
+    return roundMoney(roundMoney(share.ownPart(true, false, operatingIncome, incomeTax)) - netDeductible());
 }
 
 BookFigures::Totals BookFigures::totals() const {
-    return books_.activeRecords().sumsExact() ? summedTotals() : walkedTotals();
+    Totals made = books_.activeRecords().sumsExact() ? summedTotals() : walkedTotals();
+    made.share = TaxOfficeShare::of(books_);
+    return made;
 }
 
 namespace {
@@ -38,18 +50,24 @@ namespace {
 template <class Value>
 struct SumsOf {
     Value income{}, expenses{}, refunds{}, deductible{}, contributions{}, draws{}, operatingIncome{},
-        operatingExpenses{}, operatingRefunds{}, personallyPaid{};
+        operatingExpenses{}, operatingRefunds{}, personallyPaid{}, incomeTax{}, expensesTax{}, deductibleTax{},
+        refundsTax{};
 };
 
 // Where one amount counts: each transaction, or each kind of them, falls in one of refund, owner
 // contribution, operating income, owner draw, operating expense.
+// `tax` is the GST/VAT `amount` includes; only the operating amounts keep theirs apart.
 template <class Value>
-void countInto(SumsOf<Value>& sums, Value amount, std::uint8_t flags, bool trading) {
+void countInto(SumsOf<Value>& sums, Value amount, Value tax, std::uint8_t flags, bool trading) {
     if (flags & CompactTransaction::income) {
         const bool refund = flags & CompactTransaction::refundsExpense;
         (refund ? sums.refunds : sums.income) += amount;
-        if (!trading) sums.contributions += amount;
-        else (refund ? sums.operatingRefunds : sums.operatingIncome) += amount;
+        if (!trading) {
+            sums.contributions += amount;
+        } else {
+            (refund ? sums.operatingRefunds : sums.operatingIncome) += amount;
+            (refund ? sums.refundsTax : sums.incomeTax) += tax;
+        }
     } else {
         sums.expenses += amount;
         if (flags & CompactTransaction::personallyPaid) sums.personallyPaid += amount;
@@ -57,7 +75,11 @@ void countInto(SumsOf<Value>& sums, Value amount, std::uint8_t flags, bool tradi
             sums.draws += amount;
         } else {
             sums.operatingExpenses += amount;
-            if (flags & CompactTransaction::taxDeductible) sums.deductible += amount;
+            sums.expensesTax += tax;
+            if (flags & CompactTransaction::taxDeductible) {
+                sums.deductible += amount;
+                sums.deductibleTax += tax;
+            }
         }
     }
 }
@@ -73,7 +95,12 @@ BookFigures::Totals totalsOf(const SumsOf<Value>& sums, Amount amount) {
                                .operatingIncome = amount(sums.operatingIncome),
                                .operatingExpenses = amount(sums.operatingExpenses),
                                .operatingRefunds = amount(sums.operatingRefunds),
-                               .personallyPaid = amount(sums.personallyPaid)};
+                               .personallyPaid = amount(sums.personallyPaid),
+                               .incomeTax = amount(sums.incomeTax),
+                               .expensesTax = amount(sums.expensesTax),
+                               .deductibleTax = amount(sums.deductibleTax),
+                               .refundsTax = amount(sums.refundsTax),
+                               .share = {}};
 }
 
 }  // namespace
@@ -87,7 +114,7 @@ BookFigures::Totals BookFigures::summedTotals() const {
     SumsOf<SumCents> sums;
     records.forEachSum([&](const CompactSum& sum) {
         if (!counted[sum.currency]) return;
-        countInto(sums, sum.cents, sum.flags, kinds.of(sum.category).isTrading(sum.isIncome()));
+        countInto(sums, sum.cents, sum.taxCents, sum.flags, kinds.of(sum.category).isTrading(sum.isIncome()));
     });
     return totalsOf(sums, [](SumCents cents) { return CompactSum{.cents = cents}.amount(); });
 }
@@ -100,7 +127,7 @@ BookFigures::Totals BookFigures::walkedTotals() const {
     SumsOf<double> sums;
     records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
         if (!counted[t.currency]) return;
-        countInto(sums, t.amount, t.flags, kinds.isTrading(t));
+        countInto(sums, t.amount, fromCents(records.includedTaxCents(t)), t.flags, kinds.isTrading(t));
     });
     return totalsOf(sums, [](double amount) { return amount; });
 }
@@ -153,6 +180,54 @@ double BookFigures::taxReserveFrom(const Totals& totals) const {
 }
 
 double BookFigures::taxReserved() const { return taxReserveFrom(totals()); }
+
+BookFigures::JournalTax BookFigures::journalTax() const {
+    JournalTax result;
+    const std::string& paid = CanonicalCOA::taxReceivable().id;
+    const std::string& collected = CanonicalCOA::taxPayable().id;
+    const JournalTotals& totals = books_.journalTotals();
+    const ForeignCurrencyEntries& foreign = books_.foreignCurrencyEntries();
+    if (totals.exact() && foreign.totals().exact()) {
+        if (const AccountTotals* account = totals.find(paid)) {
+            const AccountTotals counted = foreign.counted(*account, paid);
+            result.paidCents = counted.debitCents - counted.creditCents;
+        }
+        if (const AccountTotals* account = totals.find(collected)) {
+            const AccountTotals counted = foreign.counted(*account, collected);
+            result.collectedCents = counted.creditCents - counted.debitCents;
+        }
+        result.balances = totals.debitCents() - foreign.totals().debitCents() ==
+                          totals.creditCents() - foreign.totals().creditCents();
+        return result;
+    }
+    // A journal holding parts of a cent or sums past 64 bits: every posting at its nearest cent.
+    // Debits less credits stays near zero on balanced entries however large the sides grow.
+    std::int64_t net = 0;
+    bool netInRange = true;
+    for (const auto& entry : books_.journalEntries()) {
+        if (foreign.books(entry)) continue;
+        for (const auto& posting : entry.postings) {
+            const auto cents = toCents(posting.amount);
+            if (!cents) {
+                result.balances = false;  // a figure the journal cannot hold balances nothing
+                continue;
+            }
+            const bool debit = posting.direction == BalanceDirection::debit;
+            netInRange = netInRange && !__builtin_add_overflow(net, debit ? *cents : -*cents, &net);
+            if (posting.accountId() == paid) result.paidCents += debit ? *cents : -*cents;
+            if (posting.accountId() == collected) result.collectedCents += debit ? -*cents : *cents;
+        }
+    }
+    if (!netInRange || net != 0) result.balances = false;
+    return result;
+}
+
+double BookFigures::salesTaxOwed() const {
+    const TaxOfficeShare share = TaxOfficeShare::of(books_);
+    if (!share.onSales) return 0;
+    const JournalTax tax = journalTax();
+    return fromCents(tax.collectedCents - (share.onPurchases ? tax.paidCents : 0));
+}
 
 double BookFigures::billRate() const { return books_.billRate(); }
 
@@ -254,7 +329,7 @@ BookFigures::SafeToSpendChange BookFigures::safeToSpendChange(const Transaction&
     if (entry.refundsExpense()) flags |= CompactTransaction::refundsExpense;
     const bool trading = CategoryKinds().isTrading(entry);
     SumsOf<double> added;
-    countInto(added, entry.amount, flags, trading);
+    countInto(added, entry.amount, fromCents(includedTaxCents(entry)), flags, trading);
     Totals after = totals;
     after.income += added.income;
     after.expenses += added.expenses;
@@ -266,16 +341,35 @@ BookFigures::SafeToSpendChange BookFigures::safeToSpendChange(const Transaction&
     after.operatingExpenses += added.operatingExpenses;
     after.operatingRefunds += added.operatingRefunds;
     after.personallyPaid += added.personallyPaid;
+    after.incomeTax += added.incomeTax;
+    after.expensesTax += added.expensesTax;
+    after.deductibleTax += added.deductibleTax;
+    after.refundsTax += added.refundsTax;
 
     const double amount = roundMoney(entry.amount);
     const double cashDelta = entry.paymentSource == PaymentSource::personal ? 0
                              : entry.type == TransactionType::income        ? amount
                                                                             : -amount;
     const double reserveAfter = taxReserveFrom(after);
+    // The entry's journal entry books its tax to Tax Payable (a sale) or Tax Receivable (a purchase,
+    // or money back from a supplier taking some back), as salesTaxOwed reads them.
+    const TaxOfficeShare share = TaxOfficeShare::of(books_);
+    double owedAfter = salesTaxOwed();
+    const double entryTaxBooked = entry.taxAmount && *entry.taxAmount > 0 ? roundMoney(*entry.taxAmount) : 0;
+    const bool ownCurrency = entry.currencyCode.empty() || entry.currencyCode == books_.currencyCode();
+    if (share.onSales && ownCurrency && entryTaxBooked > 0) {
+        const bool collected = AccountingLedger::transactionTaxAccount(entry.type, entry.category.str()).id ==
+                               CanonicalCOA::taxPayable().id;
+        if (collected) owedAfter += entryTaxBooked;
+        else if (share.onPurchases)
+            owedAfter += entry.type == TransactionType::expense ? -entryTaxBooked : entryTaxBooked;
+    }
+    owedAfter = std::max(roundMoney(owedAfter), 0.0);
     return {.current = before.estimatedSafeToSpend,
-            .projected = safeToSpendOf(roundMoney(before.businessCashAvailable + cashDelta), reserveAfter,
+            .projected = safeToSpendOf(roundMoney(before.businessCashAvailable + cashDelta), reserveAfter, owedAfter,
                                        before.upcomingBillsAmount, before.safetyBufferAmount),
-            .delta = roundMoney(cashDelta - (reserveAfter - before.taxReserveAmount))};
+            .delta = roundMoney(cashDelta - (reserveAfter - before.taxReserveAmount) -
+                                (owedAfter - before.salesTaxOwedAmount))};
 }
 
 SafeToSpendBreakdown BookFigures::safeToSpendBreakdown(int horizonDays) const {
@@ -286,18 +380,22 @@ SafeToSpendBreakdown BookFigures::safeToSpendFrom(const Totals& totals, int hori
     const Date now = books_.clock().now();
     const CashPosition position = cashPositionFrom(totals);
     const double tax = taxReserveFrom(totals);
+    // A refund due from the tax office is not cash until it arrives: nothing is added for it.
+    const double owed = std::max(salesTaxOwed(), 0.0);
     const double bills = upcomingBills(horizonDays, now);
     const double buffer = books_.currentBusiness().effectiveSafetyBuffer();
     const double reserveRate = incomeTaxReserveRate();
+    const CountryTaxSystem system = TaxEngine::currentSystem(books_.currentBusiness().country);
 
-    const double safe = safeToSpendOf(position.cash, tax, bills, buffer);
+    const double safe = safeToSpendOf(position.cash, tax, owed, bills, buffer);
 
     SafeToSpendBreakdown breakdown;
     breakdown.businessCashAvailable = position.cash;
     breakdown.cashProvenance = position.provenance;
     breakdown.taxReserveAmount = tax;
     breakdown.taxRateUsed = reserveRate;
-    breakdown.taxSystem = std::string(rawValue(TaxEngine::currentSystem(books_.currentBusiness().country)));
+    breakdown.taxSystem = std::string(rawValue(system));
+    breakdown.salesTaxOwedAmount = owed;
     breakdown.upcomingBillsAmount = bills;
     breakdown.upcomingBillsHorizonDays = horizonDays;
     breakdown.safetyBufferAmount = buffer;
@@ -307,8 +405,8 @@ SafeToSpendBreakdown BookFigures::safeToSpendFrom(const Totals& totals, int hori
     breakdown.ownerContributions = roundMoney(totals.contributions);
     breakdown.ownerDraws = roundMoney(totals.draws);
     breakdown.calculatedAt = now;
-    breakdown.explanation =
-        safeToSpendExplanation(books_.moneySign(), safe, position.cash, reserveRate, tax, horizonDays, bills, buffer);
+    breakdown.explanation = safeToSpendExplanation(books_.moneySign(), safe, position.cash, reserveRate, tax,
+                                                   horizonDays, bills, buffer, taxName(system), owed);
     if (position.isEstimated) {
         breakdown.explanation += SafeToSpendTexts::kEstimatedCashNote;
         breakdown.provenanceNotice = std::string(SafeToSpendTexts::kEstimatedNotice);

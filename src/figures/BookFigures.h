@@ -12,8 +12,14 @@
 // Money owners put in or take out is kept out of profit: netProfit, the tax reserve and the
 // statements leave owner contributions out of income and owner draws out of expenses, while the
 // cash figures still count both.
+//
+// The GST/VAT an amount includes is the tax office's, not the business's: profit and the tax
+// reserve are taken on amounts less the tax on sales and, where the book's tax system credits it,
+// less the tax on purchases (TaxOfficeShare). Safe to spend holds back the GST/VAT owed as the
+// journal's tax accounts stand (salesTaxOwed), since cash still holds it.
 
 #include "figures/SafeToSpendBreakdown.h"
+#include "figures/TaxOfficeShare.h"
 #include "kit/Date.h"
 #include "model/Bill.h"
 #include "store/AccountingStore.h"
@@ -48,14 +54,25 @@ public:
         double operatingExpenses = 0;
         double operatingRefunds = 0;  // refunds that are not owner money
         double personallyPaid = 0;    // expenses paid from the owner's personal funds
+        // The GST/VAT the operating amounts above include (includedTaxCents).
+        double incomeTax = 0;
+        double expensesTax = 0;
+        double deductibleTax = 0;
+        double refundsTax = 0;
+        TaxOfficeShare share;  // which of those taxes profit leaves out
 
         double totalIncome() const;
         double totalExpenses() const;
-        // Trading profit: operating income − operating expenses + operating refunds, to cents.
+        // Trading profit: operating income − operating expenses + operating refunds, each less the
+        // tax office's share of it, to cents.
         double netProfit() const;
         // What the income-tax reserve is taken on, to cents (may be 0 or below): operating income
-        // less the deductible spending, which money back from suppliers lowers.
+        // less the deductible spending, which money back from suppliers lowers; tax office's share
+        // left out of each, as netProfit leaves it.
         double taxableProfit() const;
+        // The deductible spending taxableProfit takes off, to cents: deductible expenses less money
+        // back from suppliers, each less the tax office's share.
+        double netDeductible() const;
     };
     Totals totals() const;
 
@@ -84,6 +101,21 @@ public:
     // Totals::taxableProfit × the reserve rate; 0 when that profit is not above 0.
     double taxReserved() const;
     double taxReserveFrom(const Totals& totals) const;
+
+    // The journal's GST/VAT accounts in the book's own currency, in whole cents: what was paid on
+    // purchases (Tax Receivable, debits − credits) and what was collected on sales (Tax Payable,
+    // credits − debits), less what was settled against them. Read from the kept journal totals.
+    struct JournalTax {
+        std::int64_t paidCents = 0;
+        std::int64_t collectedCents = 0;
+        bool balances = true;  // the journal's debits and credits agree
+    };
+    JournalTax journalTax() const;
+    // The GST/VAT owed to the tax office as the books stand, to cents: tax collected less the tax
+    // paid on purchases where the tax system credits it (TaxOfficeShare), from the journal, so a
+    // payment to the tax office booked against Tax Payable lowers it. Below 0 when a refund is
+    // due; 0 in personal use.
+    double salesTaxOwed() const;
 
     // Supplier bills. A posted or void bill is read at the rate it was posted at, a draft (and a
     // bill posted before the rate was kept) at billRate(), the current rate (Bill::figureRate).
@@ -122,8 +154,8 @@ public:
     double safeToSpend() const;
     // Safe to spend now, as it will stand once `entry` is recorded, and the change (before safe to
     // spend's floor of 0): the cash the entry moves (none for money from the owner's personal
-    // funds) less the income-tax reserve it adds or frees. What every entry card shows as its
-    // runway impact.
+    // funds) less the income-tax reserve it adds or frees and less the GST/VAT it adds to what is
+    // owed. What every entry card shows as its runway impact.
     struct SafeToSpendChange {
         double current = 0;
         double projected = 0;

@@ -3,6 +3,7 @@
 #include "figures/PeriodFigures.h"
 
 #include "figures/FinancialStatements.h"
+#include "figures/QuickStatements.h"
 #include "figures/ReportingWindow.h"
 #include "figures/TradingEntries.h"
 #include "kit/Money.h"
@@ -99,6 +100,10 @@ std::vector<const Transaction*> PeriodFigures::newestTransactions(std::size_t co
 double PeriodFigures::profitFor(AccountingTimeScope scope) const {
     const IncomeAndSpending sums = windowSums(books_, scope);
     return roundMoney(roundMoney(sums.income) - roundMoney(sums.expenses));
+}
+
+double PeriodFigures::netProfitFor(AccountingTimeScope scope) const {
+    return QuickStatements(books_).generateProfitAndLoss(scope).netProfit;
 }
 
 // ---- This month --------------------------------------------------------------------------------

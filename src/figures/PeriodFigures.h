@@ -40,6 +40,10 @@ public:
     double incomeFor(AccountingTimeScope scope) const;
     double expensesFor(AccountingTimeScope scope) const;
     double profitFor(AccountingTimeScope scope) const;
+    // The window's net profit as the profit and loss statement gives it (QuickStatements): money
+    // received less money paid, each less the GST/VAT that is the tax office's (TaxOfficeShare),
+    // the basis the income-tax reserve is taken on.
+    double netProfitFor(AccountingTimeScope scope) const;
     // incomeFor and expensesFor of one window from a single walk of the books.
     struct Flows {
         double income = 0;

@@ -25,6 +25,10 @@ double percentOneDecimal(double part, double whole) { return std::round(part / w
 }  // namespace
 
 ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScope period) const {
+    return profitAndLoss(period, TaxOfficeShare::of(books_));
+}
+
+ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period, const TaxOfficeShare& share) const {
     const ReportingWindow window = ReportingWindow::of(period, books_.clock().now(), books_.calendar());
     const CompactTransactions& records = books_.activeRecords();
 
@@ -41,8 +45,10 @@ ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScop
     std::map<std::uint32_t, Line> operatingByNumber;
     std::map<std::uint32_t, Line> refundsByNumber;
     CategoryKindsByNumber kinds(records);
-    forEachTradingSum(books_, window, [&](const CompactSum& sum, double amount) {
+    forEachTradingSum(books_, window, [&](const CompactSum& sum, double gross) {
         const CategoryKind& kind = kinds.of(sum.category);
+        const double amount =
+            share.ownPart(sum.isIncome(), sum.has(CompactTransaction::refundsExpense), gross, sum.taxAmount());
         if (sum.isIncome() && sum.has(CompactTransaction::refundsExpense)) {
             Line& line = refundsByNumber[sum.category];
             line.amount += amount;
@@ -100,7 +106,8 @@ ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScop
 }
 
 CashFlowStatement QuickStatements::generateCashFlow(AccountingTimeScope period) const {
-    const ProfitAndLossStatement pl = generateProfitAndLoss(period);
+    // Money as it moved: nothing is left out for the tax office.
+    const ProfitAndLossStatement pl = profitAndLoss(period, TaxOfficeShare{});
     CashFlowStatement flow;
     flow.periodName = std::string(rawValue(period));
     flow.cashFromOperations = pl.totalRevenue;
@@ -110,65 +117,11 @@ CashFlowStatement QuickStatements::generateCashFlow(AccountingTimeScope period) 
     return flow;
 }
 
-namespace {
-
-// What the balance sheet reads of the journal: the GST accounts' balances and whether the
-// journal's debits and credits agree, all in whole cents so float noise cannot tip the answer.
-// Entries in another currency count in none of them, as in every statement.
-struct JournalTaxAndBalance {
-    std::int64_t taxPaidCents = 0;       // Tax Receivable (1030), debits − credits
-    std::int64_t taxCollectedCents = 0;  // Tax Payable (2020), credits − debits
-    bool balances = true;
-};
-
-JournalTaxAndBalance journalTaxAndBalance(const AccountingStore& books) {
-    JournalTaxAndBalance result;
-    const std::string& paid = CanonicalCOA::taxReceivable().id;
-    const std::string& collected = CanonicalCOA::taxPayable().id;
-    const JournalTotals& totals = books.journalTotals();
-    const ForeignCurrencyEntries& foreign = books.foreignCurrencyEntries();
-    if (totals.exact() && foreign.totals().exact()) {
-        if (const AccountTotals* account = totals.find(paid)) {
-            const AccountTotals counted = foreign.counted(*account, paid);
-            result.taxPaidCents = counted.debitCents - counted.creditCents;
-        }
-        if (const AccountTotals* account = totals.find(collected)) {
-            const AccountTotals counted = foreign.counted(*account, collected);
-            result.taxCollectedCents = counted.creditCents - counted.debitCents;
-        }
-        result.balances = totals.debitCents() - foreign.totals().debitCents() ==
-                          totals.creditCents() - foreign.totals().creditCents();
-        return result;
-    }
-    // A journal holding parts of a cent or sums past 64 bits: every posting at its nearest cent.
-    // Debits less credits stays near zero on balanced entries however large the sides grow.
-    std::int64_t net = 0;
-    bool netInRange = true;
-    for (const auto& entry : books.journalEntries()) {
-        if (foreign.books(entry)) continue;
-        for (const auto& posting : entry.postings) {
-            const auto cents = toCents(posting.amount);
-            if (!cents) {
-                result.balances = false;  // a figure the journal cannot hold balances nothing
-                continue;
-            }
-            const bool debit = posting.direction == BalanceDirection::debit;
-            netInRange = netInRange && !__builtin_add_overflow(net, debit ? *cents : -*cents, &net);
-            if (posting.accountId() == paid) result.taxPaidCents += debit ? *cents : -*cents;
-            if (posting.accountId() == collected) result.taxCollectedCents += debit ? -*cents : *cents;
-        }
-    }
-    if (!netInRange || net != 0) result.balances = false;
-    return result;
-}
-
-}  // namespace
-
 BalanceSheetStatement QuickStatements::generateBalanceSheet() const {
     const Date now = books_.clock().now();
     const BookFigures book(books_);
     const BookFigures::Totals totals = book.totals();
-    const JournalTaxAndBalance journal = journalTaxAndBalance(books_);
+    const BookFigures::JournalTax journal = book.journalTax();
 
     BalanceSheetStatement sheet;
     sheet.asOfDate = now;
@@ -178,12 +131,12 @@ BalanceSheetStatement QuickStatements::generateBalanceSheet() const {
     sheet.accountsReceivable = PeriodFigures(books_).totalMoneyOwed();
     sheet.inventoryAsset = StockEngine::calculateTotalInventoryValuation(books_.stockItems());
     // The GST actually paid and collected, as the journal booked it.
-    sheet.taxReceivable = fromCents(journal.taxPaidCents);
+    sheet.taxReceivable = fromCents(journal.paidCents);
     sheet.totalAssets =
         roundMoney(sheet.cashAndBank + sheet.accountsReceivable + sheet.inventoryAsset + sheet.taxReceivable);
 
     sheet.accountsPayable = book.upcomingBills(30, now);
-    sheet.taxPayable = roundMoney(book.taxReserveFrom(totals) + fromCents(journal.taxCollectedCents));
+    sheet.taxPayable = roundMoney(book.taxReserveFrom(totals) + fromCents(journal.collectedCents));
     sheet.accruedExpenses = 0;
     sheet.totalLiabilities = roundMoney(sheet.accountsPayable + sheet.taxPayable);
 

@@ -7,6 +7,7 @@
 // and costs nothing to make.
 
 #include "figures/FinancialStatements.h"
+#include "figures/TaxOfficeShare.h"
 #include "model/AccountingTimeScope.h"
 #include "store/AccountingStore.h"
 
@@ -19,7 +20,9 @@ class QuickStatements {
 public:
     explicit QuickStatements(const AccountingStore& books) : books_(books) {}
 
-    // Windows as PeriodFigures' (figures/ReportingWindow.h); ledger transactions only.
+    // Windows as PeriodFigures' (figures/ReportingWindow.h); ledger transactions only. Profit and
+    // loss counts amounts less the tax office's GST/VAT (TaxOfficeShare), as every profit figure
+    // does; the cash flow counts money as it moved, tax included.
     ProfitAndLossStatement generateProfitAndLoss(AccountingTimeScope period) const;
     BalanceSheetStatement generateBalanceSheet() const;
     CashFlowStatement generateCashFlow(AccountingTimeScope period) const;
@@ -28,6 +31,8 @@ public:
     std::map<std::string, TrialBalanceAccountSummary> computeTrialBalanceFromLedger() const;
 
 private:
+    ProfitAndLossStatement profitAndLoss(AccountingTimeScope period, const TaxOfficeShare& share) const;
+
     const AccountingStore& books_;
 };
 

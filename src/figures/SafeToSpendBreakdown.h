@@ -4,7 +4,8 @@
 // AccountingStore::safeToSpendBreakdown; a plain value, safe to hand to other threads.
 //
 // JSON form: one object keyed by the field names below, in this order. Every key is required
-// except "provenanceNotice", which is left out when absent (a null reads as absent).
+// except "provenanceNotice", which is left out when absent (a null reads as absent), and
+// "salesTaxOwedAmount", which documents written before it existed do not hold (read as 0).
 // "cashProvenance" is the raw text of CashProvenanceSource; "upcomingBillsHorizonDays" an integer;
 // "calculatedAt" takes the date form of the document that carries it.
 
@@ -46,6 +47,9 @@ struct SafeToSpendBreakdown {
     double taxReserveAmount = 0;
     double taxRateUsed = 0;  // the income-tax reserve share (0.2 for 20 %), not the sales-tax rate
     std::string taxSystem;   // raw value of the book's country tax system
+    // The GST/VAT owed to the tax office (BookFigures::salesTaxOwed) that the cash still holds;
+    // never below 0 here: a refund due is not cash until it arrives.
+    double salesTaxOwedAmount = 0;
     double upcomingBillsAmount = 0;
     std::int64_t upcomingBillsHorizonDays = 0;  // as the caller asked, even when 0 or negative
     double safetyBufferAmount = 0;
@@ -58,6 +62,10 @@ struct SafeToSpendBreakdown {
     Date calculatedAt;
     std::string explanation;
 
+    // The book's name of the sales tax ("GST", "VAT", "Sales Tax"), from taxSystem ("GST" for a
+    // text that names no system).
+    std::string taxName() const;
+
     template <class Fields>
     void coding(Fields& f) {
         f.required("businessCashAvailable", businessCashAvailable);
@@ -65,6 +73,7 @@ struct SafeToSpendBreakdown {
         f.required("taxReserveAmount", taxReserveAmount);
         f.required("taxRateUsed", taxRateUsed);
         f.required("taxSystem", taxSystem);
+        f.fallback("salesTaxOwedAmount", salesTaxOwedAmount, 0.0);
         f.required("upcomingBillsAmount", upcomingBillsAmount);
         f.required("upcomingBillsHorizonDays", upcomingBillsHorizonDays);
         f.required("safetyBufferAmount", safetyBufferAmount);
@@ -100,15 +109,17 @@ struct SafeToSpendTexts {
     static constexpr std::string_view kPersonalCashLabel = "Available Cash";
 };
 
-// Safe to spend from its parts: what `cash` leaves once the tax reserve, the bills due and the
-// buffer are held back, rounded to cents; 0 when nothing is left (or the parts are not numbers).
-// The headline figure and every what-if scenario are made by it.
-double safeToSpendOf(double cash, double taxReserve, double bills, double buffer);
+// Safe to spend from its parts: what `cash` leaves once the tax reserve, the GST/VAT owed, the
+// bills due and the buffer are held back, rounded to cents; 0 when nothing is left (or the parts
+// are not numbers). The headline figure and every what-if scenario are made by it.
+double safeToSpendOf(double cash, double taxReserve, double salesTaxOwed, double bills, double buffer);
 
 // The one-line formula with the figures filled in, each in the sentence form of money with
 // `symbol` (moneytext::whole: "$1200", a negative cash figure as "-$150"). The reserve rate is a
-// fraction and is written as a whole percentage.
+// fraction and is written as a whole percentage. With GST/VAT owed above 0, a term
+// " − `taxName` Owed ($…)" follows the reserve, in the book's name of the tax ("GST", "VAT").
 std::string safeToSpendExplanation(std::string_view symbol, double safe, double cash, double reserveRate,
-                                   double taxReserve, std::int64_t horizonDays, double bills, double buffer);
+                                   double taxReserve, std::int64_t horizonDays, double bills, double buffer,
+                                   std::string_view taxName = {}, double salesTaxOwed = 0);
 
 }  // namespace vorstel

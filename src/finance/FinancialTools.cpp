@@ -63,8 +63,9 @@ TaxReserveResult FinancialTools::getTaxReserve() const {
     // owner contributions are the owner's money, not profit. One walk of the books gives both.
     const BookFigures figures(store_);
     const BookFigures::Totals totals = figures.totals();
-    // Money back from suppliers lowers the deductible spending as it lowers the spending.
-    const double deductible = roundMoney(totals.deductible - totals.operatingRefunds);
+    // Money back from suppliers lowers the deductible spending as it lowers the spending; the
+    // GST/VAT in both is the tax office's.
+    const double deductible = totals.netDeductible();
     const double base = totals.taxableProfit();
     const double taxableProfit = (std::isfinite(base) && base > 0) ? base : 0.0;
     const double reserve = figures.taxReserveFrom(totals);

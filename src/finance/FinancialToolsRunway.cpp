@@ -110,6 +110,7 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     const SafeToSpendBreakdown breakdown = figures.safeToSpendFrom(totals, kSafeToSpendHorizonDays);
     const double recordedCash = breakdown.businessCashAvailable;
     const double reserve = breakdown.taxReserveAmount;
+    const double owed = breakdown.salesTaxOwedAmount;
     const double bills = breakdown.upcomingBillsAmount;
 
     const double available = availableFunds.value_or(recordedCash);
@@ -119,9 +120,9 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     const double bufferUsed = bufferOverride.value_or(breakdown.safetyBufferAmount);
     // The baseline stands on the same funds and buffer as the scenario, so the change is the named
     // amounts' alone; with nothing stated it is the headline figure itself.
-    const double current = safeToSpendOf(available, reserve, bills, bufferUsed);
-    const double headroom = simulatedCash - reserve - bills - bufferUsed;
-    const double simulated = safeToSpendOf(simulatedCash, reserve, bills, bufferUsed);
+    const double current = safeToSpendOf(available, reserve, owed, bills, bufferUsed);
+    const double headroom = simulatedCash - reserve - owed - bills - bufferUsed;
+    const double simulated = safeToSpendOf(simulatedCash, reserve, owed, bills, bufferUsed);
     const double delta = roundMoney(simulated - current);
     const bool affordable = headroom >= 0;  // a headroom that is not a number is not affordable
 
@@ -131,6 +132,7 @@ SimulationResult FinancialTools::simulateScenario(std::optional<double> hypothet
     if (income > 0) lines.emplace_back("Amount you named", dollars(income), FigureSource::provided);
     lines.emplace_back("Recorded cash", dollars(recordedCash), FigureSource::recorded, recordedNote(latest));
     lines.emplace_back("Tax set aside", dollars(reserve), FigureSource::estimated);
+    if (owed > 0) lines.emplace_back(breakdown.taxName() + " owed", dollars(owed), FigureSource::recorded);
     lines.emplace_back("Bills due next 30 days", dollars(bills), FigureSource::projected);
     if (bufferOverride)
         lines.emplace_back("Buffer you asked for", dollars(*bufferOverride), FigureSource::provided,

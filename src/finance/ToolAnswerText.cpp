@@ -69,30 +69,37 @@ ToolAnswer safeToSpend(const SafeToSpendBreakdown& b, std::int64_t horizonDays, 
     answer.outputText = std::string(kStar) + " **Safe to Spend**: **" + dollars(b.estimatedSafeToSpend, sign) +
                         "** (Horizon: " + digits(horizonDays) + "d)\n" + std::string(kBullet) +
                         " Cash: " + dollars(b.businessCashAvailable, sign) + "\n" + std::string(kBullet) +
-                        " Tax Reserve: " + dollars(-b.taxReserveAmount, sign) + "\n" + std::string(kBullet) +
-                        " Bills: " + dollars(-b.upcomingBillsAmount, sign) + "\n" + std::string(kBullet) +
-                        " Buffer: " + dollars(-b.safetyBufferAmount, sign);
+                        " Tax Reserve: " + dollars(-b.taxReserveAmount, sign) + "\n" +
+                        (b.salesTaxOwedAmount > 0 ? std::string(kBullet) + " " + b.taxName() +
+                                                        " Owed: " + dollars(-b.salesTaxOwedAmount, sign) + "\n"
+                                                  : std::string()) +
+                        std::string(kBullet) + " Bills: " + dollars(-b.upcomingBillsAmount, sign) + "\n" +
+                        std::string(kBullet) + " Buffer: " + dollars(-b.safetyBufferAmount, sign);
     answer.structuredData = {
         {"safeToSpend", cents(b.estimatedSafeToSpend)},
         {"cash", cents(b.businessCashAvailable)},
         {"tax", cents(b.taxReserveAmount)},
         {"bills", cents(b.upcomingBillsAmount)},
     };
+    if (b.salesTaxOwedAmount > 0) answer.structuredData["salesTaxOwed"] = cents(b.salesTaxOwedAmount);
     return answer;
 }
 
 std::vector<CalculationLine> safeToSpendLines(const SafeToSpendBreakdown& b, std::string_view cashLabel,
                                               std::string_view sign) {
-    return {
+    std::vector<CalculationLine> lines = {
         {std::string(cashLabel), dollars(b.businessCashAvailable, sign),
          b.isEstimated ? FigureSource::estimated : FigureSource::recorded},
         {"Tax reserve (" + numbertext::fixed(b.taxRateUsed * 100, 0) + "%)", dollars(-b.taxReserveAmount, sign),
          FigureSource::estimated},
-        {"Bills due next " + digits(b.upcomingBillsHorizonDays) + " days", dollars(-b.upcomingBillsAmount, sign),
-         FigureSource::projected},
-        {"Safety buffer", dollars(-b.safetyBufferAmount, sign), FigureSource::recorded},
-        {"Safe to spend", dollars(b.estimatedSafeToSpend, sign), FigureSource::estimated},
     };
+    if (b.salesTaxOwedAmount > 0)
+        lines.emplace_back(b.taxName() + " owed", dollars(-b.salesTaxOwedAmount, sign), FigureSource::recorded);
+    lines.emplace_back("Bills due next " + digits(b.upcomingBillsHorizonDays) + " days",
+                       dollars(-b.upcomingBillsAmount, sign), FigureSource::projected);
+    lines.emplace_back("Safety buffer", dollars(-b.safetyBufferAmount, sign), FigureSource::recorded);
+    lines.emplace_back("Safe to spend", dollars(b.estimatedSafeToSpend, sign), FigureSource::estimated);
+    return lines;
 }
 
 std::vector<CalculationLine> currentCashLines(const BusinessCashPositionResult& cash, std::string_view cashLabel,

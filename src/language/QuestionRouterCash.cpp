@@ -30,13 +30,17 @@ AgentExecutionResult QuestionRouter::handleSafeToSpendQuery(const AccountingStor
                                     ? "• **Tax Reserve Set-Aside**: " + moneytext::whole(-b.taxReserveAmount, sign) +
                                           " (" + percent(b.taxRateUsed) + ")\n"
                                     : "";
+    const std::string owedLine =
+        b.salesTaxOwedAmount > 0
+            ? "• **" + b.taxName() + " Owed**: " + moneytext::whole(-b.salesTaxOwedAmount, sign) + "\n"
+            : "";
     const std::string bufferLine =
         b.safetyBufferAmount > 0 ? "• **Safety Buffer**: " + moneytext::whole(-b.safetyBufferAmount, sign) + "\n" : "";
     // No evidence is attached: the store's evidence for this figure is a placeholder, not its records.
     AgentExecutionResult result =
         readOnly("✦ **Safe to Spend**: **" + moneytext::whole(b.estimatedSafeToSpend, sign) + "**\n\n• **" +
                      figures.cashLabel() + "**: " + moneytext::whole(b.businessCashAvailable, sign) + "\n" + taxLine +
-                     "• **Upcoming Bills (30d)**: " + moneytext::whole(-b.upcomingBillsAmount, sign) + "\n" +
+                     owedLine + "• **Upcoming Bills (30d)**: " + moneytext::whole(-b.upcomingBillsAmount, sign) + "\n" +
                      bufferLine + "\n*" + b.explanation + "*",
                  0.99, {"getSafeToSpend"});
     result.lines = toolanswer::safeToSpendLines(b, figures.cashLabel(), sign);
@@ -136,18 +140,23 @@ AgentExecutionResult QuestionRouter::handleFollowUpWhy(const FinancialTools& too
         reservesTax ? "• **Estimated Tax Set-Aside**: " + moneytext::whole(-tax.taxReserveAmount, sign) + " (" +
                           percent(tax.taxRate) + " on taxable profit)\n"
                     : "";
+    const std::string owedLine =
+        b.salesTaxOwedAmount > 0
+            ? "• **" + b.taxName() + " Owed**: " + moneytext::whole(-b.salesTaxOwedAmount, sign) + "\n"
+            : "";
     const std::string bufferLine =
         b.safetyBufferAmount > 0 ? "• **Safety Buffer**: " + moneytext::whole(-b.safetyBufferAmount, sign) + "\n" : "";
     // No evidence is attached, as with the safe-to-spend answer: the store's is a placeholder.
     AgentExecutionResult result =
         readOnly("✦ **Safe-to-Spend Breakdown & Why**:\n\n• **" + figures.cashLabel() +
                      "**: " + moneytext::whole(cash.cash, sign) + " (" +
-                     std::string(toolanswer::provenanceText(cash.provenance)) + ")\n" + taxLine +
+                     std::string(toolanswer::provenanceText(cash.provenance)) + ")\n" + taxLine + owedLine +
                      "• **Upcoming Bills (30d)**: " + moneytext::whole(-bills.totalAmount, sign) + " across " +
                      std::to_string(bills.items.size()) + " fixed commitments\n" + bufferLine +
                      "\n**Estimated Safe to Spend**: **" + moneytext::whole(b.estimatedSafeToSpend, sign) + "**\n\n" +
-                     (reservesTax ? "This ensures you never spend funds reserved for tax or fixed commitments."
-                                  : "This ensures you never spend money already committed to bills."),
+                     (reservesTax || b.salesTaxOwedAmount > 0
+                          ? "This ensures you never spend funds reserved for tax or fixed commitments."
+                          : "This ensures you never spend money already committed to bills."),
                  0.98, {"getSafeToSpend", "getCurrentCash", "getTaxReserve", "getUpcomingBills"});
     result.lines = toolanswer::safeToSpendLines(b, figures.cashLabel(), sign);
     return result;

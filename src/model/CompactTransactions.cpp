@@ -70,6 +70,13 @@ CompactTransaction CompactTransactions::compact(const Transaction& transaction) 
     return record;
 }
 
+std::int64_t includedTaxCents(const Transaction& transaction) {
+    if (!transaction.taxInclusive || !transaction.taxAmount) return 0;
+    const double tax = *transaction.taxAmount;
+    if (!(tax > 0)) return 0;
+    return toCents(tax).valueOr(0);
+}
+
 namespace {
 
 std::uint64_t sumKey(const CompactTransaction& record) {
@@ -79,7 +86,7 @@ std::uint64_t sumKey(const CompactTransaction& record) {
 
 // Moves one sum by a record's cents; a sum no record is left in goes.
 void move(std::unordered_map<std::uint64_t, CompactSum>& sums, const CompactTransaction& record, std::int32_t month,
-          std::int64_t cents, int direction) {
+          std::int64_t cents, std::int64_t taxCents, int direction) {
     const std::uint64_t key = sumKey(record);
     auto [at, added] = sums.try_emplace(key);
     CompactSum& sum = at->second;
@@ -91,6 +98,7 @@ void move(std::unordered_map<std::uint64_t, CompactSum>& sums, const CompactTran
     }
     sum.count += direction;
     sum.cents += direction > 0 ? SumCents{cents} : -SumCents{cents};
+    sum.taxCents += direction > 0 ? SumCents{taxCents} : -SumCents{taxCents};
     if (sum.count == 0) sums.erase(at);
 }
 
@@ -103,6 +111,7 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
     records.reserve(count * 9 / 8 + 1024);
     std::vector<std::size_t> sizes;
     for (CompactTransactions& part : parts) {
+        // The part's included tax, one for each of these records, stays with the part.
         records.insert(records.end(), part.records_.begin(), part.records_.end());
         sizes.push_back(part.records_.size());
         decltype(part.records_)().swap(part.records_);
@@ -121,6 +130,7 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
     // Room for the records added while the book is open, as ofOldestFirst leaves.
     if (const std::size_t room = records.size() * 9 / 8 + 1024; records.capacity() < room) records.reserve(room);
     whole.records_ = std::move(records);
+    whole.taxCents_.reserve(whole.records_.capacity());
     // Each part's records under the whole's numbers: worked out part by part, as the whole's
     // tables grow in the parts' order, and put in the records afterwards, the parts at once.
     struct Renumbering {
@@ -188,6 +198,7 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
                 if (!added) {
                     at->second.count += sum.count;
                     at->second.cents += sum.cents;
+                    at->second.taxCents += sum.taxCents;
                 }
             }
         };
@@ -200,6 +211,9 @@ CompactTransactions CompactTransactions::joined(std::vector<CompactTransactions>
             kind.notes = notes[group.notes];
             whole.moveTextGroup(kind, static_cast<int>(group.records));
         }
+        if (part.taxCents_.size() != size)
+            throw std::invalid_argument("CompactTransactions::joined: a part's tax for each of its records");
+        whole.taxCents_.insert(whole.taxCents_.end(), part.taxCents_.begin(), part.taxCents_.end());
         whole.inexact_ += part.inexact_;
         if (const std::optional<Date> latest = part.latestDate();
             latest && (!whole.latest_ || *whole.latest_ < *latest))
@@ -251,14 +265,17 @@ std::optional<Date> CompactTransactions::earliestIn(const DateSpan& span) const 
 }
 
 CompactSum CompactTransactions::sumOfOne(const RecordsByDate::Part& part, std::size_t i, int direction) const {
-    const CompactTransaction& record = records_[(*part.group)[i]];
+    const std::uint32_t index = (*part.group)[i];
+    const CompactTransaction& record = records_[index];
     const std::int64_t cents = toCents(record.amount).valueOr(0);
+    const std::int64_t tax = taxCents_[index];
     return CompactSum{.category = record.category,
                       .currency = record.currency,
                       .flags = static_cast<std::uint8_t>(record.flags & kSummedFlags),
                       .month = part.month,
                       .count = direction,
-                      .cents = direction > 0 ? SumCents{cents} : -SumCents{cents}};
+                      .cents = direction > 0 ? SumCents{cents} : -SumCents{cents},
+                      .taxCents = direction > 0 ? SumCents{tax} : -SumCents{tax}};
 }
 
 void CompactTransactions::countTexts(const CompactTransaction& record, int direction) {
@@ -359,7 +376,8 @@ void CompactTransactions::moveTextGroup(const CompactTransaction& record, int di
     textGroups_.push_back({record.title, record.category, record.notes, direction});
 }
 
-void CompactTransactions::count(const CompactTransaction& record, std::int32_t month, int direction) {
+void CompactTransactions::count(const CompactTransaction& record, std::int64_t taxCents, std::int32_t month,
+                                int direction) {
     countTexts(record, direction);
     if (std::isfinite(record.date.secondsSinceReference) && !latestStale_) {
         if (direction > 0 && (!latest_ || *latest_ < record.date)) latest_ = record.date;
@@ -370,10 +388,10 @@ void CompactTransactions::count(const CompactTransaction& record, std::int32_t m
         inexact_ += direction;
         return;
     }
-    move(sums_, record, 0, *cents, direction);
+    move(sums_, record, 0, *cents, taxCents, direction);
     if (monthOf_) {
         auto& sums = months_[month];
-        move(sums, record, month, *cents, direction);
+        move(sums, record, month, *cents, taxCents, direction);
         if (sums.empty()) months_.erase(month);
     }
 }
@@ -404,6 +422,16 @@ CompactTransactions::Kept CompactTransactions::kept(std::size_t storageIndex) co
 }
 
 void CompactTransactions::sweep() {
+    // The tax beside each record goes with it: removed_ holds the indexes of both.
+    std::size_t to = 0;
+    for (std::size_t index = 0, next = 0; index < records_.size(); ++index) {
+        if (next < removed_.size() && removed_[next] == index) {
+            ++next;
+            continue;
+        }
+        taxCents_[to++] = taxCents_[index];
+    }
+    taxCents_.resize(to);
     std::erase_if(records_, [](const CompactTransaction& record) { return record.has(CompactTransaction::removed); });
     byDate_.renumber(removed_);
     removed_.clear();
@@ -411,15 +439,18 @@ void CompactTransactions::sweep() {
 
 void CompactTransactions::take(const Transaction& transaction, CompactTransaction& record, std::size_t index) {
     record = compact(transaction);
+    // Records come in index order, so each one's tax goes at the end.
+    taxCents_.push_back(vorstel::includedTaxCents(transaction));
     const std::int32_t month = monthKey(transaction.date);
-    count(record, month, +1);
+    count(record, taxCents_.back(), month, +1);
     if (keptByMonth()) byDate_.append(month, index);
 }
 
 void CompactTransactions::addNewest(const Transaction& transaction) {
     records_.push_back(compact(transaction));
+    taxCents_.push_back(vorstel::includedTaxCents(transaction));
     const std::int32_t month = monthKey(transaction.date);
-    count(records_.back(), month, +1);
+    count(records_.back(), taxCents_.back(), month, +1);
     if (monthOf_) byDate_.add(month, records_.size() - 1, dateKeys());
 }
 
@@ -428,7 +459,7 @@ void CompactTransactions::replaceStored(std::size_t storageIndex, const Transact
     const std::size_t index = kept(storageIndex).index;
     CompactTransaction& record = records_[index];
     const std::int32_t monthBefore = monthKey(record.date);
-    count(record, monthBefore, -1);
+    count(record, taxCents_[index], monthBefore, -1);
     const CompactTransaction replacement = compact(transaction);
     const std::int32_t month = monthKey(replacement.date);
     // The records by date find the record by the date it was added with: it leaves them before
@@ -437,7 +468,8 @@ void CompactTransactions::replaceStored(std::size_t storageIndex, const Transact
                                     RecordsByDate::sortKey(record.date) != RecordsByDate::sortKey(replacement.date));
     if (moves) byDate_.remove(monthBefore, index, dateKeys());
     record = replacement;
-    count(record, month, +1);
+    taxCents_[index] = vorstel::includedTaxCents(transaction);
+    count(record, taxCents_[index], month, +1);
     if (moves) byDate_.add(month, index, dateKeys());
 }
 
@@ -447,8 +479,10 @@ void CompactTransactions::insertStored(std::size_t storageIndex, const Transacti
     sweep();
     const CompactTransaction record = compact(transaction);
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(storageIndex), record);
+    const std::int64_t tax = vorstel::includedTaxCents(transaction);
+    taxCents_.insert(taxCents_.begin() + static_cast<std::ptrdiff_t>(storageIndex), tax);
     const std::int32_t month = monthKey(record.date);
-    count(record, month, +1);
+    count(record, tax, month, +1);
     if (monthOf_) {
         byDate_.makeRoomAt(storageIndex);
         byDate_.add(month, storageIndex, dateKeys());
@@ -460,7 +494,7 @@ void CompactTransactions::eraseStored(std::size_t storageIndex) {
     const Kept at = kept(storageIndex);
     const CompactTransaction& record = records_[at.index];
     const std::int32_t month = monthKey(record.date);
-    count(record, month, -1);
+    count(record, taxCents_[at.index], month, -1);
     if (monthOf_) byDate_.remove(month, at.index, dateKeys());
     records_[at.index].flags |= CompactTransaction::removed;
     // Removals are mostly of recent records, whose marks go at the end of the list.
@@ -480,14 +514,14 @@ std::vector<bool> CompactTransactions::inCurrency(std::string_view code) const {
 namespace {
 
 // The sums of one list of records by their spellings, which two lists built apart number differently.
-using SumsBySpelling =
-    std::map<std::tuple<std::int32_t, std::string, std::string, std::uint8_t>, std::pair<std::int64_t, SumCents>>;
+using SumsBySpelling = std::map<std::tuple<std::int32_t, std::string, std::string, std::uint8_t>,
+                                std::tuple<std::int64_t, SumCents, SumCents>>;
 
 template <class Sums>
 void addBySpelling(SumsBySpelling& into, const CompactTransactions& records, const Sums& sums) {
     for (const auto& [key, sum] : sums)
         into[{sum.month, records.categories()[sum.category], records.currencies()[sum.currency], sum.flags}] = {
-            sum.count, sum.cents};
+            sum.count, sum.cents, sum.taxCents};
 }
 
 // Whether both index the same records by date: the same months, and in each the records in the
@@ -558,8 +592,8 @@ bool operator==(const CompactTransactions& a, const CompactTransactions& b) {
         const bool sameAmount = x.amount == y.amount || (x.amount != x.amount && y.amount != y.amount);
         const bool sameDate =
             x.date == y.date || (std::isnan(x.date.secondsSinceReference) && std::isnan(y.date.secondsSinceReference));
-        if (!sameAmount || !sameDate || x.flags != y.flags || a.categoryOf(x) != b.categoryOf(y) ||
-            a.titleOf(x) != b.titleOf(y) || a.currencyOf(x) != b.currencyOf(y))
+        if (!sameAmount || !sameDate || x.flags != y.flags || a.includedTaxCents(x) != b.includedTaxCents(y) ||
+            a.categoryOf(x) != b.categoryOf(y) || a.titleOf(x) != b.titleOf(y) || a.currencyOf(x) != b.currencyOf(y))
             return false;
     }
     return true;

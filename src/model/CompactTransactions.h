@@ -16,6 +16,9 @@
 // The tables of spellings only grow: a spelling no record uses any more keeps its number until the
 // records are built afresh. A title is case-folded once, when it is first numbered.
 //
+// Each record's included GST/VAT (includedTaxCents) is kept beside it, by the same index, and
+// summed with the amounts, so the figures can take the tax office's part out of a sum.
+//
 // Beside the records, their amounts are kept summed in whole cents by what the whole-book figures
 // tell apart (currency, category and the income, deductible, personally-paid and refund flags), and
 // again by month of the date where the records were given a way to tell months (monthOf): every
@@ -87,12 +90,19 @@ struct CompactSum {
     std::int32_t month = 0;  // the month number monthOf gave; 0 in the whole-book sums
     std::int64_t count = 0;
     SumCents cents = 0;
+    SumCents taxCents = 0;  // the GST/VAT the amounts include (includedTaxCents)
 
     bool isIncome() const { return flags & CompactTransaction::income; }
     bool has(CompactTransaction::Flag flag) const { return flags & flag; }
     // The sum in currency units (exact while it is within 2^53 cents).
     double amount() const { return static_cast<double>(cents) / 100.0; }
+    double taxAmount() const { return static_cast<double>(taxCents) / 100.0; }
 };
+
+// The GST/VAT a transaction's amount includes, in whole cents: its tax amount rounded to cents when
+// the amount is tax inclusive and the tax is above 0; 0 otherwise (tax charged on top of the amount
+// is no part of it, and a tax that is not a number of cents counts as none).
+std::int64_t includedTaxCents(const Transaction& transaction);
 
 class CompactTransactions {
 public:
@@ -109,8 +119,10 @@ public:
         records.monthOf_ = std::move(monthOf);
         // Room for the records added while the book is open: the first addition after building
         // the records of a large book would otherwise move all of them to a larger array.
-        if constexpr (std::ranges::sized_range<const OldestFirst>)
+        if constexpr (std::ranges::sized_range<const OldestFirst>) {
             records.records_.reserve(std::ranges::size(transactions) * 9 / 8 + 1024);
+            records.taxCents_.reserve(records.records_.capacity());
+        }
         for (const Transaction& transaction : transactions) {
             records.records_.emplace_back();
             records.take(transaction, records.records_.back(), records.records_.size() - 1);
@@ -174,6 +186,11 @@ public:
     void replaceStored(std::size_t storageIndex, const Transaction& transaction);
     void insertStored(std::size_t storageIndex, const Transaction& transaction);
     void eraseStored(std::size_t storageIndex);
+
+    // The included GST/VAT of a record these records hold (one a walk or a look-up handed out).
+    std::int64_t includedTaxCents(const CompactTransaction& record) const {
+        return taxCents_[static_cast<std::size_t>(&record - records_.data())];
+    }
 
     const std::vector<std::string>& categories() const { return categories_; }
     const std::vector<std::string>& currencies() const { return currencies_; }
@@ -269,9 +286,12 @@ public:
             return;
         }
         forEachDatedIn(span, [&](const CompactTransaction& record, std::size_t) {
-            visit(
-                CompactSum{.category = record.category, .currency = record.currency, .flags = record.flags, .count = 1},
-                record.amount);
+            visit(CompactSum{.category = record.category,
+                             .currency = record.currency,
+                             .flags = record.flags,
+                             .count = 1,
+                             .taxCents = includedTaxCents(record)},
+                  record.amount);
         });
     }
     // Calls visit(record, position) for each record, newest date first (equal dates: the one added
@@ -378,7 +398,7 @@ private:
     DateKeys dateKeys() const { return {this}; }
     // Moves the sums and the counts of the texts by one record coming (+1) or going (−1), kept
     // under `month` (monthKey).
-    void count(const CompactTransaction& record, std::int32_t month, int direction);
+    void count(const CompactTransaction& record, std::int64_t taxCents, std::int32_t month, int direction);
     void countTexts(const CompactTransaction& record, int direction);
     void moveTextGroup(const CompactTransaction& record, int direction);
     // The earliest dates of the titles whose earliest record left, found again in one walk.
@@ -402,6 +422,7 @@ private:
                                   std::uint32_t& last);
 
     std::vector<CompactTransaction> records_;  // oldest first, removed ones among them
+    std::vector<std::int64_t> taxCents_;       // each record's included tax, by its index in records_
     std::vector<std::size_t> removed_;         // where the removed ones lie in records_, ascending
     std::vector<std::string> categories_;
     SpellingNumbers categoryNumbers_;

@@ -27,7 +27,8 @@ protected:
     void expectTheEntryOnThePages() {
         ASSERT_TRUE(waitUntil([this] { return showsText("recentRows", "Officeworks paper"); })) << logText();
         EXPECT_TRUE(showsText("recentRows", "-$45.50"));
-        EXPECT_EQ(item("netProfitValue")->property("text").toString(), "-$45.50");
+        // Profit leaves out the 4.14 of GST the paper holds, which is claimed back.
+        EXPECT_EQ(item("netProfitValue")->property("text").toString(), "-$41.36");
         click("sidebarRow_Transactions");
         ASSERT_TRUE(waitUntil([this] { return showsText("transactionsTable", "Officeworks paper"); }));
         EXPECT_TRUE(showsText("transactionsTable", "$4.14"));

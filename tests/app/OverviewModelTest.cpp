@@ -26,12 +26,13 @@ protected:
 
 TEST_F(OverviewModelTest, FixtureBooksGiveTheMonthFiguresCardsChartAndRows) {
     addFixtureBooks();
-    EXPECT_EQ(model.netProfitCaption(), "Net profit · Month · received and paid, incl. GST");
-    EXPECT_EQ(model.netProfit(), "$74.50");
+    // The 4.14 of GST in the supplies is the tax office's: profit 120 − 41.36, reserved at 20 %.
+    EXPECT_EQ(model.netProfitCaption(), "Net profit · Month · received and paid, excl. GST");
+    EXPECT_EQ(model.netProfit(), "$78.64");
     EXPECT_EQ(column(model.cards(), "title"),
               QStringList({"Cash in bank", "Owed to you", "Revenue received, incl. GST", "Expenses paid, incl. GST",
                            "Tax reserve, all time", "Bills due, next 30 days"}));
-    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$74.50", "$0.00", "$120.00", "$45.50", "$14.90", "$0.00"}));
+    EXPECT_EQ(column(model.cards(), "value"), QStringList({"$74.50", "$0.00", "$120.00", "$45.50", "$15.73", "$0.00"}));
     // The locale's own month abbreviations: en_AU writes "July" and "Sept".
     EXPECT_EQ(column(model.months(), "label"), QStringList({"July", "Aug", "Sept", "Oct", "Nov", "Dec"}));
     EXPECT_EQ(column(model.months(), "amount"), QStringList({"", "", "", "", "", "$74.50"}));
@@ -137,11 +138,12 @@ TEST_F(OverviewModelTest, ThePeriodMovesNetProfitRevenueAndExpensesOnly) {
         const char* expenses;
     };
     // Week: the seven days up to now (10 and 12 December); Month: December; Year: 2025.
-    for (const Case& c : {Case{"Week", "$74.50", "$120.00", "$45.50"}, Case{"Month", "$124.50", "$170.00", "$45.50"},
-                          Case{"Year", "-$175.50", "$170.00", "$345.50"}}) {
+    // Net profit leaves out the 4.14 of GST in the supplies; revenue and expenses are money as it moved.
+    for (const Case& c : {Case{"Week", "$78.64", "$120.00", "$45.50"}, Case{"Month", "$128.64", "$170.00", "$45.50"},
+                          Case{"Year", "-$171.36", "$170.00", "$345.50"}}) {
         SCOPED_TRACE(c.scope);
         model.setScope(c.scope);
-        EXPECT_EQ(model.netProfitCaption(), QString("Net profit · ") + c.scope + " · received and paid, incl. GST");
+        EXPECT_EQ(model.netProfitCaption(), QString("Net profit · ") + c.scope + " · received and paid, excl. GST");
         EXPECT_EQ(model.netProfit(), c.netProfit);
         EXPECT_EQ(model.cards()->value(2, "value").toString(), c.revenue);
         EXPECT_EQ(model.cards()->value(3, "value").toString(), c.expenses);

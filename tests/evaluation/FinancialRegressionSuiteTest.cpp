@@ -160,7 +160,7 @@ TEST(FinancialRegressionSuite, AFullRunMakesEveryGroupsAssertionsAndAllHold) {
     ASSERT_EQ(report.metrics.size(), kRunOrder.size());
     for (std::size_t i = 0; i < kRunOrder.size(); ++i) EXPECT_EQ(report.metrics[i].name, kRunOrder[i]) << i;
 
-    const int totals[] = {3, 3, 2, 3, 6, 1, 1, 1, 1, 3, 7, 3, 2, 3};
+    const int totals[] = {3, 3, 2, 3, 7, 1, 1, 1, 1, 3, 7, 3, 2, 3};
     for (std::size_t i = 0; i < kRunOrder.size(); ++i) {
         const auto& metric = report.metrics[i];
         EXPECT_EQ(metric.totalTests, totals[i]) << metric.name;
@@ -169,8 +169,8 @@ TEST(FinancialRegressionSuite, AFullRunMakesEveryGroupsAssertionsAndAllHold) {
         ASSERT_EQ(metric.details.size(), static_cast<std::size_t>(totals[i])) << metric.name;
         for (const auto& line : metric.details) EXPECT_TRUE(line.starts_with("PASS: ")) << line;
     }
-    EXPECT_EQ(report.totalAssertions, 39);
-    EXPECT_EQ(report.passedAssertions, 39);
+    EXPECT_EQ(report.totalAssertions, 40);
+    EXPECT_EQ(report.passedAssertions, 40);
     EXPECT_EQ(report.notBuiltAssertions, 0);
     EXPECT_TRUE(report.overallPassed);
     EXPECT_EQ(report.timestamp, parseIso8601("2026-03-05T09:00:00Z").value());
@@ -189,6 +189,7 @@ TEST(FinancialRegressionSuite, ConversationGroupLinesAreExact) {
         (Lines{"PASS: 'How long will my cash last?' reached getRunway", "PASS: 'What's my runway?' reached getRunway",
                "PASS: 'How many months can I keep going?' reached getRunway",
                "PASS: Tax owed this quarter answered with the quarter's GST and its calculation",
+               "PASS: Safe to spend holds back the GST owed and reserves tax on profit before GST",
                "PASS: Merchant total counts every transaction it lists",
                "PASS: The month comparison gives the month answer's expenses for both months"}));
     EXPECT_EQ(metricNamed(report, "Hypothetical Simulation Invariant").details,

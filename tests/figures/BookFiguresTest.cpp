@@ -348,7 +348,7 @@ TEST_F(BookFiguresTest, BreakdownCodesWithItsFieldNames) {
     const json::Json& object = encoded.value();
     EXPECT_EQ(object.at("cashProvenance"), "Calculated from Recorded Business Transactions");
     EXPECT_TRUE(object.at("upcomingBillsHorizonDays").is_number_integer());
-    EXPECT_EQ(object.size(), 16u);
+    EXPECT_EQ(object.size(), 17u);
     const auto decoded = json::decode<SafeToSpendBreakdown>(object);
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded.value(), b);
@@ -359,6 +359,13 @@ TEST_F(BookFiguresTest, BreakdownCodesWithItsFieldNames) {
     EXPECT_FALSE(json::decode<SafeToSpendBreakdown>(withoutNotice).value().provenanceNotice.has_value());
     withoutNotice["provenanceNotice"] = nullptr;
     EXPECT_TRUE(json::decode<SafeToSpendBreakdown>(withoutNotice).ok());
+    // A breakdown written before the GST/VAT owed was held back reads as owing none.
+    json::Json older = object;
+    older["salesTaxOwedAmount"] = 270;
+    ASSERT_EQ(json::decode<SafeToSpendBreakdown>(older).value().salesTaxOwedAmount, 270);
+    older.erase("salesTaxOwedAmount");
+    ASSERT_TRUE(json::decode<SafeToSpendBreakdown>(older).ok());
+    EXPECT_EQ(json::decode<SafeToSpendBreakdown>(older).value().salesTaxOwedAmount, 0);
 
     json::Json withoutTime = object;
     withoutTime.erase("calculatedAt");

@@ -58,6 +58,7 @@ TEST_F(CompactRecordsTest, ALargeBooksRecordsBuiltInPartsEqualOnesBuiltInOnePass
         if (i % 11 == 0) t.isDeleted = true;
         if (i % 13 == 0) t.usageMode = AppUsageMode::personal;  // another use: not active
         if (i % 17 == 0) t.notes = "note " + std::to_string(i % 5);
+        if (i % 4 != 0) t.taxAmount = roundMoney(t.amount / 11);  // the tax goes with each record
         list.push_back(t);
     }
     StoreTestAccess{*store}.setTransactions(list);
@@ -88,6 +89,9 @@ TEST_F(CompactRecordsTest, RecordsKeptUpToDateEqualFreshOnesAndGiveTheSameTotals
         t.isTaxDeductible = random() % 2;
         t.paymentSource = random() % 3 ? PaymentSource::bank : PaymentSource::personal;
         t.date = day(-static_cast<int>(random() % 60));
+        // Included, on top (no part of the amount) or none.
+        t.taxAmount = random() % 3 ? std::optional<double>(roundMoney(t.amount / 11)) : std::nullopt;
+        t.taxInclusive = random() % 4 != 0;
     };
     auto anyActive = [&]() -> std::optional<Transaction> {
         const auto& active = store->activeTransactions();
@@ -155,6 +159,7 @@ TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk)
         t.type = random() % 3 == 0 ? TransactionType::income : TransactionType::expense;
         t.category = categories[random() % categories.size()];
         t.isTaxDeductible = random() % 2;
+        if (random() % 3) t.taxAmount = roundMoney(t.amount / 11);
         return t;
     };
     std::vector<Transaction> laidOut;
@@ -178,6 +183,7 @@ TEST_F(CompactRecordsTest, ManyVoidsKeepRecordsEqualToFreshOnesAndTotalsToAWalk)
             Transaction t = active[random() % active.size()];
             t.amount = static_cast<double>(random() % 100'000 + 1) / 100;
             t.category = categories[random() % categories.size()];
+            t.taxAmount = random() % 2 ? std::optional<double>(roundMoney(t.amount / 6)) : std::nullopt;
             ASSERT_TRUE(TransactionOperations(*store).updateTransaction(t)) << step;
         }
         if (step % 10 != 9) continue;

@@ -94,9 +94,10 @@ TEST_F(FinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
          "Proposed expense of $1500.00 for Laptop (Equipment). Runway impact: -$1500.00 safe-to-spend."},
         {Type::expense, 0, 1000,
          "Proposed expense of $0.00 for Laptop (Equipment). Runway impact: +$0.00 safe-to-spend."},
-        // Income raises the tax set aside (20 %) as well as the cash.
-        {Type::income, 250, 1200,
-         "Proposed income of $250.00 for Laptop (Equipment). Runway impact: +$200.00 safe-to-spend."},
+        // Income of 250 holds 22.73 of GST, which is owed, and raises the tax set aside by 20 % of
+        // the 227.27 left (45.45), as well as the cash.
+        {Type::income, 250, 1181.82,
+         "Proposed income of $250.00 for Laptop (Equipment). Runway impact: +$181.82 safe-to-spend."},
     };
     for (const auto& c : cases) {
         const auto proposal = propose("Laptop", c.amount, c.type, "Equipment");
@@ -104,9 +105,10 @@ TEST_F(FinancialToolsProposalsTest, SafeToSpendEffectBySignAndFloor) {
         EXPECT_EQ(proposal.explanation, c.sentence);
     }
     EXPECT_DOUBLE_EQ(propose("Laptop", 1500, Type::expense, "Equipment").safeToSpendDelta, -1500);
-    // A deductible expense lowers the tax set aside for the income already earned.
+    // A deductible expense lowers the tax set aside for the income already earned, by 20 % of its
+    // 90.91 before GST; its 9.09 of GST is a credit, but with none owed it is no cash yet.
     add("Sale", 500, Type::income, "Sales", daysFromNow(-3));
-    EXPECT_DOUBLE_EQ(propose("Laptop", 100, Type::expense, "Equipment", true).safeToSpendDelta, -80);
+    EXPECT_DOUBLE_EQ(propose("Laptop", 100, Type::expense, "Equipment", true).safeToSpendDelta, -81.82);
 }
 
 TEST_F(FinancialToolsProposalsTest, DeductibilityDefaultsFromTheCategoryAndNeverInPersonalUse) {

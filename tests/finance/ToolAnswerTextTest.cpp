@@ -26,6 +26,15 @@ TEST(ToolAnswerText, SafeToSpendListsEveryPartWithoutATrailingLineFeed) {
                                          {"tax", "1000.00"},
                                          {"bills", "2500.00"}};
     EXPECT_EQ(answer.structuredData, expected);
+
+    // GST owed is held back too, in the book's word for the tax.
+    breakdown.salesTaxOwedAmount = 270;
+    breakdown.taxSystem = "United Kingdom";
+    const ToolAnswer owing = safeToSpend(breakdown, 30, "\u00A3");
+    EXPECT_NE(owing.outputText.find("\u2022 Tax Reserve: -\u00A31000\n\u2022 VAT Owed: -\u00A3270\n\u2022 Bills"),
+              std::string::npos)
+        << owing.outputText;
+    EXPECT_EQ(owing.structuredData.at("salesTaxOwed"), "270.00");
 }
 
 TEST(ToolAnswerText, MoneyIsWholeDollarsInTextAndCentsInData) {

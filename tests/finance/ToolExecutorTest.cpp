@@ -367,8 +367,9 @@ TEST_F(ToolExecutorTest, AddTransactionProposesAndAuditsButWritesNothing) {
                                          "ledger.");
         EXPECT_EQ(result.structuredData.at("proposalId"), result.proposal->id.text());
         EXPECT_EQ(result.structuredData.at("merchant"), " Bunnings ");
-        // Income also raises the tax set aside for it (20 %); the expense is not deductible.
-        EXPECT_EQ(result.structuredData.at("safeToSpendDelta"), c.expected == Type::income ? "10.00" : "-12.50");
+        // Income of 12.50 holds 1.14 of GST, now owed, and raises the tax set aside by 20 % of the
+        // 11.36 left (2.27); the expense is not deductible, and a GST refund is never counted as cash.
+        EXPECT_EQ(result.structuredData.at("safeToSpendDelta"), c.expected == Type::income ? "9.09" : "-12.50");
         EXPECT_EQ(auditRows(), ++rows);
     }
     EXPECT_TRUE(store->transactions().empty());

@@ -72,7 +72,8 @@ protected:
         return list.empty() ? nullptr : &list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))];
     }
     // A transaction's figures picked afresh: type, category (owner money and refunds among them),
-    // currency, the deductible flag and who paid.
+    // currency, the deductible flag, who paid and the GST/VAT it carries (included, on top, a part
+    // of a cent, or none).
     void randomise(Transaction& t) {
         const char* categories[] = {"Supplies", "Owner Draw",         "Refund: Supplies",
                                     "Sales",    "Owner contribution", "Rent"};
@@ -84,6 +85,10 @@ protected:
         t.isTaxDeductible = chance(50);
         t.paymentSource = chance(30) ? PaymentSource::personal : PaymentSource::bank;
         t.date = date();
+        t.taxAmount = chance(40)   ? std::optional<double>()
+                      : chance(90) ? std::optional<double>(roundMoney(t.amount / 11))
+                                   : std::optional<double>(t.amount * 0.0731);
+        t.taxInclusive = chance(85);
     }
     const Transaction* anyTransaction() {
         const auto& list = store->transactions();
@@ -533,6 +538,8 @@ protected:
             const ReportingWindow window = ReportingWindow::of(scope, clock->now(), store->calendar());
             double income = 0;
             double expenses = 0;
+            double salesTax = 0;  // the GST/VAT the income includes, which is not revenue
+            const bool taxOnSalesOwed = TaxOfficeShare::of(*store).onSales;
             std::set<std::size_t> inWindow;
             std::size_t position = 0;
             for (const Transaction& t : store->activeTransactions()) {
@@ -543,6 +550,9 @@ protected:
                 // Money back on spending lowers the spending; it is not income.
                 if (t.refundsExpense()) expenses -= t.amount;
                 else (t.type == TransactionType::income ? income : expenses) += t.amount;
+                if (taxOnSalesOwed && t.type == TransactionType::income && !t.refundsExpense() && t.taxInclusive &&
+                    t.taxAmount && *t.taxAmount > 0)
+                    salesTax += roundMoney(*t.taxAmount);
             }
             std::set<std::size_t> dated;
             store->activeRecords().forEachDatedIn(window.dates(),
@@ -552,7 +562,7 @@ protected:
             ASSERT_EQ(PeriodFigures(*store).incomeFor(scope), roundMoney(income)) << what;
             ASSERT_EQ(PeriodFigures(*store).expensesFor(scope), roundMoney(expenses)) << what;
             const ProfitAndLossStatement statement = QuickStatements(*store).generateProfitAndLoss(scope);
-            ASSERT_EQ(statement.totalRevenue, roundMoney(income)) << what;
+            ASSERT_EQ(statement.totalRevenue, roundMoney(income - salesTax)) << what;
         }
     }
 

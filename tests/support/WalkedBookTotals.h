@@ -1,6 +1,7 @@
 #pragma once
 // The whole-book totals as a plain walk over the full active transactions, newest first, summed
-// as doubles: the figures the store's kept-up sums must give to the cent. expectTotalsToTheCent
+// as doubles: the figures the store's kept-up sums must give to the cent, the GST/VAT the amounts
+// include among them (a tax-inclusive amount's tax to the cent, when above 0). expectTotalsToTheCent
 // compares the two.
 
 #include "figures/BookFigures.h"
@@ -21,13 +22,20 @@ inline BookFigures::Totals walkedBookTotals(const AccountingStore& store) {
     for (const Transaction& t : store.activeTransactions()) {
         if (!t.currencyCode.empty() && t.currencyCode != code) continue;
         const CategoryKind& kind = kinds.of(t.category);
+        const double tax = t.taxInclusive && t.taxAmount && *t.taxAmount > 0 ? roundMoney(*t.taxAmount) : 0;
         if (t.type == TransactionType::income) {
             const bool refund = t.refundsExpense();
             if (refund) totals.refunds += t.amount;
             else totals.income += t.amount;
-            if (kind.ownerContribution) totals.contributions += t.amount;
-            else if (refund) totals.operatingRefunds += t.amount;
-            else totals.operatingIncome += t.amount;
+            if (kind.ownerContribution) {
+                totals.contributions += t.amount;
+            } else if (refund) {
+                totals.operatingRefunds += t.amount;
+                totals.refundsTax += tax;
+            } else {
+                totals.operatingIncome += t.amount;
+                totals.incomeTax += tax;
+            }
         } else {
             totals.expenses += t.amount;
             if (t.paymentSource == PaymentSource::personal) totals.personallyPaid += t.amount;
@@ -35,7 +43,11 @@ inline BookFigures::Totals walkedBookTotals(const AccountingStore& store) {
                 totals.draws += t.amount;
             } else {
                 totals.operatingExpenses += t.amount;
-                if (t.isTaxDeductible) totals.deductible += t.amount;
+                totals.expensesTax += tax;
+                if (t.isTaxDeductible) {
+                    totals.deductible += t.amount;
+                    totals.deductibleTax += tax;
+                }
             }
         }
     }
@@ -56,6 +68,10 @@ inline void expectTotalsToTheCent(const BookFigures::Totals& kept, const BookFig
     EXPECT_EQ(kept.draws, roundMoney(walked.draws)) << step;
     EXPECT_EQ(kept.operatingExpenses, roundMoney(walked.operatingExpenses)) << step;
     EXPECT_EQ(kept.deductible, roundMoney(walked.deductible)) << step;
+    EXPECT_EQ(kept.incomeTax, roundMoney(walked.incomeTax)) << step;
+    EXPECT_EQ(kept.expensesTax, roundMoney(walked.expensesTax)) << step;
+    EXPECT_EQ(kept.deductibleTax, roundMoney(walked.deductibleTax)) << step;
+    EXPECT_EQ(kept.refundsTax, roundMoney(walked.refundsTax)) << step;
 }
 
 }  // namespace vorstel::testing

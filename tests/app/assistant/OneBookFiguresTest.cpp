@@ -135,5 +135,34 @@ TEST_F(OneBookFiguresTest, CashSafeToSpendGstAndWhatIsOwedAreTheSameEverywhere) 
     EXPECT_TRUE(names(owedAnswer, owed)) << owedAnswer;
 }
 
+// A GST-registered trader's sales of 2,200 (200 of GST) and costs of 550 (50 of GST): profit
+// 2,000 − 500 = 1,500, the reserve 20 % of it (300), 150 of GST owed, and of the 1,650 in cash
+// 1,650 − 300 − 150 = 1,200 is safe to spend, on every screen that shows it.
+TEST_F(OneBookFiguresTest, ProfitTheReserveTheGstOwedAndSafeToSpendLeaveTheGstToTheTaxOffice) {
+    record("Fit-out", 2200, TransactionType::income, "Services", sydney(11));
+    Transaction timber = entry("Timber", 550, TransactionType::expense, "Supplies", sydney(12));
+    timber.isTaxDeductible = true;
+    EntryTax(store()).apply(timber);
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(timber));
+    store().saveDataNow();
+    processEvents();
+
+    EXPECT_DOUBLE_EQ(BookFigures(store()).safeToSpend(), 1200);
+    OverviewModel overview(*bridge, session->learningMemory(), "en_AU");
+    EXPECT_EQ(overview.netProfit(), "$1,500.00") << "the overview's profit";
+    EXPECT_EQ(valueOf(overview.cards(), "value", "Tax reserve, all time", "title"), "$300.00");
+    EXPECT_EQ(valueOf(overview.cards(), "value", "Cash in bank", "title"), "$1,650.00");
+    GstPageModel page(*services);
+    EXPECT_DOUBLE_EQ(amountOf(page.netAmount()), 150) << "the tax page";
+
+    const WidgetSnapshot widget = WidgetDataManager::readSnapshot(nullptr, services->settings(), clock->now());
+    EXPECT_DOUBLE_EQ(widget.safeToSpend, 1200) << "the widget program's data";
+    const std::string safeAnswer = answer("how much is safe to spend");
+    EXPECT_TRUE(names(safeAnswer, 1200)) << safeAnswer;
+    EXPECT_NE(safeAnswer.find("GST Owed ($150)"), std::string::npos) << "the GST owed it holds back: " << safeAnswer;
+    const std::string reserveAnswer = answer("how much tax should I set aside");
+    EXPECT_TRUE(names(reserveAnswer, 300)) << reserveAnswer;
+}
+
 }  // namespace
 }  // namespace vorstel::testing

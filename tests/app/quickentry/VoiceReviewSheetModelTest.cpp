@@ -191,9 +191,10 @@ TEST_F(VoiceReviewSheetModelTest, ACertainZeroCannotBeSavedAndChangesSafeToSpend
         EXPECT_EQ(sheet.runwayText(), "+$0.00 Safe to Spend");
         EXPECT_EQ(sheet.amountString(), "");
     }
-    // Money in adds its amount less the income tax set aside on it (20 % of 120).
+    // Money in adds its amount less the 10.91 of GST in it, which is owed, and less the income tax
+    // set aside on the rest (20 % of 109.09).
     sheet.start(heard("Acme", 120, "Sales", TransactionType::income));
-    EXPECT_EQ(sheet.runwayText(), "+$96.00 Safe to Spend");
+    EXPECT_EQ(sheet.runwayText(), "+$87.27 Safe to Spend");
     EXPECT_TRUE(store().transactions().empty());
 }
 
@@ -214,12 +215,14 @@ TEST_F(VoiceReviewSheetModelTest, TheCardNamesThePersonsAccountAndWhatTheCommitP
         const char* runway;
     };
     const Case cases[] = {
-        // Deductible spending with no profit yet: no income tax is freed, the cash moves by 45.
+        // Deductible spending with no profit yet: no income tax is freed, and its 4.09 of GST to
+        // claim is no cash while nothing is owed; the cash moves by 45.
         {TransactionType::expense, "Meals", 45, "Everyday \u2192 Meals & Entertainment", "Meals & Entertainment",
          "-$45.00 Safe to Spend"},
-        // 545 in on 45 spent: 500 of profit, 20 % of it set aside.
+        // 545 in (49.55 of GST) on 45 spent (4.09): 45.46 of GST owed, and 454.54 of profit, 20 % of
+        // it set aside.
         {TransactionType::income, "Consulting", 545, "Everyday \u2190 Client Services Revenue",
-         "Client Services Revenue", "+$445.00 Safe to Spend"},
+         "Client Services Revenue", "+$408.63 Safe to Spend"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
