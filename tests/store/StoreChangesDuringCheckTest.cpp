@@ -13,6 +13,7 @@
 #include "support/EditedMemo.h"
 #include "support/HeldChainCheck.h"
 #include "support/LogCapture.h"
+#include "support/OwnChainVerifier.h"
 
 #include <atomic>
 #include <chrono>
@@ -213,33 +214,21 @@ TEST_F(StoreChangesDuringCheckTest, BooksResetDuringACheckOfAlteredBooksAreNotJu
 }
 
 // The chain as the books keep it, its whole check held until the test lets it go.
-class GatedChain final : public LedgerChainVerifier {
+class GatedChain final : public OwnChainVerifier {
 public:
-    Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) override {
-        return real_.chainExistingEntries(database);
-    }
-    LedgerIntegrity::Check verifyChain(AccountingDatabase& database,
-                                       const NewestFirst<JournalEntry>* storedJournal) override {
-        return real_.verifyChain(database, storedJournal);
-    }
-    AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase& database,
-                                                          const NewestFirst<JournalEntry>* storedJournal) override {
-        return real_.verifyChainAtOpening(database, storedJournal);
-    }
     LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) override {
         released_.wait();
-        return real_.verifyChainInFull(database);
+        return OwnChainVerifier::verifyChainInFull(database);
     }
     LedgerIntegrity::Check verifyOpenedChainInFull(AccountingDatabase& database, const OpenedJournal& opened) override {
         released_.wait();
-        return real_.verifyOpenedChainInFull(database, opened);
+        return OwnChainVerifier::verifyOpenedChainInFull(database, opened);
     }
     void release() {
         if (!releasedOnce_.exchange(true)) release_.set_value();
     }
 
 private:
-    DatabaseChainVerifier real_;
     std::promise<void> release_;
     std::shared_future<void> released_ = release_.get_future().share();
     std::atomic<bool> releasedOnce_ = false;

@@ -3,7 +3,7 @@
 // armed, the next read of the books waits in that check until the test lets it go, so a test sees
 // what the window does while books are being read off its thread.
 
-#include "store/StoreServices.h"
+#include "support/OwnChainVerifier.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -11,7 +11,7 @@
 
 namespace vorstel::testing {
 
-class HeldBooksRead final : public LedgerChainVerifier {
+class HeldBooksRead final : public OwnChainVerifier {
 public:
     ~HeldBooksRead() override { letGo(); }
 
@@ -29,13 +29,6 @@ public:
     // True once a read waits.
     bool holding() const { return held_; }
 
-    Result<void, LedgerStorageError> chainExistingEntries(AccountingDatabase& database) override {
-        return own_.chainExistingEntries(database);
-    }
-    LedgerIntegrity::Check verifyChain(AccountingDatabase& database,
-                                       const NewestFirst<JournalEntry>* storedJournal) override {
-        return own_.verifyChain(database, storedJournal);
-    }
     AccountingDatabase::OpeningCheck verifyChainAtOpening(AccountingDatabase& database,
                                                           const NewestFirst<JournalEntry>* storedJournal) override {
         {
@@ -43,17 +36,10 @@ public:
             if (armed_) held_ = true;
             changed_.wait(lock, [this] { return !armed_; });
         }
-        return own_.verifyChainAtOpening(database, storedJournal);
-    }
-    LedgerIntegrity::Check verifyChainInFull(AccountingDatabase& database) override {
-        return own_.verifyChainInFull(database);
-    }
-    LedgerIntegrity::Check verifyOpenedChainInFull(AccountingDatabase& database, const OpenedJournal& opened) override {
-        return own_.verifyOpenedChainInFull(database, opened);
+        return OwnChainVerifier::verifyChainAtOpening(database, storedJournal);
     }
 
 private:
-    DatabaseChainVerifier own_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool armed_ = false;
