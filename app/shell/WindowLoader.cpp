@@ -1,5 +1,6 @@
 #include "shell/WindowLoader.h"
 
+#include "controls/StackedPopupWheel.h"
 #include "kit/Log.h"
 
 #include <QGuiApplication>
@@ -28,7 +29,9 @@ QQuickWindow* WindowLoader::load() {
         log::error("WindowLoader", "the window could not be loaded");
         return nullptr;
     }
-    return qobject_cast<QQuickWindow*>(engine_.rootObjects().constFirst());
+    auto* window = qobject_cast<QQuickWindow*>(engine_.rootObjects().constFirst());
+    if (window != nullptr) new StackedPopupWheel(window);  // the window owns it
+    return window;
 }
 
 }  // namespace vorstel

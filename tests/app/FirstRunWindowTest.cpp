@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QUuid>
+#include <QWheelEvent>
 
 #include <fstream>
 #include <sstream>
@@ -195,6 +196,20 @@ TEST_P(FirstRunWindowTest, TheFirstStatementStartsTheCashWhereTheBankHasIt) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_NO_FATAL_FAILURE(chooseFile(dialog, home.path(), "december.csv"));
     ASSERT_TRUE(waitUntil([&] { return anywhere("importReview") != nullptr; })) << logText();
+    settle();
+
+    // The rows scroll by the mouse wheel, though the import sheet lies over the first-run sheet.
+    QQuickItem* rows = anywhere("importRows");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GT(rows->property("contentHeight").toDouble(), rows->height()) << "the rows must overflow here";
+    const double topAt = rows->property("contentY").toDouble();
+    const QPointF over = rows->mapToScene(QPointF(rows->width() / 2, rows->height() / 2));
+    QWheelEvent wheel(over, window->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    EXPECT_TRUE(waitUntil([&] { return rows->property("contentY").toDouble() > topAt + 40; }))
+        << rows->property("contentY").toDouble();
+    rows->setProperty("contentY", topAt);
     settle();
 
     // The review offers the balance before the first row, chosen.
