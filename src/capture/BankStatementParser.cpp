@@ -7,6 +7,7 @@
 #include "kit/Money.h"
 #include "kit/Regex.h"
 #include "kit/Text.h"
+#include "model/ChartOfAccounts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -503,8 +504,11 @@ void BankStatementParser::placeByCategory(ParsedBankTransaction& entry, MoneyWor
         // What was refunded: ask again for the title without the refund words, as money out.
         const std::string refunded = refundWords().replaceAll(entry.title, "");
         const CategorySuggestion original = categories_.suggestCategory(refunded, TransactionType::expense, existing);
-        const bool known = original.category != "Other";
-        entry.category = "Refund: " + (known ? original.category : std::string("Other"));
+        // The books may already hold a refund from the same shop: what it refunded is the category.
+        std::string_view what = original.category;
+        if (what.starts_with(CanonicalCOA::refundPrefix)) what.remove_prefix(CanonicalCOA::refundPrefix.size());
+        const bool known = !what.empty() && what != "Other";
+        entry.category = std::string(CanonicalCOA::refundPrefix) + (known ? std::string(what) : std::string("Other"));
         if (!known && !entry.needsReview) {
             entry.needsReview = true;
             entry.reviewReason = std::string(kRefundCategoryReason);

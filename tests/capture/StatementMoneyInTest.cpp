@@ -174,6 +174,23 @@ TEST_F(StatementMoneyInTest, OnABankAccountMoneyInNobodyCanPlaceIsFlagged) {
     EXPECT_EQ(outcome.created, 3);
 }
 
+// Money back from a shop whose category the memory already holds as a refund (the memory learns
+// from the rows imported before): what it refunds is that category, never a refund of a refund
+// ("Refund: Refund: Books").
+TEST_F(StatementMoneyInTest, MoneyBackFromAShopRememberedAsARefundRefundsWhatItDid) {
+    categories.add("Bookworm Emporium", TransactionType::expense, "Refund: Books", false);
+    categories.add("Lantern Lane", TransactionType::expense, "Refund: Other", false);
+    const FinancialAccount checking = addAccount("Everyday", FinancialAccountType::bankChecking);
+    importOnto(checking,
+               "Date,Amount,Description\n04/06/2026,+8.00,REFUND BOOKWORM EMPORIUM\n"
+               "05/06/2026,+3.00,REFUND LANTERN LANE\n");
+    ASSERT_EQ(reviewed.size(), 2u);
+    EXPECT_EQ(reviewed[0].category, "Refund: Books");
+    EXPECT_FALSE(reviewed[0].needsReview);
+    EXPECT_EQ(reviewed[1].category, "Refund: Other");
+    EXPECT_EQ(reviewed[1].reviewReason, BankStatementParser::kRefundCategoryReason) << "still unknown: asked";
+}
+
 // Choosing the card account after the file was read reads its money in again; a row fixed by hand
 // stays as it was fixed, and the rows keep their ids.
 TEST_F(StatementMoneyInTest, ChoosingTheCardAccountAfterReadingRereadsTheRowsButKeepsFixedOnes) {
