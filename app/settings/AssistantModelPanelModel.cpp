@@ -2,6 +2,7 @@
 
 #include "language/LanguageService.h"
 #include "shell/DesktopSession.h"
+#include "shell/FileChooser.h"
 
 #include <cmath>
 
@@ -94,10 +95,22 @@ double AssistantModelPanelModel::progress() const {
                                                                                       : 0.0;
 }
 
-QString AssistantModelPanelModel::progressText() const { return downloadingText(progress()); }
+QString AssistantModelPanelModel::progressText() const {
+    if (download_ && download_->isCopying())
+        return QStringLiteral("Copying ") + QString::number(std::int64_t(std::trunc(progress() * 100))) +
+               QStringLiteral("%");
+    return downloadingText(progress());
+}
 
 QString AssistantModelPanelModel::failure() const {
     return download_ ? QString::fromStdString(download_->state().message) : QString();
+}
+
+QString AssistantModelPanelModel::chooseHint() const {
+    if (!download_) return {};
+    const GemmaModelDescriptor& file = download_->descriptor();
+    return QStringLiteral("Already have it? Choose ") + QString::fromStdString(file.fileName) + QStringLiteral(" (") +
+           gigabytes(file.expectedBytes) + QStringLiteral(" GB) from where you saved it.");
 }
 
 QString AssistantModelPanelModel::substitutionNote() const {
@@ -118,6 +131,20 @@ bool AssistantModelPanelModel::bannerShown() const {
 
 void AssistantModelPanelModel::start() {
     if (download_) download_->start();
+}
+
+void AssistantModelPanelModel::chooseFile() {
+    if (!download_ || !services()) return;
+    FileRequest request;
+    request.kind = FileKind::models;
+    request.title = QStringLiteral("Choose the model file");
+    request.nameFilters = {QStringLiteral("Model files (*.gguf *.GGUF)"), QStringLiteral("All files (*)")};
+    services()->files().chooseFile(this, std::move(request), [this](const QUrl& file) { installFile(file); });
+}
+
+void AssistantModelPanelModel::installFile(const QUrl& file) {
+    if (!download_ || !file.isLocalFile()) return;
+    download_->installFrom(std::filesystem::path(file.toLocalFile().toStdString()));
 }
 
 void AssistantModelPanelModel::cancel() {

@@ -9,6 +9,9 @@
 //   (the descriptor's bytes in decimal gigabytes, one decimal); "downloading" with "Downloading N%"
 //   (progress × 100 cut toward zero) and "Cancel"; "verifying" with "Checking the download…";
 //   "installed" with "Remove"; "failed" with the manager's sentence and "Try again".
+// - "Choose a file…" (chooseFile) beside "Download" and "Try again": a model file the person
+//   fetched themselves is copied into the models folder ("Copying N%") and checked as the manager
+//   checks a chosen file.
 // - Remove deletes the file, unloads the model and clears the preferred tier (the language service
 //   then chooses its tier again).
 // - The substitution note, while another Qwen file than the manager's is the one in use: "Using
@@ -25,6 +28,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +63,8 @@ class AssistantModelPanelModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(double progress READ progress NOTIFY changed)
     Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
     Q_PROPERTY(QString failure READ failure NOTIFY changed)
+    // Beside "Choose a file…": the file to choose, "Qwen3.5-9B-Q4_K_M.gguf (5.7 GB)".
+    Q_PROPERTY(QString chooseHint READ chooseHint NOTIFY changed)
     Q_PROPERTY(QString substitutionNote READ substitutionNote NOTIFY changed)
     Q_PROPERTY(bool bannerShown READ bannerShown NOTIFY changed)
 public:
@@ -77,11 +83,15 @@ public:
     double progress() const;
     QString progressText() const;
     QString failure() const;
+    QString chooseHint() const;
     QString substitutionNote() const;
     bool bannerShown() const;
 
     // "Download" and "Try again" (the manager ignores a start while downloading or ready).
     Q_INVOKABLE void start();
+    Q_INVOKABLE void chooseFile();
+    // Installs the file the chooser gave (a local file; anything else is ignored).
+    Q_INVOKABLE void installFile(const QUrl& file);
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void remove();
 

@@ -6,7 +6,8 @@ import Vorstel.Settings
 
 // The part of the model panel and banner that follows the download: the download button, the
 // progress with its percentage, "Checking the download…", "Installed" with "Remove", or the failure
-// with "Try again". The banner shows no "Cancel" and no "Remove", and its buttons are primary.
+// with "Try again". The banner shows no "Cancel" and no "Remove", and its buttons are primary. The
+// panel also offers "Choose a file…" for a model file the person fetched themselves.
 ColumnLayout {
     id: section
     required property AssistantModelPanelModel download
@@ -81,6 +82,24 @@ ColumnLayout {
         active: section.download.section === "failed"
         visible: active
         sourceComponent: section.inBanner ? retryPrimary : retrySecondary
+    }
+    Text {
+        objectName: "modelChooseHint"
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        visible: chooseButton.visible
+        text: section.download.chooseHint
+        font.pixelSize: 12
+        color: Theme.textSecondary
+        wrapMode: Text.WordWrap
+    }
+    SecondaryButton {
+        id: chooseButton
+        objectName: "modelChooseFileButton"
+        visible: !section.inBanner
+                 && (section.download.section === "download" || section.download.section === "failed")
+        text: "Choose a file\u2026"
+        onClicked: section.download.chooseFile()
     }
     Component {
         id: retryPrimary

@@ -19,6 +19,7 @@ const char* fileChooserKindName(FileKind kind) {
         case FileKind::receipts: return "receipts";
         case FileKind::backups: return "backups";
         case FileKind::exports: return "exports";
+        case FileKind::models: return "models";
     }
     return "receipts";
 }

@@ -41,6 +41,7 @@ enum class FileKind {
     receipts,    // receipts and bill files, PDFs and pictures
     backups,     // backup files of the books
     exports,     // exported reports and figures
+    models,      // the assistant's model files
 };
 
 struct FileRequest {

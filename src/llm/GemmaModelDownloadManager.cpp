@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -59,7 +60,70 @@ struct TransferPlan {
     fs::path folder;
     fs::path installed;
     GemmaModelDownloadManager::OpenStagingFile openStagingFile;
+    // A file the person chose, copied in place of a download.
+    std::optional<fs::path> chosen;
 };
+
+// Copies the chosen file into the staging file in pieces, reporting as it goes; the bytes copied,
+// or why it could not be.
+struct CopyOutcome {
+    std::int64_t written = 0;
+    std::optional<Outcome> failed;
+};
+
+CopyOutcome copyChosen(const fs::path& chosen, int fd, std::int64_t expectedBytes, const std::stop_token& stop,
+                       const std::function<void(std::int64_t, std::int64_t)>& progress) {
+    const auto cannot = [](std::string_view what) {
+        return CopyOutcome{0, failedWith(fmt::format("That file couldn't be {} ({}), so it wasn't installed.", what,
+                                                     std::generic_category().message(errno)))};
+    };
+    const int in = ::open(chosen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return cannot("read");
+    struct CloseAtEnd {
+        int fd;
+        ~CloseAtEnd() { ::close(fd); }
+    } closeIn{in};
+    std::error_code error;
+    const auto size = fs::file_size(chosen, error);
+    const std::int64_t total = error ? 0 : static_cast<std::int64_t>(size);
+    // A file far larger than the model cannot be it; it is not let fill the disk.
+    if (expectedBytes > 0 && total > expectedBytes * 2)
+        return CopyOutcome{0, failedWith(std::string(GemmaModelDownloadManager::kChosenWrongSizeMessage))};
+    std::vector<char> piece(ModelFileCheck::kPieceBytes);
+    std::int64_t written = 0;
+    while (true) {
+        if (stop.stop_requested()) return CopyOutcome{written, cancelled()};
+        const ssize_t count = ::read(in, piece.data(), piece.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return cannot("read");
+        }
+        if (count == 0) break;
+        for (ssize_t done = 0; done < count;) {
+            const ssize_t put = ::write(fd, piece.data() + done, static_cast<std::size_t>(count - done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return CopyOutcome{written, failedWith(fmt::format("The model couldn't be copied ({}), so it "
+                                                                   "wasn't installed.",
+                                                                   std::generic_category().message(errno)))};
+            }
+            done += put;
+        }
+        written += count;
+        progress(written, total);
+    }
+    return CopyOutcome{written, std::nullopt};
+}
+
+// Whether the first bytes of the file say GGUF, the form every model file of the runtime has.
+bool startsAsGguf(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char magic[4] = {};
+    const ssize_t count = ::read(fd, magic, sizeof magic);
+    ::close(fd);
+    return count == 4 && std::string_view(magic, 4) == "GGUF";
+}
 
 Outcome transferOnWorker(const TransferPlan& plan, const std::stop_token& stop,
                          const std::function<void(double)>& reportProgress,
@@ -95,39 +159,61 @@ Outcome transferOnWorker(const TransferPlan& plan, const std::stop_token& stop,
         }
         return true;
     };
-    auto reply = plan.http->download(plan.request, fd, progress);
-    const int closeError = ::close(fd) == 0 ? 0 : errno;
-    if (stop.stop_requested()) return cancelled();
-    if (!reply.ok()) {
-        if (reply.error().kind == HttpErrorKind::cancelled) return cancelled();
-        log::warning(kGemmaModelDownloadManagerArea, "{}: {}", plan.descriptor.fileName, reply.error().description());
-        return failedWith(transferFailure(reply.error()));
+    std::int64_t written = 0;
+    if (plan.chosen) {
+        CopyOutcome copied = copyChosen(*plan.chosen, fd, plan.descriptor.expectedBytes, stop,
+                                        [&](std::int64_t done, std::int64_t total) { progress(done, total); });
+        const int closeError = ::close(fd) == 0 ? 0 : errno;
+        if (stop.stop_requested()) return cancelled();
+        if (copied.failed) return *copied.failed;
+        if (closeError != 0)
+            return failedWith(fmt::format("The model couldn't be copied ({}), so it wasn't installed.",
+                                          std::generic_category().message(closeError)));
+        written = copied.written;
+    } else {
+        auto reply = plan.http->download(plan.request, fd, progress);
+        const int closeError = ::close(fd) == 0 ? 0 : errno;
+        if (stop.stop_requested()) return cancelled();
+        if (!reply.ok()) {
+            if (reply.error().kind == HttpErrorKind::cancelled) return cancelled();
+            log::warning(kGemmaModelDownloadManagerArea, "{}: {}", plan.descriptor.fileName,
+                         reply.error().description());
+            return failedWith(transferFailure(reply.error()));
+        }
+        if (reply->status < 200 || reply->status > 299)
+            return failedWith(
+                fmt::format("The model host answered with HTTP status {}, so nothing was downloaded.", reply->status));
+        if (closeError != 0)
+            return failedWith(fmt::format("The download couldn't be saved ({}), so it was discarded.",
+                                          std::generic_category().message(closeError)));
+        written = reply->bytesWritten;
     }
-    if (reply->status < 200 || reply->status > 299)
-        return failedWith(
-            fmt::format("The model host answered with HTTP status {}, so nothing was downloaded.", reply->status));
-    if (closeError != 0)
-        return failedWith(fmt::format("The download couldn't be saved ({}), so it was discarded.",
-                                      std::generic_category().message(closeError)));
     // The last report is exact, whatever the reports on the way showed.
-    reportProgress(fractionOf(reply->bytesWritten, lastAnnounced, plan.descriptor.expectedBytes));
+    reportProgress(fractionOf(written, lastAnnounced, plan.descriptor.expectedBytes));
     reportVerifying();
 
-    if (plan.descriptor.expectedBytes > 0 && reply->bytesWritten != plan.descriptor.expectedBytes) {
-        log::warning(kGemmaModelDownloadManagerArea, "{} arrived with {} bytes, not the {} expected",
-                     plan.descriptor.fileName, reply->bytesWritten, plan.descriptor.expectedBytes);
-        return failedWith(std::string(GemmaModelDownloadManager::kWrongSizeMessage));
+    if (plan.descriptor.expectedBytes > 0 && written != plan.descriptor.expectedBytes) {
+        log::warning(kGemmaModelDownloadManagerArea, "{} came with {} bytes, not the {} expected",
+                     plan.descriptor.fileName, written, plan.descriptor.expectedBytes);
+        return failedWith(std::string(plan.chosen ? GemmaModelDownloadManager::kChosenWrongSizeMessage
+                                                  : GemmaModelDownloadManager::kWrongSizeMessage));
     }
-    const std::function<bool()> stopped = [&stop] { return stop.stop_requested(); };
-    auto digest = GemmaModelDownloadManager::sha256Hex(staging, stopped);
-    if (!digest.ok()) {
-        if (digest.error().kind == ModelFileError::Kind::stopped) return cancelled();
-        return failedWith(fmt::format("The download couldn't be read back: {}.", digest.error().description()));
-    }
-    if (text::lowercased(plan.descriptor.sha256) != *digest) {
-        log::warning(kGemmaModelDownloadManagerArea, "{} does not match its SHA-256 (found {}, expected {})",
-                     plan.descriptor.fileName, *digest, plan.descriptor.sha256);
-        return failedWith(std::string(GemmaModelDownloadManager::kChecksumMismatchMessage));
+    if (plan.chosen && plan.descriptor.fileName.ends_with(".gguf") && !startsAsGguf(staging))
+        return failedWith(std::string(GemmaModelDownloadManager::kNotAModelFileMessage));
+    // A chosen file is the person's own: it is checked against the digest when this build has one.
+    if (!plan.chosen || !plan.descriptor.sha256.empty()) {
+        const std::function<bool()> stopped = [&stop] { return stop.stop_requested(); };
+        auto digest = GemmaModelDownloadManager::sha256Hex(staging, stopped);
+        if (!digest.ok()) {
+            if (digest.error().kind == ModelFileError::Kind::stopped) return cancelled();
+            return failedWith(fmt::format("The model couldn't be read back: {}.", digest.error().description()));
+        }
+        if (text::lowercased(plan.descriptor.sha256) != *digest) {
+            log::warning(kGemmaModelDownloadManagerArea, "{} does not match its SHA-256 (found {}, expected {})",
+                         plan.descriptor.fileName, *digest, plan.descriptor.sha256);
+            return failedWith(std::string(plan.chosen ? GemmaModelDownloadManager::kChosenMismatchMessage
+                                                      : GemmaModelDownloadManager::kChecksumMismatchMessage));
+        }
     }
     if (stop.stop_requested()) return cancelled();
     if (auto moved = moveFileIntoPlace(staging, plan.installed); !moved.ok())
@@ -225,11 +311,27 @@ void GemmaModelDownloadManager::start() {
     currentTransfer_ = ++lastTransfer_;
     stop_ = std::stop_source();
     setState(GemmaModelState::downloading(0));
-    spawn(runTransfer(currentTransfer_, host + descriptor_.url, stop_.get_token()));
+    copying_ = false;
+    spawn(runTransfer(currentTransfer_, host + descriptor_.url, std::nullopt, stop_.get_token()));
 }
 
-Task<void> GemmaModelDownloadManager::runTransfer(std::uint64_t transfer, std::string address, std::stop_token stop) {
+void GemmaModelDownloadManager::installFrom(const fs::path& chosen) {
+    if (state_.isReady() || currentTransfer_ != 0) return;
+    if (!services_.modelsFolder) {
+        setState(GemmaModelState::failed(std::string(kNoFolderMessage)));
+        return;
+    }
+    currentTransfer_ = ++lastTransfer_;
+    stop_ = std::stop_source();
+    copying_ = true;
+    setState(GemmaModelState::downloading(0));
+    spawn(runTransfer(currentTransfer_, {}, chosen, stop_.get_token()));
+}
+
+Task<void> GemmaModelDownloadManager::runTransfer(std::uint64_t transfer, std::string address,
+                                                  std::optional<fs::path> chosen, std::stop_token stop) {
     TransferPlan plan;
+    plan.chosen = std::move(chosen);
     plan.http = &services_.http;
     plan.descriptor = descriptor_;
     plan.request.url = std::move(address);

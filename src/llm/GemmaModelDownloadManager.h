@@ -26,9 +26,17 @@
 // - Nothing resumes: a transfer does not outlive the manager, and a .part file left by an earlier run
 //   is removed when the manager is made.
 //
+// A file the person chose (one they fetched themselves, installFrom) takes the same way, copied in
+// place of the download: `downloading` shows the copy's progress (isCopying() says so), then
+// `verifying`: a file whose size is not the descriptor's expectedBytes is refused with
+// kChosenWrongSizeMessage, a ".gguf" file that does not begin as one with kNotAModelFileMessage, and
+// it is hashed and compared only when this build has the descriptor's digest
+// (kChosenMismatchMessage): the file is the person's own choice, where a download is a stranger's.
+//
 // Operations (main thread):
 // - start(): begins a download unless the file is ready or a transfer is running (then nothing).
 //   After `failed` it begins again from 0.
+// - installFrom(file): the same for a chosen file.
 // - cancel(): stops the running transfer, if any, and sets `notDownloaded`; the stopped transfer
 //   never turns into `failed`.
 // - deleteModel(): cancels first, then removes the installed file and sets `notDownloaded`.
@@ -85,6 +93,12 @@ public:
         "The address for downloading model files must start with https://, so nothing was downloaded.";
     static constexpr std::string_view kTooLargeMessage =
         "The download was much larger than the model, so it was stopped and discarded.";
+    static constexpr std::string_view kChosenWrongSizeMessage =
+        "That file isn't the size of the model, so it wasn't installed.";
+    static constexpr std::string_view kChosenMismatchMessage =
+        "That file didn't match the model's checksum, so it wasn't installed.";
+    static constexpr std::string_view kNotAModelFileMessage =
+        "That file isn't a model file the assistant can run, so it wasn't installed.";
     static constexpr std::string_view kNoFolderMessage =
         "There is no folder for model files while the books are kept in memory.";
 
@@ -124,6 +138,9 @@ public:
     std::string host() const;
 
     void start();
+    void installFrom(const std::filesystem::path& chosen);
+    // The running transfer copies a chosen file.
+    bool isCopying() const { return currentTransfer_ != 0 && copying_; }
     void cancel();
     void deleteModel();
     void refreshState();
@@ -157,7 +174,8 @@ public:
 
 private:
     void setState(GemmaModelState next);
-    Task<void> runTransfer(std::uint64_t transfer, std::string address, std::stop_token stop);
+    Task<void> runTransfer(std::uint64_t transfer, std::string address, std::optional<std::filesystem::path> chosen,
+                           std::stop_token stop);
     void applyProgress(std::uint64_t transfer, double fraction);
     void applyVerifying(std::uint64_t transfer);
     // Stops the running transfer, if any, so none of its reports counts any more.
@@ -171,6 +189,7 @@ private:
     // The running transfer's number (0: none) and its stop; numbers are never reused.
     std::uint64_t currentTransfer_ = 0;
     std::uint64_t lastTransfer_ = 0;
+    bool copying_ = false;
     std::stop_source stop_;
     // Work posted to the main queue and transfers resumed there check this first: the manager may
     // be gone by then.

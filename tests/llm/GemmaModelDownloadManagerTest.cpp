@@ -424,6 +424,71 @@ TEST_F(GemmaModelDownloadManagerTest, AFileWithoutADigestIsRefusedBeforeAnyByteI
     }
 }
 
+// A model file the person fetched themselves: copied in, checked and installed, with or without a
+// digest in this build; a file that is not the model is refused and leaves nothing behind.
+TEST_F(GemmaModelDownloadManagerTest, AChosenFileIsCopiedCheckedAndInstalledOrRefusedWithASentence) {
+    const fs::path chosen = temp.path() / "Downloads" / "fetched.gguf";
+    fs::create_directories(chosen.parent_path());
+    std::string altered = body;
+    altered[altered.size() / 2] ^= 0x01;
+    std::string notGguf = body;
+    notGguf.replace(0, 4, "GGML");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool withDigest;
+        std::string_view refusal;  // empty: installed
+    } cases[] = {
+        {"the model, with its digest", body, true, {}},
+        {"the model, no digest in this build", body, false, {}},
+        {"another file of the same size", altered, true, Manager::kChosenMismatchMessage},
+        {"shorter", body.substr(0, body.size() - 10), false, Manager::kChosenWrongSizeMessage},
+        {"far larger", body + body + body, false, Manager::kChosenWrongSizeMessage},
+        {"not a model file", notGguf, false, Manager::kNotAModelFileMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(models);
+        {
+            std::ofstream out(chosen, std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        GemmaModelDescriptor file = descriptor();
+        if (!c.withDigest) file.sha256.clear();
+        CountingHttp counting;
+        Manager manager(file, Manager::Services{.mainQueue = main,
+                                                .http = counting,
+                                                .settings = settings,
+                                                .modelsFolder = models,
+                                                .redetectTier = {},
+                                                .allowLoopbackHttp = false,
+                                                .openStagingFile = {}});
+        manager.installFrom(chosen);
+        EXPECT_TRUE(manager.isCopying());
+        ASSERT_TRUE(settles(manager));
+        EXPECT_EQ(counting.asked.load(), 0) << "nothing is fetched";
+        EXPECT_FALSE(fs::exists(staging()));
+        EXPECT_TRUE(fs::exists(chosen)) << "the chosen file stays where it was";
+        if (c.refusal.empty()) {
+            EXPECT_EQ(manager.state(), GemmaModelState::ready(installed().string()));
+            EXPECT_EQ(readAll(installed()), c.bytes);
+        } else {
+            EXPECT_EQ(manager.state(), GemmaModelState::failed(std::string(c.refusal)));
+            EXPECT_FALSE(fs::exists(installed()));
+        }
+        EXPECT_FALSE(manager.isCopying());
+    }
+
+    // A file that cannot be read says so.
+    fs::remove_all(models);
+    auto manager = make(descriptor());
+    manager->installFrom(temp.path() / "nowhere.gguf");
+    ASSERT_TRUE(settles(*manager));
+    EXPECT_EQ(manager->state().kind, Kind::failed);
+    EXPECT_NE(manager->state().message.find("couldn't be read"), std::string::npos) << manager->state().message;
+    EXPECT_FALSE(fs::exists(installed()));
+}
+
 TEST_F(GemmaModelDownloadManagerTest, TheHostIsTheSettingOrTheOneTheFilesBelongTo) {
     auto manager = make(descriptor());
     EXPECT_EQ(manager->host(), "https://huggingface.co") << "nothing set";

@@ -134,6 +134,26 @@ TEST_P(SettingsWindowTest, EveryPanelAsANewPersonUsesIt) {
     expectDrawerWhole("model panel");
     shot("model");
     if (shown("modelCancelButton")) click("modelCancelButton");
+
+    // A model file fetched by hand, through "Choose a file…": one that is not the model's size is
+    // copied, refused with the reason and not installed.
+    ASSERT_NO_FATAL_FAILURE(writeHomeFile("fetched.gguf", "GGUF not the model at all"));
+    ASSERT_TRUE(shown("modelChooseFileButton"));
+    const std::string& fileName = app->session()->qwenModelFile().descriptor().fileName;
+    EXPECT_TRUE(item("modelChooseHint")->property("text").toString().contains(QString::fromStdString(fileName)));
+    click("modelChooseFileButton");
+    QObject* dialog = openedFileDialog("fileChooserLoader");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseFile(dialog, home.path(), "fetched.gguf"));
+    ASSERT_TRUE(waitUntil([this] {
+        return shown("modelFailure") &&
+               item("modelFailure")->property("text").toString() ==
+                   QString::fromUtf8(GemmaModelDownloadManager::kChosenWrongSizeMessage.data());
+    })) << item("modelFailure")->property("text").toString().toStdString();
+    EXPECT_FALSE(app->session()->qwenModelFile().isReady());
+    EXPECT_FALSE(std::filesystem::exists(*app->session()->qwenModelFile().modelURL()));
+    EXPECT_TRUE(shown("modelChooseFileButton")) << "another file can be chosen";
+    shot("model-chosen-file-refused");
     closeDrawer();
 
     // The feedback sheet from the sidebar.
