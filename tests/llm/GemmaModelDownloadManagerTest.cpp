@@ -455,18 +455,12 @@ TEST_F(GemmaModelDownloadManagerTest, AChosenFileIsCopiedCheckedAndInstalledOrRe
         }
         GemmaModelDescriptor file = descriptor();
         if (!c.withDigest) file.sha256.clear();
-        CountingHttp counting;
-        Manager manager(file, Manager::Services{.mainQueue = main,
-                                                .http = counting,
-                                                .settings = settings,
-                                                .modelsFolder = models,
-                                                .redetectTier = {},
-                                                .allowLoopbackHttp = false,
-                                                .openStagingFile = {}});
+        auto made = make(file);
+        Manager& manager = *made;
         manager.installFrom(chosen);
         EXPECT_TRUE(manager.isCopying());
         ASSERT_TRUE(settles(manager));
-        EXPECT_EQ(counting.asked.load(), 0) << "nothing is fetched";
+        EXPECT_EQ(requests.load(), 0) << "nothing is fetched";
         EXPECT_FALSE(fs::exists(staging()));
         EXPECT_TRUE(fs::exists(chosen)) << "the chosen file stays where it was";
         if (c.refusal.empty()) {
