@@ -148,8 +148,9 @@ void TransactionDetailModel::refresh() {
                t.source != TransactionSource::taxPayment;
     linkedPaymentText_.clear();
     if (t.source == TransactionSource::taxPayment) {
-        linkedPaymentText_ = QStringLiteral("Settled with the tax office. Delete it and record it again from the tax "
-                                            "page to change it.");
+        linkedPaymentText_ = QStringLiteral(
+            "Settled with the tax office. Delete it and record it again from the tax "
+            "page to change it.");
     } else if (!canEdit_) {
         linkedPaymentText_ =
             QStringLiteral("Linked payment. Change it from the ") +

@@ -553,6 +553,6 @@ Rectangle {
     }
     Connections {
         target: paymentLoader.item
-        function onClosed() { Qt.callLater(() => paymentLoader.source = "") }
+        function onClosed() { paymentLoader.source = "" }
     }
 }

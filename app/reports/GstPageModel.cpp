@@ -188,19 +188,20 @@ QString GstPageModel::owedTitle() const {
 }
 
 QString GstPageModel::owedAmount() const {
-    return services_
-               ? ReportFormat::gstMoney(std::fabs(owed_), services_->localeId(), services_->store().moneySign())
-               : QString();
+    return services_ ? ReportFormat::gstMoney(std::fabs(owed_), services_->localeId(), services_->store().moneySign())
+                     : QString();
 }
 
 QString GstPageModel::owedNote() const {
     const QString tax = QString::fromStdString(return_.tax);
     const QString office = QString::fromStdString(taxOfficeInSentence(return_.system));
     if (return_.system == CountryTaxSystem::unitedStates)
-        return QStringLiteral("All the sales tax collected since the books began, every quarter together, less what "
-                              "has been paid. Safe to spend holds it back.");
-    return QStringLiteral("All the %1 collected since the books began, every quarter together, less the %1 on "
-                          "purchases and what has been paid to %2. Safe to spend holds it back.")
+        return QStringLiteral(
+            "All the sales tax collected since the books began, every quarter together, less what "
+            "has been paid. Safe to spend holds it back.");
+    return QStringLiteral(
+               "All the %1 collected since the books began, every quarter together, less the %1 on "
+               "purchases and what has been paid to %2. Safe to spend holds it back.")
         .arg(tax, office);
 }
 

@@ -1,11 +1,11 @@
 #include "reports/TaxPaymentModel.h"
 
+#include "books/BooksFormat.h"
 #include "controls/QtDate.h"
 #include "engines/CountryTaxSystem.h"
 #include "engines/TaxEngine.h"
 #include "engines/TaxOffice.h"
 #include "figures/BookFigures.h"
-#include "books/BooksFormat.h"
 #include "reports/ReportFormat.h"
 #include "store/banking/AccountBalances.h"
 #include "store/tax/TaxOfficePayments.h"

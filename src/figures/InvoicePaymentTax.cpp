@@ -16,7 +16,8 @@ std::vector<std::int64_t> InvoicePaymentTax::sharesCents(const Invoice& invoice)
     if (taxCents <= 0 || grossCents <= 0) return shares;
     // Credit set against the invoice took its own share of the tax back (the credit note posts it
     // off Tax Payable): the payments carry the rest, over what is left for them to settle.
-    const std::int64_t creditedCents = std::clamp<std::int64_t>(toCents(invoice.creditedAmount).valueOr(0), 0, grossCents);
+    const std::int64_t creditedCents =
+        std::clamp<std::int64_t>(toCents(invoice.creditedAmount).valueOr(0), 0, grossCents);
     const std::int64_t settledCents = grossCents - creditedCents;
     const std::int64_t carriedCents = taxCents - centShare(creditedCents, taxCents, grossCents);
     if (settledCents <= 0 || carriedCents <= 0) return shares;

@@ -107,17 +107,16 @@ AgentExecutionResult QuestionRouter::handleSalesTaxPosition(std::string_view nor
     // was paid to the tax office.
     const double owedNow = BookFigures(store).salesTaxOwed();
     const std::string office = taxOfficeInSentence(system);
-    const std::string owedLabel = owedNow < 0 ? tax + " refund due from " + office + " now"
-                                              : tax + " owed to " + office + " now";
-    const std::string owedSentence =
-        " The quarter's figure is what its " + returnName + " reports; what is owed now counts every quarter " +
-        "together, less what has been paid to " + office + ".";
+    const std::string owedLabel =
+        owedNow < 0 ? tax + " refund due from " + office + " now" : tax + " owed to " + office + " now";
+    const std::string owedSentence = " The quarter's figure is what its " + returnName +
+                                     " reports; what is owed now counts every quarter " +
+                                     "together, less what has been paid to " + office + ".";
     AgentExecutionResult result = routeranswer::readOnly(
         "✦ **" + tax + " for the " + label + " " + returnName + ": " + headline + "**\n\n• **" + tax +
-            " collected on sales**: " + money(summary.gstOnSales) + "\n• **" + tax +
-            " paid on purchases**: " + money(summary.gstOnPurchases) + "\n• **Calculation**: " + calculation +
-            "\n• **" + owedLabel + "**: " + money(owedNow < 0 ? -owedNow : owedNow) + "\n\n" + reason +
-            dueSentence + owedSentence,
+            " collected on sales**: " + money(summary.gstOnSales) + "\n• **" + tax + " paid on purchases**: " +
+            money(summary.gstOnPurchases) + "\n• **Calculation**: " + calculation + "\n• **" + owedLabel +
+            "**: " + money(owedNow < 0 ? -owedNow : owedNow) + "\n\n" + reason + dueSentence + owedSentence,
         0.99);
     result.lines = {
         {tax + " collected on sales", money(summary.gstOnSales), FigureSource::recorded,

@@ -11,7 +11,7 @@ std::string taxOfficeCategory(std::string_view taxName, bool refund) {
 }
 
 bool isTaxOfficeCategory(std::string_view category) {
-    static constexpr std::array<std::string_view, 6> names{"gst payment", "gst refund",       "vat payment",
+    static constexpr std::array<std::string_view, 6> names{"gst payment", "gst refund",        "vat payment",
                                                            "vat refund",  "sales tax payment", "sales tax refund"};
     const std::string lowered = text::lowercased(category);
     for (std::string_view name : names)

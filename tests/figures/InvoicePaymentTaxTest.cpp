@@ -85,7 +85,7 @@ TEST_F(InvoicePaymentTaxTest, ProfitTheReserveAndTheStatementLeaveThePaymentsTax
         std::string name;
         std::string country;
         std::function<void()> setUp;
-        double profit;  // the whole-book totals', the profit and loss statement's, the overview's
+        double profit;   // the whole-book totals', the profit and loss statement's, the overview's
         double reserve;  // 20 % of the profit (nothing here is a deductible cost)
         double owed;     // the tax office's, from the journal: the invoice's tax less credit taken back
         double cash;

@@ -96,7 +96,8 @@ TEST_F(ChatAnswersTest, APoundBookIsAnsweredInVatAndPounds) {
     processEvents();
 
     const QVariantMap row = answer("how much tax do I owe this qtr?");
-    EXPECT_NE(answerText().find("VAT for the Oct\u2013Dec 2025 VAT return: a refund of \u00a320.00 is due to you"), std::string::npos)
+    EXPECT_NE(answerText().find("VAT for the Oct\u2013Dec 2025 VAT return: a refund of \u00a320.00 is due to you"),
+              std::string::npos)
         << answerText();
     EXPECT_NE(answerText().find("its VAT return is due"), std::string::npos) << answerText();
     EXPECT_EQ(answerText().find('$'), std::string::npos) << answerText();

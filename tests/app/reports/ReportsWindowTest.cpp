@@ -392,8 +392,9 @@ TEST_F(ReportsWindowTest, GstPaidToTheAtoFromTheTaxPageLowersWhatIsOwedAndTheCas
     EXPECT_DOUBLE_EQ(paid.amount, 200);
 
     click("sidebarRow_Transactions");
-    ASSERT_TRUE(waitUntil([this] { return findQuickItemByText(window->contentItem(), "GST paid to the ATO") != nullptr; }))
-        << "the payment is in the transaction list";
+    ASSERT_TRUE(waitUntil([this] {
+        return findQuickItemByText(window->contentItem(), "GST paid to the ATO") != nullptr;
+    })) << "the payment is in the transaction list";
     platformShot("R-gst-payment-in-transactions");
 }
 
