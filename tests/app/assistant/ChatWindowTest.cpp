@@ -240,10 +240,10 @@ TEST_F(ChatWindowTest, TheSafeToSpendAnswerShowsTheGstOwedLine) {
     Transaction sale;
     sale.id = Uuid::random();
     sale.title = "Fit-out";
-    sale.amount = 1100;
+    sale.amount = 1000;
     sale.type = TransactionType::income;
     sale.category = "Sales";
-    sale.taxAmount = 100;
+    sale.taxAmount = 90.91;
     sale.taxRate = 0.1;
     sale.taxInclusive = true;
     sale.date = app->session()->clock().now();
@@ -254,7 +254,7 @@ TEST_F(ChatWindowTest, TheSafeToSpendAnswerShowsTheGstOwedLine) {
     key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return idleWith(2); })) << logText();
     settle();
-    EXPECT_TRUE(rowText(1).contains("<b>GST Owed</b>: -$100")) << rowText(1).toStdString();
+    EXPECT_TRUE(rowText(1).contains("<b>GST Owed</b>: -$91")) << rowText(1).toStdString();
     QQuickItem* shown = nullptr;
     for (QQuickItem* text : visibleNamed("answerText"))
         if (text->property("text").toString().contains("GST Owed")) shown = text;
