@@ -32,6 +32,7 @@ std::string_view sourceLabel(TransactionSource source) {
         case TransactionSource::recurringOccurrence: return "Recurring";
         case TransactionSource::importCsv: return "Bank statement import";
         case TransactionSource::billPayment: return "Bill Payment";
+        case TransactionSource::taxPayment: return "Tax Payment";
     }
     return "Manual";
 }
@@ -143,9 +144,14 @@ void TransactionDetailModel::refresh() {
     }
     notesText_ = t.notes ? QString::fromStdString(*t.notes) : QString();
 
-    canEdit_ = t.source != TransactionSource::billPayment && t.source != TransactionSource::invoiceSettlement;
+    canEdit_ = t.source != TransactionSource::billPayment && t.source != TransactionSource::invoiceSettlement &&
+               t.source != TransactionSource::taxPayment;
     linkedPaymentText_.clear();
-    if (!canEdit_) {
+    if (t.source == TransactionSource::taxPayment) {
+        linkedPaymentText_ = QStringLiteral(
+            "Settled with the tax office. Delete it and record it again from the tax "
+            "page to change it.");
+    } else if (!canEdit_) {
         linkedPaymentText_ =
             QStringLiteral("Linked payment. Change it from the ") +
             (t.source == TransactionSource::billPayment ? QStringLiteral("bill") : QStringLiteral("invoice")) +

@@ -380,6 +380,7 @@ QVariantMap TransactionsPageModel::rowMap(const Transaction& t) const {
     QStringList tags;
     if (t.source == TransactionSource::recurringOccurrence) tags << QStringLiteral("monthly");
     if (t.source == TransactionSource::billPayment) tags << QStringLiteral("bill payment");
+    if (t.source == TransactionSource::taxPayment) tags << QStringLiteral("tax payment");
     const std::optional<std::string> attention = EntryCategories(store).attentionNote(t);
     // The notes give way to an attention note.
     const QString notes = !attention && t.notes ? QString::fromStdString(*t.notes) : QString();

@@ -144,6 +144,65 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: rules.tab === "Overview"
                 spacing: 20
+                // What is owed as the books stand, all quarters together, and the way to record
+                // settling it; the quarter's return follows under its own heading.
+                Rectangle {
+                    objectName: "gstOwedCard"
+                    Layout.fillWidth: true
+                    implicitHeight: owedRow.implicitHeight + 32
+                    radius: 12
+                    color: Theme.surface
+                    border.width: 1
+                    border.color: Theme.border
+                    RowLayout {
+                        id: owedRow
+                        anchors.fill: parent
+                        anchors.margins: 16
+                        spacing: 16
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            spacing: 4
+                            Text {
+                                objectName: "gstOwedLabel"
+                                text: rules.owedTitle
+                                font: Theme.fontCaption
+                                color: Theme.textSecondary
+                            }
+                            Text {
+                                objectName: "gstOwed"
+                                text: rules.owedAmount
+                                font.pixelSize: 28
+                                font.weight: Font.DemiBold
+                                font.family: Theme.fontMonospacedNumber.family
+                                color: Theme.textPrimary
+                            }
+                            Text {
+                                objectName: "gstOwedNote"
+                                Layout.fillWidth: true
+                                text: rules.owedNote
+                                font: Theme.fontCaption
+                                color: Theme.textSecondary
+                                wrapMode: Text.WordWrap
+                            }
+                        }
+                        PrimaryButton {
+                            objectName: "gstRecordPayment"
+                            Layout.alignment: Qt.AlignVCenter
+                            visible: rules.canRecord
+                            text: rules.recordText
+                            onClicked: paymentLoader.openForm()
+                        }
+                    }
+                }
+                Text {
+                    objectName: "gstQuarterHeading"
+                    Layout.fillWidth: true
+                    text: rules.quarterHeading
+                    font: Theme.fontHeadline
+                    color: Theme.textPrimary
+                    wrapMode: Text.WordWrap
+                }
                 RowLayout {
                     spacing: 32
                     Repeater {
@@ -483,5 +542,17 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // The form is made anew at every opening, from its file: a component of this file would be
+    // bound to it.
+    Loader {
+        id: paymentLoader
+        objectName: "gstPaymentLoader"
+        function openForm() { setSource("TaxPaymentForm.qml", { services: page.services }) }
+    }
+    Connections {
+        target: paymentLoader.item
+        function onClosed() { paymentLoader.source = "" }
     }
 }

@@ -1,6 +1,7 @@
 #include "reports/GstPageModel.h"
 
 #include "controls/QtText.h"
+#include "figures/BookFigures.h"
 #include "kit/LocaleFormat.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportFormat.h"
@@ -8,6 +9,7 @@
 #include "reports/ReportRange.h"
 
 #include "engines/TaxEngine.h"
+#include "engines/TaxOffice.h"
 
 #include <cctype>
 #include <cmath>
@@ -169,6 +171,48 @@ QString GstPageModel::netAmount() const {
                : QString();
 }
 
+QString GstPageModel::quarterHeading() const {
+    const QString tax = QString::fromStdString(return_.tax);
+    return QStringLiteral("The %1 for %2: the %3 on the sales and purchases dated in that quarter.")
+        .arg(QString::fromStdString(return_.returnName), periodLabel(),
+             return_.system == CountryTaxSystem::unitedStates ? QStringLiteral("sales tax") : tax);
+}
+
+QString GstPageModel::owedTitle() const {
+    const QString tax = QString::fromStdString(return_.tax);
+    if (return_.system == CountryTaxSystem::unitedStates)
+        return owed_ < 0 ? QStringLiteral("%1 refund due now").arg(tax) : QStringLiteral("%1 owed now").arg(tax);
+    const QString office = QString::fromStdString(taxOfficeInSentence(return_.system));
+    return owed_ < 0 ? QStringLiteral("%1 refund due from %2 now").arg(tax, office)
+                     : QStringLiteral("%1 owed to %2 now").arg(tax, office);
+}
+
+QString GstPageModel::owedAmount() const {
+    return services_ ? ReportFormat::gstMoney(std::fabs(owed_), services_->localeId(), services_->store().moneySign())
+                     : QString();
+}
+
+QString GstPageModel::owedNote() const {
+    const QString tax = QString::fromStdString(return_.tax);
+    const QString office = QString::fromStdString(taxOfficeInSentence(return_.system));
+    if (return_.system == CountryTaxSystem::unitedStates)
+        return QStringLiteral(
+            "All the sales tax collected since the books began, every quarter together, less what "
+            "has been paid. Safe to spend holds it back.");
+    return QStringLiteral(
+               "All the %1 collected since the books began, every quarter together, less the %1 on "
+               "purchases and what has been paid to %2. Safe to spend holds it back.")
+        .arg(tax, office);
+}
+
+QString GstPageModel::recordText() const {
+    return owed_ < 0 ? QStringLiteral("Record refund") : QStringLiteral("Record payment");
+}
+
+bool GstPageModel::canRecord() const {
+    return services_ && services_->store().currentBusiness().usageMode != AppUsageMode::personal;
+}
+
 void GstPageModel::openCheck(int row) {
     const int counts[] = {summary_.uncategorised, summary_.missingReceipts, summary_.needsReview};
     if (row < 0 || row >= 3 || counts[row] == 0) return;
@@ -209,6 +253,7 @@ void GstPageModel::refresh() {
     summary_ = ReportEngine(services_->store(), locale).gstSummary(period_);
     const CountryTaxSystem system = TaxEngine::currentSystem(services_->store().currentBusiness().country);
     return_ = TaxReturn::of(summary_, system);
+    owed_ = BookFigures(services_->store()).salesTaxOwed();
     const std::string sign = services_->store().moneySign();
     const auto money = [&](double amount) { return ReportFormat::gstMoney(amount, locale, sign); };
     const QString tax = QString::fromStdString(return_.tax);

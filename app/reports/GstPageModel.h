@@ -96,6 +96,18 @@ class GstPageModel : public QObject {
     // "Estimated GST payable" (a net of 0 or more) or "Estimated GST refund", and its amount.
     Q_PROPERTY(QString netTitle READ netTitle NOTIFY changed)
     Q_PROPERTY(QString netAmount READ netAmount NOTIFY changed)
+    // What the quarter's figures are: "The BAS for Apr–Jun 2026: the GST on the sales and purchases
+    // dated in that quarter."
+    Q_PROPERTY(QString quarterHeading READ quarterHeading NOTIFY changed)
+    // What is owed to the tax office as the books stand, all quarters together, less what was paid
+    // to it (BookFigures::salesTaxOwed, the figure safe to spend holds back): "GST owed to the ATO
+    // now" or "GST refund due from the ATO now", the amount, and a sentence saying what it counts.
+    Q_PROPERTY(QString owedTitle READ owedTitle NOTIFY changed)
+    Q_PROPERTY(QString owedAmount READ owedAmount NOTIFY changed)
+    Q_PROPERTY(QString owedNote READ owedNote NOTIFY changed)
+    // "Record payment", or "Record refund" while a refund is due; offered only in business use.
+    Q_PROPERTY(QString recordText READ recordText NOTIFY changed)
+    Q_PROPERTY(bool canRecord READ canRecord NOTIFY changed)
     // Per row: title, badge ("3 to review", "Done", "Not tracked yet"), state ("warn", "done",
     // "untracked"), opens.
     Q_PROPERTY(vorstel::RowListModel* checklist READ checklist CONSTANT)
@@ -153,6 +165,13 @@ public:
     QString credits() const;
     QString netTitle() const;
     QString netAmount() const;
+    QString quarterHeading() const;
+    double owed() const { return owed_; }
+    QString owedTitle() const;
+    QString owedAmount() const;
+    QString owedNote() const;
+    QString recordText() const;
+    bool canRecord() const;
     RowListModel* checklist() { return &checkRows_; }
     // A checklist row with something to review opens the Transactions tab on "Needs attention".
     Q_INVOKABLE void openCheck(int row);
@@ -192,6 +211,7 @@ private:
     QString search_;
     GSTSummary summary_;
     TaxReturn return_;
+    double owed_ = 0;
     int shownLines_ = 0;
     QString error_;
     RowListModel checkRows_{{"title", "badge", "state", "opens"}};

@@ -5,6 +5,7 @@
 #include "engines/CountryTaxSystem.h"
 #include "engines/TaxEngine.h"
 #include "figures/FinancialStatements.h"
+#include "figures/InvoicePaymentTax.h"
 #include "figures/PeriodFigures.h"
 #include "kit/Money.h"
 #include "model/AccountingLedger.h"
@@ -40,6 +41,16 @@ double BookFigures::Totals::taxableProfit() const {
 BookFigures::Totals BookFigures::totals() const {
     Totals made = books_.activeRecords().sumsExact() ? summedTotals() : walkedTotals();
     made.share = TaxOfficeShare::of(books_);
+    // A payment received against an invoice brings in its share of the invoice's tax, which its
+    // income transaction does not hold.
+    if (made.share.onSales) {
+        CategoryKinds kinds;
+        std::int64_t cents = 0;
+        InvoicePaymentTax(books_).forEachPayment([&](const Transaction& income, std::int64_t tax) {
+            if (kinds.isTrading(income) && !income.refundsExpense()) cents += tax;
+        });
+        made.incomeTax += fromCents(cents);
+    }
     return made;
 }
 
@@ -57,23 +68,27 @@ struct SumsOf {
 // Where one amount counts: each transaction, or each kind of them, falls in one of refund, owner
 // contribution, operating income, owner draw, operating expense.
 // `tax` is the GST/VAT `amount` includes; only the operating amounts keep theirs apart.
+// Tax settled with the tax office (neither trading nor owner money) counts in the cash sums only.
 template <class Value>
-void countInto(SumsOf<Value>& sums, Value amount, Value tax, std::uint8_t flags, bool trading) {
-    if (flags & CompactTransaction::income) {
+void countInto(SumsOf<Value>& sums, Value amount, Value tax, std::uint8_t flags, const CategoryKind& kind) {
+    const bool income = flags & CompactTransaction::income;
+    const bool trading = kind.isTrading(income);
+    const bool owner = kind.isOwnerMoney(income);
+    if (income) {
         const bool refund = flags & CompactTransaction::refundsExpense;
         (refund ? sums.refunds : sums.income) += amount;
-        if (!trading) {
+        if (owner) {
             sums.contributions += amount;
-        } else {
+        } else if (trading) {
             (refund ? sums.operatingRefunds : sums.operatingIncome) += amount;
             (refund ? sums.refundsTax : sums.incomeTax) += tax;
         }
     } else {
         sums.expenses += amount;
         if (flags & CompactTransaction::personallyPaid) sums.personallyPaid += amount;
-        if (!trading) {
+        if (owner) {
             sums.draws += amount;
-        } else {
+        } else if (trading) {
             sums.operatingExpenses += amount;
             sums.expensesTax += tax;
             if (flags & CompactTransaction::taxDeductible) {
@@ -114,7 +129,7 @@ BookFigures::Totals BookFigures::summedTotals() const {
     SumsOf<SumCents> sums;
     records.forEachSum([&](const CompactSum& sum) {
         if (!counted[sum.currency]) return;
-        countInto(sums, sum.cents, sum.taxCents, sum.flags, kinds.of(sum.category).isTrading(sum.isIncome()));
+        countInto(sums, sum.cents, sum.taxCents, sum.flags, kinds.of(sum.category));
     });
     return totalsOf(sums, [](SumCents cents) { return CompactSum{.cents = cents}.amount(); });
 }
@@ -127,7 +142,7 @@ BookFigures::Totals BookFigures::walkedTotals() const {
     SumsOf<double> sums;
     records.forEachNewestFirst([&](const CompactTransaction& t, std::size_t) {
         if (!counted[t.currency]) return;
-        countInto(sums, t.amount, fromCents(records.includedTaxCents(t)), t.flags, kinds.isTrading(t));
+        countInto(sums, t.amount, fromCents(records.includedTaxCents(t)), t.flags, kinds.of(t.category));
     });
     return totalsOf(sums, [](double amount) { return amount; });
 }
@@ -327,9 +342,10 @@ BookFigures::SafeToSpendChange BookFigures::safeToSpendChange(const Transaction&
     if (entry.isTaxDeductible) flags |= CompactTransaction::taxDeductible;
     if (entry.paymentSource == PaymentSource::personal) flags |= CompactTransaction::personallyPaid;
     if (entry.refundsExpense()) flags |= CompactTransaction::refundsExpense;
-    const bool trading = CategoryKinds().isTrading(entry);
+    CategoryKinds entryKinds;
+    const CategoryKind& kind = entryKinds.of(entry.category.str());
     SumsOf<double> added;
-    countInto(added, entry.amount, fromCents(includedTaxCents(entry)), flags, trading);
+    countInto(added, entry.amount, fromCents(includedTaxCents(entry)), flags, kind);
     Totals after = totals;
     after.income += added.income;
     after.expenses += added.expenses;

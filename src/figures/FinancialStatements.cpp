@@ -2,6 +2,7 @@
 
 #include "kit/Text.h"
 #include "model/ChartOfAccounts.h"
+#include "model/TaxOfficeCategory.h"
 #include "model/Transaction.h"
 
 #include <array>
@@ -45,11 +46,16 @@ const CategoryKind& CategoryKinds::of(std::string_view category) {
     kind.ownerDraw = probe.isOwnerDraw();
     kind.sales = isSalesRevenueCategory(category);
     kind.costOfGoods = isCostOfGoodsCategory(category);
+    kind.taxOffice = isTaxOfficeCategory(category);
     return *known_.tryEmplace(category, kind).first;
 }
 
 bool CategoryKinds::isTrading(const Transaction& transaction) {
     return of(transaction.category).isTrading(transaction.type == TransactionType::income);
+}
+
+bool CategoryKinds::isOwnerMoney(const Transaction& transaction) {
+    return of(transaction.category).isOwnerMoney(transaction.type == TransactionType::income);
 }
 
 }  // namespace vorstel

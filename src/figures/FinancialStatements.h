@@ -37,17 +37,24 @@ struct CategoryKind {
     bool ownerDraw = false;          // when on an expense
     bool sales = false;
     bool costOfGoods = false;
+    // GST/VAT paid to the tax office or received back from it (isTaxOfficeCategory): it settles
+    // what the journal's tax accounts hold, so it is neither trading nor owner money.
+    bool taxOffice = false;
 
     // What every income, spending and cost figure counts: an income that is not an owner
-    // contribution, an expense that is not an owner drawing. Money the owner puts in or takes out
-    // moves cash and equity, never revenue, spending or profit.
-    bool isTrading(bool isIncome) const { return isIncome ? !ownerContribution : !ownerDraw; }
+    // contribution, an expense that is not an owner drawing, neither settling tax with the tax
+    // office. Money the owner puts in or takes out moves cash and equity, never revenue, spending
+    // or profit; tax settled moves cash and the tax owed.
+    bool isTrading(bool isIncome) const { return !taxOffice && (isIncome ? !ownerContribution : !ownerDraw); }
+    // Owner contributions and drawings, the figures that count what is not trading.
+    bool isOwnerMoney(bool isIncome) const { return !taxOffice && !isTrading(isIncome); }
 };
 
 class CategoryKinds {
 public:
     const CategoryKind& of(std::string_view category);
     bool isTrading(const Transaction& transaction);
+    bool isOwnerMoney(const Transaction& transaction);
 
 private:
     TextTable<CategoryKind> known_;

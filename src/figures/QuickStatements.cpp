@@ -4,6 +4,7 @@
 
 #include "engines/StockEngine.h"
 #include "figures/BookFigures.h"
+#include "figures/InvoicePaymentTax.h"
 #include "figures/PeriodFigures.h"
 #include "figures/ReportingWindow.h"
 #include "figures/TradingEntries.h"
@@ -63,6 +64,15 @@ ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period
             line.count += sum.count;
         }
     });
+    // A payment received against an invoice gives up its share of the invoice's tax, which its
+    // income transaction does not hold.
+    if (share.onSales) {
+        CategoryKinds paymentKinds;
+        InvoicePaymentTax(books_).forEachPayment([&](const Transaction& income, std::int64_t tax) {
+            if (!window.contains(income.date) || !paymentKinds.isTrading(income) || income.refundsExpense()) return;
+            (paymentKinds.of(income.category.str()).sales ? sales : other) -= fromCents(tax);
+        });
+    }
     std::map<std::string_view, double> operatingLines;
     for (const auto& [number, line] : operatingByNumber)
         if (line.count > 0) operatingLines.emplace(records.categories()[number], line.amount);

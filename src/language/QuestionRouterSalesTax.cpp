@@ -1,9 +1,13 @@
 // The sales tax of a quarter (QuestionRouter): the GST, VAT or sales tax collected on sales against
 // what was paid on purchases, from the quarter's GST summary a return is made from. More paid than
-// collected is a refund due to the person; more collected than paid is tax to pay.
+// collected is a refund due to the person; more collected than paid is tax to pay. The answer also
+// gives what is owed to the tax office as the books stand (every quarter together, less what was
+// paid to it: BookFigures::salesTaxOwed, the figure safe to spend holds back), saying which is which.
 
 #include "engines/CountryTaxSystem.h"
 #include "engines/TaxEngine.h"
+#include "engines/TaxOffice.h"
+#include "figures/BookFigures.h"
 #include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "language/QuestionRouter.h"
@@ -99,12 +103,21 @@ AgentExecutionResult QuestionRouter::handleSalesTaxPosition(std::string_view nor
     else if (running)
         dueSentence = " The quarter is still running; its " + returnName + " is due " + formatDate(*dueDate) + ".";
     else dueSentence = " The " + returnName + " for the quarter is due " + formatDate(*dueDate) + ".";
-    AgentExecutionResult result =
-        routeranswer::readOnly("✦ **" + tax + " for " + label + ": " + headline + "**\n\n• **" + tax +
-                                   " collected on sales**: " + money(summary.gstOnSales) + "\n• **" + tax +
-                                   " paid on purchases**: " + money(summary.gstOnPurchases) +
-                                   "\n• **Calculation**: " + calculation + "\n\n" + reason + dueSentence,
-                               0.99);
+    // The whole balance, not only this quarter's return: earlier quarters not yet paid, less what
+    // was paid to the tax office.
+    const double owedNow = BookFigures(store).salesTaxOwed();
+    const std::string office = taxOfficeInSentence(system);
+    const std::string owedLabel =
+        owedNow < 0 ? tax + " refund due from " + office + " now" : tax + " owed to " + office + " now";
+    const std::string owedSentence = " The quarter's figure is what its " + returnName +
+                                     " reports; what is owed now counts every quarter " +
+                                     "together, less what has been paid to " + office + ".";
+    AgentExecutionResult result = routeranswer::readOnly(
+        "✦ **" + tax + " for the " + label + " " + returnName + ": " + headline + "**\n\n• **" + tax +
+            " collected on sales**: " + money(summary.gstOnSales) + "\n• **" + tax + " paid on purchases**: " +
+            money(summary.gstOnPurchases) + "\n• **Calculation**: " + calculation + "\n• **" + owedLabel +
+            "**: " + money(owedNow < 0 ? -owedNow : owedNow) + "\n\n" + reason + dueSentence + owedSentence,
+        0.99);
     result.lines = {
         {tax + " collected on sales", money(summary.gstOnSales), FigureSource::recorded,
          routeranswer::counted(static_cast<std::int64_t>(sales), "sale")},
@@ -116,6 +129,8 @@ AgentExecutionResult QuestionRouter::handleSalesTaxPosition(std::string_view nor
          net < 0   ? std::optional<std::string>("a refund due to you")
          : net > 0 ? std::optional<std::string>("to pay")
                    : std::nullopt},
+        {owedLabel, money(owedNow < 0 ? -owedNow : owedNow), FigureSource::recorded,
+         std::optional<std::string>("every quarter, less payments")},
     };
     CalculationEvidence evidence = salesTaxEvidence(summary, tax, label, sign);
     if (!evidence.items.empty()) result.evidence = std::move(evidence);

@@ -55,11 +55,12 @@ enum class TransactionSource : std::uint8_t {
     recurringOccurrence,
     importCsv,
     billPayment,
+    taxPayment,  // GST/VAT paid to the tax office or received back from it (TaxOfficePayments)
 };
 
 template <>
 struct EnumRaw<TransactionSource> {
-    static constexpr std::array<EnumCase<TransactionSource>, 7> cases{{
+    static constexpr std::array<EnumCase<TransactionSource>, 8> cases{{
         {TransactionSource::manual, "Manual"},
         {TransactionSource::voice, "Voice"},
         {TransactionSource::scan, "Receipt Scan"},
@@ -67,6 +68,7 @@ struct EnumRaw<TransactionSource> {
         {TransactionSource::recurringOccurrence, "Recurring"},
         {TransactionSource::importCsv, "Statement Import"},
         {TransactionSource::billPayment, "Bill Payment"},
+        {TransactionSource::taxPayment, "Tax Payment"},
     }};
 };
 

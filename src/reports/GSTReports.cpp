@@ -22,6 +22,7 @@ std::string sourceLabel(TransactionSource source) {
         case TransactionSource::importCsv: return "Statement Import";
         case TransactionSource::invoiceSettlement: return "Invoice Payment";
         case TransactionSource::billPayment: return "Bill Payment";
+        case TransactionSource::taxPayment: return "Tax Payment";
     }
     return "Manual";
 }
@@ -93,8 +94,10 @@ GSTSummary ReportEngine::gstSummary(const GSTPeriod& period) const {
             if (inPeriod(transaction.date)) ++summary.otherCurrencyEntries;
             continue;
         }
+        // Payments posted with entries of their own, and tax settled with the tax office, which
+        // is what the return is about rather than a line of it.
         if (transaction.source == TransactionSource::invoiceSettlement ||
-            transaction.source == TransactionSource::billPayment)
+            transaction.source == TransactionSource::billPayment || transaction.source == TransactionSource::taxPayment)
             continue;
         // Owner money is equity: neither a sale nor a purchase.
         if (transaction.isOwnerContribution() || transaction.isOwnerDraw()) continue;

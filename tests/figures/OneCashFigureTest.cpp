@@ -231,6 +231,51 @@ TEST_F(OneCashFigureTest, TheFirstAccountsBalanceTakesOverFromTheEntriesBeforeIt
     EXPECT_DOUBLE_EQ(BookFigures(*store).netProfit(), -100);
 }
 
+// The accounts' starting balances come in at the start of the books' first day (the earliest entry
+// here, before the business was set up in the app), so a balance sheet as at an earlier day holds
+// them; a balancing entry after that is a change of the day it is made, and a closed period moves
+// either to the first open day.
+TEST_F(OneCashFigureTest, TheAccountsStartingBalancesAreDatedWhenTheBooksBegin) {
+    struct Case {
+        std::string name;
+        std::optional<Date> lockedThrough;
+        Date expected;  // the starting balances' date
+    };
+    const std::vector<Case> cases = {
+        {"open books", std::nullopt, at(2026, 5, 1)},
+        {"closed through 3 May", at(2026, 5, 3), at(2026, 5, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = makeStore(false);
+        changeBusiness([](Business& b) { b.createdAt = at(2026, 5, 5, 12); });
+        record(spend(45, "Meals", at(2026, 5, 1, 10)));
+        if (c.lockedThrough) {
+            BookExtras extras = store->extras();
+            extras.lockedThrough = c.lockedThrough;
+            StoreTestAccess{*store}.setExtras(extras);
+        }
+        addAccount("Everyday", 3000);
+        const JournalEntry& opening = store->journalEntries()[0];
+        ASSERT_EQ(opening.memo, JournalCash::kAccountBalancesMemo);
+        EXPECT_EQ(opening.date, c.expected);
+        expectOneFigure(300000, "today");
+
+        // As at 4 May the account held its 3,000: what it holds now, as nothing moved since.
+        const ReportEngine engine(*store, "en_AU");
+        const ReportData sheet = engine.balanceSheetReport({ReportRange::upTo(at(2026, 5, 4, 12), store->calendar())});
+        ASSERT_NE(sheet.row("1010"), nullptr);
+        EXPECT_DOUBLE_EQ(sheet.row("1010")->cells.at(0).value, 3000) << "the balance sheet as at 4 May";
+        EXPECT_FALSE(sheet.warning.has_value());
+
+        if (c.lockedThrough) continue;
+        // A later balancing entry (an entry from before the account deleted) is dated now.
+        ASSERT_TRUE(TransactionOperations(*store).deleteTransaction(store->transactions()[0].id));
+        ASSERT_EQ(store->journalEntries()[0].memo, JournalCash::kAccountBalancesMemo);
+        EXPECT_EQ(store->journalEntries()[0].date, clock->now());
+    }
+}
+
 // Every account archived: the books have no cash in an account in use, and say 0 everywhere.
 TEST_F(OneCashFigureTest, EveryAccountArchivedLeavesNoCash) {
     const FinancialAccount everyday = addAccount("Everyday", 1000);

@@ -229,14 +229,14 @@ TEST_F(QuestionRouterAnswersTest, TaxOwedThisQuarterIsTheQuartersSalesTaxInTheBo
         const char* absent;  // a word or sign the answer must not hold
     } cases[] = {
         // 10 − 3 = 7 to pay; the BAS of the June quarter is due on 28 July.
-        {"Australia", "✦ **GST for Apr\u2013Jun 2026: $7.00 to pay**", "$10.00 collected \u2212 $3.00 paid = $7.00",
-         "its BAS is due Jul 28, 2026", "VAT"},
+        {"Australia", "✦ **GST for the Apr\u2013Jun 2026 BAS: $7.00 to pay**",
+         "$10.00 collected \u2212 $3.00 paid = $7.00", "its BAS is due Jul 28, 2026", "VAT"},
         // The same in pounds; the VAT return is due one month and seven days after 30 June.
-        {"United Kingdom", "✦ **VAT for Apr\u2013Jun 2026: \u00a37.00 to pay**",
+        {"United Kingdom", "✦ **VAT for the Apr\u2013Jun 2026 VAT return: \u00a37.00 to pay**",
          "\u00a310.00 collected \u2212 \u00a33.00 paid = \u00a37.00", "its VAT return is due Aug 7, 2026", "$"},
         // No credit for the tax paid on purchases: the 10 collected is due; each state sets its date.
-        {"United States", "✦ **Sales Tax for Apr\u2013Jun 2026: $10.00 to pay**", "$10.00 collected = $10.00",
-         "the sales tax return's due date is set by your state.", "BAS"},
+        {"United States", "✦ **Sales Tax for the Apr\u2013Jun 2026 sales tax return: $10.00 to pay**",
+         "$10.00 collected = $10.00", "the sales tax return's due date is set by your state.", "BAS"},
     };
     for (const auto& c : cases) {
         // Recorded in the book's own currency, after the switch.

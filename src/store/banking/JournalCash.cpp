@@ -1,5 +1,6 @@
 #include "store/banking/JournalCash.h"
 
+#include "kit/DateSpan.h"
 #include "kit/Money.h"
 #include "model/ChartOfAccounts.h"
 #include "store/AccountingStore.h"
@@ -38,8 +39,29 @@ std::optional<JournalEntry> JournalCash::balancingEntry() const {
     std::vector<JournalPosting> postings{
         JournalPosting(Uuid::timeOrdered(), cash.id, cash.name, toCash, amount, code),
         JournalPosting(Uuid::timeOrdered(), equity.id, equity.name, toEquity, amount, code)};
-    return JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, correctionDate(books_),
+    return JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, balancingDate(),
                         std::string(kAccountBalancesMemo), std::move(postings), std::nullopt, false);
+}
+
+Date JournalCash::balancingDate() const {
+    // A later balancing entry (a balance changed by hand, an account archived) is a change of the
+    // day it is made.
+    Date start = books_.currentBusiness().createdAt;
+    for (const JournalEntry& entry : books_.journalEntries()) {
+        if (entry.memo.view() == kAccountBalancesMemo) return correctionDate(books_);
+        if (entry.date < start) start = entry.date;
+    }
+    if (const auto earliest = books_.activeRecords().earliestIn(DateSpan{Date{-1e12}, Date{1e12}, true}))
+        if (*earliest < start) start = *earliest;
+    const Calendar& calendar = books_.calendar();
+    const Date now = books_.clock().now();
+    const Date day = calendar.startOfDay(start);
+    // The books' starting balances: at the start of their first day, so the balance sheet as at any
+    // day since holds them; a closed period takes nothing more, so then the first open day.
+    if (day > now) return correctionDate(books_);
+    if (!books_.isLocked(day)) return day;
+    const Date open = calendar.addingDays(calendar.startOfDay(*books_.extras().lockedThrough), 1);
+    return open > now ? correctionDate(books_) : open;
 }
 
 std::optional<FinancialAccount> JournalCash::accountMovedBy(const JournalEntry& entry) const {

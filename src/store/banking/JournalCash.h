@@ -35,9 +35,14 @@ public:
     // Debits less credits on Cash & Bank over the entries in the book's currency, in cents; none
     // when the journal's sums are not exact (a posting of a part of a cent).
     std::optional<std::int64_t> cents() const;
-    // The entry that brings Cash & Bank to what the accounts hold, dated now (the first open day
-    // when the books are closed through today); none while the books have no account, when the
-    // two agree, or when the journal's sums are not exact.
+    // The entry that brings Cash & Bank to what the accounts hold; none while the books have no
+    // account, when the two agree, or when the journal's sums are not exact. The first such entry
+    // brings in the accounts' starting balances: it is dated at the start of the books' first day
+    // (the earliest of the day the business was set up, its journal's entries and its
+    // transactions), so a balance sheet as at any earlier day still holds them. Every later one is
+    // a change made now. Either is moved to the first open day when its date is in the closed
+    // period (balancingDate). Books whose starting balances were brought in on the day they were
+    // made keep that entry as it is: the journal is never rewritten.
     std::optional<JournalEntry> balancingEntry() const;
     // For an entry posted by hand: the account money goes into when an entry names none
     // (AccountBalances::defaultAccount) with the entry's movement of Cash & Bank added to its
@@ -46,6 +51,8 @@ public:
     std::optional<FinancialAccount> accountMovedBy(const JournalEntry& entry) const;
 
 private:
+    Date balancingDate() const;
+
     const AccountingStore& books_;
 };
 

@@ -10,6 +10,7 @@
 // same change as the credit record.
 #include "store/receivables/ReceivablesOperations.h"
 
+#include "kit/CentShare.h"
 #include "kit/Log.h"
 #include "kit/Money.h"
 #include "kit/Text.h"
@@ -44,16 +45,6 @@ JournalEntry newEntry(std::optional<Uuid> transactionId, std::optional<Uuid> inv
                       std::vector<JournalPosting> postings) {
     return JournalEntry(Uuid::timeOrdered(), transactionId, invoiceId, date, std::move(memo), std::move(postings),
                         std::nullopt, false);
-}
-
-// round(cents × part ÷ whole) with halves away from zero, exactly (no binary rounding of the
-// product); all three are whole cents, `whole` above 0.
-// Cents stay under 2^53, so the product needs the 128 bits.
-__extension__ using WideCents = __int128;
-std::int64_t shareOf(std::int64_t cents, std::int64_t part, std::int64_t whole) {
-    const WideCents product = static_cast<WideCents>(cents) * part;
-    const WideCents twice = 2 * product + (product >= 0 ? whole : -whole);
-    return static_cast<std::int64_t>(twice / (2 * static_cast<WideCents>(whole)));
 }
 
 // A draft was never sent and a void invoice is owed nothing: neither takes credit.
@@ -215,7 +206,7 @@ ReceivablesOperations::ReceivablesResult<CreditNote> ReceivablesOperations::redu
     // The credit carries the invoice's own share of tax.
     const std::int64_t invoiceTaxCents = toCents(invoice.calculatedTaxAmount()).valueOr(0);
     const std::int64_t taxCents =
-        grossCents > 0 && invoiceTaxCents > 0 ? shareOf(*cents, invoiceTaxCents, grossCents) : 0;
+        grossCents > 0 && invoiceTaxCents > 0 ? centShare(*cents, invoiceTaxCents, grossCents) : 0;
     const double credited = fromCents(*cents);
     const double tax = fromCents(taxCents);
 

@@ -42,7 +42,8 @@ bool sameMoney(double a, double b) {
 }
 
 bool isPaymentPosting(const Transaction& t) {
-    return t.source == TransactionSource::billPayment || t.source == TransactionSource::invoiceSettlement;
+    return t.source == TransactionSource::billPayment || t.source == TransactionSource::invoiceSettlement ||
+           t.source == TransactionSource::taxPayment;
 }
 
 // Why a bill payment's reversal was refused, as the refusal of the delete that asked for it.

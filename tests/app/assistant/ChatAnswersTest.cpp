@@ -65,13 +65,16 @@ TEST_F(ChatAnswersTest, GSTOnPurchasesOnlyAnswersWithTheRefundAndItsCalculation)
     ASSERT_TRUE(row.value("hasCalculation").toBool());
     model->toggleCalculation(row.value("key").toString());
     const QVariantList lines = lastRow().value("calcLines").toList();
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0].toMap().value("label"), "GST collected on sales");
     EXPECT_EQ(lines[0].toMap().value("value"), "$0.00");
     EXPECT_EQ(lines[1].toMap().value("label"), "GST paid on purchases");
     EXPECT_EQ(lines[1].toMap().value("value"), "$15.00");
     EXPECT_EQ(lines[1].toMap().value("provenance"), "recorded \u00B7 2 purchases");
     EXPECT_EQ(lines[2].toMap().value("value"), "-$15.00");
+    // What is due back as the books stand, every quarter together: the van's 200 as well.
+    EXPECT_EQ(lines[3].toMap().value("label"), "GST refund due from the ATO now");
+    EXPECT_EQ(lines[3].toMap().value("value"), "$215.00");
 
     // The records behind it: each purchase's GST as it takes from the net.
     model->openEvidence(row.value("key").toString());
@@ -80,7 +83,7 @@ TEST_F(ChatAnswersTest, GSTOnPurchasesOnlyAnswersWithTheRefundAndItsCalculation)
 
     // The last quarter, asked by name, holds the van alone.
     answer("what was my GST refund last quarter");
-    EXPECT_NE(answerText().find("July\u2013Sept 2025: a refund of $200.00"), std::string::npos) << answerText();
+    EXPECT_NE(answerText().find("July\u2013Sept 2025 BAS: a refund of $200.00"), std::string::npos) << answerText();
 }
 
 // A pound book's chat: the tax is VAT, its return and due date are the United Kingdom's, and the
@@ -93,7 +96,8 @@ TEST_F(ChatAnswersTest, APoundBookIsAnsweredInVatAndPounds) {
     processEvents();
 
     const QVariantMap row = answer("how much tax do I owe this qtr?");
-    EXPECT_NE(answerText().find("VAT for Oct\u2013Dec 2025: a refund of \u00a320.00 is due to you"), std::string::npos)
+    EXPECT_NE(answerText().find("VAT for the Oct\u2013Dec 2025 VAT return: a refund of \u00a320.00 is due to you"),
+              std::string::npos)
         << answerText();
     EXPECT_NE(answerText().find("its VAT return is due"), std::string::npos) << answerText();
     EXPECT_EQ(answerText().find('$'), std::string::npos) << answerText();
@@ -117,7 +121,7 @@ TEST_F(ChatAnswersTest, GSTCollectedOnSalesAboveWhatWasPaidIsTaxToPay) {
     processEvents();
 
     answer("what's my GST position");
-    EXPECT_NE(answerText().find("GST for Oct\u2013Dec 2025: $40.00 to pay"), std::string::npos) << answerText();
+    EXPECT_NE(answerText().find("GST for the Oct\u2013Dec 2025 BAS: $40.00 to pay"), std::string::npos) << answerText();
     // Still a question about customers when it names none of the taxes.
     answer("who owes me money");
     EXPECT_NE(answerText().find("No invoices are recorded yet."), std::string::npos) << answerText();

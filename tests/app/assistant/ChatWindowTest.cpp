@@ -211,7 +211,8 @@ TEST_F(ChatWindowTest, TheGSTQuestionAnswersWithTheRefundAndOpensItsCalculation)
     settle();
     ASSERT_EQ(visibleNamed("viewCalculation").size(), 1);
     click(visibleNamed("viewCalculation").last());
-    ASSERT_TRUE(waitUntil([this] { return visibleNamed("calculationLine").size() == 3; }));
+    // Collected, paid, the quarter's net and what is due back as the books stand.
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("calculationLine").size() == 4; }));
     EXPECT_EQ(visibleNamed("seeRecords").size(), 1);
     for (QSize size : {QSize(1360, 820), QSize(1180, 700)}) {
         window->resize(size);
@@ -229,6 +230,36 @@ TEST_F(ChatWindowTest, TheGSTQuestionAnswersWithTheRefundAndOpensItsCalculation)
     settle();
     EXPECT_FALSE(chat()->rowList()->value(3, "hasCalculation").toBool());
     EXPECT_EQ(visibleNamed("viewCalculation").size(), 1) << "the GST answer's chip only";
+}
+
+// Safe to spend holds back the GST owed: the answer shows it as a line of its own, with the figure the
+// breakdown has, beside the cash and the reserve.
+TEST_F(ChatWindowTest, TheSafeToSpendAnswerShowsTheGstOwedLine) {
+    start();
+    startLocally();
+    Transaction sale;
+    sale.id = Uuid::random();
+    sale.title = "Fit-out";
+    sale.amount = 1000;
+    sale.type = TransactionType::income;
+    sale.category = "Sales";
+    sale.taxAmount = 90.91;
+    sale.taxRate = 0.1;
+    sale.taxInclusive = true;
+    sale.date = app->session()->clock().now();
+    ASSERT_TRUE(TransactionOperations(app->session()->store()).addTransaction(sale));
+    openDrawer();
+
+    typeInto("chatComposer", "How much is safe to spend?");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return idleWith(2); })) << logText();
+    settle();
+    EXPECT_TRUE(rowText(1).contains("<b>GST Owed</b>: -$91")) << rowText(1).toStdString();
+    QQuickItem* shown = nullptr;
+    for (QQuickItem* text : visibleNamed("answerText"))
+        if (text->property("text").toString().contains("GST Owed")) shown = text;
+    ASSERT_NE(shown, nullptr) << "the answer on screen";
+    platformShot("N-chat-safe-to-spend-gst");
 }
 
 }  // namespace

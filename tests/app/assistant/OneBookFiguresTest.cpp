@@ -16,6 +16,7 @@
 #include "store/banking/BankingOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/receivables/ReceivablesOperations.h"
+#include "store/tax/TaxOfficePayments.h"
 #include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -162,6 +163,53 @@ TEST_F(OneBookFiguresTest, ProfitTheReserveTheGstOwedAndSafeToSpendLeaveTheGstTo
     EXPECT_NE(safeAnswer.find("GST Owed ($150)"), std::string::npos) << "the GST owed it holds back: " << safeAnswer;
     const std::string reserveAnswer = answer("how much tax should I set aside");
     EXPECT_TRUE(names(reserveAnswer, 300)) << reserveAnswer;
+}
+
+// An invoice of 2,200 with 200 of GST, half paid (the 1,100 received holds 100 of the GST), a sale of
+// 1,100 (100 of GST) and 150 paid to the ATO: profit 1,000 + 1,000 = 2,000, the reserve 400, GST owed
+// 200 + 100 − 150 = 150, cash 1,100 + 1,100 − 150 = 2,050 and safe to spend 2,050 − 400 − 150 =
+// 1,500. The quarter's return holds the 300 of GST on its sales; what is owed now is the 150.
+TEST_F(OneBookFiguresTest, AnInvoicesGstAndAPaymentToTheAtoReadTheSameEverywhere) {
+    Invoice invoice(Uuid::random(), "INV-1", "Acme", std::nullopt, "Fit-out", {}, 2200, true, 0.1, sydney(2),
+                    sydney(30), InvoiceStatus::sent, std::nullopt, 0, {}, std::nullopt);
+    ASSERT_TRUE(InvoiceOperations(store()).addInvoice(invoice).ok());
+    ASSERT_TRUE(InvoiceOperations(store()).recordInvoicePayment(invoice.id, 1100, sydney(9), std::nullopt).ok());
+    record("Fit-out", 1100, TransactionType::income, "Services", sydney(11));
+    ASSERT_TRUE(TaxOfficePayments(store()).recordPayment(150, sydney(12)).ok());
+    store().saveDataNow();
+    processEvents();
+
+    const BookFigures book(store());
+    EXPECT_DOUBLE_EQ(book.totals().netProfit(), 2000);
+    EXPECT_DOUBLE_EQ(book.salesTaxOwed(), 150);
+    EXPECT_DOUBLE_EQ(book.safeToSpend(), 1500);
+
+    OverviewModel overview(*bridge, session->learningMemory(), "en_AU");
+    EXPECT_EQ(overview.netProfit(), "$2,000.00") << "the overview's profit";
+    EXPECT_EQ(valueOf(overview.cards(), "value", "Tax reserve, all time", "title"), "$400.00");
+    EXPECT_EQ(valueOf(overview.cards(), "value", "Cash in bank", "title"), "$2,050.00");
+
+    GstPageModel page(*services);
+    EXPECT_EQ(page.owedTitle(), "GST owed to the ATO now");
+    EXPECT_DOUBLE_EQ(amountOf(page.owedAmount()), 150) << "the tax page's owed figure";
+    EXPECT_DOUBLE_EQ(amountOf(page.netAmount()), 300) << "the quarter's return";
+    EXPECT_TRUE(page.quarterHeading().startsWith("The BAS for ")) << page.quarterHeading().toStdString();
+
+    const WidgetSnapshot widget = WidgetDataManager::readSnapshot(nullptr, services->settings(), clock->now());
+    EXPECT_DOUBLE_EQ(widget.safeToSpend, 1500) << "the widget program's data";
+
+    const std::string safeAnswer = answer("how much is safe to spend");
+    EXPECT_TRUE(names(safeAnswer, 1500)) << safeAnswer;
+    // The bullet of the GST owed, beside the cash and the reserve, with the breakdown's figure.
+    EXPECT_NE(safeAnswer.find("**GST Owed**: -$150"), std::string::npos) << "the GST owed bullet: " << safeAnswer;
+    const QString shownText = model->rowList()->value(model->rowList()->count() - 1, "text").toString();
+    EXPECT_TRUE(shownText.contains("<b>GST Owed</b>: -$150")) << "as the chat shows it: " << shownText.toStdString();
+    const std::string gstAnswer = answer("how much GST do I owe");
+    EXPECT_TRUE(names(gstAnswer, 300)) << "the quarter's: " << gstAnswer;
+    EXPECT_NE(gstAnswer.find("GST owed to the ATO now"), std::string::npos) << gstAnswer;
+    EXPECT_TRUE(names(gstAnswer, 150)) << "what is owed now: " << gstAnswer;
+    const std::string reserveAnswer = answer("how much tax should I set aside");
+    EXPECT_TRUE(names(reserveAnswer, 400)) << reserveAnswer;
 }
 
 }  // namespace

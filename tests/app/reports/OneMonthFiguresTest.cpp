@@ -65,13 +65,13 @@ TEST_F(OneMonthFiguresTest, EveryScreenReadsTheMonthTheSameWayOrSaysItsBasis) {
     EXPECT_EQ(report->data().row("np")->label, "Net profit (invoiced and billed, excl. GST)");
 
     // The Compact View's statements put the invoice's payment and the stall's takings under sales,
-    // the stall's 20 of GST left out as the tax office's. The payment's transaction carries no
-    // share of the invoice's GST, so its 1,100 counts whole.
+    // the GST of each left out as the tax office's: the 1,100 paid gives up its 100 of the
+    // invoice's GST and the stall its 20, so they read the report's 1,200.
     FinancialStatementsModel statements(services);
     QString sales;
     for (const QVariantMap& line : statements.lines()->rows())
         if (line.value("label").toString() == "Sales Revenue") sales = line.value("amount").toString();
-    EXPECT_EQ(sales, "$1,300");
+    EXPECT_EQ(sales, "$1,200");
 
     // The GST of the month's quarter: 100 + 20 collected, 30 − 5 paid, 95 to pay.
     GstPageModel gst(services);

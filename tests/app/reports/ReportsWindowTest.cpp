@@ -5,6 +5,7 @@
 // pages with the keyboard alone.
 #include "app/DesktopAppFixture.h"
 
+#include "figures/BookFigures.h"
 #include "reports/ReportOutput.h"
 #include "shell/FileChooser.h"
 #include "shell/RootModel.h"
@@ -346,6 +347,55 @@ TEST_F(ReportsWindowTest, TheGstPageExportsTheBas) {
     const std::string bas = fileText("bas.csv");
     EXPECT_EQ(std::count(bas.begin(), bas.end(), '\n'), 5) << bas;
     EXPECT_EQ(bas.rfind("Period,Oct\u2013Dec 2025\nG1 Total sales,2250.0\n", 0), 0u) << bas;
+}
+
+// GST paid to the ATO through the tax page's own "Record payment": the owed figure beside it drops
+// by the payment, the money leaves the cash, the payment is in the transaction list and no profit
+// figure counts it as a cost.
+TEST_F(ReportsWindowTest, GstPaidToTheAtoFromTheTaxPageLowersWhatIsOwedAndTheCashButNotTheProfit) {
+    start();
+    startLocally();
+    addBooks();
+    const BookFigures before(books());
+    // 1,000 + 1,250 of sales hold 204.55 of GST; the rent and paper hold none.
+    ASSERT_DOUBLE_EQ(before.salesTaxOwed(), 204.55);
+    const double cashBefore = before.currentBusinessCashPosition().cash;
+    const double profitBefore = before.totals().netProfit();
+
+    click("sidebarRow_GST & Tax");
+    ASSERT_TRUE(waitUntil([this] { return shown("gstOwed"); }));
+    EXPECT_EQ(text("gstOwedLabel"), "GST owed to the ATO now");
+    EXPECT_EQ(text("gstOwed"), "$204.55");
+    EXPECT_EQ(text("gstQuarterHeading"),
+              QString::fromUtf8("The BAS for Oct\u2013Dec 2025: the GST on the sales and purchases dated in that "
+                                "quarter."));
+    click("gstRecordPayment");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("taxPaymentSave") != nullptr; }));
+    EXPECT_EQ(anywhere("taxPaymentTitle")->property("text").toString(), "Record payment");
+    EXPECT_EQ(anywhere("taxPaymentAmount")->property("text").toString(), "204.55") << "what is owed, proposed";
+    ASSERT_NO_FATAL_FAILURE(typeInto("taxPaymentAmount", "200"));
+    platformShot("R-gst-record-payment");
+    clickAnywhere("taxPaymentSave");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("taxPaymentSave") == nullptr; }));
+    settle();
+
+    EXPECT_EQ(text("gstOwed"), "$4.55") << "the owed figure beside the button";
+    platformShot("R-gst-after-payment");
+    const BookFigures after(books());
+    EXPECT_DOUBLE_EQ(after.salesTaxOwed(), 4.55);
+    EXPECT_DOUBLE_EQ(after.currentBusinessCashPosition().cash, cashBefore - 200) << "the money left the cash";
+    EXPECT_DOUBLE_EQ(after.totals().netProfit(), profitBefore) << "not a cost";
+    EXPECT_DOUBLE_EQ(after.safeToSpendBreakdown(30).salesTaxOwedAmount, 4.55);
+    const Transaction& paid = books().activeTransactions()[0];
+    EXPECT_EQ(paid.source, TransactionSource::taxPayment);
+    EXPECT_EQ(paid.title.str(), "GST paid to the ATO");
+    EXPECT_DOUBLE_EQ(paid.amount, 200);
+
+    click("sidebarRow_Transactions");
+    ASSERT_TRUE(waitUntil([this] {
+        return findQuickItemByText(window->contentItem(), "GST paid to the ATO") != nullptr;
+    })) << "the payment is in the transaction list";
+    platformShot("R-gst-payment-in-transactions");
 }
 
 TEST_F(ReportsWindowTest, ThePagesWorkWithTheKeyboard) {
