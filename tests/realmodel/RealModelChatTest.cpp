@@ -12,6 +12,7 @@
 #include "store/proposals/ProposalOperations.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,11 +71,15 @@ TEST_F(RealModelChat, LoadsWarmsWithTheAgentPromptAndUnloadsWhenIdle) {
     // The first question finds the system prompt already read.
     ask(kSpendQuestion);
     EXPECT_EQ(llama->modelsLoaded, 1) << "the warm model answered";
-    const std::vector<std::string> lines = log.lines();
-    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find("[qwen] prompt") != std::string::npos && line.find("(0 reused)") == std::string::npos;
-    });
-    EXPECT_NE(first, lines.end()) << "no prompt after the warm-up reused what it had read";
+    // The first question finds the system prompt already read: its prompt reuses at least the head.
+    int reused = -1;
+    for (const std::string& line : log.lines()) {
+        int tokens = 0;
+        int held = 0;
+        if (std::sscanf(line.c_str(), "[qwen] prompt %d tokens (%d reused)", &tokens, &held) == 2) reused = held;
+    }
+    EXPECT_GE(reused, static_cast<int>(QwenRuntime::kSmallestCheckpointedHead))
+        << "the question's prompt reread what the warm-up had read";
 
     // Quiet for 601 seconds: the idle check frees the model.
     clock->advance(601);
@@ -90,8 +95,9 @@ TEST_F(RealModelChat, SafeToSpendIsAnsweredThroughGrammarValidStepsWithCheckedFi
     const std::vector<ToolCall> calls = callsSince(0);
     ASSERT_FALSE(calls.empty()) << "the model took no step: " << reply.text;
     expectGrammarValidSteps(0);
-    const bool read = std::any_of(calls.begin(), calls.end(), [](const ToolCall& c) { return c.tool != "answer"; });
-    EXPECT_TRUE(read) << "the model answered without reading the books";
+    // Which tool is the model's choice (a model this small often picks another); that it called one is not.
+    const bool called = std::any_of(calls.begin(), calls.end(), [](const ToolCall& c) { return c.tool != "answer"; });
+    EXPECT_TRUE(called) << "the model answered without calling a tool";
     // Every figure shown is one a tool gave (or the router's, when the loop gave up).
     const std::set<double> shown = service->statedAmounts(reply.text);
     const std::set<double> given = figuresShownToTheModel();
