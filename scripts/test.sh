@@ -17,6 +17,19 @@ stage "setup"
 # The fuzz targets are built and their seeds run in the sanitizer stage below, so not here.
 bash scripts/build.sh -DVORSTEL_BUILD_FUZZ=OFF
 stage "build"
+# The real models of the model tests, fetched and converted once per machine (by the converter just
+# built). The tests look for them where VORSTEL_TEST_MODELS says; set, it makes a missing model a
+# failure rather than a skipped test.
+if [ -z "${VORSTEL_TEST_MODELS:-}" ]; then
+  if [ -n "${XDG_CACHE_HOME:-}" ] && [ "${XDG_CACHE_HOME:0:1}" = "/" ]; then
+    VORSTEL_TEST_MODELS="$XDG_CACHE_HOME/vorstel/test-models"
+  else
+    VORSTEL_TEST_MODELS="$HOME/.cache/vorstel/test-models"
+  fi
+fi
+export VORSTEL_TEST_MODELS
+bash scripts/fetch-test-models.sh build
+stage "test models"
 # An entry that keeps a core busy takes two of CTest's slots and a share of the window's tests,
 # which keeps about half a core busy, one (cmake/TestShards.cmake): two slots a core.
 rm -rf build/test-results

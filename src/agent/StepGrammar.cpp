@@ -51,19 +51,33 @@ constexpr std::string_view kInstructions =
 
 constexpr std::string_view kDash = " \u2014 ";
 
-// One call rule of the grammar.
-std::string callRule(std::string_view name, const std::vector<std::string>& params) {
+// One call of the grammar: its alternative of the root rule, with the rules of its arguments added
+// to `rules`. The arguments come in the order the tool lists them, each at most once: with the
+// names left free, a small model repeats one key ("amount":1,"amount":2,...) until the reply's
+// budget cuts it off, and a cut reply is no call. "<tool>-first-i" is the arguments from the i-th
+// on, starting with whichever is given first; "<tool>-tail-i" is what may follow the i-th.
+std::string callRule(std::string_view name, const std::vector<std::string>& params, std::string& rules) {
     std::string head = R"("{" ws "\"tool\":" ws "\")";
     head += name;
     head += R"(\"," ws "\"arguments\":" ws "{" ws)";
     if (params.empty()) return head + R"( "}" ws "}")";
-    std::string alternative = "(";
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        if (i) alternative += " | ";
-        alternative += R"("\")" + params[i] + R"(\":" ws value)";
+    const std::string prefix = std::string(name) + "-";
+    auto pair = [&](std::size_t i) { return R"("\")" + params[i] + R"(\":" ws value)"; };
+    const std::size_t count = params.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string index = std::to_string(i);
+        const std::string next = std::to_string(i + 1);
+        const bool last = i + 1 == count;
+        rules += prefix + "first-" + index + " ::= " + pair(i) + (last ? "" : " " + prefix + "tail-" + index);
+        if (!last) rules += " | " + prefix + "first-" + next;
+        rules += "\n";
+        if (!last) {
+            rules += prefix + "tail-" + index + R"( ::= ("," ws )" + pair(i + 1) + ")?";
+            if (i + 2 < count) rules += " " + prefix + "tail-" + next;
+            rules += "\n";
+        }
     }
-    alternative += ")";
-    return head + " (" + alternative + R"( ("," ws )" + alternative + R"()*)? ws "}" ws "}")";
+    return head + " (" + prefix + R"(first-0)? ws "}" ws "}")";
 }
 
 // The textual form of a JSON number: integers without a decimal point, decimals with their digits.
@@ -101,13 +115,14 @@ std::string StepGrammar::systemPrompt(const std::vector<AgentTool>& table) {
 }
 
 std::string StepGrammar::grammar(const std::vector<AgentTool>& offered) {
-    std::string root = "root ::= " + callRule("answer", {"text"});
+    std::string rules;
+    std::string root = "root ::= " + callRule("answer", {"text"}, rules);
     for (const auto& tool : offered) {
         std::vector<std::string> params;
         for (const auto& param : tool.params) params.push_back(param.name);
-        root += " | " + callRule(tool.name, params);
+        root += " | " + callRule(tool.name, params, rules);
     }
-    return root + "\n" + R"(string ::= "\"" ([^"\\\x00-\x1F] | "\\" ["\\/bfnrt])* "\"")" + "\n" +
+    return root + "\n" + rules + R"(string ::= "\"" ([^"\\\x00-\x1F] | "\\" ["\\/bfnrt])* "\"")" + "\n" +
            R"(value ::= string | "-"? [0-9]+ ("." [0-9]+)?)" + "\n" + R"(ws ::= " "?)" + "\n";
 }
 

@@ -8,9 +8,9 @@
 // <summary>"), and last "answer(text) — reply to the person; this ends your turn".
 //
 // The grammar (llama.cpp's GBNF) allows exactly {"tool":"N","arguments":{…}} with optional single
-// spaces, N the answer or an offered tool, and zero or more of that tool's parameter names, in any
-// order, each with a JSON string or a plain decimal number. It does not enforce required
-// parameters.
+// spaces, N the answer or an offered tool, and some of that tool's parameter names, each at most
+// once and in the order the tool lists them, each with a JSON string or a plain decimal number. It
+// does not enforce required parameters.
 //
 // Thread-safety: pure functions; any thread.
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -80,29 +81,45 @@ private:
         co_return reply;
     }
 
-    // The call names a tool the grammar offers, with argument names of that tool's rule.
+    // The call names a tool the grammar offers, with argument names of that tool's rules (its
+    // "<tool>-first-i" rules, one per parameter in the tool's order), each once and in that order.
     static void expectFits(const std::string& reply, const std::string& grammar) {
         const auto call = StepGrammar::parse(reply);
         ASSERT_TRUE(call) << "a script standing for a real model writes a call: " << reply;
         EXPECT_EQ(firstJSONObject(reply), reply) << "the grammar allows nothing around the call";
         const std::string head = R"("\")" + call->tool + R"(\",")";
-        const auto rule = grammar.find(head);
-        ASSERT_NE(rule, std::string::npos) << call->tool << " is not offered: " << reply;
-        const auto end = grammar.find(" | \"{\"", rule);
-        const std::string ruleText = grammar.substr(rule, end == std::string::npos ? std::string::npos : end - rule);
-        for (const auto& [key, value] : call->arguments)
-            EXPECT_NE(ruleText.find(R"("\")" + key + R"(\":")"), std::string::npos)
-                << call->tool << " has no argument " << key;
+        ASSERT_NE(grammar.find(head), std::string::npos) << call->tool << " is not offered: " << reply;
+        std::vector<std::string> order;
+        for (std::size_t i = 0;; ++i) {
+            const std::string rule = "\n" + call->tool + "-first-" + std::to_string(i) + R"( ::= "\")";
+            const auto at = grammar.find(rule);
+            if (at == std::string::npos) break;
+            const auto name = at + rule.size();
+            order.push_back(grammar.substr(name, grammar.find('\\', name) - name));
+        }
+        std::size_t last = 0;
+        std::string lastKey;
+        for (const auto& [key, value] : call->arguments) {
+            const auto index = std::find(order.begin(), order.end(), key);
+            EXPECT_NE(index, order.end()) << call->tool << " has no argument " << key;
+        }
+        for (const std::string& key : order) {
+            const auto at = reply.find("\"" + key + "\":");
+            if (at == std::string::npos) continue;
+            EXPECT_GE(at, last) << key << " comes before " << lastKey << " in the tool's order: " << reply;
+            last = at;
+            lastKey = key;
+        }
     }
 
     FakeClock& clock_;
     ManualMainQueue& queue_;
 };
 
-// A reply in the compact form the step grammar allows.
+// A reply in the compact form the step grammar allows, the arguments in the order given.
 inline std::string callText(const std::string& tool,
                             const std::vector<std::pair<std::string, std::string>>& args = {}) {
-    nlohmann::json arguments = nlohmann::json::object();
+    nlohmann::ordered_json arguments = nlohmann::ordered_json::object();
     for (const auto& [key, value] : args) arguments[key] = value;
     return R"({"tool":")" + tool + R"(","arguments":)" + arguments.dump() + "}";
 }

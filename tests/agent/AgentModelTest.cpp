@@ -12,6 +12,8 @@
 #include "support/TempFolder.h"
 #include "support/TinyModelFile.h"
 
+#include <cmath>
+
 namespace vorstel::testing {
 namespace {
 
@@ -97,6 +99,42 @@ TEST_F(AgentModelTest, TheGrammarOfTheWholeTableParsesInTheRuntime) {
     const auto refused = waitFor(step({{"user", "cash please"}}, "root ::= (((\n"));
     EXPECT_FALSE(refused.has_value());
     EXPECT_TRUE(log.contains("grammar did not parse"));
+}
+
+TEST_F(AgentModelTest, TheGrammarTakesEachArgumentOnceInTheToolsOrder) {
+    // The tiny vocabulary has a token per byte (its id is the byte, below "~"), so a reply is fed to
+    // the grammar byte by byte and the next byte's token is allowed or not.
+    llama->initialiseBackend();
+    llama_model* model = llama->loadModel((models / "Qwen3.5-4B-Q4_K_M.gguf").string());
+    ASSERT_NE(model, nullptr);
+    const llama_vocab* vocab = llama->vocabulary(model);
+    const std::string grammar = StepGrammar::grammar({*tools.named("payBill")});  // supplier, amount?, number?
+    auto allowsNext = [&](const std::string& written, char next) {
+        llama_sampler* sampler = llama->grammarSampler(vocab, grammar);
+        for (char byte : written) llama->accept(sampler, static_cast<unsigned char>(byte));
+        LlamaCandidate candidate{static_cast<unsigned char>(next), 1.0f, 0.0f};
+        llama->apply(sampler, &candidate, 1);
+        llama->freeSampler(sampler);
+        return std::isfinite(candidate.logit);
+    };
+    const std::string arguments = R"({"tool":"payBill","arguments":{)";
+    struct Case {
+        const char* name;
+        std::string written;
+        char next;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"the first argument", arguments + "\"", 's', true},
+        {"a later one first", arguments + "\"", 'a', true},
+        {"another after it", arguments + R"("amount":1,")", 'n', true},
+        {"the same one again", arguments + R"("amount":1,")", 'a', false},
+        {"an earlier one after a later one", arguments + R"("amount":1,")", 's', false},
+        {"the end after the last", arguments + R"("supplier":"a","amount":1,"number":2)", '}', true},
+        {"nothing after the last", arguments + R"("supplier":"a","amount":1,"number":2)", ',', false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(allowsNext(c.written, c.next), c.allowed) << c.name;
+    llama->freeModel(model);
 }
 
 TEST_F(AgentModelTest, AnUnavailableModelGivesNothingAtOnce) {

@@ -29,10 +29,12 @@ TEST_F(StepGrammarTest, TheGrammarOffersTheAnswerAndTheOfferedToolsOnly) {
     const std::string some = StepGrammar::grammar({*tools.named("payBill"), *tools.named("listBills")});
     EXPECT_TRUE(some.starts_with(R"(root ::= "{" ws "\"tool\":" ws "\"answer\",")"));
     EXPECT_NE(some.find(R"( | "{" ws "\"tool\":" ws "\"payBill\",")"), std::string::npos);
-    EXPECT_NE(some.find(R"(("\"supplier\":" ws value | "\"amount\":" ws value | "\"number\":" ws value))"),
+    EXPECT_NE(some.find("\n"
+                        R"(payBill-first-0 ::= "\"supplier\":" ws value payBill-tail-0 | payBill-first-1)"
+                        "\n"),
               std::string::npos);
     EXPECT_EQ(some.find("createBill"), std::string::npos);
-    EXPECT_EQ(std::count(some.begin(), some.end(), '\n'), 4);
+    EXPECT_EQ(std::count(some.begin(), some.end(), '\n'), 10);
 }
 
 TEST(StepGrammarParse, RepliesReadIntoACallOrNothing) {
