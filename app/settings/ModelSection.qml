@@ -7,21 +7,25 @@ import Vorstel.Settings
 // The part of the model panel and banner that follows the download: the download button, the
 // progress with its percentage, "Checking the download…", "Installed" with "Remove", or the failure
 // with "Try again". The banner shows no "Cancel" and no "Remove", and its buttons are primary.
+// `download` is a model-file row (AssistantModelPanelModel or SentenceModelRowModel: section,
+// downloadLabel, progress, progressText, failure, start, cancel, remove); the controls' object names
+// begin with `names` ("model" unless told).
 ColumnLayout {
     id: section
-    required property AssistantModelPanelModel download
+    required property QtObject download
+    property string names: "model"
     property bool inBanner: false
     spacing: 8
 
     PrimaryButton {
-        objectName: "modelDownloadButton"
+        objectName: section.names + "DownloadButton"
         visible: section.download.section === "download"
         text: section.download.downloadLabel
         onClicked: section.download.start()
     }
 
     ProgressLine {
-        objectName: "modelProgress"
+        objectName: section.names + "Progress"
         Layout.fillWidth: true
         visible: section.download.section === "downloading"
         value: section.download.progress
@@ -30,14 +34,14 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: section.download.section === "downloading"
         Text {
-            objectName: "modelProgressText"
+            objectName: section.names + "ProgressText"
             Layout.fillWidth: true
             text: section.download.progressText
             font.pixelSize: 12
             color: Theme.textSecondary
         }
         SecondaryButton {
-            objectName: "modelCancelButton"
+            objectName: section.names + "CancelButton"
             visible: !section.inBanner
             text: "Cancel"
             onClicked: section.download.cancel()
@@ -45,7 +49,7 @@ ColumnLayout {
     }
 
     Text {
-        objectName: "modelVerifying"
+        objectName: section.names + "Verifying"
         visible: section.download.section === "verifying"
         text: "Checking the download\u2026"
         font.pixelSize: 12
@@ -62,14 +66,14 @@ ColumnLayout {
             color: Theme.textSecondary
         }
         SecondaryButton {
-            objectName: "modelRemoveButton"
+            objectName: section.names + "RemoveButton"
             text: "Remove"
             onClicked: section.download.remove()
         }
     }
 
     Text {
-        objectName: "modelFailure"
+        objectName: section.names + "Failure"
         Layout.fillWidth: true
         visible: section.download.section === "failed"
         text: section.download.failure
@@ -85,7 +89,7 @@ ColumnLayout {
     Component {
         id: retryPrimary
         PrimaryButton {
-            objectName: "modelRetryButton"
+            objectName: section.names + "RetryButton"
             text: "Try again"
             onClicked: section.download.start()
         }
@@ -93,7 +97,7 @@ ColumnLayout {
     Component {
         id: retrySecondary
         SecondaryButton {
-            objectName: "modelRetryButton"
+            objectName: section.names + "RetryButton"
             text: "Try again"
             onClicked: section.download.start()
         }
