@@ -11,9 +11,6 @@
 namespace vorstel::testing {
 namespace {
 
-// The token types the GGUF vocabulary stores (the library's numbering).
-enum TokenType : std::int32_t { normal = 1, control = 3, userDefined = 4 };
-
 std::string utf8(char32_t codePoint) {
     std::string out;
     if (codePoint < 0x80) {
@@ -29,9 +26,11 @@ std::string utf8(char32_t codePoint) {
     return out;
 }
 
+}  // namespace
+
 // Byte-level vocabularies show each byte as a printable character: the printable bytes as
 // themselves, the others (controls, space, a few Latin-1 ones) as the code points from 256 on.
-std::vector<std::string> byteTexts() {
+std::vector<std::string> byteLevelTokenTexts() {
     std::vector<std::string> texts(256);
     char32_t next = 256;
     for (int byte = 0; byte < 256; ++byte) {
@@ -40,6 +39,11 @@ std::vector<std::string> byteTexts() {
     }
     return texts;
 }
+
+namespace {
+
+// The token types the GGUF vocabulary stores (the library's numbering).
+enum TokenType : std::int32_t { normal = 1, control = 3, userDefined = 4 };
 
 struct Vocabulary {
     std::vector<std::string> texts;
@@ -56,7 +60,7 @@ struct Vocabulary {
 
 Vocabulary vocabulary(int wantedSize) {
     Vocabulary vocabulary;
-    const std::vector<std::string> bytes = byteTexts();
+    const std::vector<std::string> bytes = byteLevelTokenTexts();
     for (int byte = 0; byte < 256; ++byte) {
         if (byte == '~') continue;  // only the long token writes "~"
         vocabulary.add(bytes[byte], normal);

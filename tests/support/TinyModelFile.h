@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vorstel::testing {
 
@@ -34,6 +35,10 @@ struct TinyModelOptions {
 
 // The text of the one token longer than 64 bytes.
 inline const std::string kTinyModelLongPiece(80, '~');
+
+// The texts of the 256 byte tokens of a byte-level vocabulary, by byte: printable bytes as
+// themselves, the others as the code points from U+0100 on.
+std::vector<std::string> byteLevelTokenTexts();
 
 // Writes the model file; false when it cannot be written.
 bool writeTinyModel(const std::filesystem::path& file, const TinyModelOptions& options = {});
