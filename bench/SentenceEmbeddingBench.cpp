@@ -1,5 +1,5 @@
-// The sentence embedding on the real library and the real model file (all-MiniLM-L6-v2 in GGUF form
-// from the test-model folder VORSTEL_TEST_MODELS; skipped without it): one vector of a short
+// The sentence embedding on the real library and the real model file (all-MiniLM-L6-v2 converted
+// to GGUF, all-minilm-l6-v2-f16.gguf, from the test-model folder VORSTEL_TEST_MODELS; skipped without it): one vector of a short
 // question, on 1, 2 and 4 threads, and one classification by the intent vectors (one vector plus
 // 58 cosines against the phrases' vectors worked out once), in milliseconds per question.
 // The machine is shared: give the load beside every figure. Measured at a load of 17 on 15 cores:
@@ -27,14 +27,14 @@ std::shared_ptr<const LlamaSentenceEmbedding> miniLM(int threads) {
     if (!folder || !*folder) return nullptr;
     auto embedding =
         LlamaSentenceEmbedding::load(std::make_shared<LlamaCppLibrary>(LlamaLibrary::Options{.threads = threads}),
-                                     std::filesystem::path(folder) / "all-MiniLM-L6-v2.gguf");
+                                     std::filesystem::path(folder) / "all-minilm-l6-v2-f16.gguf");
     return loaded[threads] = embedding ? embedding.value() : nullptr;
 }
 
 void BM_QuestionVector(benchmark::State& state) {
     const auto embedding = miniLM(static_cast<int>(state.range(0)));
     if (!embedding) {
-        state.SkipWithError("no all-MiniLM-L6-v2.gguf in VORSTEL_TEST_MODELS");
+        state.SkipWithError("no all-minilm-l6-v2-f16.gguf in VORSTEL_TEST_MODELS");
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(embedding->vector("who still owes me money for last month"));
@@ -44,7 +44,7 @@ BENCHMARK(BM_QuestionVector)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMilliseco
 void BM_Classify(benchmark::State& state) {
     const auto embedding = miniLM(static_cast<int>(state.range(0)));
     if (!embedding) {
-        state.SkipWithError("no all-MiniLM-L6-v2.gguf in VORSTEL_TEST_MODELS");
+        state.SkipWithError("no all-minilm-l6-v2-f16.gguf in VORSTEL_TEST_MODELS");
         return;
     }
     const OnDeviceSemanticVectorEngine engine(embedding);

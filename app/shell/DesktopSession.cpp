@@ -302,9 +302,8 @@ void DesktopSession::prepare(const Options& options) {
         .http = *http_,
         .settings = *settings_,
         .modelsFolder = options.inMemory || !paths_ ? std::nullopt : std::optional(paths_->models),
-        // No converter from the host's weights to the runtime's form is built in yet: the download is
-        // refused before fetching, and a converted file placed in the models folder is used.
-        .convert = options.sentenceModelConverter,
+        .convert = options.sentenceModelConverter ? options.sentenceModelConverter
+                                                  : SentenceEmbeddingDownload::builtInConverter(),
         .readyChanged = [this] { refreshSentenceEmbedding(); },
         .allowLoopbackHttp = options.allowLoopbackModelHost,
         .sources = options.sentenceModelSources});

@@ -97,7 +97,8 @@ public:
         // open without their keys, with the banner that says so; the keys then join them.
         std::chrono::milliseconds keyringWait{std::chrono::seconds(3)};
         // The sentence model's source files and converter, and a plain-http model host on this
-        // machine, in place of the host's files and this build's converter (tests).
+        // machine, in place of the host's files and this build's converter (tests; an empty
+        // converter is the build's own).
         std::vector<GemmaModelDescriptor> sentenceModelSources;
         SentenceEmbeddingDownload::Convert sentenceModelConverter;
         bool allowLoopbackModelHost = false;

@@ -1,6 +1,7 @@
 #include "llm/SentenceEmbeddingDownload.h"
 
 #include "kit/Log.h"
+#include "llm/GgufModelConverter.h"
 
 #include <cstdint>
 #include <system_error>
@@ -27,6 +28,14 @@ const std::array<GemmaModelDescriptor, 3> SentenceEmbeddingDownload::kSources{{
 }};
 
 #undef VORSTEL_MINILM_SOURCE
+
+SentenceEmbeddingDownload::Convert SentenceEmbeddingDownload::builtInConverter() {
+    return [](const fs::path& sources, const fs::path& target) -> Result<void, std::string> {
+        auto converted = GgufModelConverter::convert(ModelSourceFiles::inFolder(sources), target);
+        if (!converted) return makeFailure(converted.error().description());
+        return {};
+    };
+}
 
 SentenceEmbeddingDownload::SentenceEmbeddingDownload(Services services)
     : services_(std::move(services)),

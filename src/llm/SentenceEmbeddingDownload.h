@@ -11,7 +11,7 @@
 //      system), the sources folder is removed, and `ready(path)` follows.
 //
 // Progress runs over all source bytes. A build without a converter refuses at start(), with
-// kNoConverterMessage, before any byte is fetched. A failed download or conversion says why in
+// kNoConverterMessage, before any byte is fetched (the application uses builtInConverter()). A failed download or conversion says why in
 // `failed` and leaves neither the staging file nor the sources folder; the installed file, if any,
 // stays as it was. cancel() stops whatever runs and clears the same. A second start (or a manager
 // made later) finds an installed file and is `ready` at once.
@@ -63,12 +63,15 @@ public:
     using Convert = std::function<Result<void, std::string>(const std::filesystem::path& sources,
                                                             const std::filesystem::path& target)>;
 
+    // The converter of this build (GgufModelConverter, bert architecture).
+    static Convert builtInConverter();
+
     struct Services {
         MainQueue& mainQueue;
         HttpClient& http;
         Settings& settings;
         std::optional<std::filesystem::path> modelsFolder;  // none: books in memory, nothing found or fetched
-        Convert convert;                                    // empty: this build has no converter
+        Convert convert;                                    // empty: no converter, nothing fetched
         std::function<void()> readyChanged;                 // the file entered or left `ready`
         bool allowLoopbackHttp = false;                     // tests
         std::vector<GemmaModelDescriptor> sources;          // tests; empty: kSources

@@ -23,7 +23,8 @@
 namespace vorstel::testing {
 namespace {
 
-constexpr const char* kModelFile = "all-MiniLM-L6-v2.gguf";
+// The name scripts/fetch-test-models.sh gives the converted model.
+constexpr const char* kModelFile = "all-minilm-l6-v2-f16.gguf";
 
 std::optional<std::filesystem::path> miniLMFile() {
     const char* folder = std::getenv("VORSTEL_TEST_MODELS");

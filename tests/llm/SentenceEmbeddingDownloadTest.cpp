@@ -6,6 +6,11 @@
 #include "platform/Crypto.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
+#if VORSTEL_HAVE_LLAMA
+#include "llm/LlamaCppLibrary.h"
+#include "llm/LlamaSentenceEmbedding.h"
+#include "support/TinySafetensorsModel.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -34,10 +39,11 @@ std::string fileBytes(const fs::path& path) {
 class SentenceEmbeddingDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& [name, bytes] : files) {
-            server.server.Get("/models/" + name, [this, name = name, bytes = bytes](const httplib::Request&,
-                                                                                    httplib::Response& response) {
+        for (const auto& file : files) {
+            const std::string name = file.first;
+            server.server.Get("/models/" + name, [this, name](const httplib::Request&, httplib::Response& response) {
                 requests.push_back(name);
+                const std::string bytes = servedBytes(name);
                 if (name == brokenFile) {
                     std::string altered = bytes;
                     altered[0] ^= 0x01;
@@ -59,6 +65,12 @@ protected:
         }
         server.start();
         settings.setText(GemmaModelDownloadManager::kHostKey, server.url("/models"));
+    }
+
+    std::string servedBytes(const std::string& name) const {
+        for (const auto& [file, bytes] : files)
+            if (file == name) return bytes;
+        return {};
     }
 
     std::vector<GemmaModelDescriptor> sources() const {
@@ -110,7 +122,7 @@ protected:
         return names;
     }
 
-    const std::vector<std::pair<std::string, std::string>> files{
+    std::vector<std::pair<std::string, std::string>> files{
         {"config.json", "{\"hidden_size\": 32}"},
         {"tokenizer.json", "{\"model\": {\"type\": \"WordPiece\"}}"},
         {"model.safetensors", std::string(200'000, 'w')},
@@ -253,6 +265,29 @@ TEST_F(SentenceEmbeddingDownloadTest, RemovingTheModelLeavesNothing) {
     EXPECT_EQ(readyChanges, 2);
     EXPECT_EQ(leftInFolder(), std::vector<std::string>{});
 }
+
+#if VORSTEL_HAVE_LLAMA
+// The build's own converter over a tiny model as its publisher ships it: the installed file is a
+// sentence embedding the runtime loads.
+TEST_F(SentenceEmbeddingDownloadTest, TheBuiltInConverterInstallsAModelTheRuntimeLoads) {
+    testing::TinySafetensorsOptions bert;
+    bert.architecture = testing::TinySafetensorsOptions::Architecture::bert;
+    const fs::path source = temp.path() / "source";
+    ASSERT_TRUE(testing::writeTinySafetensorsModel(source, bert));
+    for (auto& [name, bytes] : files) bytes = fileBytes(source / name);
+
+    auto download = make(Download::builtInConverter());
+    download->start();
+    ASSERT_TRUE(settles(*download));
+    ASSERT_EQ(download->state().kind, Kind::ready) << download->state().message;
+    auto loaded = LlamaSentenceEmbedding::load(std::make_shared<LlamaCppLibrary>(LlamaLibrary::Options{.threads = 1}),
+                                               *download->modelURL());
+    ASSERT_TRUE(loaded) << loaded.error();
+    const auto vector = loaded.value()->vector("hello worlds");
+    ASSERT_TRUE(vector);
+    EXPECT_EQ(vector->size(), 32u);
+}
+#endif
 
 }  // namespace
 }  // namespace vorstel

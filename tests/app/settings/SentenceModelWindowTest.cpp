@@ -1,18 +1,23 @@
 // The sentence model's row of Settings → Assistant model in the running application, through its
 // own controls: a download from a loopback model host (its source files checked and converted,
 // then installed, then removed), a source that fails its check (the sentence shown, "Try again",
-// nothing left in the models folder), and a build without a converter, which fetches nothing.
+// nothing left in the models folder), and the build's own converter over a tiny model in its
+// publisher's form, whose refusal of a broken model is shown too.
 #include "app/settings/SettingsWindowFixture.h"
 
 #include "llm/SentenceEmbeddingDownload.h"
 #include "platform/Crypto.h"
 #include "support/LoopbackServer.h"
+#if VORSTEL_HAVE_LLAMA
+#include "support/TinySafetensorsModel.h"
+#endif
 
 #include <httplib.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace vorstel::testing {
 namespace {
@@ -22,17 +27,31 @@ namespace fs = std::filesystem;
 class SentenceModelWindowTest : public SettingsWindowFixture {
 protected:
     void SetUp() override {
-        for (const auto& [name, bytes] : files) {
-            server.server.Get("/models/" + name,
-                              [this, name = name, bytes = bytes](const httplib::Request&, httplib::Response& response) {
-                                  ++requests;
-                                  std::string sent = bytes;
-                                  if (name == broken) sent[0] ^= 0x01;
-                                  response.set_content(sent, "application/octet-stream");
-                              });
+        for (const auto& file : files) {
+            const std::string name = file.first;
+            server.server.Get("/models/" + name, [this, name](const httplib::Request&, httplib::Response& response) {
+                ++requests;
+                std::string sent;
+                for (const auto& [served, bytes] : files)
+                    if (served == name) sent = bytes;
+                if (name == broken) sent[0] ^= 0x01;
+                response.set_content(sent, "application/octet-stream");
+            });
         }
         server.start();
     }
+
+#if VORSTEL_HAVE_LLAMA
+    // The host serves a tiny sentence model's three files as its publisher writes them.
+    void serveTinyModel(const TinySafetensorsOptions& options) {
+        const fs::path folder = fs::path(home.path().toStdString()) / "tiny-source";
+        ASSERT_TRUE(writeTinySafetensorsModel(folder, options));
+        for (auto& [name, bytes] : files) {
+            std::ifstream in(folder / name, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+#endif
 
     void useLoopbackHost(bool withConverter) {
         adjustSession = [this, withConverter](DesktopSession::Options& options) {
@@ -66,7 +85,8 @@ protected:
         return names;
     }
 
-    const std::vector<std::pair<std::string, std::string>> files{
+    // Served as they are when the test starts the application.
+    std::vector<std::pair<std::string, std::string>> files{
         {"config.json", "{\"hidden_size\": 32}"},
         {"tokenizer.json", "{\"model\": {\"type\": \"WordPiece\"}}"},
         {"model.safetensors", std::string(300'000, 'w')},
@@ -108,15 +128,41 @@ TEST_F(SentenceModelWindowTest, AFailedSourceSaysWhyAndLeavesNothing) {
     EXPECT_TRUE(shown("modelTitle")) << "the model file's own section is still there";
 }
 
-TEST_F(SentenceModelWindowTest, WithoutAConverterNothingIsFetched) {
+#if VORSTEL_HAVE_LLAMA
+// The build's own converter, over a tiny model in its publisher's form: whole, it is installed;
+// with a tensor missing, the row says the conversion failed and why.
+TEST_F(SentenceModelWindowTest, TheBuildsConverterInstallsATinyModel) {
+    TinySafetensorsOptions bert;
+    bert.architecture = TinySafetensorsOptions::Architecture::bert;
+    ASSERT_NO_FATAL_FAILURE(serveTinyModel(bert));
     useLoopbackHost(false);
     ASSERT_NO_FATAL_FAILURE(startLocallyAt(WindowSize{1180, 700}));
     ASSERT_NO_FATAL_FAILURE(openPanel());
     click("sentenceModelDownloadButton");
-    ASSERT_TRUE(waitUntil([this] { return shown("sentenceModelFailure"); }));
-    EXPECT_EQ(text("sentenceModelFailure"), QString::fromUtf8(SentenceEmbeddingDownload::kNoConverterMessage.data()));
-    EXPECT_EQ(requests, 0);
+    ASSERT_TRUE(
+        waitUntil([this] { return shown("sentenceModelRemoveButton") || shown("sentenceModelFailure"); }, 20000));
+    ASSERT_TRUE(shown("sentenceModelRemoveButton")) << text("sentenceModelFailure").toStdString();
+    EXPECT_EQ(leftInModels(), std::vector<std::string>{std::string(SentenceEmbeddingDownload::kFileName)});
 }
+
+TEST_F(SentenceModelWindowTest, TheBuildsConverterSaysWhyItRefusesABrokenModel) {
+    TinySafetensorsOptions bert;
+    bert.architecture = TinySafetensorsOptions::Architecture::bert;
+    bert.dropTensor = "encoder.layer.0.output.dense.weight";
+    ASSERT_NO_FATAL_FAILURE(serveTinyModel(bert));
+    useLoopbackHost(false);
+    ASSERT_NO_FATAL_FAILURE(startLocallyAt(WindowSize{1180, 700}));
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    click("sentenceModelDownloadButton");
+    ASSERT_TRUE(waitUntil([this] { return shown("sentenceModelFailure"); }, 20000));
+    const QString failure = text("sentenceModelFailure");
+    EXPECT_TRUE(failure.startsWith(QString::fromUtf8(SentenceEmbeddingDownload::kConversionFailedMessage.data())))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains("encoder.layer.0.output.dense.weight")) << failure.toStdString();
+    EXPECT_TRUE(leftInModels().empty());
+    EXPECT_TRUE(shown("sentenceModelRetryButton"));
+}
+#endif
 
 }  // namespace
 }  // namespace vorstel::testing
