@@ -47,6 +47,9 @@ LlamaSentenceEmbedding::~LlamaSentenceEmbedding() {
 
 std::optional<std::vector<double>> LlamaSentenceEmbedding::vector(std::string_view text) const {
     std::lock_guard hold(mutex_);
+    for (auto it = remembered_.rbegin(); it != remembered_.rend(); ++it) {
+        if (it->first == text) return it->second;
+    }
     int count = library_->tokenizeText(vocab_, text, room_.data(), static_cast<int>(room_.size()));
     if (count < 0) {
         room_.resize(static_cast<std::size_t>(-count));
@@ -68,6 +71,8 @@ std::optional<std::vector<double>> LlamaSentenceEmbedding::vector(std::string_vi
     const double length = std::sqrt(squares);
     if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
     for (double& x : vector) x /= length;
+    if (remembered_.size() == kRemembered) remembered_.erase(remembered_.begin());
+    remembered_.emplace_back(std::string(text), vector);
     return vector;
 }
 

@@ -5,6 +5,9 @@
 // gives a text's vector: the text tokenized with the model's own vocabulary ([CLS] ... [SEP], all
 // text read as text), decoded as one sequence, the pooled vector read and scaled to length 1.
 //
+// The last kRemembered texts' vectors are kept, so one question read by several steps (the merchant
+// memory's look-up, then the intent vectors) costs one model run.
+//
 // A text longer than the context (the model's trained length, at most kMaxTokens) is cut to its
 // first tokens, the closing [SEP] kept. A text the library cannot tokenize or decode has no vector.
 //
@@ -21,12 +24,14 @@
 #include "language/SentenceEmbedding.h"
 #include "llm/LlamaLibrary.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorstel {
@@ -34,6 +39,7 @@ namespace vorstel {
 class LlamaSentenceEmbedding final : public SentenceEmbedding {
 public:
     static constexpr int kMaxTokens = 512;
+    static constexpr std::size_t kRemembered = 32;
 
     // Loads the model file; the failure says why in one sentence for the log.
     static Result<std::shared_ptr<const LlamaSentenceEmbedding>, std::string> load(
@@ -60,6 +66,8 @@ private:
     int tokens_;
     mutable std::mutex mutex_;
     mutable std::vector<LlamaToken> room_;  // guarded by mutex_
+    // The latest texts' vectors, the newest last; guarded by mutex_.
+    mutable std::vector<std::pair<std::string, std::vector<double>>> remembered_;
 };
 
 }  // namespace vorstel

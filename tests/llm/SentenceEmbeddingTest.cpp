@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -59,6 +60,31 @@ TEST_F(SentenceEmbeddingTest, GivesUnitVectorsOfTheModelsLength) {
     const auto cut = embedding.vector(huge);
     ASSERT_TRUE(cut);
     EXPECT_NEAR(length(*cut), 1.0, 1e-9);
+}
+
+TEST_F(SentenceEmbeddingTest, AQuestionReadTwiceRunsTheModelOnce) {
+    class CountingDecodes final : public LlamaCppLibrary {
+    public:
+        CountingDecodes() : LlamaCppLibrary(Options{.threads = 1}) {}
+        int decode(llama_context* context, LlamaToken* tokens, int count) override {
+            ++decodes;
+            return LlamaCppLibrary::decode(context, tokens, count);
+        }
+        std::atomic<int> decodes{0};
+    };
+    auto counting = std::make_shared<CountingDecodes>();
+    auto loaded = LlamaSentenceEmbedding::load(counting, file);
+    ASSERT_TRUE(loaded);
+    const auto& embedding = *loaded.value();
+    const auto first = embedding.vector("who owes me money");
+    EXPECT_EQ(embedding.vector("who owes me money"), first);
+    EXPECT_EQ(counting->decodes, 1);
+    // Past the remembered texts the first is worked out again, to the same vector.
+    for (std::size_t i = 0; i < LlamaSentenceEmbedding::kRemembered; ++i)
+        embedding.vector("money " + std::to_string(i));
+    const int before = counting->decodes;
+    EXPECT_EQ(embedding.vector("who owes me money"), first);
+    EXPECT_EQ(counting->decodes, before + 1);
 }
 
 TEST_F(SentenceEmbeddingTest, ServesSeveralThreadsOneAtATime) {
