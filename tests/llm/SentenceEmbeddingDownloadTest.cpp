@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -286,6 +287,42 @@ TEST_F(SentenceEmbeddingDownloadTest, TheBuiltInConverterInstallsAModelTheRuntim
     const auto vector = loaded.value()->vector("hello worlds");
     ASSERT_TRUE(vector);
     EXPECT_EQ(vector->size(), 32u);
+}
+
+// By hand, against the model host itself (VORSTEL_REAL_MODEL_HOST=1; it fetches 91 MB): the pinned
+// sources with their digests, the build's converter and the runtime, end to end.
+TEST(SentenceEmbeddingDownloadFromTheHost, InstallsAModelThatReadsMeaning) {
+    const char* wanted = std::getenv("VORSTEL_REAL_MODEL_HOST");
+    if (!wanted || std::string(wanted) != "1") GTEST_SKIP() << "set VORSTEL_REAL_MODEL_HOST=1 to fetch from the host";
+    testing::TempFolder temp;
+    ManualMainQueue main;
+    InMemorySettings settings;
+    CurlHttpClient http;
+    Download download(Download::Services{.mainQueue = main,
+                                         .http = http,
+                                         .settings = settings,
+                                         .modelsFolder = temp.path() / "VorstelModels",
+                                         .convert = Download::builtInConverter(),
+                                         .readyChanged = {},
+                                         .allowLoopbackHttp = false,
+                                         .sources = {}});
+    download.start();
+    const auto end = std::chrono::steady_clock::now() + 600s;
+    while (std::chrono::steady_clock::now() < end && download.state().kind != Kind::ready &&
+           download.state().kind != Kind::failed) {
+        main.runPending();
+        main.waitForPosts(50ms);
+    }
+    ASSERT_EQ(download.state().kind, Kind::ready) << download.state().message;
+    auto loaded = LlamaSentenceEmbedding::load(std::make_shared<LlamaCppLibrary>(LlamaLibrary::Options{.threads = 1}),
+                                               *download.modelURL());
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(loaded.value()->dimension(), 384);
+    const auto near = loaded.value()->distance("who owes me money", "who still needs to pay us");
+    const auto far = loaded.value()->distance("who owes me money", "what is the capital of france");
+    ASSERT_TRUE(near && far);
+    EXPECT_LT(*near, 0.5);
+    EXPECT_GT(*far, 0.8);
 }
 #endif
 
