@@ -6,7 +6,8 @@ import Vorstel.Shell
 import Vorstel.Settings
 
 // The Assistant model panel: the model's name, what it does, and the download section; under 8 GB
-// of memory only the memory note (AssistantModelPanelModel).
+// of memory only the memory note (AssistantModelPanelModel); then the sentence model's row, on any
+// computer (SentenceModelRowModel).
 ColumnLayout {
     id: panel
     required property ScreenServices services
@@ -54,5 +55,30 @@ ColumnLayout {
         font.pixelSize: 12
         color: Theme.textSecondary
         wrapMode: Text.WordWrap
+    }
+
+    SentenceModelRowModel {
+        id: sentenceRules
+        objectName: "sentenceModelRules"
+        services: panel.services
+    }
+    Text {
+        objectName: "sentenceModelTitle"
+        Layout.topMargin: 12
+        text: sentenceRules.title
+        font: Theme.fontHeadline
+        color: Theme.textPrimary
+    }
+    Text {
+        Layout.fillWidth: true
+        text: sentenceRules.description
+        font.pixelSize: 12
+        color: Theme.textSecondary
+        wrapMode: Text.WordWrap
+    }
+    ModelSection {
+        Layout.fillWidth: true
+        download: sentenceRules
+        names: "sentenceModel"
     }
 }

@@ -6,23 +6,28 @@ import Vorstel.Settings
 
 // The part of the model panel and banner that follows the download: the download button, the
 // progress with its percentage, "Checking the download…", "Installed" with "Remove", or the failure
-// with "Try again". The banner shows no "Cancel" and no "Remove", and its buttons are primary. The
-// panel also offers "Choose a file…" for a model file the person fetched themselves.
+// with "Try again". The banner shows no "Cancel" and no "Remove", and its buttons are primary. A
+// row that can take a file the person fetched themselves (chooseFile, chooseHint) also offers
+// "Choose a file…" in the panel.
+// `download` is a model-file row (AssistantModelPanelModel or SentenceModelRowModel: section,
+// downloadLabel, progress, progressText, failure, start, cancel, remove); the controls' object names
+// begin with `names` ("model" unless told).
 ColumnLayout {
     id: section
-    required property AssistantModelPanelModel download
+    required property QtObject download
+    property string names: "model"
     property bool inBanner: false
     spacing: 8
 
     PrimaryButton {
-        objectName: "modelDownloadButton"
+        objectName: section.names + "DownloadButton"
         visible: section.download.section === "download"
         text: section.download.downloadLabel
         onClicked: section.download.start()
     }
 
     ProgressLine {
-        objectName: "modelProgress"
+        objectName: section.names + "Progress"
         Layout.fillWidth: true
         visible: section.download.section === "downloading"
         value: section.download.progress
@@ -31,14 +36,14 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: section.download.section === "downloading"
         Text {
-            objectName: "modelProgressText"
+            objectName: section.names + "ProgressText"
             Layout.fillWidth: true
             text: section.download.progressText
             font.pixelSize: 12
             color: Theme.textSecondary
         }
         SecondaryButton {
-            objectName: "modelCancelButton"
+            objectName: section.names + "CancelButton"
             visible: !section.inBanner
             text: "Cancel"
             onClicked: section.download.cancel()
@@ -46,7 +51,7 @@ ColumnLayout {
     }
 
     Text {
-        objectName: "modelVerifying"
+        objectName: section.names + "Verifying"
         visible: section.download.section === "verifying"
         text: "Checking the download\u2026"
         font.pixelSize: 12
@@ -63,14 +68,14 @@ ColumnLayout {
             color: Theme.textSecondary
         }
         SecondaryButton {
-            objectName: "modelRemoveButton"
+            objectName: section.names + "RemoveButton"
             text: "Remove"
             onClicked: section.download.remove()
         }
     }
 
     Text {
-        objectName: "modelFailure"
+        objectName: section.names + "Failure"
         Layout.fillWidth: true
         visible: section.download.section === "failed"
         text: section.download.failure
@@ -84,19 +89,19 @@ ColumnLayout {
         sourceComponent: section.inBanner ? retryPrimary : retrySecondary
     }
     Text {
-        objectName: "modelChooseHint"
+        objectName: section.names + "ChooseHint"
         Layout.fillWidth: true
         Layout.topMargin: 4
         visible: chooseButton.visible
-        text: section.download.chooseHint
+        text: chooseButton.visible ? section.download.chooseHint : ""
         font.pixelSize: 12
         color: Theme.textSecondary
         wrapMode: Text.WordWrap
     }
     SecondaryButton {
         id: chooseButton
-        objectName: "modelChooseFileButton"
-        visible: !section.inBanner
+        objectName: section.names + "ChooseFileButton"
+        visible: !section.inBanner && typeof section.download.chooseFile === "function"
                  && (section.download.section === "download" || section.download.section === "failed")
         text: "Choose a file\u2026"
         onClicked: section.download.chooseFile()
@@ -104,7 +109,7 @@ ColumnLayout {
     Component {
         id: retryPrimary
         PrimaryButton {
-            objectName: "modelRetryButton"
+            objectName: section.names + "RetryButton"
             text: "Try again"
             onClicked: section.download.start()
         }
@@ -112,7 +117,7 @@ ColumnLayout {
     Component {
         id: retrySecondary
         SecondaryButton {
-            objectName: "modelRetryButton"
+            objectName: section.names + "RetryButton"
             text: "Try again"
             onClicked: section.download.start()
         }

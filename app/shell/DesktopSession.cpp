@@ -291,6 +291,37 @@ void DesktopSession::prepare(const Options& options) {
     gemmaModelFile_ = std::make_unique<GemmaModelDownloadManager>(GemmaModelDescriptor::gemma4E2B, modelFileServices());
     qwenModelFile_ = std::make_unique<GemmaModelDownloadManager>(
         GemmaModelDescriptor::qwenForThisMachine(MachineFacts::ofThisProcess()), modelFileServices());
+    sentenceEmbedding_ = std::make_unique<SentenceEmbeddingLoader>(SentenceEmbeddingLoader::Services{
+        .mainQueue = mainQueue_,
+        // One thread: a question's vector is worked out on the window's thread (LlamaSentenceEmbedding).
+        .library = LlamaLibrary::linked(LlamaLibrary::Options{.threads = 1}),
+        .merchantKeys = [this] { return merchantMemory_->keys(); },
+        .use = [this](SentenceEmbeddingLoader::Loaded loaded) { useSentenceEmbedding(std::move(loaded)); }});
+    sentenceModelFile_ = std::make_unique<SentenceEmbeddingDownload>(SentenceEmbeddingDownload::Services{
+        .mainQueue = mainQueue_,
+        .http = *http_,
+        .settings = *settings_,
+        .modelsFolder = options.inMemory || !paths_ ? std::nullopt : std::optional(paths_->models),
+        .convert = options.sentenceModelConverter ? options.sentenceModelConverter
+                                                  : SentenceEmbeddingDownload::builtInConverter(),
+        .readyChanged = [this] { refreshSentenceEmbedding(); },
+        .allowLoopbackHttp = options.allowLoopbackModelHost,
+        .sources = options.sentenceModelSources});
+    refreshSentenceEmbedding();
+}
+
+void DesktopSession::refreshSentenceEmbedding() {
+    sentenceEmbedding_->refresh(sentenceModelFile_->isReady() ? sentenceModelFile_->modelURL() : std::nullopt);
+}
+
+void DesktopSession::useSentenceEmbedding(SentenceEmbeddingLoader::Loaded loaded) {
+    const bool changed = loaded.embedding != sentenceInUse_.embedding;
+    sentenceInUse_ = std::move(loaded);
+    if (!changed) return;
+    embeddings_.setSentenceEmbedding(sentenceInUse_.embedding);
+    merchantMemory_->embeddingChanged(sentenceInUse_.merchantVectors);
+    sentenceInUse_.merchantVectors.clear();
+    if (assistant_) assistant_->useSentenceEmbedding(sentenceInUse_.embedding, sentenceInUse_.anchors);
 }
 
 void DesktopSession::chooseKeyPlace(std::optional<std::chrono::milliseconds> wait) {
@@ -454,6 +485,7 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
                                                                                    .localeId = localeId_,
                                                                                    .auditLog = database_,
                                                                                    .sendsBooksToCloud = {}});
+    if (sentenceInUse_.embedding) assistant_->useSentenceEmbedding(sentenceInUse_.embedding, sentenceInUse_.anchors);
     chat_ = std::make_unique<SessionChatAssistant>(SessionChatAssistant::Services{.store = *store_,
                                                                                   .conversations = *conversations_,
                                                                                   .memory = *userMemory_,

@@ -34,6 +34,8 @@
 #include "ledger/AccountingDatabase.h"
 #include "llm/GemmaModelDownloadManager.h"
 #include "llm/QwenLocalLLM.h"
+#include "llm/SentenceEmbeddingDownload.h"
+#include "llm/SentenceEmbeddingLoader.h"
 #include "lock/PasswordPrompt.h"
 #include "memory/ConversationStore.h"
 #include "memory/NeuralVectorMemoryEngine.h"
@@ -94,6 +96,12 @@ public:
         // later (one the desktop has to make first, asking for its new password) finds the books
         // open without their keys, with the banner that says so; the keys then join them.
         std::chrono::milliseconds keyringWait{std::chrono::seconds(3)};
+        // The sentence model's source files and converter, and a plain-http model host on this
+        // machine, in place of the host's files and this build's converter (tests; an empty
+        // converter is the build's own).
+        std::vector<GemmaModelDescriptor> sentenceModelSources;
+        SentenceEmbeddingDownload::Convert sentenceModelConverter;
+        bool allowLoopbackModelHost = false;
     };
 
     explicit DesktopSession(Options options);
@@ -143,6 +151,9 @@ public:
     // the session opened. In memory they find no folder and download nothing.
     GemmaModelDownloadManager& gemmaModelFile() { return *gemmaModelFile_; }
     GemmaModelDownloadManager& qwenModelFile() { return *qwenModelFile_; }
+    // The sentence-embedding model (the intent vectors and the merchant vectors); loaded on a worker
+    // whenever it is installed, and given to the assistant and the merchant memory once loaded.
+    SentenceEmbeddingDownload& sentenceModelFile() { return *sentenceModelFile_; }
     // The language service's learning memory and the merchant memory it teaches.
     LearningMemoryEngine& learningMemory() { return *learningMemory_; }
     NeuralVectorMemoryEngine& merchantMemory() { return *merchantMemory_; }
@@ -203,6 +214,10 @@ private:
     // The books file (or the given or in-memory books); safe on a worker thread.
     std::shared_ptr<AccountingDatabase> openDatabase(const Options& options) const;
     void finish(std::shared_ptr<AccountingDatabase> database, std::optional<AccountingStore::StoredBooks> books);
+    // The sentence-embedding model file became ready or went: load it (or none) on the loader's worker.
+    void refreshSentenceEmbedding();
+    // The loader's report: the embedding to the merchant memory and the assistant's intent vectors.
+    void useSentenceEmbedding(SentenceEmbeddingLoader::Loaded loaded);
 
     std::optional<AppPaths> paths_;
     std::shared_ptr<const Clock> clock_;
@@ -223,7 +238,7 @@ private:
     // The memories' values are large; they are stored off this thread, once per burst of changes.
     // They are declared before the store and the workspaces that use them, so they go after both.
     std::unique_ptr<SettingsWriteBehind> memoryWriter_;
-    UnavailableEnglishEmbeddings embeddings_;
+    InstalledEnglishEmbeddings embeddings_;
     std::unique_ptr<NeuralVectorMemoryEngine> merchantMemory_;
     std::unique_ptr<LearningMemoryEngine> learningMemory_;
     std::unique_ptr<Workspaces> workspaces_;
@@ -256,6 +271,10 @@ private:
     // After the language service, whose tier they make it choose again.
     std::unique_ptr<GemmaModelDownloadManager> gemmaModelFile_;
     std::unique_ptr<GemmaModelDownloadManager> qwenModelFile_;
+    // After the memories and the assistant it hands the embedding to; goes before them.
+    std::unique_ptr<SentenceEmbeddingDownload> sentenceModelFile_;
+    std::unique_ptr<SentenceEmbeddingLoader> sentenceEmbedding_;
+    SentenceEmbeddingLoader::Loaded sentenceInUse_;  // for an assistant made later
     KeyPlace keyPlace_ = KeyPlace::none;
     std::function<void(std::function<void(bool)>)> keyringProbe_;
     std::chrono::milliseconds keyringWait_;

@@ -1,7 +1,7 @@
 #pragma once
 // RuleBasedAssistant: the assistant's answers without a language model, put together once for
 // whoever owns them (the desktop session, the regression suite's sandbox): the rule-based reading of
-// questions (SemanticInterpreter, with no sentence embedding, since none is installed), the entry
+// questions (SemanticInterpreter, with the intent vectors once a sentence embedding is in use), the entry
 // parser over the learning and merchant memories, and the question router with this layer's turn
 // tests (ConversationIntentResolver's scenario and small-talk readings).
 //
@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vorstel {
 
@@ -45,6 +46,12 @@ public:
     RuleBasedAssistant& operator=(const RuleBasedAssistant&) = delete;
 
     const QuestionRouter& router() const { return router_; }
+
+    // The intent vectors' embedding and its phrases' vectors (null: none, the keyword rules alone).
+    void useSentenceEmbedding(std::shared_ptr<const SentenceEmbedding> embedding,
+                              OnDeviceSemanticVectorEngine::AnchorVectors anchors) {
+        vectors_.use(std::move(embedding), std::move(anchors));
+    }
 
 private:
     Calendar calendar_;

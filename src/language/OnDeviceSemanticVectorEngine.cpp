@@ -1,18 +1,16 @@
 #include "language/OnDeviceSemanticVectorEngine.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace vorstel {
 
 namespace {
 
-// Beyond this distance a phrase is no help at all.
-constexpr double kDistanceScale = 1.5;
-
 double similarity(std::optional<double> distance) {
     if (!distance || !std::isfinite(*distance)) return 0;
-    const double raw = 1 - *distance / kDistanceScale;
+    const double raw = 1 - *distance / OnDeviceSemanticVectorEngine::distanceScale;
     if (!(raw > 0)) return 0;
     return std::round(raw * 1e12) / 1e12;
 }
@@ -20,7 +18,29 @@ double similarity(std::optional<double> distance) {
 }  // namespace
 
 OnDeviceSemanticVectorEngine::OnDeviceSemanticVectorEngine(std::shared_ptr<const SentenceEmbedding> embedding)
-    : embedding_(std::move(embedding)) {}
+    : embedding_(std::move(embedding)) {
+    if (embedding_) anchors_ = anchorVectors(*embedding_);
+}
+
+OnDeviceSemanticVectorEngine::OnDeviceSemanticVectorEngine(std::shared_ptr<const SentenceEmbedding> embedding,
+                                                           AnchorVectors anchors)
+    : embedding_(std::move(embedding)), anchors_(std::move(anchors)) {}
+
+void OnDeviceSemanticVectorEngine::use(std::shared_ptr<const SentenceEmbedding> embedding, AnchorVectors anchors) {
+    embedding_ = std::move(embedding);
+    anchors_ = std::move(anchors);
+}
+
+OnDeviceSemanticVectorEngine::AnchorVectors OnDeviceSemanticVectorEngine::anchorVectors(
+    const SentenceEmbedding& embedding) {
+    AnchorVectors vectors;
+    for (const auto& [intent, phrases] : intentAnchors()) {
+        auto& ofIntent = vectors.emplace_back();
+        for (std::string_view phrase : phrases)
+            ofIntent.push_back(embedding.vector(phrase).value_or(std::vector<double>{}));
+    }
+    return vectors;
+}
 
 const std::vector<OnDeviceSemanticVectorEngine::IntentAnchors>& OnDeviceSemanticVectorEngine::intentAnchors() {
     static const std::vector<IntentAnchors> anchors{
@@ -62,12 +82,16 @@ const std::vector<OnDeviceSemanticVectorEngine::IntentAnchors>& OnDeviceSemantic
 std::optional<OnDeviceSemanticVectorEngine::Classification> OnDeviceSemanticVectorEngine::classify(
     std::string_view query) const {
     if (!embedding_) return std::nullopt;
+    const std::vector<double> question = embedding_->vector(query).value_or(std::vector<double>{});
+    const auto& intents = intentAnchors();
     std::optional<Classification> best;
-    for (const auto& [intent, phrases] : intentAnchors()) {
+    for (std::size_t i = 0; i < intents.size(); ++i) {
         double score = 0;
-        for (std::string_view phrase : phrases)
-            score = std::fmax(score, similarity(embedding_->distance(query, phrase)));
-        if (!best || score > best->confidence) best = Classification{intent, score};
+        if (i < anchors_.size()) {
+            for (const std::vector<double>& phrase : anchors_[i])
+                score = std::fmax(score, similarity(SentenceEmbedding::cosineDistance(question, phrase)));
+        }
+        if (!best || score > best->confidence) best = Classification{intents[i].intent, score};
     }
     if (!best || best->confidence < minimumScore) return std::nullopt;
     return best;

@@ -60,12 +60,37 @@ llama_context* LlamaCppLibrary::newContext(llama_model* model, std::uint32_t con
     return llama_init_from_model(model, params);
 }
 
+llama_context* LlamaCppLibrary::newEmbeddingContext(llama_model* model, std::uint32_t tokens) {
+    llama_context_params params = llama_context_default_params();
+    params.n_ctx = tokens;
+    params.n_batch = tokens;
+    params.n_ubatch = tokens;
+    params.n_seq_max = 1;
+    params.embeddings = true;
+    params.pooling_type = LLAMA_POOLING_TYPE_MEAN;
+    if (options_.threads > 0) {
+        params.n_threads = options_.threads;
+        params.n_threads_batch = options_.threads;
+    }
+    return llama_init_from_model(model, params);
+}
+
+int LlamaCppLibrary::embeddingLength(const llama_model* model) { return llama_model_n_embd(model); }
+
+int LlamaCppLibrary::trainedContextLength(const llama_model* model) { return llama_model_n_ctx_train(model); }
+
+const float* LlamaCppLibrary::pooledEmbedding(llama_context* context) { return llama_get_embeddings_seq(context, 0); }
+
 void LlamaCppLibrary::freeContext(llama_context* context) { llama_free(context); }
 
 const llama_vocab* LlamaCppLibrary::vocabulary(const llama_model* model) { return llama_model_get_vocab(model); }
 
 int LlamaCppLibrary::tokenize(const llama_vocab* vocab, std::string_view text, LlamaToken* tokens, int capacity) {
     return llama_tokenize(vocab, text.data(), static_cast<std::int32_t>(text.size()), tokens, capacity, true, true);
+}
+
+int LlamaCppLibrary::tokenizeText(const llama_vocab* vocab, std::string_view text, LlamaToken* tokens, int capacity) {
+    return llama_tokenize(vocab, text.data(), static_cast<std::int32_t>(text.size()), tokens, capacity, true, false);
 }
 
 int LlamaCppLibrary::vocabularySize(const llama_vocab* vocab) { return llama_vocab_n_tokens(vocab); }

@@ -20,7 +20,12 @@ public:
     llama_context* newContext(llama_model* model, std::uint32_t contextSize, std::uint32_t batchSize) override;
     void freeContext(llama_context* context) override;
     const llama_vocab* vocabulary(const llama_model* model) override;
+    llama_context* newEmbeddingContext(llama_model* model, std::uint32_t tokens) override;
+    int embeddingLength(const llama_model* model) override;
+    int trainedContextLength(const llama_model* model) override;
+    const float* pooledEmbedding(llama_context* context) override;
     int tokenize(const llama_vocab* vocab, std::string_view text, LlamaToken* tokens, int capacity) override;
+    int tokenizeText(const llama_vocab* vocab, std::string_view text, LlamaToken* tokens, int capacity) override;
     int vocabularySize(const llama_vocab* vocab) override;
     bool isEndOfGeneration(const llama_vocab* vocab, LlamaToken token) override;
     int tokenToPiece(const llama_vocab* vocab, LlamaToken token, char* buffer, int length) override;

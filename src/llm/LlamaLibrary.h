@@ -1,5 +1,5 @@
 #pragma once
-// LlamaLibrary: the llama.cpp calls the Qwen runtime makes, one member per call, so that tests can
+// LlamaLibrary: the llama.cpp calls the Qwen runtime and the sentence embedding make, one member per call, so that tests can
 // put themselves between the runtime and the library (a decode that fails, a count of loads). The
 // library's own handles stay opaque here; only the binding (LlamaCppLibrary) includes its headers.
 //
@@ -7,7 +7,9 @@
 // decode gives the library's status (0 is success), tokenize and tokenToPiece give a count or,
 // when the room is too small, minus the count needed. Sequence 0 is the only sequence used.
 //
-// Thread-safety: the library is entered from one thread at a time (the runtime's serial queue).
+// Thread-safety: a model and its context are entered from one thread at a time (the Qwen runtime's
+// serial queue; the sentence embedding's own lock). The library lets separate models and contexts
+// be used on separate threads; loading the back end (initialiseBackend) happens once per process.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,8 +53,19 @@ public:
     virtual void freeContext(llama_context* context) = 0;
     virtual const llama_vocab* vocabulary(const llama_model* model) = 0;
 
+    // A context for sentence vectors: embeddings on, the token vectors mean-pooled into one vector
+    // per sequence, room for `tokens` tokens in one batch.
+    virtual llama_context* newEmbeddingContext(llama_model* model, std::uint32_t tokens) = 0;
+    // The length of the model's vectors, and the context length it was trained with.
+    virtual int embeddingLength(const llama_model* model) = 0;
+    virtual int trainedContextLength(const llama_model* model) = 0;
+    // The pooled vector of sequence 0 after a decode (embeddingLength floats); null when none.
+    virtual const float* pooledEmbedding(llama_context* context) = 0;
+
     // Adds the model's special tokens and reads special-token text ("<|im_start|>") as those tokens.
     virtual int tokenize(const llama_vocab* vocab, std::string_view text, LlamaToken* tokens, int capacity) = 0;
+    // Adds the model's special tokens ([CLS] ... [SEP]) but reads all text as text.
+    virtual int tokenizeText(const llama_vocab* vocab, std::string_view text, LlamaToken* tokens, int capacity) = 0;
     virtual int vocabularySize(const llama_vocab* vocab) = 0;
     virtual bool isEndOfGeneration(const llama_vocab* vocab, LlamaToken token) = 0;
     // The token's text, without stripping a leading space and without rendering special tokens.

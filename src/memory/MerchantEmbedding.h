@@ -7,7 +7,8 @@
 // the normalised sum of the English word embedding's vectors of its words (words split at every
 // character that is not a letter, mark or number; words without a vector, or whose vector has
 // another length than the first, are skipped); the hashed character-pair vector of length 32.
-// Each embedding is looked up once, on first use, and the answer (unavailability included) kept.
+// Each embedding is looked up once, on first use, and the answer (unavailability included) kept
+// until forgetLookups (the installed sentence-embedding model was loaded or removed).
 //
 // Hashed character-pair vector (generateHashedNgramVector), over user-perceived characters:
 //   none       a vector of zeros
@@ -62,6 +63,11 @@ public:
     explicit MerchantEmbedding(EnglishEmbeddings& embeddings) : embeddings_(embeddings) {}
 
     std::vector<double> generateVector(std::string_view text) const;
+    // The next vector looks the embeddings up again.
+    void forgetLookups() {
+        sentence_.reset();
+        word_.reset();
+    }
 
     static double cosineSimilarity(const std::vector<double>& a, const std::vector<double>& b);
     static double stringSimilarity(std::string_view a, std::string_view b);

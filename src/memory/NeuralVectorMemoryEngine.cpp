@@ -359,6 +359,33 @@ void NeuralVectorMemoryEngine::load() {
     for (const auto& [name, entry] : *entries_) index(*entry);
 }
 
+void NeuralVectorMemoryEngine::embeddingChanged(const KeyVectors& worked) {
+    embedding_.forgetLookups();
+    const std::size_t dimension = embedding_.generateVector("reference").size();
+    std::vector<std::shared_ptr<NeuralVectorEntry>> changed;
+    for (const auto& [key, stored] : *entries_) {
+        auto entry = std::make_shared<NeuralVectorEntry>(*stored);
+        const auto found = worked.find(key);
+        entry->vector =
+            found != worked.end() && found->second.size() == dimension ? found->second : embedding_.generateVector(key);
+        changed.push_back(std::move(entry));
+    }
+    for (auto& entry : changed) {
+        index(*entry);
+        const std::string key = entry->key;
+        entries_.set(key, std::move(entry));
+    }
+    if (!changed.empty())
+        log::info(kNeuralVectorMemoryEngineArea, "worked out {} vectors again for another embedding", changed.size());
+}
+
+std::vector<std::string> NeuralVectorMemoryEngine::keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(entries_->size());
+    for (const auto& [key, entry] : *entries_) keys.push_back(key);
+    return keys;
+}
+
 void NeuralVectorMemoryEngine::clearIndex() {
     keysByWord_.clear();
     wordlessKeys_.clear();

@@ -34,7 +34,10 @@
 // and the memory starts empty. Entries whose keys are blank or a single character are dropped;
 // negative usage counts read as 0 and endless dates as the reference date (one log line). After
 // every load, vectors of another length than the current embedding gives, or holding a number too
-// large for JSON, are worked out again (and stored with the next save).
+// large for JSON, are worked out again (and stored with the next save). So do all vectors when the
+// embedding changes (embeddingChanged: the sentence-embedding model was loaded or removed), so the
+// 384-long model vectors and the 32-long hashed ones are never compared with each other; a stored
+// value keeps whichever length it was saved with and reads either way.
 // Every learning is saved through the SettingsWriteBehind, off the main thread and coalesced.
 //
 // Thread-safety: main thread only.
@@ -129,6 +132,13 @@ public:
     void reset();
     // Loads the stored entries again (after the settings of a backup were put back).
     void reloadFromDisk();
+    // The embeddings changed: every vector is worked out again with the embedding now given, taken
+    // from `worked` (the keys' vectors from that embedding, made on a worker) where it holds the key
+    // with a vector of the new length. Stored with the next save.
+    using KeyVectors = std::map<std::string, std::vector<double>, std::less<>>;
+    void embeddingChanged(const KeyVectors& worked = {});
+    // Every key, for working their vectors out elsewhere.
+    std::vector<std::string> keys() const;
 
     double similarityThreshold() const { return similarityThreshold_; }
     void setSimilarityThreshold(double threshold) { similarityThreshold_ = threshold; }

@@ -86,10 +86,13 @@ protected:
         options.timeZoneId = "Australia/Sydney";
         options.localeId = "en_AU";
         options.chain = chain;
+        if (adjustSession) adjustSession(options);
         return options;
     }
     // The chain checks the sessions started from now on use; the books file's own when null.
     LedgerChainVerifier* chain = nullptr;
+    // Changes to the sessions started from now on (a test's model host, its converter).
+    std::function<void(DesktopSession::Options&)> adjustSession;
 
     // Starts the application and waits until the books are open. The books are opened the way
     // main.cpp opens them: when the window says its first frame is on screen.

@@ -3,11 +3,13 @@
 #include "language/SemanticQueryCleaning.h"
 #include "memory/MemoryFixture.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vorstel::testing {
 namespace {
@@ -15,17 +17,42 @@ namespace {
 using RequestType = SemanticRequestType;
 using Intent = SemanticIntent;
 
-// A sentence embedding that knows the distance of chosen pairs (question, phrase); every other
-// pair lies 1.5 apart, which scores nothing.
-class DistanceTable final : public SentenceEmbedding {
+// A sentence embedding in which every example phrase lies on an axis of its own and a question
+// placed with place() has the given cosines with the given phrases and none with the others. Any
+// other text has no vector.
+class PhraseSpace final : public SentenceEmbedding {
 public:
-    std::optional<std::vector<double>> vector(std::string_view) const override { return std::nullopt; }
-    std::optional<double> distance(std::string_view a, std::string_view b) const override {
-        auto found = distances.find({std::string(a), std::string(b)});
-        return found == distances.end() ? 1.5 : found->second;
+    PhraseSpace() {
+        for (const auto& intent : OnDeviceSemanticVectorEngine::intentAnchors())
+            for (std::string_view phrase : intent.anchors) axes_.emplace(std::string(phrase), axes_.size());
     }
-    std::map<std::pair<std::string, std::string>, double> distances;
+    void place(std::string question, const std::vector<std::pair<std::string_view, double>>& cosines) {
+        std::vector<double> vector(axes_.size() + 1, 0.0);
+        double rest = 1;
+        for (const auto& [phrase, cosine] : cosines) {
+            vector[axes_.at(std::string(phrase))] = cosine;
+            rest -= cosine * cosine;
+        }
+        vector.back() = std::sqrt(std::fmax(rest, 0.0));
+        questions_[std::move(question)] = std::move(vector);
+    }
+    std::optional<std::vector<double>> vector(std::string_view text) const override {
+        if (auto axis = axes_.find(std::string(text)); axis != axes_.end()) {
+            std::vector<double> vector(axes_.size() + 1, 0.0);
+            vector[axis->second] = 1;
+            return vector;
+        }
+        if (auto question = questions_.find(std::string(text)); question != questions_.end()) return question->second;
+        return std::nullopt;
+    }
+
+private:
+    std::map<std::string, std::size_t> axes_;
+    std::map<std::string, std::vector<double>> questions_;
 };
+
+// The cosine at which a phrase scores `score`.
+double cosineScoring(double score) { return 1 - OnDeviceSemanticVectorEngine::distanceScale * (1 - score); }
 
 class SemanticInterpreterTest : public MemoryFixture {
 protected:
@@ -236,10 +263,10 @@ TEST_F(SemanticInterpreterTest, OnlyRealCategoriesAreNamed) {
 }
 
 TEST_F(SemanticInterpreterTest, IntentVectorsDecideBeforeTheKeywordRules) {
-    auto embedding = std::make_shared<DistanceTable>();
-    embedding->distances[{"hello there friend", "hello there"}] = 0.3;
-    embedding->distances[{"who is behind on paying", "who owes me money"}] = 0.6;
-    embedding->distances[{"how is this month shaping up", "how is this month looking"}] = 0.0;
+    auto embedding = std::make_shared<PhraseSpace>();
+    embedding->place("hello there friend", {{"hello there", cosineScoring(0.8)}});
+    embedding->place("who is behind on paying", {{"who owes me money", cosineScoring(0.6)}});
+    embedding->place("how is this month shaping up", {{"how is this month looking", 1.0}});
     useEmbedding(embedding);
 
     const auto greeting = read("hello there friend");
@@ -296,22 +323,38 @@ TEST_F(SemanticInterpreterTest, OutsideTextOfEveryShapeGetsADefinedReading) {
 }
 
 TEST(OnDeviceSemanticVectorEngine, ScoresTheClosestIntent) {
-    auto embedding = std::make_shared<DistanceTable>();
-    embedding->distances[{"who owes me money", "who owes me money"}] = 0;
-    embedding->distances[{"at the edge", "upcoming payments"}] = 0.9;
-    embedding->distances[{"just short", "upcoming payments"}] = 0.915;  // 0.39
-    embedding->distances[{"tied", "how am i doing this month"}] = 0.3;
-    embedding->distances[{"tied", "how are we doing financially"}] = 0.3;
-    embedding->distances[{"unplaceable", "hello there"}] = -0.1;  // no real distance is negative: capped at 1
+    constexpr double threshold = OnDeviceSemanticVectorEngine::minimumScore;
+    auto embedding = std::make_shared<PhraseSpace>();
+    embedding->place("at the edge", {{"upcoming payments", cosineScoring(threshold)}});
+    embedding->place("just short", {{"upcoming payments", cosineScoring(threshold - 0.01)}});
+    embedding->place("tied", {{"how am i doing this month", 0.7}, {"how are we doing financially", 0.7}});
+    embedding->place("closer to the second", {{"how am i doing this month", 0.6}, {"who owes me money", 0.7}});
+    embedding->place("opposite", {{"hello there", -1.0}});
     const OnDeviceSemanticVectorEngine engine(embedding);
     using C = OnDeviceSemanticVectorEngine::Classification;
 
-    EXPECT_EQ(engine.classify("who owes me money"), (C{Intent::moneyOwed, 1}));
-    EXPECT_EQ(engine.classify("at the edge"), (C{Intent::upcomingObligations, 0.4})) << "exactly 0.4 counts";
+    EXPECT_EQ(engine.classify("who owes me money"), (C{Intent::moneyOwed, 1})) << "a verbatim phrase scores 1";
+    EXPECT_EQ(engine.classify("can I afford this purchase"), (C{Intent::safeToSpend, 1})) << "capital I as written";
+    EXPECT_EQ(engine.classify("at the edge"), (C{Intent::upcomingObligations, threshold})) << "the threshold counts";
     EXPECT_EQ(engine.classify("just short"), std::nullopt);
-    EXPECT_EQ(engine.classify("tied"), (C{Intent::monthlySummary, 0.8})) << "the earlier intent wins a tie";
-    EXPECT_EQ(engine.classify("nothing near"), std::nullopt);
+    const auto tied = engine.classify("tied");
+    ASSERT_TRUE(tied);
+    EXPECT_EQ(tied->intent, Intent::monthlySummary) << "the earlier intent wins a tie";
+    EXPECT_NEAR(tied->confidence, 1 - 0.3 / OnDeviceSemanticVectorEngine::distanceScale, 1e-9);
+    EXPECT_EQ(engine.classify("closer to the second")->intent, Intent::moneyOwed);
+    EXPECT_EQ(engine.classify("opposite"), std::nullopt) << "an opposite vector scores 0, not below";
+    EXPECT_EQ(engine.classify("no vector at all"), std::nullopt);
     EXPECT_EQ(OnDeviceSemanticVectorEngine(nullptr).classify("who owes me money"), std::nullopt);
+}
+
+TEST(OnDeviceSemanticVectorEngine, TakesAnotherEmbeddingWithItsPhrasesVectors) {
+    auto embedding = std::make_shared<PhraseSpace>();
+    OnDeviceSemanticVectorEngine engine(nullptr);
+    EXPECT_EQ(engine.classify("hello there"), std::nullopt);
+    engine.use(embedding, OnDeviceSemanticVectorEngine::anchorVectors(*embedding));
+    EXPECT_EQ(engine.classify("hello there")->intent, Intent::casualGreeting);
+    engine.use(nullptr, {});
+    EXPECT_EQ(engine.classify("hello there"), std::nullopt) << "a removed model file decides nothing";
 }
 
 TEST(SentenceEmbedding, DistanceIsOneMinusTheCosineOfTheVectors) {

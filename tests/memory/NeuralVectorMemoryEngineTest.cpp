@@ -284,6 +284,42 @@ TEST_F(NeuralVectorMemoryTest, VectorsOfAnotherLengthAreWorkedOutAgainAfterLoadi
     EXPECT_EQ(fakes.sentenceLookups, 1);
 }
 
+TEST_F(NeuralVectorMemoryTest, AnEmbeddingThatArrivesOrGoesReworksEveryVector) {
+    // Hashed vectors first, while no sentence embedding is loaded.
+    FakeEnglishEmbeddings fakes;
+    memory = makeMerchants(fakes);
+    memory->learn("Uber", "Travel", true, std::nullopt);
+    memory->learn("Lyft", "Travel", true, std::nullopt);
+    flush();
+    ASSERT_EQ(memory->allEntries()[0].vector.size(), MerchantEmbedding::fallbackDimension);
+
+    // The model loads: "lyft" comes worked out elsewhere, "uber" is worked out here; a worked vector
+    // of the old length is not taken.
+    fakes.sentence = std::make_shared<TableEmbedding>(
+        std::map<std::string, std::vector<double>, std::less<>>{{"reference", {1, 0, 0}},
+                                                                {"uber", {0, 2, 0}},
+                                                                {"ubr", {0, 1, 0}}});
+    memory->embeddingChanged({{"lyft", {0, 0, 1}}, {"nobody", {1, 1, 1}}});
+    const auto entries = memory->allEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].key, "lyft");
+    EXPECT_EQ(entries[0].vector, (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(entries[1].vector, (std::vector<double>{0, 1, 0})) << "normalised";
+    EXPECT_EQ(memory->embedding().generateVector("ubr").size(), 3u) << "the embeddings are looked up again";
+    // "ubr" now lies on "uber"'s vector: 0.6 × 1 + 0.4 × 0.75 = 0.9.
+    EXPECT_DOUBLE_EQ(memory->findBestMatch("Ubr")->confidence, 0.9);
+
+    // Stored with the next save, and read back whatever their length.
+    memory->learn("Taxi", "Travel", true, std::nullopt);
+    flush();
+    EXPECT_EQ(storedJson()["lyft"]["vector"].size(), 3u);
+    fakes.sentence = nullptr;
+    memory->embeddingChanged();
+    EXPECT_EQ(memory->allEntries()[0].vector.size(), MerchantEmbedding::fallbackDimension)
+        << "without the model the hashed vectors are back";
+    EXPECT_EQ(makeMerchants(fakes)->entryCount(), 3u);
+}
+
 TEST_F(NeuralVectorMemoryTest, ScoresBlendVectorAndTypoSimilarity) {
     // Vectors chosen so the cosines are known.
     FakeEnglishEmbeddings fakes;
