@@ -47,9 +47,15 @@ bool QuestionClassifiers::isRunwayQuery(std::string_view normalized) {
 }
 
 bool QuestionClassifiers::isCurrentCashQuery(std::string_view normalized) {
-    return text::containsAny(
-        normalized, {"my cash", "cash balance", "cash on hand", "cash do i have", "cash have i got", "bank balance",
-                     "money in the bank", "money do i have", "cash position"});
+    if (text::containsAny(normalized, {"my cash", "cash balance", "cash on hand", "cash do i have", "cash have i got",
+                                       "bank balance", "money in the bank", "money do i have", "cash position"}))
+        return true;
+    // Other ways people ask what their accounts hold ("how much is in my bank accounts right now?").
+    // A text with a figure in it is more likely an entry ("paid 50 from my bank account") and is
+    // left to the rules after this one.
+    if (std::any_of(normalized.begin(), normalized.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    return text::containsAny(normalized, {"in my bank", "my bank account", "my account balance", "my balance",
+                                          "money have i got", "in my accounts"});
 }
 
 bool QuestionClassifiers::isMoneyOwedQuery(std::string_view normalized) {

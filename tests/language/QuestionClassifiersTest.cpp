@@ -95,6 +95,11 @@ TEST(QuestionClassifiersTest, KeywordTestsReadTheNormalisedQuestion) {
         {"what is my cash?", Ask::cashNow, true},
         {"how much money do I have", Ask::cashNow, true},
         {"bank balance", Ask::cashNow, true},
+        {"how much money is sitting in my bank accounts right now?", Ask::cashNow, true},
+        {"what's in my bank account", Ask::cashNow, true},
+        {"what is my balance", Ask::cashNow, true},
+        {"paid 50 for fuel from my bank account", Ask::cashNow, false},  // an entry, not a question
+        {"paid 50 for fuel from my bank account", Ask::entry, true},
         {"cash flow this month", Ask::cashNow, false},
         {"why is cash tight this month", Ask::cash, true},
         {"i feel broke", Ask::cash, true},
