@@ -240,7 +240,7 @@ void BackupPanelModel::setFolder(const QString& folder) {
     setText(BackupArchive::extraFolderKey, folder);
     DesktopSession* session = this->session();
     if (BackupArchive* archive = session ? session->archive() : nullptr)
-        if (const auto newest = archive->newest()) archive->copyToChosenFolder(newest->path);
+        archive->copyNewestToChosenFolder();
     report(QStringLiteral("Folder set"),
            QStringLiteral("New daily backups are also copied to ") + QDir(folder).dirName() + QStringLiteral("."));
 }
