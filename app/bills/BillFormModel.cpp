@@ -530,16 +530,17 @@ void BillFormModel::chooseAttachment() {
 void BillFormModel::attachFile(const QUrl& file) {
     if (!services_ || !file.isLocalFile()) return;
     const std::filesystem::path from = file.toLocalFile().toStdString();
-    const bool started = attaching_.attach(
-        services_->receipts(), from, [this, from, generation = readGeneration_](std::optional<std::string> name) {
-            if (!services_) return;
-            // The form was saved or put away while the file was copied in: no bill lists the copy.
-            if (generation != readGeneration_) {
-                if (name && services_->receipts()) services_->receipts()->deleteReceipt(*name);
-                return changed();
-            }
-            attached(from, name);
-        });
+    const bool started = attaching_.attach(services_->receipts(), from,
+                                           [this, from, generation = readGeneration_](std::optional<std::string> name) {
+                                               if (!services_) return;
+                                               // The form was saved or put away while the file was copied in: no bill lists the copy.
+                                               if (generation != readGeneration_) {
+                                                   if (name && services_->receipts())
+                                                       services_->receipts()->deleteReceipt(*name);
+                                                   return changed();
+                                               }
+                                               attached(from, name);
+                                           });
     if (started) changed();
 }
 

@@ -39,8 +39,8 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>

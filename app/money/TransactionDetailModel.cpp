@@ -246,12 +246,13 @@ std::optional<std::filesystem::path> TransactionDetailModel::receiptFile() const
 void TransactionDetailModel::attachFile(const QUrl& file) {
     if (!transaction_ || !store() || !file.isLocalFile()) return;
     const std::filesystem::path from = file.toLocalFile().toStdString();
-    const bool started = attaching_.attach(receipts_, from, [this, entry = transaction_->id](std::optional<std::string> name) {
-        emit receiptErrorChanged();
-        if (!name) return setReceiptError(true);
-        setReceiptError(false);
-        if (store()) (void)TransactionOperations(*store()).setReceipt(*name, entry);
-    });
+    const bool started =
+        attaching_.attach(receipts_, from, [this, entry = transaction_->id](std::optional<std::string> name) {
+            emit receiptErrorChanged();
+            if (!name) return setReceiptError(true);
+            setReceiptError(false);
+            if (store()) (void)TransactionOperations(*store()).setReceipt(*name, entry);
+        });
     if (started) emit receiptErrorChanged();
 }
 

@@ -229,7 +229,7 @@ private:
     bool showSave_ = false;
     QString saveName_;
     QString error_;
-    int exporting_ = 0;  // exports handed to the worker whose outcome has not come back
+    int exporting_ = 0;    // exports handed to the worker whose outcome has not come back
     bool asking_ = false;  // the print dialog is open
     bool printing_ = false;
     ScreenWork work_;

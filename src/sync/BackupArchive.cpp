@@ -132,8 +132,8 @@ void BackupArchive::safetySnapshotThen(const AccountingStore& store, std::string
         return done(false);
     }
     auto book = std::make_shared<AccountingStore::SharedBook>(prepared->book);
-    writeOnWorker(std::move(*prepared), [this, book, done = std::move(done), reason = std::string(reason)](
-                                            CloudSyncService::ExportOutcome outcome) {
+    writeOnWorker(std::move(*prepared), [this, book, done = std::move(done),
+                                         reason = std::string(reason)](CloudSyncService::ExportOutcome outcome) {
         const bool written = finishWrite(std::move(outcome), reason, true).has_value();
         // Held only while `done` runs: the lists stay shared no longer than the step needs.
         if (written) copiedBook_ = std::move(*book);
@@ -208,7 +208,8 @@ void BackupArchive::writeDailyIfDue(AccountingStore& store) {
         if (outcome.failure) problem = writeFailedSentence(*outcome.failure);
         else if (!outcome.leftOutReceipts.empty()) problem = receiptsLeftOutSentence(outcome.leftOutReceipts);
         // Only a written file counts: a failed attempt leaves the date, so the next check tries again.
-        if (finishWrite(std::move(outcome), "daily", true)) services_.settings.setDouble(lastDailyKey, now.secondsSinceReference);
+        if (finishWrite(std::move(outcome), "daily", true))
+            services_.settings.setDouble(lastDailyKey, now.secondsSinceReference);
         setDailyProblem(std::move(problem));
     });
 }
@@ -290,7 +291,8 @@ std::set<std::filesystem::path> BackupArchive::retained(std::vector<DatedFile> f
 BackupArchive::Tidying BackupArchive::tidying() const {
     Tidying tidy{services_.directory, std::nullopt, services_.settings.textValue(keepKey).value_or("standard"),
                  services_.clock.now(), services_.calendar};
-    if (auto chosen = services_.settings.textValue(extraFolderKey); chosen && !chosen->empty()) tidy.chosenFolder = *chosen;
+    if (auto chosen = services_.settings.textValue(extraFolderKey); chosen && !chosen->empty())
+        tidy.chosenFolder = *chosen;
     return tidy;
 }
 

@@ -156,8 +156,7 @@ TEST_F(AccountsWindowTest, ANewUserAddsAccountsTransfersRenamesArchivesAndExport
     services().files().answer(QUrl::fromLocalFile(csv));
     // Written off the window's thread; the page then says where it went.
     ASSERT_TRUE(waitUntil([this] { return anywhere("exportErrorAlert") != nullptr; })) << logText();
-    EXPECT_EQ(anywhere("alertMessage")->property("text").toString(),
-              "Saved to " + csv);
+    EXPECT_EQ(anywhere("alertMessage")->property("text").toString(), "Saved to " + csv);
     const auto written = readFile(csv.toStdString());
     ASSERT_TRUE(written.ok());
     EXPECT_NE(written.value().find("Officeworks paper,Stationery"), std::string::npos) << written.value();

@@ -13,7 +13,6 @@
 
 #include <QImage>
 #include <QSignalSpy>
-#include <QTimer>
 
 #include <filesystem>
 
@@ -246,11 +245,7 @@ TEST_F(BusinessWindowTest, ALogoIsReadWhileTheWindowGoesOn) {
     ASSERT_TRUE(waitUntil([&] { return files.asking(); }));
     files.answer(QUrl::fromLocalFile(png));
 
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(10);
-    EXPECT_TRUE(waitUntil([&ticks] { return ticks >= 10; })) << "the window's thread is held";
+    EXPECT_TRUE(timersRun()) << "the window's thread is held";
     ASSERT_TRUE(waitUntil([this] { return shown("photoReading"); }));
     EXPECT_FALSE(anywhere("profileLogo")->isEnabled());
     EXPECT_EQ(settings().textValue("vorstel_biz_logo_data_b64"), std::nullopt);

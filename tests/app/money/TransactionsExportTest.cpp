@@ -73,8 +73,8 @@ TEST_F(TransactionsExportTest, AFailedWriteSaysWhereAndWhy) {
 // The CSV is made and written on the export worker: while it is held the page says it is
 // exporting, a second export asks nothing, and the file is not there; once let go it is, whole.
 TEST_F(TransactionsExportTest, TheCsvIsWrittenOffTheWindowsThreadOnceAtATime) {
-    ASSERT_TRUE(TransactionOperations(store()).addTransaction(
-        entry("Cafe", 5, TransactionType::expense, "Meals", sydney(1))));
+    ASSERT_TRUE(
+        TransactionOperations(store()).addTransaction(entry("Cafe", 5, TransactionType::expense, "Meals", sydney(1))));
     processEvents();
     TransactionsPageModel page(services);
     QTemporaryDir folder;

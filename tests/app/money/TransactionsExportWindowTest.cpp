@@ -9,8 +9,6 @@
 
 #include "support/HeldSaveQueue.h"
 
-#include <QTimer>
-
 namespace vorstel::testing {
 namespace {
 
@@ -33,11 +31,7 @@ TEST_F(TransactionsExportWindowTest, TheExportIsWrittenWhileTheWindowGoesOn) {
     const QString csv = home.filePath("transactions.csv");
     services().files().answer(QUrl::fromLocalFile(csv));
 
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(10);
-    EXPECT_TRUE(waitUntil([&ticks] { return ticks >= 10; })) << "the window's thread is held";
+    EXPECT_TRUE(timersRun()) << "the window's thread is held";
     QQuickItem* button = item("exportButton");
     EXPECT_FALSE(button->isEnabled());
     click("exportButton");
@@ -48,10 +42,8 @@ TEST_F(TransactionsExportWindowTest, TheExportIsWrittenWhileTheWindowGoesOn) {
 
     held.letGo();
     ASSERT_TRUE(waitUntil([this] { return anywhere("exportErrorAlert") != nullptr; })) << logText();
-    EXPECT_EQ(anywhere("alertTitle")->property("text").toString(),
-              "Transactions exported");
-    EXPECT_EQ(anywhere("alertMessage")->property("text").toString(),
-              "Saved to " + csv);
+    EXPECT_EQ(anywhere("alertTitle")->property("text").toString(), "Transactions exported");
+    EXPECT_EQ(anywhere("alertMessage")->property("text").toString(), "Saved to " + csv);
     EXPECT_TRUE(item("exportButton")->isEnabled());
     const auto written = readFile(csv.toStdString());
     ASSERT_TRUE(written.ok());

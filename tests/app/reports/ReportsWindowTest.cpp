@@ -14,7 +14,6 @@
 #include "support/HeldSaveQueue.h"
 
 #include <QPrinter>
-#include <QTimer>
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
@@ -266,11 +265,7 @@ TEST_F(ReportsWindowTest, PrintingLeavesTheWindowFreeWhileThePagesArePainted) {
     HeldSaveQueue held(ReportPageModel::exportWork());
     ASSERT_TRUE(clickWithoutWaiting("printReportButton", [&held] { held.letGo(); }));
 
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(10);
-    EXPECT_TRUE(waitUntil([&ticks] { return ticks >= 10; })) << "the window's thread is held";
+    EXPECT_TRUE(timersRun()) << "the window's thread is held";
     EXPECT_EQ(text("printReportButton"), QString::fromUtf8("Printing\u2026"));
     EXPECT_FALSE(item("printReportButton")->property("enabled").toBool());
     click("printReportButton");
