@@ -403,7 +403,9 @@ Item {
                 }
                 SecondaryButton {
                     objectName: "billAttachButton"
-                    text: "Attach PDF or image"
+                    // While the picked file is copied in, off the window's thread: one at a time.
+                    text: detail.attaching ? "Attaching…" : "Attach PDF or image"
+                    enabled: !detail.attaching
                     onClicked: detail.chooseFile()
                 }
                 Text {

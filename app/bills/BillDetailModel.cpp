@@ -250,15 +250,15 @@ void BillDetailModel::chooseFile() {
 void BillDetailModel::attachFile(const QUrl& file) {
     const auto billId = id();
     if (!billId || !services_ || !bill_ || !file.isLocalFile()) return;
-    ReceiptStorageService* receipts = services_->receipts();
     const std::filesystem::path from = file.toLocalFile().toStdString();
-    const auto name = receipts ? receipts->saveReceiptFile(from, Uuid::random()) : std::nullopt;
-    if (!name) {
-        setAttachError(QString::fromUtf8(kAttachError));
-        return;
-    }
-    setAttachError(QString());
-    BillOperations(services_->store()).attachToBill(*billId, *name);
+    const bool started =
+        attaching_.attach(services_->receipts(), from, [this, bill = *billId](std::optional<std::string> name) {
+            emit errorChanged();
+            if (!name) return setAttachError(QString::fromUtf8(kAttachError));
+            setAttachError(QString());
+            if (services_) BillOperations(services_->store()).attachToBill(bill, *name);
+        });
+    if (started) emit errorChanged();
 }
 
 void BillDetailModel::openFile(const QString& name) {

@@ -23,6 +23,7 @@
 #include "store/AccountingStore.h"
 #include "store/bills/BillOperations.h"
 #endif
+#include "shell/ReceiptAttaching.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 #include "shell/ShellModel.h"
@@ -69,6 +70,8 @@ class BillDetailModel : public QObject {
 
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     Q_PROPERTY(QString attachError READ attachError NOTIFY errorChanged)
+    // True while a picked file is being copied in, off the window's thread.
+    Q_PROPERTY(bool attaching READ attaching NOTIFY errorChanged)
 
 public:
     static constexpr const char* kAttachError = "Couldn't attach that file. Only PDF, JPG or PNG can be attached.";
@@ -137,7 +140,10 @@ public:
     Q_INVOKABLE void reversePayment(const QString& paymentId);
     // Asks the person for a file (the services' file chooser) and attaches the pick to this bill.
     Q_INVOKABLE void chooseFile();
+    // Copies the file into the receipts folder off the window's thread, then attaches it to the
+    // bill it was picked for; nothing while another is being copied.
     Q_INVOKABLE void attachFile(const QUrl& file);
+    bool attaching() const { return attaching_.busy(); }
     // Opens the stored file in the desktop's application for its kind; a missing file does nothing.
     Q_INVOKABLE void openFile(const QString& name);
     Q_INVOKABLE void togglePreview(const QString& name);
@@ -189,6 +195,7 @@ private:
     QString owedText_;
     RowListModel attachments_;
     RowListModel payments_;
+    ReceiptAttaching attaching_{*this};
 };
 
 }  // namespace vorstel

@@ -441,7 +441,9 @@ Drawer {
                         spacing: 8
                         SecondaryButton {
                             objectName: "attachBillFileButton"
-                            text: rules.attachTitle
+                            // While the picked file is copied in, off the window's thread.
+                            text: rules.attaching ? "Attaching…" : rules.attachTitle
+                            enabled: !rules.attaching
                             onClicked: rules.chooseAttachment()
                         }
                         Text {

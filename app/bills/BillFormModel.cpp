@@ -529,10 +529,24 @@ void BillFormModel::chooseAttachment() {
 
 void BillFormModel::attachFile(const QUrl& file) {
     if (!services_ || !file.isLocalFile()) return;
-    ReceiptStorageService* receipts = services_->receipts();
     const std::filesystem::path from = file.toLocalFile().toStdString();
-    const auto name = receipts ? receipts->saveReceiptFile(from, Uuid::random()) : std::nullopt;
-    if (!name) {
+    const bool started = attaching_.attach(services_->receipts(), from,
+                                           [this, from, generation = readGeneration_](std::optional<std::string> name) {
+                                               if (!services_) return;
+                                               // The form was saved or put away while the file was copied in: no bill lists the copy.
+                                               if (generation != readGeneration_) {
+                                                   if (name && services_->receipts())
+                                                       services_->receipts()->deleteReceipt(*name);
+                                                   return changed();
+                                               }
+                                               attached(from, name);
+                                           });
+    if (started) changed();
+}
+
+void BillFormModel::attached(const std::filesystem::path& from, const std::optional<std::string>& name) {
+    ReceiptStorageService* receipts = services_->receipts();
+    if (!name || !receipts) {
         attachNote_ = QStringLiteral("Only PDF, JPG or PNG files can be attached.");
         changed();
         return;

@@ -28,6 +28,7 @@
 #include "model/Bill.h"
 #endif
 #include "bills/BillReader.h"
+#include "shell/ReceiptAttaching.h"
 #include "shell/ScreenServices.h"
 
 #include <QAbstractListModel>
@@ -38,6 +39,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -121,6 +123,8 @@ class BillFormModel : public QObject {
     Q_PROPERTY(QString attachment READ attachment NOTIFY formChanged)
     Q_PROPERTY(QString attachTitle READ attachTitle NOTIFY formChanged)
     Q_PROPERTY(QString attachNote READ attachNote NOTIFY formChanged)
+    // True while a picked file is being copied in, off the window's thread.
+    Q_PROPERTY(bool attaching READ attaching NOTIFY formChanged)
 public:
     static constexpr int kDueInDays = 14;
     static constexpr int kMostMatches = 5;
@@ -207,9 +211,11 @@ public:
     QString attachTitle() const;
     QString attachNote() const { return attachNote_; }
     static QStringList fileFilters();
-    // Stores the chosen file (a PDF, JPEG or PNG) in the receipts folder; it replaces a file
-    // attached before, whose stored copy is deleted.
+    // Stores the chosen file (a PDF, JPEG or PNG) in the receipts folder, copied off the window's
+    // thread (`attaching` meanwhile; another file is not taken then); it replaces a file attached
+    // before, whose stored copy is deleted.
     Q_INVOKABLE void attachFile(const QUrl& file);
+    bool attaching() const { return attaching_.busy(); }
     // Asks the person for the file to attach (the services' file chooser) and attaches the pick.
     Q_INVOKABLE void chooseAttachment();
     // Applies a suggestion read from the attached file (see above) and says what it filled.
@@ -244,6 +250,8 @@ private:
     const Bill* stored(const Uuid& id) const;
     BillReader& reader();
     void stopReading();
+    // The copy of `from` is stored as `name` (none when it could not be): attached, and read.
+    void attached(const std::filesystem::path& from, const std::optional<std::string>& name);
     void readBack(int generation, const std::optional<std::string>& text);
 
     QPointer<ScreenServices> services_;
@@ -268,6 +276,7 @@ private:
     int readGeneration_ = 0;
     bool reading_ = false;
     BillLineListModel lineList_{*this};
+    ReceiptAttaching attaching_{*this};
 };
 
 }  // namespace vorstel

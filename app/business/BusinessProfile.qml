@@ -45,6 +45,7 @@ BusinessPage {
                 picture: rules.logoSource
                 initial: rules.initial
                 Accessible.name: qsTr("Choose a logo")
+                reading: rules.readingLogo
                 onClicked: rules.chooseLogo()
             }
             ColumnLayout {

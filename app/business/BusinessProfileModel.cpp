@@ -137,13 +137,14 @@ void BusinessProfileModel::chooseLogo() {
 
 void BusinessProfileModel::takeLogo(const QUrl& file) {
     if (!services()) return;
-    auto kept = PersonPhoto::read(file);
-    if (!kept) {
-        setProblems(kept.error(), logOutProblem_);
-        return;
-    }
-    setProblems({}, logOutProblem_);
-    setText(kLogoKey, QString::fromStdString(json::base64Encode(kept.value())));
+    const bool started = logo_.read(file, [this](PhotoReading::Kept kept) {
+        emit problemsChanged();
+        if (!services()) return;
+        if (!kept) return setProblems(kept.error(), logOutProblem_);
+        setProblems({}, logOutProblem_);
+        setText(kLogoKey, QString::fromStdString(json::base64Encode(kept.value())));
+    });
+    if (started) emit problemsChanged();
 }
 
 void BusinessProfileModel::logOut() {

@@ -16,7 +16,8 @@
 //   successfully." shows for 2 seconds after each save.
 // - The logo: the picked file goes through PictureImport (at most 512 pixels, a JPEG) and is kept
 //   as Base64 text in its setting; a file that is no usable picture keeps the old logo and says
-//   "That file isn't a picture Vorstel can use.".
+//   "That file isn't a picture Vorstel can use.". The file is read off the window's thread
+//   (PhotoReading); another picked meanwhile is not taken.
 // - "Log out" asks first; logging out writes a safety copy of the books first, and when that fails
 //   nothing is erased and the form says so.
 //
@@ -27,6 +28,7 @@
 #include "capture/BusinessCardService.h"
 #endif
 #include "business/BusinessScreenModel.h"
+#include "people/PhotoReading.h"
 #include "settings/BusinessCardModel.h"
 
 #include <QObject>
@@ -48,6 +50,8 @@ class BusinessProfileModel : public vorstel::BusinessScreenModel {
     Q_PROPERTY(QString initial READ initial NOTIFY changed)
     // The logo as a JPEG data address; empty without one.
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY changed)
+    // True while a picked logo is being read.
+    Q_PROPERTY(bool readingLogo READ readingLogo NOTIFY problemsChanged)
     Q_PROPERTY(QString businessName READ businessName NOTIFY changed)
     Q_PROPERTY(QString tradingName READ tradingName NOTIFY changed)
     Q_PROPERTY(QString email READ email NOTIFY changed)
@@ -111,6 +115,7 @@ public:
     // Asks for a picture file; the answer goes to takeLogo.
     Q_INVOKABLE void chooseLogo();
     void takeLogo(const QUrl& file);
+    bool readingLogo() const { return logo_.busy(); }
     Q_INVOKABLE void logOut();
     // Shows this profile's card on the business card sheet.
     Q_INVOKABLE void showCard(vorstel::BusinessCardModel* sheet) const;
@@ -131,6 +136,7 @@ private:
     int saves_ = 0;
     QString logoProblem_;
     QString logOutProblem_;
+    PhotoReading logo_{*this};
 };
 
 }  // namespace vorstel

@@ -204,7 +204,8 @@ Item {
                 SecondaryButton {
                     objectName: "replaceReceiptButton"
                     visible: detail.hasReceiptFile
-                    text: "Replace"
+                    text: detail.attachingReceipt ? "Attaching…" : "Replace"
+                    enabled: !detail.attachingReceipt
                     onClicked: detail.chooseReceipt()
                 }
                 SecondaryButton {
@@ -223,7 +224,9 @@ Item {
                 SecondaryButton {
                     objectName: "attachReceiptButton"
                     visible: !detail.hasReceiptFile
-                    text: "Attach receipt"
+                    // While the picked file is copied in, off the window's thread: one at a time.
+                    text: detail.attachingReceipt ? "Attaching…" : "Attach receipt"
+                    enabled: !detail.attachingReceipt
                     onClicked: detail.chooseReceipt()
                 }
             }

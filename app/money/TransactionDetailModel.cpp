@@ -252,14 +252,14 @@ std::optional<std::filesystem::path> TransactionDetailModel::receiptFile() const
 void TransactionDetailModel::attachFile(const QUrl& file) {
     if (!transaction_ || !store() || !file.isLocalFile()) return;
     const std::filesystem::path from = file.toLocalFile().toStdString();
-    // Every attachment gets a file of its own, so a replacement never overwrites the old file.
-    const auto name = receipts_ ? receipts_->saveReceiptFile(from, Uuid::random()) : std::nullopt;
-    if (!name) {
-        setReceiptError(true);
-        return;
-    }
-    setReceiptError(false);
-    (void)TransactionOperations(*store()).setReceipt(*name, transaction_->id);
+    const bool started =
+        attaching_.attach(receipts_, from, [this, entry = transaction_->id](std::optional<std::string> name) {
+            emit receiptErrorChanged();
+            if (!name) return setReceiptError(true);
+            setReceiptError(false);
+            if (store()) (void)TransactionOperations(*store()).setReceipt(*name, entry);
+        });
+    if (started) emit receiptErrorChanged();
 }
 
 void TransactionDetailModel::chooseReceipt() {

@@ -13,6 +13,7 @@
 #include "model/FinancialAccount.h"
 #include "model/Transaction.h"
 #endif
+#include "shell/ReceiptAttaching.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 
@@ -36,6 +37,8 @@ class TransactionDetailModel : public QObject {
     Q_PROPERTY(QString transactionId READ transactionId WRITE setTransactionId NOTIFY transactionIdChanged)
     Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY editingChanged)
     Q_PROPERTY(bool receiptError READ receiptError NOTIFY receiptErrorChanged)
+    // True while a picked receipt is being copied in, off the window's thread.
+    Q_PROPERTY(bool attachingReceipt READ attachingReceipt NOTIFY receiptErrorChanged)
     Q_PROPERTY(QString voidProblem READ voidProblem NOTIFY voidProblemChanged)
 
     Q_PROPERTY(bool found READ found NOTIFY detailsChanged)
@@ -86,6 +89,7 @@ public:
     bool editing() const { return editing_; }
     void setEditing(bool editing);
     bool receiptError() const { return receiptError_; }
+    bool attachingReceipt() const { return attaching_.busy(); }
 
     // False when the selection names no transaction: the drawer then shows nothing.
     bool found() const { return transaction_.has_value(); }
@@ -153,8 +157,10 @@ public:
     // Clears the stored receipt name; the store deletes the file when nobody else names it.
     Q_INVOKABLE void removeReceipt();
     // Keeps a copy of the picked or dropped file in the receipts folder under a new name and
-    // records that name; a file of another kind, or a failed copy, shows the error line and keeps
-    // the previous receipt. A location that is not a local file changes nothing.
+    // records that name on the entry it was picked for; the copy is made off the window's thread
+    // (`attachingReceipt` meanwhile, and another file is not taken then). A file of another kind,
+    // or a failed copy, shows the error line and keeps the previous receipt. A location that is
+    // not a local file changes nothing.
     Q_INVOKABLE void attachFile(const QUrl& file);
     // A drop: refused (false) when it holds nothing; otherwise only the first file is attached, and
     // the drop counts as taken whatever its kind.
@@ -231,6 +237,7 @@ private:
     QString receiptNameText_;
     bool hasReceiptFile_ = false;
     QString downloadName_;
+    ReceiptAttaching attaching_{*this};
 };
 
 // The label of the "Source" row.

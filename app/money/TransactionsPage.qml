@@ -217,11 +217,13 @@ Rectangle {
                     y: controls.placement.spots[3].y
                     leftPadding: 10
                     rightPadding: 10
-                    Accessible.name: "Export CSV"
+                    // While an export is being written: one at a time, the window free meanwhile.
+                    enabled: !rules.exporting
+                    Accessible.name: rules.exporting ? "Exporting…" : "Export CSV"
                     onClicked: rules.exportCsv()
-                    Basic.ToolTip.visible: hovered
-                    Basic.ToolTip.delay: 500
-                    Basic.ToolTip.text: "Export CSV"
+                    Basic.ToolTip.visible: hovered || rules.exporting
+                    Basic.ToolTip.delay: rules.exporting ? 0 : 500
+                    Basic.ToolTip.text: rules.exporting ? "Exporting…" : "Export CSV"
                     contentItem: Item {
                         implicitWidth: 20
                         implicitHeight: 18
@@ -681,12 +683,12 @@ Rectangle {
         onCancel: page.voidAsked = ""
     }
 
-    // A CSV that could not be written: where, and why.
+    // The CSV written: where it went; or, when it could not be written, where and why.
     Alert {
         objectName: "exportErrorAlert"
-        shown: rules.exportError !== ""
-        title: "The export couldn't be saved"
-        message: rules.exportError
+        shown: rules.exportError !== "" || rules.exportNotice !== ""
+        title: rules.exportError !== "" ? "The export couldn't be saved" : "Transactions exported"
+        message: rules.exportError !== "" ? rules.exportError : rules.exportNotice
         primaryText: "OK"
         cancelText: ""
         onPrimary: rules.clearExportError()

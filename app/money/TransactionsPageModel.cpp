@@ -41,7 +41,8 @@ bool transactionsPageWithin(const std::optional<std::pair<Date, Date>>& bounds, 
 TransactionsPageModel::TransactionsPageModel(QObject* parent)
     : QObject(parent),
       pageRows_({"uuid", "date", "title", "category", "categoryText", "tags", "receipt", "attention", "notes", "gst",
-                 "amount", "income", "checked"}) {}
+                 "amount", "income", "checked"}),
+      work_(*this, exportWork()) {}
 
 TransactionsPageModel::TransactionsPageModel(ScreenServices& services, ShellModel* shell, QObject* parent)
     : TransactionsPageModel(parent) {
@@ -564,32 +565,49 @@ std::string TransactionsPageModel::exportText() const {
 }
 
 void TransactionsPageModel::exportCsv() {
-    if (!services_) return;
-    const std::string csv = exportText();
+    if (!services_ || exporting_) return;
     services_->files().chooseSaveFile(
         this, {FileKind::exports, QStringLiteral("Export transactions"), {QStringLiteral("CSV file (*.csv)")}, {}},
-        QStringLiteral("transactions.csv"), [this, csv](const QUrl& file) { writeExport(file, csv); });
+        QStringLiteral("transactions.csv"), [this](const QUrl& file) {
+            if (!exporting_) writeExport(file, rows_);
+        });
 }
 
-bool TransactionsPageModel::writeExport(const QUrl& file, const std::string& csv) {
+SerialQueue& TransactionsPageModel::exportWork() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.transactions-export");
+    return *queue;
+}
+
+void TransactionsPageModel::writeExport(const QUrl& file, std::vector<Transaction> rows) {
+    if (!services_) return;
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
-    std::string reason;
-    if (!file.isLocalFile()) {
-        reason = "Only files on this computer can be written.";
-    } else {
-        // A file the person keeps: readable by others as their other documents are.
-        const auto written = writeFileAtomically(path.toStdString(), csv, 0644);
-        if (written) return true;
-        reason = written.error().code != 0 ? std::strerror(written.error().code) : written.error().message;
-    }
-    exportError_ = QStringLiteral("Vorstel couldn't save %1: %2").arg(path, toQString(reason));
+    exporting_ = true;
+    exportError_.clear();
+    exportNotice_.clear();
     emit exportErrorChanged();
-    return false;
+    // A long list makes a long text: written out and saved on the worker.
+    work_.run(
+        [rows = std::move(rows), currency = services_->store().currencyCode(), calendar = services_->calendar(),
+         local = file.isLocalFile(), path]() -> std::string {
+            if (!local) return "Only files on this computer can be written.";
+            const std::string csv = transactionsCsv(rows, currency, calendar);
+            // A file the person keeps: readable by others as their other documents are.
+            const auto written = writeFileAtomically(path.toStdString(), csv, 0644);
+            if (written) return {};
+            return written.error().code != 0 ? std::strerror(written.error().code) : written.error().message;
+        },
+        [this, path](const std::string& reason) {
+            exporting_ = false;
+            if (reason.empty()) exportNotice_ = QStringLiteral("Saved to ") + path;
+            else exportError_ = QStringLiteral("Vorstel couldn't save %1: %2").arg(path, toQString(reason));
+            emit exportErrorChanged();
+        });
 }
 
 void TransactionsPageModel::clearExportError() {
-    if (exportError_.isEmpty()) return;
+    if (exportError_.isEmpty() && exportNotice_.isEmpty()) return;
     exportError_.clear();
+    exportNotice_.clear();
     emit exportErrorChanged();
 }
 

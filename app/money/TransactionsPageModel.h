@@ -34,6 +34,7 @@
 #include "controls/RowTicks.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
+#include "shell/ScreenWork.h"
 #include "shell/ShellModel.h"
 
 #include <QMetaObject>
@@ -112,6 +113,10 @@ class TransactionsPageModel : public QObject {
     // Why the last export could not be written (the file and the system's reason); empty while
     // there is nothing to say.
     Q_PROPERTY(QString exportError READ exportError NOTIFY exportErrorChanged)
+    // Where the last export went ("Saved to <path>"); empty while there is nothing to say.
+    Q_PROPERTY(QString exportNotice READ exportNotice NOTIFY exportErrorChanged)
+    // True while an export is being written, off the window's thread.
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportErrorChanged)
     Q_PROPERTY(QString voidProblem READ voidProblem NOTIFY voidProblemChanged)
 public:
     using Kind = TransactionsPageKind;
@@ -258,13 +263,20 @@ public:
     // The CSV of every row of the current list (all pages, after the kind filter and the search;
     // checks play no part), in the book's currency.
     std::string exportText() const;
-    // Asks where to save "transactions.csv" and writes the list there, atomically. A failed write
-    // says so in `exportError`.
+    // Asks where to save "transactions.csv" and writes the list there as it stands once the place
+    // is chosen, atomically; nothing while an export is under way. Where it went is said in `exportNotice`,
+    // a failed write in `exportError`.
     Q_INVOKABLE void exportCsv();
-    // Writes `csv` to the chosen file; false (and `exportError` set) when it could not be written.
-    bool writeExport(const QUrl& file, const std::string& csv);
+    // Writes the CSV of `rows` to the chosen file on the export worker; `exporting` until the
+    // outcome is back in `exportNotice` or `exportError`.
+    void writeExport(const QUrl& file, std::vector<Transaction> rows);
     QString exportError() const { return exportError_; }
+    QString exportNotice() const { return exportNotice_; }
+    bool exporting() const { return exporting_; }
+    // Puts the outcome away, the notice as the error.
     Q_INVOKABLE void clearExportError();
+    // The worker exports are written on, one at a time, for the program's life (tests hold it).
+    static SerialQueue& exportWork();
 
 signals:
     void servicesChanged();
@@ -315,7 +327,10 @@ private:
     QString widestAmount_;
     QString widestGst_;
     QString exportError_;
+    QString exportNotice_;
+    bool exporting_ = false;  // from the click until the outcome is back
     QString voidProblem_;
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

@@ -92,6 +92,7 @@ Item {
                         Layout.alignment: Qt.AlignHCenter
                         picture: sheetModel.picture
                         initial: sheetModel.initial
+                        reading: sheetModel.readingPhoto
                         onClicked: sheetModel.choosePhoto()
                     }
                     Text {

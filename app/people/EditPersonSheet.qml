@@ -105,6 +105,7 @@ Item {
                         Layout.alignment: Qt.AlignHCenter
                         picture: host.model.picture
                         initial: host.model.initial
+                        reading: host.model.readingPhoto
                         onClicked: host.model.choosePhoto()
                     }
                     Text {

@@ -124,6 +124,7 @@ Item {
                     badge: 20
                     picture: detailModel.picture
                     initial: detailModel.initial
+                    reading: detailModel.readingPhoto
                     onClicked: detailModel.choosePhoto()
                 }
                 ColumnLayout {

@@ -223,14 +223,16 @@ void PersonDetailModel::choosePhoto() {
 }
 
 void PersonDetailModel::usePhoto(const QUrl& file) {
-    auto kept = PersonPhoto::read(file);
-    if (!kept) {
-        setError(kept.error());
-        return;
-    }
-    const QString refused = changeStored([&](Person& p) { p.avatarData = std::move(*kept); });
-    setError(refused);
-    if (refused.isEmpty() && services_) HapticsService(services_->settings()).tap(HapticType::light);
+    const bool started = photo_.read(file, [this, pickedFor = personId_](PhotoReading::Kept kept) {
+        emit errorChanged();
+        // The panel shows someone else now: the photo was not picked for them.
+        if (pickedFor != personId_) return;
+        if (!kept) return setError(kept.error());
+        const QString refused = changeStored([&](Person& p) { p.avatarData = std::move(*kept); });
+        setError(refused);
+        if (refused.isEmpty() && services_) HapticsService(services_->settings()).tap(HapticType::light);
+    });
+    if (started) emit errorChanged();
 }
 
 }  // namespace vorstel

@@ -19,6 +19,7 @@
 #include "model/Person.h"
 #endif
 #include "people/EditPersonSheetModel.h"
+#include "people/PhotoReading.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
 
@@ -68,6 +69,8 @@ class PersonDetailModel : public QObject {
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(vorstel::EditPersonSheetModel* editor READ editor CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // True while a picked photo is being read.
+    Q_PROPERTY(bool readingPhoto READ readingPhoto NOTIFY errorChanged)
 
 public:
     static constexpr const char* kGone = "This contact no longer exists.";
@@ -125,7 +128,10 @@ public:
     Q_INVOKABLE void endEdit();
 
     Q_INVOKABLE void choosePhoto();
+    // Reads the photo off the window's thread and stores it on the contact it was picked for;
+    // nothing while another is being read.
     Q_INVOKABLE void usePhoto(const QUrl& file);
+    bool readingPhoto() const { return photo_.busy(); }
 
     QString error() const { return error_; }
 
@@ -158,6 +164,7 @@ private:
     bool editing_ = false;
     EditPersonSheetModel editor_;
     QString error_;
+    PhotoReading photo_{*this};
 };
 
 }  // namespace vorstel

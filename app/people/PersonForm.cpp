@@ -19,15 +19,18 @@ void PersonForm::choosePhoto() {
 }
 
 void PersonForm::usePhoto(const QUrl& file) {
-    auto kept = PersonPhoto::read(file);
-    if (!kept) {
-        setError(kept.error());
-        return;
-    }
-    avatar_ = std::move(*kept);
-    error_.clear();
-    if (services_) HapticsService(services_->settings()).tap(HapticType::light);
-    emit formChanged();
+    const bool started = photo_.read(file, [this](PhotoReading::Kept kept) {
+        if (!kept) {
+            error_ = kept.error();
+            emit formChanged();
+            return;
+        }
+        avatar_ = std::move(*kept);
+        error_.clear();
+        if (services_) HapticsService(services_->settings()).tap(HapticType::light);
+        emit formChanged();
+    });
+    if (started) emit formChanged();
 }
 
 std::optional<std::string> PersonForm::present(const QString& text) { return PersonFace::presentText(text); }

@@ -1,10 +1,12 @@
 #pragma once
 // PersonForm: what the add-person and edit-person sheets share: the name, business name, e-mail
 // and phone as typed, the avatar's letter, and a photo picked through PictureImport (kept small as
-// JPEG, or refused with "That file isn't a picture Vorstel can use.", the previous photo staying).
+// JPEG, or refused with "That file isn't a picture Vorstel can use.", the previous photo staying),
+// read off the window's thread (PhotoReading).
 //
 // Thread-safety: GUI thread only.
 
+#include "people/PhotoReading.h"
 #include "shell/ScreenServices.h"
 
 #include <QObject>
@@ -31,6 +33,8 @@ class PersonForm : public QObject {
     Q_PROPERTY(QString initial READ initial NOTIFY formChanged)
     Q_PROPERTY(QString picture READ picture NOTIFY formChanged)
     Q_PROPERTY(QString error READ error NOTIFY formChanged)
+    // True while a picked photo is being read.
+    Q_PROPERTY(bool readingPhoto READ readingPhoto NOTIFY formChanged)
 
 public:
     using QObject::QObject;
@@ -52,8 +56,9 @@ public:
 
     // Asks the window's file chooser for a photo.
     Q_INVOKABLE void choosePhoto();
-    // Takes the photo in this file.
+    // Takes the photo in this file once it is read; nothing while another is being read.
     Q_INVOKABLE void usePhoto(const QUrl& file);
+    bool readingPhoto() const { return photo_.busy(); }
 
 signals:
     void formChanged();
@@ -74,6 +79,7 @@ protected:
     QString phone_;
     std::optional<std::vector<std::uint8_t>> avatar_;
     QString error_;
+    PhotoReading photo_{*this};
 };
 
 }  // namespace vorstel

@@ -349,7 +349,9 @@ Rectangle {
                 }
                 SecondaryButton {
                     objectName: "exportBasButton"
-                    text: "Export summary (CSV)"
+                    // While the summary is being written: one at a time, the window free meanwhile.
+                    text: rules.exporting ? "Exporting…" : "Export summary (CSV)"
+                    enabled: !rules.exporting
                     onClicked: rules.exportBas()
                 }
             }

@@ -6,6 +6,7 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPageModel.h"
 #include "reports/ReportRange.h"
 
 #include "engines/TaxEngine.h"
@@ -27,9 +28,9 @@ QString sentenceStart(std::string text) {
 
 }  // namespace
 
-GstPageModel::GstPageModel(QObject* parent) : QObject(parent) {}
+GstPageModel::GstPageModel(QObject* parent) : QObject(parent), work_(*this, ReportPageModel::exportWork()) {}
 
-GstPageModel::GstPageModel(ScreenServices& services, QObject* parent) : QObject(parent) { setServices(&services); }
+GstPageModel::GstPageModel(ScreenServices& services, QObject* parent) : GstPageModel(parent) { setServices(&services); }
 
 void GstPageModel::setServices(ScreenServices* services) {
     if (services == services_) return;
@@ -342,7 +343,7 @@ QString GstPageModel::basFileName() const {
 }
 
 void GstPageModel::exportBas() {
-    if (!services_) return;
+    if (!services_ || exporting_) return;
     services_->files().chooseSaveFile(
         this,
         {FileKind::exports,
@@ -353,8 +354,15 @@ void GstPageModel::exportBas() {
 }
 
 void GstPageModel::writeBas(const QUrl& file) {
-    error_ = ReportOutput::write(file, basCsv());
+    exporting_ = true;
+    error_.clear();
     emit changed();
+    work_.run([file, csv = basCsv()] { return ReportOutput::write(file, csv); },
+              [this](const QString& error) {
+                  exporting_ = false;
+                  error_ = error;
+                  emit changed();
+              });
 }
 
 void GstPageModel::dismissError() {

@@ -18,6 +18,7 @@
 #endif
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
+#include "shell/ScreenWork.h"
 #include "shell/ShellModel.h"
 
 #include <QObject>
@@ -122,6 +123,8 @@ class GstPageModel : public QObject {
     // Per row: label, value.
     Q_PROPERTY(vorstel::RowListModel* settingRows READ settingRows CONSTANT)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    // True while the summary is being written, off the window's thread.
+    Q_PROPERTY(bool exporting READ exporting NOTIFY changed)
 public:
     explicit GstPageModel(QObject* parent = nullptr);
     explicit GstPageModel(ScreenServices& services, QObject* parent = nullptr);
@@ -190,9 +193,12 @@ public:
     std::string basCsv() const;
     // "BAS Oct–Dec 2025.csv", "VAT return Oct–Dec 2025.csv".
     QString basFileName() const;
-    // Asks where to save the BAS summary.
+    // Asks where to save the BAS summary; nothing while one is being written.
     Q_INVOKABLE void exportBas();
+    // Writes the summary as it stands now to `file` on the report export worker; `exporting`
+    // until the outcome is back in `error`.
     void writeBas(const QUrl& file);
+    bool exporting() const { return exporting_; }
     QString error() const { return error_; }
     Q_INVOKABLE void dismissError();
 
@@ -214,10 +220,12 @@ private:
     double owed_ = 0;
     int shownLines_ = 0;
     QString error_;
+    bool exporting_ = false;
     RowListModel checkRows_{{"title", "badge", "state", "opens"}};
     RowListModel basRows_{{"label", "meaning", "value"}};
     RowListModel lineRows_{{"lineId", "day", "title", "source", "type", "amount", "gst", "status", "attention"}};
     RowListModel settingRows_{{"label", "value"}};
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

@@ -78,35 +78,31 @@ bool ReportOutput::paint(QPrinter& printer, const ReportPdfLayout& layout) {
     return painter.end();
 }
 
-namespace {
-
-QString printed(QPrinter& printer, const ReportPdfLayout& layout) {
-    if (ReportOutput::paint(printer, layout)) return {};
+QString ReportOutput::print(QPrinter& printer, const ReportData& data, const ReportTexts& texts) {
+    const auto laid = layout(data, texts);
+    if (!laid) return QStringLiteral("Couldn't print: the report has more columns than a page holds.");
+    if (paint(printer, *laid)) return {};
     const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     return QStringLiteral("Couldn't print: the printer %1 did not take the pages.")
         .arg(where.isEmpty() ? QStringLiteral("chosen") : where);
 }
 
-}  // namespace
-
-void ReportOutput::print(const ReportPdfLayout& layout, const QString& documentName,
-                         std::function<void(QString)> done) {
+void ReportOutput::choosePrinter(const QString& documentName, Chosen chosen) {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(documentName);
     printer->setPageSize(QPageSize(QPageSize::A4));
     if (printDialog()) {
-        if (!printDialog()(*printer)) return done({});
-        return done(printed(*printer, layout));
+        if (!printDialog()(*printer)) return chosen(nullptr, {});
+        return chosen(std::move(printer), {});
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return done(QStringLiteral("Couldn't print: this window has no print dialog."));
+        return chosen(nullptr, QStringLiteral("Couldn't print: this window has no print dialog."));
     // Shown and left: its answer comes through the event loop, never inside the caller's handler.
     auto* dialog = new QPrintDialog(printer.get());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Print %1").arg(documentName));
-    QObject::connect(dialog, &QDialog::finished, dialog, [printer, layout, done = std::move(done)](int result) {
-        if (result != QDialog::Accepted) return done({});
-        done(printed(*printer, layout));
+    QObject::connect(dialog, &QDialog::finished, dialog, [printer, chosen = std::move(chosen)](int result) {
+        chosen(result == QDialog::Accepted ? printer : nullptr, {});
     });
     dialog->open();
 }

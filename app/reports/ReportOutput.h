@@ -8,7 +8,8 @@
 // the path. Printing paints the same layout on the printer the print dialog gives, each page
 // scaled to fit the paper.
 //
-// Thread-safety: GUI thread only (the print dialog and the fonts).
+// Thread-safety: choosePrinter on the GUI thread (the print dialog); the others on any thread, one
+// at a time per printer (they need a QGuiApplication for the fonts).
 
 #ifndef Q_MOC_RUN
 #include "kit/Calendar.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,13 +54,18 @@ public:
     // dialog back).
     using PrintDialog = std::function<bool(QPrinter& printer)>;
     static void setPrintDialog(PrintDialog dialog);
-    // Prints the layout once the print dialog is answered; `done` gets nothing when it printed or
-    // the person cancelled, else the reason. The desktop's dialog is shown without waiting: `done`
-    // runs later, from the event loop.
-    static void print(const ReportPdfLayout& layout, const QString& documentName, std::function<void(QString)> done);
+    // Asks the print dialog for a printer for `documentName` (A4); `chosen` gets it once the person
+    // chose to print, or null when they cancelled or there is no dialog (`refusal` then says why,
+    // empty after a cancel). The desktop's dialog is shown without waiting: `chosen` runs later,
+    // from the event loop.
+    using Chosen = std::function<void(std::shared_ptr<QPrinter> printer, QString refusal)>;
+    static void choosePrinter(const QString& documentName, Chosen chosen);
     // Paints every page on a started printer, each scaled to fit its paper; false when a page
     // cannot be started.
     static bool paint(QPrinter& printer, const ReportPdfLayout& layout);
+    // Lays the report out and paints it on the chosen printer: empty once the printer took the
+    // pages, else "Couldn't print: " and the reason.
+    static QString print(QPrinter& printer, const ReportData& data, const ReportTexts& texts);
 };
 
 }  // namespace vorstel

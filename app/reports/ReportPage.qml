@@ -103,7 +103,9 @@ Rectangle {
                 }
                 SecondaryButton {
                     objectName: "printReportButton"
-                    text: "Print"
+                    // While the pages go to the printer, off the window's thread: one at a time.
+                    text: page.rules.printing ? "Printing…" : "Print"
+                    enabled: !page.rules.printing
                     onClicked: page.rules.print()
                 }
             }

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -422,13 +423,22 @@ void ReportPageModel::writeExport(const QUrl& file, bool pdf) {
 }
 
 void ReportPageModel::print() {
-    const auto layout = ReportOutput::layout(data_, texts());
-    if (!layout) {
-        setError(QStringLiteral("Couldn't print: the report has more columns than a page holds."));
-        return;
-    }
-    ReportOutput::print(*layout, title(), [self = QPointer(this)](const QString& error) {
-        if (self) self->setError(error);
+    if (asking_ || printing_) return;
+    asking_ = true;
+    ReportOutput::choosePrinter(title(), [self = QPointer(this)](std::shared_ptr<QPrinter> printer, QString refusal) {
+        if (!self) return;
+        self->asking_ = false;
+        if (!printer) return self->setError(refusal);
+        // Many pages are laid out and painted, and the printer takes them: all on the worker.
+        self->printing_ = true;
+        emit self->errorChanged();
+        self->work_.run(
+            [printer, data = self->data_, texts = self->texts()] { return ReportOutput::print(*printer, data, texts); },
+            [self](const QString& error) {
+                self->printing_ = false;
+                self->error_ = error;
+                emit self->errorChanged();
+            });
     });
 }
 

@@ -99,6 +99,9 @@ class ReportPageModel : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     // True while an export is being laid out and written, off the window's thread.
     Q_PROPERTY(bool exporting READ exporting NOTIFY errorChanged)
+    // True from the print dialog's answer until the printer has taken the pages, off the window's
+    // thread.
+    Q_PROPERTY(bool printing READ printing NOTIFY errorChanged)
 public:
     static constexpr int kSaveSheetWidth = 400;
 
@@ -178,7 +181,11 @@ public:
     bool exporting() const { return exporting_ > 0; }
     // The worker exports are written on, one at a time, for the program's life (tests hold it).
     static SerialQueue& exportWork();
+    // Asks the print dialog for a printer, then lays the report out and paints it there on the
+    // export worker, from the figures as they stood at the answer; `printing` meanwhile, and a
+    // second print asked for meanwhile does nothing. A failure is said in `error`.
     Q_INVOKABLE void print();
+    bool printing() const { return printing_; }
     QString error() const { return error_; }
     Q_INVOKABLE void dismissError();
 
@@ -222,7 +229,9 @@ private:
     bool showSave_ = false;
     QString saveName_;
     QString error_;
-    int exporting_ = 0;  // exports handed to the worker whose outcome has not come back
+    int exporting_ = 0;    // exports handed to the worker whose outcome has not come back
+    bool asking_ = false;  // the print dialog is open
+    bool printing_ = false;
     ScreenWork work_;
 };
 

@@ -239,8 +239,7 @@ void BackupPanelModel::setFolder(const QString& folder) {
     if (!services() || folder.isEmpty()) return;
     setText(BackupArchive::extraFolderKey, folder);
     DesktopSession* session = this->session();
-    if (BackupArchive* archive = session ? session->archive() : nullptr)
-        if (const auto newest = archive->newest()) archive->copyToChosenFolder(newest->path);
+    if (BackupArchive* archive = session ? session->archive() : nullptr) archive->copyNewestToChosenFolder();
     report(QStringLiteral("Folder set"),
            QStringLiteral("New daily backups are also copied to ") + QDir(folder).dirName() + QStringLiteral("."));
 }

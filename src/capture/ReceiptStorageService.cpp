@@ -6,11 +6,19 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <system_error>
 
 namespace vorstel {
 
 namespace {
+
+// The index of given names is read, changed and written whole: one change at a time, whichever
+// thread copies a file in or deletes one.
+std::mutex& indexMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 constexpr std::string_view kReceiptStorageServiceArea = "ReceiptStorageService";
 constexpr std::array<std::string_view, 4> kAcceptedExtensions{"pdf", "jpg", "jpeg", "png"};
@@ -82,6 +90,7 @@ std::optional<std::string> ReceiptStorageService::saveReceiptFile(const std::fil
     std::replace_if(
         given.begin(), given.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     if (!text::isBlank(given)) {
+        const std::lock_guard lock(indexMutex());
         std::string index = readFile(*folder / kGivenNamesFile).valueOr(std::string());
         if (!index.empty() && index.back() != '\n') index.push_back('\n');
         index += name + "\t" + given + "\n";
@@ -138,6 +147,7 @@ bool ReceiptStorageService::deleteReceipt(std::string_view filename) const {
 }
 
 void ReceiptStorageService::forgetGivenName(const std::string& stored) const {
+    const std::lock_guard lock(indexMutex());
     const std::filesystem::path indexFile = folder_ / kGivenNamesFile;
     const auto index = readFile(indexFile);
     if (!index) return;

@@ -17,7 +17,9 @@
 // The folder is made (with its parents) by the first operation that needs it; a failure to make
 // it makes that operation fail in its own step. Operations are synchronous and never throw.
 //
-// Thread-safety: main thread only, like the store that holds it.
+// Thread-safety: main thread only, like the store that holds it; a copy of it may store, read and
+// delete files on a worker (the screens copy attached files in there), the index of given names
+// being changed by one thread at a time.
 
 #include "kit/Uuid.h"
 #include "store/StoreServices.h"

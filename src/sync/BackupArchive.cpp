@@ -1,6 +1,7 @@
 #include "sync/BackupArchive.h"
 
 #include "kit/Log.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -83,7 +84,7 @@ std::optional<std::filesystem::path> BackupArchive::write(const AccountingStore&
 }
 
 std::optional<std::filesystem::path> BackupArchive::finishWrite(CloudSyncService::ExportOutcome outcome,
-                                                                std::string_view reason) {
+                                                                std::string_view reason, bool tidied) {
     lastWriteLeftOut_.clear();
     if (!outcome.file) {
         log::error(kBackupArchiveArea, "{}: write failed", reason);
@@ -93,9 +94,21 @@ std::optional<std::filesystem::path> BackupArchive::finishWrite(CloudSyncService
     lastWriteFailure_.reset();
     lastWriteLeftOut_ = outcome.leftOutReceipts;
     log::info(kBackupArchiveArea, "{}: wrote {}", reason, outcome.file->filename().string());
-    prune(services_.directory);
-    copyToChosenFolder(*outcome.file);
+    if (!tidied) tidyAfter(*outcome.file, tidying());
     return outcome.file;
+}
+
+void BackupArchive::writeOnWorker(CloudSyncService::PreparedExport prepared,
+                                  std::function<void(CloudSyncService::ExportOutcome)> done) {
+    auto job = std::make_shared<CloudSyncService::PreparedExport>(std::move(prepared));
+    worker_.async([this, job, tidy = tidying(), done = std::move(done), alive = std::weak_ptr<bool>(alive_)]() mutable {
+        auto outcome =
+            std::make_shared<CloudSyncService::ExportOutcome>(CloudSyncService::writePreparedExport(std::move(*job)));
+        if (outcome->file) tidyAfter(*outcome->file, tidy);
+        services_.mainQueue.post([outcome, done = std::move(done), alive] {
+            if (alive.lock()) done(std::move(*outcome));
+        });
+    });
 }
 
 bool BackupArchive::justCopied(const AccountingStore& store) {
@@ -119,19 +132,13 @@ void BackupArchive::safetySnapshotThen(const AccountingStore& store, std::string
         return done(false);
     }
     auto book = std::make_shared<AccountingStore::SharedBook>(prepared->book);
-    auto job = std::make_shared<CloudSyncService::PreparedExport>(std::move(*prepared));
-    worker_.async([this, job, book, done = std::move(done), reason = std::string(reason),
-                   alive = std::weak_ptr<bool>(alive_)]() mutable {
-        auto outcome =
-            std::make_shared<CloudSyncService::ExportOutcome>(CloudSyncService::writePreparedExport(std::move(*job)));
-        services_.mainQueue.post([this, outcome, book, done = std::move(done), reason, alive] {
-            if (!alive.lock()) return done(false);
-            const bool written = finishWrite(std::move(*outcome), reason).has_value();
-            // Held only while `done` runs: the lists stay shared no longer than the step needs.
-            if (written) copiedBook_ = std::move(*book);
-            done(written);
-            copiedBook_.reset();
-        });
+    writeOnWorker(std::move(*prepared), [this, book, done = std::move(done),
+                                         reason = std::string(reason)](CloudSyncService::ExportOutcome outcome) {
+        const bool written = finishWrite(std::move(outcome), reason, true).has_value();
+        // Held only while `done` runs: the lists stay shared no longer than the step needs.
+        if (written) copiedBook_ = std::move(*book);
+        done(written);
+        copiedBook_.reset();
     });
 }
 
@@ -184,30 +191,26 @@ void BackupArchive::writeDailyIfDue(AccountingStore& store) {
     // The store's last check (start-up runs one): running it again here would read the whole
     // journal on the main thread at the first frame.
     if (store.isReadOnlyForIntegrity()) return setPaused(std::string(pausedForIntegrity));
-    if (!services_.files.hasDeviceKey()) return setPaused(std::string(pausedForKeyring));
-    setPaused(std::nullopt);
     if (dailyUnderWay_) return;
+    // Whether the keyring gives a key is found on the worker, which asks it for the key: the
+    // keyring may take long to answer, or wait for the person to unlock it.
     auto prepared = services_.files.prepareExport(store, archiveOptions(services_.directory));
     if (!prepared) {
         log::error(kBackupArchiveArea, "daily: write failed");
         return setDailyProblem(writeFailedSentence(prepared.error()));
     }
     dailyUnderWay_ = true;
-    auto job = std::make_shared<CloudSyncService::PreparedExport>(std::move(*prepared));
-    worker_.async([this, job, alive = std::weak_ptr<bool>(alive_), now] {
-        auto outcome =
-            std::make_shared<CloudSyncService::ExportOutcome>(CloudSyncService::writePreparedExport(std::move(*job)));
-        services_.mainQueue.post([this, outcome, alive, now] {
-            if (!alive.lock()) return;
-            dailyUnderWay_ = false;
-            std::optional<std::string> problem;
-            if (outcome->failure) problem = writeFailedSentence(*outcome->failure);
-            else if (!outcome->leftOutReceipts.empty()) problem = receiptsLeftOutSentence(outcome->leftOutReceipts);
-            // Only a written file counts: a failed attempt leaves the date, so the next check tries again.
-            if (finishWrite(std::move(*outcome), "daily"))
-                services_.settings.setDouble(lastDailyKey, now.secondsSinceReference);
-            setDailyProblem(std::move(problem));
-        });
+    writeOnWorker(std::move(*prepared), [this, now](CloudSyncService::ExportOutcome outcome) {
+        dailyUnderWay_ = false;
+        if (outcome.keyUnavailable) return setPaused(std::string(pausedForKeyring));
+        setPaused(std::nullopt);
+        std::optional<std::string> problem;
+        if (outcome.failure) problem = writeFailedSentence(*outcome.failure);
+        else if (!outcome.leftOutReceipts.empty()) problem = receiptsLeftOutSentence(outcome.leftOutReceipts);
+        // Only a written file counts: a failed attempt leaves the date, so the next check tries again.
+        if (finishWrite(std::move(outcome), "daily", true))
+            services_.settings.setDouble(lastDailyKey, now.secondsSinceReference);
+        setDailyProblem(std::move(problem));
     });
 }
 
@@ -224,7 +227,7 @@ void BackupArchive::scheduleBackground(AccountingStore& store) {
     scheduled_ = services_.mainQueue.postAfter(backgroundInterval, [fire] { (*fire)(); });
 }
 
-std::vector<BackupArchive::DatedFile> BackupArchive::archiveFiles(const std::filesystem::path& folder) const {
+std::vector<BackupArchive::DatedFile> BackupArchive::archiveFiles(const std::filesystem::path& folder) {
     std::vector<DatedFile> files;
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
@@ -285,14 +288,20 @@ std::set<std::filesystem::path> BackupArchive::retained(std::vector<DatedFile> f
     return kept;
 }
 
-void BackupArchive::prune(const std::filesystem::path& folder) const {
+BackupArchive::Tidying BackupArchive::tidying() const {
+    Tidying tidy{services_.directory, std::nullopt, services_.settings.textValue(keepKey).value_or("standard"),
+                 services_.clock.now(), services_.calendar};
+    if (auto chosen = services_.settings.textValue(extraFolderKey); chosen && !chosen->empty())
+        tidy.chosenFolder = *chosen;
+    return tidy;
+}
+
+void BackupArchive::pruneFolder(const std::filesystem::path& folder, const Tidying& tidying) {
     std::map<std::string, std::vector<DatedFile>> perBusiness;
     for (auto& file : archiveFiles(folder))
         perBusiness[*archiveBusiness(file.path.filename().string())].push_back(std::move(file));
-    const std::string keep = services_.settings.textValue(keepKey).value_or("standard");
-    const Date now = services_.clock.now();
     for (const auto& [business, files] : perBusiness) {
-        const auto kept = retained(files, now, services_.calendar, keep);
+        const auto kept = retained(files, tidying.now, tidying.calendar, tidying.keep);
         for (const auto& file : files) {
             if (kept.contains(file.path)) continue;
             std::error_code ignored;
@@ -301,17 +310,46 @@ void BackupArchive::prune(const std::filesystem::path& folder) const {
     }
 }
 
-void BackupArchive::copyToChosenFolder(const std::filesystem::path& file) {
-    auto chosen = services_.settings.textValue(extraFolderKey);
-    if (!chosen || chosen->empty()) return;
-    const std::filesystem::path folder(*chosen);
+void BackupArchive::prune(const std::filesystem::path& folder) const { pruneFolder(folder, tidying()); }
+
+bool BackupArchive::copyInto(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    const std::filesystem::path target = folder / file.filename();
+    // Staged under a name no listing takes for an archive file.
+    const std::filesystem::path staged = folder / ("." + file.filename().string() + ".partial");
+    const auto failed = [&staged](const std::string& why) {
+        std::error_code ignored;
+        std::filesystem::remove(staged, ignored);
+        log::error(kBackupArchiveArea, "chosen folder copy failed: {}", why);
+        return false;
+    };
     std::error_code error;
-    std::filesystem::copy_file(file, folder / file.filename(), std::filesystem::copy_options::none, error);
-    if (error) {
-        log::error(kBackupArchiveArea, "chosen folder copy failed: {}", error.message());
-        return;
-    }
-    prune(folder);
+    if (std::filesystem::exists(target, error) || error)
+        return failed(error ? error.message() : target.filename().string() + " is there already");
+    std::filesystem::copy_file(file, staged, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return failed(error.message());
+    if (auto moved = moveFileIntoPlace(staged, target); !moved) return failed(moved.error().message);
+    return true;
+}
+
+void BackupArchive::copyToChosenFolder(const std::filesystem::path& file) {
+    const Tidying tidy = tidying();
+    if (tidy.chosenFolder && copyInto(file, *tidy.chosenFolder)) pruneFolder(*tidy.chosenFolder, tidy);
+}
+
+void BackupArchive::copyNewestToChosenFolder() {
+    Tidying tidy = tidying();
+    if (!tidy.chosenFolder) return;
+    worker_.async([tidy = std::move(tidy)] {
+        auto files = archiveFiles(tidy.directory);
+        const auto newest = std::max_element(files.begin(), files.end(),
+                                             [](const DatedFile& a, const DatedFile& b) { return a.date < b.date; });
+        if (newest != files.end() && copyInto(newest->path, *tidy.chosenFolder)) pruneFolder(*tidy.chosenFolder, tidy);
+    });
+}
+
+void BackupArchive::tidyAfter(const std::filesystem::path& file, const Tidying& tidying) {
+    pruneFolder(tidying.directory, tidying);
+    if (tidying.chosenFolder && copyInto(file, *tidying.chosenFolder)) pruneFolder(*tidying.chosenFolder, tidying);
 }
 
 }  // namespace vorstel

@@ -22,10 +22,12 @@
 // Daily backups are paused, with a sentence the shell shows, while the ledger fails its
 // integrity check or no device key can be had.
 //
-// The main thread only shares the books as they stand (no copy) and takes the settings and keys;
-// reading the receipt files, encoding, sealing and writing run on the worker
-// "com.vorstel.backup-archive", and the outcome (the stored date, the prune, the chosen-folder
-// copy) comes back on the main queue. A step that a safety copy guards asks for it with
+// The main thread only shares the books as they stand (no copy) and takes the settings; taking the
+// keys from the keyring, reading the receipt files, encoding, sealing and writing, then the prune
+// and the chosen-folder copy run on the worker "com.vorstel.backup-archive", and the outcome (the
+// stored date, the pause without a keyring, the problem) comes back on the main queue. The copy
+// in the chosen folder is written beside its name and renamed into place, so a copy cut short
+// leaves no half file there. A step that a safety copy guards asks for it with
 // safetySnapshotThen and goes on in its completion (the window stays free meanwhile); the store's
 // own call, made as the guarded step goes on, finds the very same books just copied and answers at
 // once without a second file.
@@ -152,6 +154,23 @@ public:
 
     // Copies the file into the chosen folder (never over a file there), then prunes that folder.
     void copyToChosenFolder(const std::filesystem::path& file);
+    // The same for the newest archive file, on the worker (a folder just chosen gets the latest
+    // backup without the window waiting for the copy).
+    void copyNewestToChosenFolder();
+
+    // What tidying after a new file needs, taken from the settings on the main thread so that the
+    // worker reads none.
+    struct Tidying {
+        std::filesystem::path directory;
+        std::optional<std::filesystem::path> chosenFolder;
+        std::string keep;
+        Date now;
+        Calendar calendar;
+    };
+    Tidying tidying() const;
+    // After a new file, on any thread: prunes the archive, copies the file into the chosen folder
+    // and prunes that.
+    static void tidyAfter(const std::filesystem::path& file, const Tidying& tidying);
 
     // The business id an archive file name carries; nothing for any other name.
     static std::optional<std::string> archiveBusiness(const std::string& fileName);
@@ -159,9 +178,19 @@ public:
 private:
     void setPaused(std::optional<std::string> reason);
     void setDailyProblem(std::optional<std::string> problem);
-    // Prunes and copies a new file; logs the failure when there is none.
-    std::optional<std::filesystem::path> finishWrite(CloudSyncService::ExportOutcome outcome, std::string_view reason);
-    std::vector<DatedFile> archiveFiles(const std::filesystem::path& folder) const;
+    // Prunes and copies a new file (unless the worker did already); logs the failure when there is
+    // none.
+    std::optional<std::filesystem::path> finishWrite(CloudSyncService::ExportOutcome outcome, std::string_view reason,
+                                                     bool tidied = false);
+    // Writes the prepared file on the worker and tidies after it there; `done` gets the outcome on
+    // the main queue while this archive is there.
+    void writeOnWorker(CloudSyncService::PreparedExport prepared,
+                       std::function<void(CloudSyncService::ExportOutcome)> done);
+    static std::vector<DatedFile> archiveFiles(const std::filesystem::path& folder);
+    static void pruneFolder(const std::filesystem::path& folder, const Tidying& tidying);
+    // A copy of `file` in `folder`, staged beside its name and renamed into place; false (logged)
+    // when a file of that name is there or the copy fails, which leaves nothing behind.
+    static bool copyInto(const std::filesystem::path& file, const std::filesystem::path& folder);
     // Whether a safetySnapshotThen's completion is running for these very books (and forgets them).
     bool justCopied(const AccountingStore& store);
 

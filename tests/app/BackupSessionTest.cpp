@@ -114,6 +114,9 @@ TEST_F(BackupSession, WithoutADeviceKeyDailyBackupsPauseAndSaySo) {
     session->auth().createLocalWorkspace(AppUsageMode::business);
     ASSERT_TRUE(TransactionOperations(session->store()).addTransaction(entry("Ink", 30)));
     session->backupIfDue();
+    // The keyring is asked on the archive's worker; the pause comes back through the event loop.
+    session->archive()->waitForWorker();
+    ASSERT_TRUE(eventsUntil([&] { return session->archive()->pausedReason().has_value(); }));
     EXPECT_EQ(session->archive()->pausedReason(), "Automatic backups are paused because no keyring is available.");
     EXPECT_TRUE(session->archive()->list().empty());
 }

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,14 @@ protected:
     }
     // Lets bindings, queued work and short animations finish.
     static void settle(int milliseconds = 300) { QTest::qWait(milliseconds); }
+    // Whether the window's event loop runs its timers now: a 10 ms timer fires ten times.
+    static bool timersRun() {
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(10);
+        return waitUntil([&ticks] { return ticks >= 10; });
+    }
 
     QQuickItem* item(const QString& name) const {
         return window ? findQuickItem(window->contentItem(), name) : nullptr;

@@ -271,7 +271,10 @@ TEST_F(FileChooserWindowTest, ADownloadedReceiptIsSavedWhereThePersonSays) {
     ASSERT_NE(dialog, nullptr);
     chooseFile(dialog, receipts, "receipt.png");
     ASSERT_TRUE(waitUntil([this] { return shown("downloadReceiptButton"); })) << logText();
+    // The receipt is copied in off the window's thread, which may be done before the dialog is.
+    ASSERT_TRUE(waitUntil([this] { return !item("fileChooserLoader")->property("active").toBool(); }));
 
+    settle();
     click("downloadReceiptButton");
     dialog = openedFileDialog("fileChooserLoader");
     ASSERT_NE(dialog, nullptr);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <thread>
 
 namespace vorstel::testing {
 namespace {
@@ -263,6 +265,86 @@ TEST_F(BackupArchiveTest, TheChosenFolderGetsACopyButNeverOverAFileOfThatName) {
     EXPECT_EQ(fileText(chosen / written.filename()), "already here");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("[BackupArchive] chosen folder copy failed: ")) << lines[0];
+}
+
+// A keyring that notes which threads asked it anything; a locked one answers nothing.
+class ThreadNotingSecretStore final : public SecretStore {
+public:
+    explicit ThreadNotingSecretStore(bool locked = false) : locked(locked) {}
+    Result<std::optional<std::vector<std::uint8_t>>, SecretStoreError> read(std::string_view service,
+                                                                            std::string_view account) override {
+        note();
+        if (locked) return makeFailure(refusal());
+        return inner.read(service, account);
+    }
+    Result<void, SecretStoreError> write(std::string_view service, std::string_view account,
+                                         std::span<const std::uint8_t> bytes) override {
+        note();
+        if (locked) return makeFailure(refusal());
+        return inner.write(service, account, bytes);
+    }
+    Result<void, SecretStoreError> remove(std::string_view service, std::string_view account) override {
+        note();
+        if (locked) return makeFailure(refusal());
+        return inner.remove(service, account);
+    }
+    std::vector<std::thread::id> askedFrom() {
+        std::lock_guard lock(mutex);
+        return threads;
+    }
+
+private:
+    void note() {
+        std::lock_guard lock(mutex);
+        threads.push_back(std::this_thread::get_id());
+    }
+    static SecretStoreError refusal() { return {kSecretStoreInteractionNotAllowed, "the keyring is locked"}; }
+    bool locked;
+    InMemorySecretStore inner;
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+};
+
+// The daily backup asks the keyring for its key, prunes and copies into the chosen folder on its
+// worker: the main thread only hands the books over, and once the worker is done the copy is
+// there before the main queue has run anything.
+TEST_F(BackupArchiveTest, TheDailyBackupAsksTheKeyringAndCopiesOnItsWorker) {
+    auto noting = std::make_shared<ThreadNotingSecretStore>();
+    keys = std::make_shared<LocalKeyStore>(noting);
+    auto store = booksWithOneEntry();
+    const auto chosen = root / "Chosen";
+    std::filesystem::create_directories(chosen);
+    settings.setText(BackupArchive::extraFolderKey, chosen.string());
+
+    archive().writeDailyIfDue(*store);
+    archive().waitForWorker();
+    const auto asked = noting->askedFrom();
+    ASSERT_FALSE(asked.empty());
+    for (const auto& thread : asked) EXPECT_NE(thread, std::this_thread::get_id()) << "the keyring was asked here";
+    ASSERT_EQ(archive().list().size(), 1u);
+    EXPECT_EQ(names(chosen), std::vector<std::string>{archive().list().front().path.filename().string()})
+        << "copied on the worker";
+    EXPECT_FALSE(settings.contains(BackupArchive::lastDailyKey)) << "the outcome waits for the main queue";
+
+    mainQueue.runPending();
+    EXPECT_TRUE(settings.contains(BackupArchive::lastDailyKey));
+    EXPECT_EQ(archive().pausedReason(), std::nullopt);
+    EXPECT_EQ(archive().dailyProblem(), std::nullopt);
+}
+
+// Without a key from the keyring the daily backup is paused with its reason, once the worker has
+// asked, and nothing is written.
+TEST_F(BackupArchiveTest, WithoutAKeyTheDailyBackupIsPausedForTheKeyring) {
+    auto locked = std::make_shared<ThreadNotingSecretStore>(true);
+    keys = std::make_shared<LocalKeyStore>(locked);
+    auto store = booksWithOneEntry();
+    daily(*store);
+    for (const auto& thread : locked->askedFrom())
+        EXPECT_NE(thread, std::this_thread::get_id()) << "the keyring was asked here";
+    EXPECT_EQ(archive().pausedReason(), std::string(BackupArchive::pausedForKeyring));
+    EXPECT_EQ(archive().dailyProblem(), std::nullopt);
+    EXPECT_TRUE(archive().list().empty());
+    EXPECT_FALSE(settings.contains(BackupArchive::lastDailyKey));
 }
 
 TEST_F(BackupArchiveTest, SchedulingTwiceLeavesOneTimerThatRunsTheDailyCheck) {

@@ -154,9 +154,14 @@ TEST_F(AccountsWindowTest, ANewUserAddsAccountsTransfersRenamesArchivesAndExport
     ASSERT_TRUE(waitUntil([this] { return services().files().asking(); }));
     const QString csv = home.filePath("transactions.csv");
     services().files().answer(QUrl::fromLocalFile(csv));
+    // Written off the window's thread; the page then says where it went.
+    ASSERT_TRUE(waitUntil([this] { return anywhere("exportErrorAlert") != nullptr; })) << logText();
+    EXPECT_EQ(anywhere("alertMessage")->property("text").toString(), "Saved to " + csv);
     const auto written = readFile(csv.toStdString());
     ASSERT_TRUE(written.ok());
     EXPECT_NE(written.value().find("Officeworks paper,Stationery"), std::string::npos) << written.value();
+    clickAnywhere("exportErrorAlertPrimary");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("exportErrorAlert") == nullptr; }));
 
     settle();  // the file dialog goes on the next turn of the event loop
     // An archived bill restored from the archive.

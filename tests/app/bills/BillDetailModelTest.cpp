@@ -175,6 +175,7 @@ TEST_F(BillDetailModelTest, MovingToAnotherBillStartsTheDrawerAfresh) {
     auto model = drawer(owed);
     model->runMenuItem("Archive");
     model->attachFile(QUrl::fromLocalFile("/nowhere/notes.txt"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     model->togglePreview("a.pdf");
     model->setPaying(true);
     ASSERT_NE(model->error(), "");
@@ -219,6 +220,7 @@ TEST_F(BillDetailFilesTest, FilesAreStoredRefusedRemovedAndOpened) {
     BillDetailModel model(withFiles, shell.get(), idOf(bill));
 
     model.attachFile(picked("notes.txt", "hello"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attaching(); }));
     EXPECT_EQ(model.attachError(), "Couldn't attach that file. Only PDF, JPG or PNG can be attached.");
     EXPECT_TRUE(storedBill(bill.id)->attachmentNames.empty());
 
@@ -226,6 +228,7 @@ TEST_F(BillDetailFilesTest, FilesAreStoredRefusedRemovedAndOpened) {
     model.chooseFile();
     ASSERT_TRUE(withFiles.files().asking());
     withFiles.files().answer(picked("Scan.JPG", "jpeg bytes"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attaching(); }));
     processEvents();
     EXPECT_EQ(model.attachError(), "");
     ASSERT_EQ(storedBill(bill.id)->attachmentNames.size(), 1u);

@@ -333,13 +333,16 @@ TEST(BillFormFiles, AnAttachedFileIsLinkedBySavingAndDeletedByCancelling) {
 
         BillFormModel cancelled(services);
         cancelled.attachFile(QUrl::fromLocalFile(QString::fromStdString(text.string())));
+        ASSERT_TRUE(eventsUntil([&] { return !cancelled.attaching(); }));
         EXPECT_EQ(cancelled.attachNote(), "Only PDF, JPG or PNG files can be attached.");
         EXPECT_EQ(cancelled.attachTitle(), "Attach a PDF or image");
         cancelled.attachFile(pickedUrl);
+        ASSERT_TRUE(eventsUntil([&] { return !cancelled.attaching(); }));
         const std::string first = cancelled.attachment().toStdString();
         ASSERT_TRUE(QString::fromStdString(first).endsWith(".pdf"));
         EXPECT_EQ(cancelled.attachTitle(), "Replace attached file");
         cancelled.attachFile(pickedUrl);  // the replaced copy goes
+        ASSERT_TRUE(eventsUntil([&] { return !cancelled.attaching(); }));
         EXPECT_FALSE(std::filesystem::exists(receipts / first));
         const std::string second = cancelled.attachment().toStdString();
         ASSERT_TRUE(std::filesystem::exists(receipts / second));
@@ -356,6 +359,7 @@ TEST(BillFormFiles, AnAttachedFileIsLinkedBySavingAndDeletedByCancelling) {
         EXPECT_EQ(services.files().title(), "Attach a PDF or image");
         EXPECT_EQ(services.files().nameFilters(), form.fileFilters());
         services.files().answer(pickedUrl);
+        ASSERT_TRUE(eventsUntil([&] { return !form.attaching(); }));
         linked = form.attachment().toStdString();
         ASSERT_TRUE(std::filesystem::exists(receipts / linked)) << linked;
         ASSERT_TRUE(form.create(false)) << form.error().toStdString();

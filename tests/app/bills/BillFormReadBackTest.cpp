@@ -3,6 +3,7 @@
 // and readings made stale by a later file or by the form's end.
 #include "bills/BillFormModel.h"
 #include "bills/BillTexts.h"
+#include "support/HeldSaveQueue.h"
 
 #include "BillsAppFixture.h"
 #include "HeldReaders.h"
@@ -33,6 +34,7 @@ protected:
 TEST_F(BillFormReadBackTest, AFullReadingFillsAFreshFormAndSaysSo) {
     auto model = form();
     model->attachFile(picked("Bill.PDF"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     EXPECT_EQ(model->attachNote(), "Reading the file on this computer\u2026");
     ASSERT_EQ(reader.files.size(), 1u);
     // The stored copy is read, not the person's file.
@@ -59,6 +61,7 @@ TEST_F(BillFormReadBackTest, ARepeatOfAStoredBillAndFiguresThatDoNotAddUpAreSaid
     postedBill("CT-88123", "Coastal Traders", 2);
     auto model = form();
     model->attachFile(picked("Bill.PDF"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     BillSuggestion suggestion;
     suggestion.supplier = "Coastal Traders";
     suggestion.number = "CT-88123";
@@ -107,6 +110,7 @@ TEST_F(BillFormReadBackTest, WhatWasTypedIsKeptAndNotNamed) {
     for (const Case& c : cases) {
         auto model = form();
         model->attachFile(picked("bill.pdf"));
+        ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
         c.typed(*model);  // while the reading runs
         reader.suggestion = full();
         reader.finish("text");
@@ -121,6 +125,7 @@ TEST_F(BillFormReadBackTest, ALaterDueDateIsKeptAndEachEndingHasItsNote) {
     auto model = form();
     model->setDue(toDateTime(sydney(30, 0, 12, 2026)));
     model->attachFile(picked("bill.png", "png bytes"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     BillSuggestion dateOnly;
     dateOnly.date = sydney(5, 0, 3);
     reader.suggestion = dateOnly;
@@ -129,11 +134,13 @@ TEST_F(BillFormReadBackTest, ALaterDueDateIsKeptAndEachEndingHasItsNote) {
     EXPECT_EQ(model->due(), toDateTime(sydney(30, 0, 12, 2026)));
 
     model->attachFile(picked("bill.pdf"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     reader.finish(std::nullopt);
     EXPECT_EQ(model->attachNote(),
               "Attached. Vorstel couldn't read text from this file, so fill the bill in yourself.");
 
     model->attachFile(picked("bill.pdf"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     reader.suggestion = {};
     reader.finish("nothing useful");
     EXPECT_EQ(model->attachNote(), "Attached. Nothing could be read from it; fill the bill in yourself.");
@@ -141,6 +148,7 @@ TEST_F(BillFormReadBackTest, ALaterDueDateIsKeptAndEachEndingHasItsNote) {
     // A refused file keeps the one attached before.
     const QString attached = model->attachment();
     model->attachFile(picked("notes.txt", "hello"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     EXPECT_EQ(model->attachNote(), "Only PDF, JPG or PNG files can be attached.");
     EXPECT_EQ(model->attachment(), attached);
     EXPECT_TRUE(reader.pending.empty());
@@ -150,8 +158,10 @@ TEST_F(BillFormReadBackTest, ALaterDueDateIsKeptAndEachEndingHasItsNote) {
 TEST_F(BillFormReadBackTest, AStaleReadingChangesNothing) {
     auto model = form();
     model->attachFile(picked("first.pdf"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     const std::string first = model->attachment().toStdString();
     model->attachFile(picked("second.pdf"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     // Replacing deleted the earlier stored copy.
     EXPECT_FALSE(std::filesystem::exists(receiptsPath() / first));
     reader.suggestion = full();
@@ -164,6 +174,7 @@ TEST_F(BillFormReadBackTest, AStaleReadingChangesNothing) {
 
     auto cancelled = form();
     cancelled->attachFile(picked("third.pdf"));
+    ASSERT_TRUE(eventsUntil([&] { return !cancelled->attaching(); }));
     cancelled->cancel();
     reader.finish("late");
     EXPECT_EQ(cancelled->supplier(), "");
@@ -172,9 +183,29 @@ TEST_F(BillFormReadBackTest, AStaleReadingChangesNothing) {
     // A form gone before its reading ends.
     auto gone = form();
     gone->attachFile(picked("fourth.pdf"));
+    ASSERT_TRUE(eventsUntil([&] { return !gone->attaching(); }));
     gone.reset();
     reader.finish("after the form");
     EXPECT_EQ(reader.texts.size(), 1u);
+}
+
+// A form put away while its file is still being copied in keeps no copy and reads nothing.
+TEST_F(BillFormReadBackTest, AFormCancelledWhileItsFileIsCopiedInKeepsNoCopy) {
+    auto model = form();
+    {
+        HeldSaveQueue held(ReceiptAttaching::worker());
+        model->attachFile(picked("Bill.PDF"));
+        EXPECT_TRUE(model->attaching());
+        model->cancel();
+        held.letGo();
+    }
+    ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
+    EXPECT_TRUE(reader.files.empty()) << "nothing is read";
+    EXPECT_EQ(model->attachment(), "");
+    std::size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(receiptsPath()))
+        left += entry.path().extension() == ".pdf";
+    EXPECT_EQ(left, 0u);
 }
 
 }  // namespace

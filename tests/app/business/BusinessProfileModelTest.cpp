@@ -194,6 +194,7 @@ TEST_F(BusinessProfileModelTest, TheLogoIsKeptSmallAndARefusedFileKeepsTheOldOne
 
     BusinessProfileModel form(services);
     form.takeLogo(url(png));
+    ASSERT_TRUE(eventsUntil([&] { return !form.readingLogo(); }));
     EXPECT_EQ(form.logoProblem(), "");
     const auto kept = json::base64Decode(setting("vorstel_biz_logo_data_b64").value_or(""));
     ASSERT_TRUE(kept.has_value());
@@ -216,6 +217,7 @@ TEST_F(BusinessProfileModelTest, TheLogoIsKeptSmallAndARefusedFileKeepsTheOldOne
     };
     for (const auto& file : refused) {
         form.takeLogo(url(file));
+        ASSERT_TRUE(eventsUntil([&] { return !form.readingLogo(); }));
         EXPECT_EQ(form.logoProblem(), "That file isn't a picture Vorstel can use.") << file;
         EXPECT_EQ(setting("vorstel_biz_logo_data_b64"), before) << file;
     }

@@ -6,8 +6,12 @@
 // and first sizes, with screenshots.
 #include "app/compact/CompactWindowFixture.h"
 
+#include "kit/JsonCoding.h"
+#include "people/PhotoReading.h"
 #include "shell/RootModel.h"
+#include "support/HeldSaveQueue.h"
 
+#include <QImage>
 #include <QSignalSpy>
 
 #include <filesystem>
@@ -221,6 +225,40 @@ TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
     files.answer(QUrl::fromLocalFile(QString::fromStdString(target.string())));
     ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
     EXPECT_EQ(opened.front().front().toString(), QString::fromStdString(target.string()));
+}
+
+// A large logo is decoded and made small off the window's thread: while the picture worker is
+// held the window's timers run, the logo turns faint under a spinner and takes no second pick;
+// once let go the small JPEG is the logo.
+TEST_F(BusinessWindowTest, ALogoIsReadWhileTheWindowGoesOn) {
+    start();
+    startLocally();
+    openBusiness("profile", "businessProfilePage");
+    QImage wide(2400, 1600, QImage::Format_ARGB32);
+    wide.fill(QColor(20, 120, 200));
+    const QString png = home.filePath("logo.png");
+    ASSERT_TRUE(wide.save(png, "PNG"));
+
+    HeldSaveQueue held(PhotoReading::worker());
+    tap("profileLogo");
+    FileChooser& files = app->root().services()->files();
+    ASSERT_TRUE(waitUntil([&] { return files.asking(); }));
+    files.answer(QUrl::fromLocalFile(png));
+
+    EXPECT_TRUE(timersRun()) << "the window's thread is held";
+    ASSERT_TRUE(waitUntil([this] { return shown("photoReading"); }));
+    EXPECT_FALSE(anywhere("profileLogo")->isEnabled());
+    EXPECT_EQ(settings().textValue("vorstel_biz_logo_data_b64"), std::nullopt);
+    shot("logo-reading");
+
+    held.letGo();
+    ASSERT_TRUE(waitUntil([this] { return settings().textValue("vorstel_biz_logo_data_b64").has_value(); }))
+        << logText();
+    ASSERT_TRUE(waitUntil([this] { return anywhere("profileLogo")->isEnabled(); }));
+    EXPECT_FALSE(shown("photoReading"));
+    const auto kept = json::base64Decode(*settings().textValue("vorstel_biz_logo_data_b64"));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(QImage::fromData(kept->data(), int(kept->size()), "JPEG").width(), 512) << "made small";
 }
 
 TEST_F(BusinessWindowTest, TheInvoicePreviewsProfilePromptOpensTheProfileForm) {

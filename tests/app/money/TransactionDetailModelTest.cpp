@@ -8,6 +8,7 @@
 #include "shell/ShellModel.h"
 #include "shell/StoreBridge.h"
 #include "store/banking/BankLines.h"
+#include "support/HeldSaveQueue.h"
 #include "support/StoreTestAccess.h"
 
 #include <QQmlComponent>
@@ -379,12 +380,14 @@ TEST_F(TransactionDetailModelTest, VoidEntryClosesTheDrawerOrSaysWhyTheBooksRefu
 TEST_F(TransactionDetailModelTest, AFileOfAnotherKindShowsTheErrorUntilAPdfIsAttached) {
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     EXPECT_TRUE(model.attachDropped({picked("notes.txt", "hello")}));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     EXPECT_TRUE(model.receiptError());
     EXPECT_FALSE(stored(id)->documentAttachmentUrl.has_value());
     EXPECT_TRUE(storedFiles().empty());
 
     EXPECT_TRUE(model.attachDropped({picked("Scan.PDF"), picked("photo.png")}));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     EXPECT_FALSE(model.receiptError());
     ASSERT_TRUE(stored(id)->documentAttachmentUrl.has_value());
@@ -413,6 +416,7 @@ TEST_F(TransactionDetailModelTest, TheChosenReceiptGoesToTheEntryItWasAskedFor) 
     EXPECT_EQ(files.nameFilters(), model.receiptFileFilters());
     EXPECT_EQ(files.startFolder(), model.receiptStartFolder());
     files.answer(picked("receipt.png", "png bytes"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     ASSERT_TRUE(stored(first)->documentAttachmentUrl.has_value());
     EXPECT_TRUE(model.hasReceiptFile());
@@ -422,6 +426,7 @@ TEST_F(TransactionDetailModelTest, TheChosenReceiptGoesToTheEntryItWasAskedFor) 
     model.chooseReceipt();
     const Uuid second = show(other);
     files.answer(picked("other.png", "png bytes"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     EXPECT_FALSE(stored(second)->documentAttachmentUrl.has_value());
     EXPECT_EQ(storedFiles().size(), 1u);
@@ -440,21 +445,48 @@ TEST_F(TransactionDetailModelTest, AnEmptyDropIsRefusedAndAFailedReplacementKeep
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     EXPECT_FALSE(model.attachDropped({}));
     model.attachFile(picked("receipt.jpg", "jpeg bytes"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     const auto first = stored(id)->documentAttachmentUrl;
     ASSERT_TRUE(first.has_value());
     model.attachFile(picked("receipt.gif", "gif bytes"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     EXPECT_TRUE(model.receiptError());
     EXPECT_EQ(stored(id)->documentAttachmentUrl, first);
     EXPECT_TRUE(model.hasReceiptFile());
 
     model.attachFile(picked("second.png", "png bytes"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     EXPECT_FALSE(model.receiptError());
     ASSERT_TRUE(stored(id)->documentAttachmentUrl.has_value());
     EXPECT_NE(stored(id)->documentAttachmentUrl, first);
     EXPECT_EQ(model.downloadName(), "receipt.png");
+}
+
+// The picked file is copied in on the receipt worker: while it is held the drawer says so and takes
+// no second file; once let go the copy is the receipt of the entry it was picked for, also when the
+// drawer shows another entry by then.
+TEST_F(TransactionDetailModelTest, AReceiptIsCopiedOffTheWindowsThreadForTheEntryItWasPickedFor) {
+    const Uuid other = show(entry("Cafe", 5, TransactionType::expense, "Meals", sydney(11)));
+    const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
+    {
+        HeldSaveQueue held(ReceiptAttaching::worker());
+        model.attachFile(picked("receipt.pdf", "%PDF receipt"));
+        EXPECT_TRUE(model.attachingReceipt());
+        processEvents();
+        model.attachFile(picked("second.pdf", "%PDF second"));
+        EXPECT_TRUE(storedFiles().empty());
+        model.setTransactionId(QString::fromStdString(other.text()));
+        held.letGo();
+    }
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
+    processEvents();
+    ASSERT_TRUE(stored(id)->documentAttachmentUrl.has_value());
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{*stored(id)->documentAttachmentUrl}) << "one file taken";
+    EXPECT_FALSE(stored(other)->documentAttachmentUrl.has_value());
+    EXPECT_FALSE(model.receiptError());
 }
 
 TEST_F(TransactionDetailModelTest, AStoredNameWithoutItsFileOffersOnlyAttaching) {
@@ -478,6 +510,7 @@ TEST_F(TransactionDetailModelTest, PreviewOpensTheStoredFileThroughTheSharedOpen
     model.previewReceipt();  // no receipt: nothing opens
     EXPECT_TRUE(opener.opened.isEmpty());
     model.attachFile(picked("receipt.pdf", "%PDF receipt"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     model.previewReceipt();
     ASSERT_EQ(opener.opened.size(), 1);
@@ -489,6 +522,7 @@ TEST_F(TransactionDetailModelTest, PreviewOpensTheStoredFileThroughTheSharedOpen
 TEST_F(TransactionDetailModelTest, DownloadReplacesTheFileAtTheDestinationAndRemoveClearsTheName) {
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     model.attachFile(picked("receipt.pdf", "%PDF receipt"));
+    ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     ASSERT_TRUE(model.hasReceiptFile());
 
@@ -613,6 +647,7 @@ TEST_F(TransactionDetailQmlTest, ShowsTheMatchMenuAndTheReceiptActions) {
     ASSERT_NE(model, nullptr);
     model->setReceiptStore(&receipts);
     model->attachFile(picked("receipt.pdf"));
+    ASSERT_TRUE(eventsUntil([&] { return !model->attachingReceipt(); }));
     processEvents();
 
     EXPECT_TRUE(shown(*drawer, "matchButton"));

@@ -112,13 +112,16 @@ TEST_F(AddPersonSheetModelTest, APhotoIsKeptSmallAndWhatIsNoPictureIsRefused) {
     sheet.open("Customer");
     sheet.setDisplayName("Ana");
     sheet.usePhoto(file("notes.jpg", "not a picture at all"));
+    ASSERT_TRUE(eventsUntil([&] { return !sheet.readingPhoto(); }));
     EXPECT_EQ(sheet.error(), "That file isn't a picture Vorstel can use.");
     EXPECT_EQ(sheet.picture(), "");
     sheet.usePhoto(pictureFile());
+    ASSERT_TRUE(eventsUntil([&] { return !sheet.readingPhoto(); }));
     EXPECT_EQ(sheet.error(), "");
     EXPECT_TRUE(sheet.picture().startsWith("data:image/jpeg;base64,"));
     // A refused photo after a good one keeps the good one.
     sheet.usePhoto(file("empty.png", ""));
+    ASSERT_TRUE(eventsUntil([&] { return !sheet.readingPhoto(); }));
     EXPECT_TRUE(sheet.picture().startsWith("data:image/jpeg;base64,"));
     ASSERT_TRUE(sheet.add());
     const Person p = onlyPerson();

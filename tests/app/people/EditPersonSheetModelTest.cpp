@@ -115,6 +115,7 @@ TEST_F(EditPersonSheetModelTest, APhotoPickedAndCancelledChangesNothingStored) {
         return QString();
     });
     sheet.usePhoto(pictureFile());
+    ASSERT_TRUE(eventsUntil([&] { return !sheet.readingPhoto(); }));
     EXPECT_TRUE(sheet.picture().startsWith("data:image/jpeg"));
     // Cancel: the sheet closes without saving; the books keep the contact as it was.
     EXPECT_EQ(stored(p.id)->avatarData, std::nullopt);

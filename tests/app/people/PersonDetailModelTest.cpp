@@ -5,6 +5,7 @@
 #include "PeopleFixture.h"
 #include "store/contacts/ContactOperations.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/HeldSaveQueue.h"
 
 namespace vorstel::testing {
 namespace {
@@ -186,11 +187,13 @@ TEST_F(PersonDetailModelTest, ChangesTouchOnlyTheirOwnFieldsOfTheStoredContact) 
 
     // A photo.
     detail->usePhoto(pictureFile());
+    ASSERT_TRUE(eventsUntil([&] { return !detail->readingPhoto(); }));
     EXPECT_EQ(detail->error(), "");
     now = *stored(p.id);
     ASSERT_TRUE(now.avatarData.has_value());
     EXPECT_EQ(now.notes, "Prefers e-mail");
     detail->usePhoto(file("x.png", "nope"));
+    ASSERT_TRUE(eventsUntil([&] { return !detail->readingPhoto(); }));
     EXPECT_EQ(detail->error(), "That file isn't a picture Vorstel can use.");
     EXPECT_EQ(stored(p.id)->avatarData, now.avatarData);
 
@@ -226,12 +229,43 @@ TEST_F(PersonDetailModelTest, AnOwnerIsNotInvitedAndAGoneContactTakesNoChange) {
     EXPECT_FALSE(goneDetail->found());
     EXPECT_EQ(goneDetail->name(), "Gone Soon");  // the page still shows whom it was about
     goneDetail->usePhoto(pictureFile());
+    ASSERT_TRUE(eventsUntil([&] { return !goneDetail->readingPhoto(); }));
     EXPECT_EQ(goneDetail->error(), "This contact no longer exists.");
     goneDetail->beginEdit();
     goneDetail->editor()->setDisplayName("Back Again");
     EXPECT_FALSE(goneDetail->editor()->save());
     EXPECT_EQ(goneDetail->editor()->error(), "This contact no longer exists.");
     EXPECT_FALSE(stored(gone.id).has_value());
+}
+
+// The photo is read on the picture worker: while it is held the panel says so and takes no second
+// photo; a photo that comes back once the panel shows someone else is not stored on them.
+TEST_F(PersonDetailModelTest, APhotoReadOffTheWindowsThreadGoesOnlyToWhomItWasPickedFor) {
+    Person ana = added(person("Ana"));
+    Person ben = added(person("Ben"));
+    auto detail = detailOf(ana);
+    {
+        HeldSaveQueue held(PhotoReading::worker());
+        detail->usePhoto(pictureFile());
+        EXPECT_TRUE(detail->readingPhoto());
+        processEvents();
+        EXPECT_TRUE(detail->readingPhoto());
+        EXPECT_FALSE(stored(ana.id)->avatarData.has_value());
+        held.letGo();
+    }
+    ASSERT_TRUE(eventsUntil([&] { return !detail->readingPhoto(); }));
+    EXPECT_TRUE(stored(ana.id)->avatarData.has_value());
+
+    {
+        HeldSaveQueue held(PhotoReading::worker());
+        detail->usePhoto(pictureFile());
+        detail->setPersonId(QString::fromStdString(ben.id.text()));
+        held.letGo();
+    }
+    ASSERT_TRUE(eventsUntil([&] { return !detail->readingPhoto(); }));
+    processEvents();
+    EXPECT_FALSE(stored(ben.id)->avatarData.has_value());
+    EXPECT_EQ(detail->error(), "");
 }
 
 }  // namespace

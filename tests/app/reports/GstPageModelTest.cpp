@@ -3,6 +3,8 @@
 #include "app/reports/ReportsAppFixture.h"
 
 #include "reports/GstPageModel.h"
+#include "reports/ReportPageModel.h"
+#include "support/HeldSaveQueue.h"
 
 namespace vorstel::testing {
 namespace {
@@ -159,17 +161,40 @@ TEST_F(GstPageModelTest, TheBasFileIsWrittenWhereChosenOrItsFailureSaid) {
     EXPECT_EQ(services.files().suggestedName(), QString::fromUtf8("BAS Oct\u2013Dec 2025.csv"));
     const QUrl file = fileIn("bas.csv");
     services.files().answer(file);
+    ASSERT_TRUE(eventsUntil([&] { return !gst.exporting(); }));
     EXPECT_EQ(read(file), gst.basCsv());
     EXPECT_TRUE(gst.error().isEmpty());
 
     // Under a file, as if it were a folder: nothing is written, the reason names the path.
     std::ofstream(folder.path().toStdString() + "/plain") << "x";
     gst.writeBas(fileIn("plain/bas.csv"));
+    ASSERT_TRUE(eventsUntil([&] { return !gst.exporting(); }));
     EXPECT_TRUE(gst.error().startsWith("Couldn't save the file: ")) << gst.error().toStdString();
     EXPECT_TRUE(gst.error().contains(fileIn("plain").toLocalFile())) << gst.error().toStdString();
     EXPECT_EQ(read(fileIn("plain")), "x");
     gst.dismissError();
     EXPECT_TRUE(gst.error().isEmpty());
+}
+
+// The summary is written on the report export worker: while it is held the page says it is
+// exporting and a second export asks nothing; the file comes once it is let go.
+TEST_F(GstPageModelTest, TheBasFileIsWrittenOffTheWindowsThreadOnceAtATime) {
+    GstPageModel gst(services);
+    const QUrl file = fileIn("held.csv");
+    std::optional<HeldSaveQueue> held;
+    held.emplace(ReportPageModel::exportWork());
+    gst.exportBas();
+    services.files().answer(file);
+    EXPECT_TRUE(gst.exporting());
+    processEvents();
+    gst.exportBas();
+    EXPECT_FALSE(services.files().asking()) << "a second export while the first is under way";
+    EXPECT_FALSE(std::filesystem::exists(file.toLocalFile().toStdString()));
+
+    held->letGo();
+    ASSERT_TRUE(eventsUntil([&] { return !gst.exporting(); }));
+    EXPECT_TRUE(gst.error().isEmpty()) << gst.error().toStdString();
+    EXPECT_EQ(read(file), gst.basCsv());
 }
 
 }  // namespace

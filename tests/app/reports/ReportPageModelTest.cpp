@@ -14,6 +14,17 @@ namespace {
 
 class ReportPageModelTest : public ReportsAppFixture {
 protected:
+    ~ReportPageModelTest() override { ReportOutput::setPrintDialog(nullptr); }
+    // The print dialog answers with a PDF printer writing `file`, counting the times it is asked.
+    void printTo(const QUrl& file) {
+        ReportOutput::setPrintDialog([this, file](QPrinter& printer) {
+            ++asked;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file.toLocalFile());
+            return true;
+        });
+    }
+    int asked = 0;
     std::unique_ptr<ReportPageModel> page(ReportKind kind, const std::optional<SavedReport>& saved = std::nullopt) {
         return std::make_unique<ReportPageModel>(services, shell.get(), kind, saved);
     }
@@ -347,15 +358,10 @@ TEST_F(ReportPageModelTest, PrintingPaintsTheReportOnThePrinterTheDialogGives) {
     addTwoMonths();
     auto report = page(ReportKind::profitAndLoss);
     const QUrl printed = fileIn("printed.pdf");
-    int asked = 0;
-    ReportOutput::setPrintDialog([&](QPrinter& printer) {
-        ++asked;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed.toLocalFile());
-        return true;
-    });
+    printTo(printed);
     report->print();
     EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(eventsUntil([&] { return !report->printing(); }));
     EXPECT_TRUE(report->error().isEmpty()) << report->error().toStdString();
     const std::string text = pdfText(printed);
     EXPECT_NE(text.find("Revenue"), std::string::npos) << text;
@@ -364,6 +370,7 @@ TEST_F(ReportPageModelTest, PrintingPaintsTheReportOnThePrinterTheDialogGives) {
     // Cancelled: nothing printed, nothing said.
     ReportOutput::setPrintDialog([](QPrinter&) { return false; });
     report->print();
+    EXPECT_FALSE(report->printing());
     EXPECT_TRUE(report->error().isEmpty());
 
     // A printer that cannot start: its reason.
@@ -373,7 +380,30 @@ TEST_F(ReportPageModelTest, PrintingPaintsTheReportOnThePrinterTheDialogGives) {
         return true;
     });
     report->print();
+    ASSERT_TRUE(eventsUntil([&] { return !report->printing(); }));
     EXPECT_TRUE(report->error().startsWith("Couldn't print: ")) << report->error().toStdString();
+}
+
+// The pages are laid out and painted on the export worker: while it is held the page says it is
+// printing and a second print asks nothing; the pages and the outcome come once it is let go.
+TEST_F(ReportPageModelTest, PrintingPaintsOffTheWindowsThreadOnceAtATime) {
+    addTwoMonths();
+    auto report = page(ReportKind::profitAndLoss);
+    const QUrl printed = fileIn("held.pdf");
+    printTo(printed);
+    std::optional<HeldSaveQueue> held;
+    held.emplace(ReportPageModel::exportWork());
+    report->print();
+    EXPECT_TRUE(report->printing());
+    processEvents();
+    report->print();
+    EXPECT_EQ(asked, 1) << "a second print while the first is under way";
+    EXPECT_FALSE(std::filesystem::exists(printed.toLocalFile().toStdString()));
+
+    held->letGo();
+    ASSERT_TRUE(eventsUntil([&] { return !report->printing(); }));
+    EXPECT_TRUE(report->error().isEmpty()) << report->error().toStdString();
+    EXPECT_NE(pdfText(printed).find("Revenue"), std::string::npos);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 
 #include "figures/BookFigures.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPageModel.h"
 #include "shell/FileChooser.h"
 #include "shell/RootModel.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
+#include "support/HeldSaveQueue.h"
 
 #include <QPrinter>
 
@@ -75,6 +77,15 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return shown("reportsTitle"); }));
         settle();
     }
+    // A new user's books with sales and rent, and their profit and loss open.
+    void openProfitAndLoss() {
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(startLocally());
+        ASSERT_NO_FATAL_FAILURE(addBooks());
+        ASSERT_NO_FATAL_FAILURE(openReports());
+        click("reportKind_Profit & Loss");
+        ASSERT_TRUE(waitUntil([this] { return shown("reportTitle"); }));
+    }
     // Answers the open save request in the window's own dialog: the folder, then the name.
     void saveAs(const QString& name) {
         QObject* dialog = openedFileDialog("fileChooserLoader");
@@ -87,8 +98,11 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return !files().asking(); }));
         // An export is written off the window's thread; its button comes back once it is.
         ASSERT_TRUE(waitUntil([this] {
-            QQuickItem* button = anywhere("exportReportButton");
-            return !button || button->property("enabled").toBool();
+            for (const char* name : {"exportReportButton", "exportBasButton"}) {
+                QQuickItem* button = anywhere(QString::fromLatin1(name));
+                if (button && !button->property("enabled").toBool()) return false;
+            }
+            return true;
         }));
         settle();
     }
@@ -115,12 +129,7 @@ protected:
 // A custom period years back: the calendar's title opens a picker of months and years, so January
 // 2014 is a few clicks away instead of one click per month.
 TEST_F(ReportsWindowTest, ACustomStartYearsBackIsPickedByMonthAndYear) {
-    start();
-    startLocally();
-    addBooks();
-    openReports();
-    click("reportKind_Profit & Loss");
-    ASSERT_TRUE(waitUntil([this] { return shown("reportTitle"); }));
+    ASSERT_NO_FATAL_FAILURE(openProfitAndLoss());
     click("periodSelect");
     settle();
     clickAnywhere("option Custom");
@@ -227,6 +236,8 @@ TEST_F(ReportsWindowTest, AProfitAndLossIsComparedDrilledSavedExportedAndPrinted
         return true;
     });
     click("printReportButton");
+    // Painted off the window's thread; the button comes back once the printer has the pages.
+    ASSERT_TRUE(waitUntil([this] { return item("printReportButton")->property("enabled").toBool(); }));
     settle();
     EXPECT_FALSE(shown("reportError"));
     EXPECT_NE(pdfText("printed.pdf").find("Revenue"), std::string::npos) << pdfText("printed.pdf");
@@ -236,6 +247,38 @@ TEST_F(ReportsWindowTest, AProfitAndLossIsComparedDrilledSavedExportedAndPrinted
     ASSERT_TRUE(waitUntil([this] { return shown("reportsTitle"); }));
     EXPECT_TRUE(shown("savedReport_Monthly P&L"));
     EXPECT_FALSE(shown("savedReportsHint"));
+}
+
+// Printing holds nothing up: while the worker that paints the pages is held, the window's timers
+// run, the button says "Printing…" and takes no second click; once let go the pages are printed
+// and the button is back.
+TEST_F(ReportsWindowTest, PrintingLeavesTheWindowFreeWhileThePagesArePainted) {
+    ASSERT_NO_FATAL_FAILURE(openProfitAndLoss());
+    settle();
+    const QString printed = home.filePath("held.pdf");
+    int asked = 0;
+    ReportOutput::setPrintDialog([printed, &asked](QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    HeldSaveQueue held(ReportPageModel::exportWork());
+    ASSERT_TRUE(clickWithoutWaiting("printReportButton", [&held] { held.letGo(); }));
+
+    EXPECT_TRUE(timersRun()) << "the window's thread is held";
+    EXPECT_EQ(text("printReportButton"), QString::fromUtf8("Printing\u2026"));
+    EXPECT_FALSE(item("printReportButton")->property("enabled").toBool());
+    click("printReportButton");
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFile::exists(printed));
+    platformShot("R-printing");
+
+    held.letGo();
+    ASSERT_TRUE(waitUntil([this] { return item("printReportButton")->property("enabled").toBool(); }));
+    EXPECT_EQ(text("printReportButton"), "Print");
+    EXPECT_FALSE(shown("reportError"));
+    EXPECT_NE(pdfText("held.pdf").find("Revenue"), std::string::npos);
 }
 
 // A new book switched to the United Kingdom in Settings: every page shows pounds, never "$", the tax

@@ -1,0 +1,47 @@
+#pragma once
+// ReceiptAttaching: a file the person picks as a receipt or a bill's attachment, copied into the
+// receipts folder (ReceiptStorageService::saveReceiptFile) on the receipt worker, so a large photo
+// or PDF never holds up the window. One at a time per screen: while a file is being copied another
+// is not taken. The stored name, or none when the file could not be stored, comes back on the
+// screen's thread while the screen is there. Every screen's copies go through the one worker, so
+// the folder's index of given names is written by one thread at a time.
+//
+// Thread-safety: made, used and destroyed on the owner's thread.
+
+#ifndef Q_MOC_RUN
+#include "capture/ReceiptStorageService.h"
+#endif
+#include "shell/ScreenWork.h"
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vorstel {
+
+class ReceiptAttaching {
+public:
+    using Stored = std::function<void(std::optional<std::string> name)>;
+
+    // `owner` is the screen's model, whose thread the outcome comes back on.
+    explicit ReceiptAttaching(QObject& owner);
+
+    // True from `attach` until its outcome has come back.
+    bool busy() const { return busy_; }
+    // Copies `from` into `receipts` as a file of its own on the worker, then runs `done` with its
+    // stored name on the owner's thread (busy() already false there); `done` gets none at once
+    // without a receipts folder. False, and nothing started, while a copy is under way.
+    bool attach(const ReceiptStorageService* receipts, const std::filesystem::path& from, Stored done);
+
+    // The worker receipt files are copied on, for the program's life (tests hold it).
+    static SerialQueue& worker();
+
+private:
+    ScreenWork work_;
+    bool busy_ = false;
+};
+
+}  // namespace vorstel
