@@ -8,7 +8,7 @@
 
 #include "language/OnDeviceSemanticVectorEngine.h"
 #include "llm/LlamaCppLibrary.h"
-#include "llm/LlamaSentenceEmbedding.h"
+#include "language/LlamaSentenceEmbedding.h"
 
 #include <benchmark/benchmark.h>
 

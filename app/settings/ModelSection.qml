@@ -14,7 +14,8 @@ import Vorstel.Settings
 // begin with `names` ("model" unless told).
 ColumnLayout {
     id: section
-    required property QtObject download
+    // Any of the model-file rows (they share the members named above, not a type).
+    required property var download
     property string names: "model"
     property bool inBanner: false
     spacing: 8

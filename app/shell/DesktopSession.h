@@ -35,7 +35,7 @@
 #include "llm/GemmaModelDownloadManager.h"
 #include "llm/QwenLocalLLM.h"
 #include "llm/SentenceEmbeddingDownload.h"
-#include "llm/SentenceEmbeddingLoader.h"
+#include "language/SentenceEmbeddingLoader.h"
 #include "lock/PasswordPrompt.h"
 #include "memory/ConversationStore.h"
 #include "memory/NeuralVectorMemoryEngine.h"

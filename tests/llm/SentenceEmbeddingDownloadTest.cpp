@@ -8,7 +8,7 @@
 #include "support/TempFolder.h"
 #if VORSTEL_HAVE_LLAMA
 #include "llm/LlamaCppLibrary.h"
-#include "llm/LlamaSentenceEmbedding.h"
+#include "language/LlamaSentenceEmbedding.h"
 #include "support/TinySafetensorsModel.h"
 #endif
 

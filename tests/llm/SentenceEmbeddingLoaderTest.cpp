@@ -4,7 +4,7 @@
 
 #if VORSTEL_HAVE_LLAMA
 
-#include "llm/SentenceEmbeddingLoader.h"
+#include "language/SentenceEmbeddingLoader.h"
 
 #include "llm/LlamaCppLibrary.h"
 #include "support/TempFolder.h"

@@ -6,7 +6,7 @@
 
 #include "language/OnDeviceSemanticVectorEngine.h"
 #include "llm/LlamaCppLibrary.h"
-#include "llm/LlamaSentenceEmbedding.h"
+#include "language/LlamaSentenceEmbedding.h"
 #include "support/TempFolder.h"
 #include "support/TinyEmbeddingModelFile.h"
 

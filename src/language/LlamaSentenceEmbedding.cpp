@@ -1,4 +1,4 @@
-#include "llm/LlamaSentenceEmbedding.h"
+#include "language/LlamaSentenceEmbedding.h"
 
 #include <algorithm>
 #include <cmath>

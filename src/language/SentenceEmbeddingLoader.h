@@ -14,7 +14,7 @@
 
 #include "language/OnDeviceSemanticVectorEngine.h"
 #include "llm/LlamaLibrary.h"
-#include "llm/LlamaSentenceEmbedding.h"
+#include "language/LlamaSentenceEmbedding.h"
 #include "memory/NeuralVectorMemoryEngine.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"

@@ -1,4 +1,4 @@
-#include "llm/SentenceEmbeddingLoader.h"
+#include "language/SentenceEmbeddingLoader.h"
 
 #include "kit/Log.h"
 
