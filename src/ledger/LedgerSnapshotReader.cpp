@@ -60,11 +60,19 @@ bool LedgerSnapshotReader::fail() {
 
 bool LedgerSnapshotReader::follow(bool whole) {
     // The value at at_, when the text in hand holds all of it: with the text not all in, a value
-    // counts only once something follows it (a number could go on in the next piece).
+    // counts only once something follows it (a number could go on in the next piece). A long value
+    // arrives over many windows: it is walked again only once the text of it in hand has doubled
+    // since a walk last found it unfinished, so it is walked about twice its length in all, not
+    // once a window.
     auto value = [&]() -> std::optional<std::string_view> {
         const std::string_view rest = std::string_view(text_).substr(at_);
+        if (!whole && rest.size() < 2 * unfinished_) return std::nullopt;
         auto found = json::leadingValue(rest);
-        if (!found || (!whole && found->size() == rest.size())) return std::nullopt;
+        if (!found || (!whole && found->size() == rest.size())) {
+            unfinished_ = rest.size();
+            return std::nullopt;
+        }
+        unfinished_ = 0;
         return found;
     };
     while (true) {

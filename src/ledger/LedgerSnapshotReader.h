@@ -101,6 +101,8 @@ private:
     std::size_t skip_ = 0;      // bytes of the next windows before the place the read was asked for
     Stage stage_ = Stage::open;
     std::string key_;  // the key whose value comes next
+    // The bytes of the value under way in hand when a walk last found it unfinished.
+    std::size_t unfinished_ = 0;
     // Every member but the transactions read element by element, in the order written.
     std::vector<std::pair<std::string, std::string>> members_;
     std::vector<std::string_view> elements_;  // found in text_, not yet decoded
