@@ -152,7 +152,7 @@ void DesktopSession::open(Options options, QObject* context,
         auto database = session->openDatabase(options);
         auto books = AccountingStore::readStoredBooks(
             *database, *session->settings_, *session->clock_, session->chain_,
-            AccountingStore::startingCurrencyCode(*session->settings_, *session->clock_));
+            AccountingStore::startingCurrencyCode(*session->settings_, *session->clock_), session->calendar_);
         QObject* receiver = target.data();
         if (!receiver) return;
         QMetaObject::invokeMethod(

@@ -16,6 +16,9 @@ constexpr std::string_view kTransactions = "transactions";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The runs (newest first, each in the order written) as one list; the runs are emptied.
+NewestFirst<Transaction> listOfRuns(std::vector<std::vector<Transaction>>& runs);
+
 }  // namespace
 
 LedgerSnapshotReader::LedgerSnapshotReader(Date now, const LedgerSnapshot::Sharing& sharing)
@@ -60,11 +63,19 @@ bool LedgerSnapshotReader::fail() {
 
 bool LedgerSnapshotReader::follow(bool whole) {
     // The value at at_, when the text in hand holds all of it: with the text not all in, a value
-    // counts only once something follows it (a number could go on in the next piece).
+    // counts only once something follows it (a number could go on in the next piece). A long value
+    // arrives over many windows: it is walked again only once the text of it in hand has doubled
+    // since a walk last found it unfinished, so it is walked about twice its length in all, not
+    // once a window.
     auto value = [&]() -> std::optional<std::string_view> {
         const std::string_view rest = std::string_view(text_).substr(at_);
+        if (!whole && rest.size() < 2 * unfinished_) return std::nullopt;
         auto found = json::leadingValue(rest);
-        if (!found || (!whole && found->size() == rest.size())) return std::nullopt;
+        if (!found || (!whole && found->size() == rest.size())) {
+            unfinished_ = rest.size();
+            return std::nullopt;
+        }
+        unfinished_ = 0;
         return found;
     };
     while (true) {
@@ -105,6 +116,7 @@ bool LedgerSnapshotReader::follow(bool whole) {
                 stage_ = Stage::value;
                 break;
             case Stage::value: {
+                if (key_ == kTransactions && handedOver_) return false;  // the list handed over is not the last
                 if (key_ == kTransactions && c == '[') {
                     // An earlier copy is overridden; it decoded, so it was JSON, as the whole parse
                     // needs it to be.
@@ -193,6 +205,10 @@ bool LedgerSnapshotReader::readInSlices(SnapshotText& text, const Slicing& slici
     at_ = 0;
     const auto listEnd = readListInSlices(text, listAt, slicing);
     if (!listEnd) return fail();
+    if (listTaker_) {
+        handedOver_ = true;
+        listTaker_(listOfRuns(runs_));
+    }
     // What follows the list, as add() takes it.
     stage_ = Stage::next;
     consumed_ = *listEnd;
@@ -285,6 +301,7 @@ std::optional<LedgerSnapshotReader::Read> LedgerSnapshotReader::finish() {
     if (!snapshot) return std::nullopt;
 
     Read read{std::move(*snapshot), {}};
+    read.listHandedOver = handedOver_;
     if (streamed_) {
         read.transactionRuns = std::move(runs_);
     } else {
@@ -329,9 +346,7 @@ void evenOutShortRuns(std::vector<std::vector<Transaction>>& runs) {
     std::erase_if(runs, [](const std::vector<Transaction>& run) { return run.empty(); });
 }
 
-}  // namespace
-
-NewestFirst<Transaction> LedgerSnapshotReader::Read::takeTransactions() {
+NewestFirst<Transaction> listOfRuns(std::vector<std::vector<Transaction>>& transactionRuns) {
     if (keptAsChunks(transactionRuns)) {
         // Runs of at most a chunk each (as a long list is read in slices) become the list's
         // chunks as they are: each turned oldest first in place, the runs at once, nothing moved
@@ -377,5 +392,9 @@ NewestFirst<Transaction> LedgerSnapshotReader::Read::takeTransactions() {
     transactionRuns.clear();
     return list;
 }
+
+}  // namespace
+
+NewestFirst<Transaction> LedgerSnapshotReader::Read::takeTransactions() { return listOfRuns(transactionRuns); }
 
 }  // namespace vorstel

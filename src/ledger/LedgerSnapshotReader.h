@@ -21,6 +21,7 @@
 #include "ledger/SnapshotText.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ public:
         // most one run is held twice (made on the thread that keeps the list: a worker thread's
         // heap makes that several times slower).
         NewestFirst<Transaction> takeTransactions();
+        // The list went to whenListRead's taker as soon as it was read: the runs are empty.
+        bool listHandedOver = false;
     };
 
     // `now` fills the record defaults that take the current time; `sharing` says how the long
@@ -73,6 +76,10 @@ public:
     // had). True when every byte was taken: finish() then gives the snapshot. False when the text
     // cannot be followed; a failure of a reading through text.first() is passed on.
     bool readInSlices(SnapshotText& text, const Slicing& slicing);
+    // A list readInSlices reads in slices is handed to `take` (on the reading thread) as soon as
+    // it is read, while the members after it are still to come, instead of waiting in finish()'s
+    // runs. A document that names its transactions again after that list gives nothing.
+    void whenListRead(std::function<void(NewestFirst<Transaction>)> take) { listTaker_ = std::move(take); }
     // The runs of the list readInSlices read a second time, through text.first(): those whose
     // guessed start the run before did not end at, and those no other reading could read.
     std::size_t runsReadAgain() const { return runsReadAgain_; }
@@ -101,6 +108,8 @@ private:
     std::size_t skip_ = 0;      // bytes of the next windows before the place the read was asked for
     Stage stage_ = Stage::open;
     std::string key_;  // the key whose value comes next
+    // The bytes of the value under way in hand when a walk last found it unfinished.
+    std::size_t unfinished_ = 0;
     // Every member but the transactions read element by element, in the order written.
     std::vector<std::pair<std::string, std::string>> members_;
     std::vector<std::string_view> elements_;  // found in text_, not yet decoded
@@ -113,6 +122,8 @@ private:
     bool pauseAtList_ = false;
     bool atList_ = false;
     std::size_t runsReadAgain_ = 0;
+    std::function<void(NewestFirst<Transaction>)> listTaker_;
+    bool handedOver_ = false;  // the list went to listTaker_
 };
 
 }  // namespace vorstel

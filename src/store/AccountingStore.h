@@ -93,6 +93,12 @@ public:
     // `chain` null: the file's own chain. Thread-safe as the database is; `settings` must be too.
     static StoredBooks readStoredBooks(AccountingDatabase& database, const Settings& settings, const Clock& clock,
                                        LedgerChainVerifier* chain, const std::string& currencyCode);
+    // The same, with a long transactions list's active records made on workers while the rest of
+    // the snapshot row is read (StoredBooks::prepared), dated by `calendar`: a store whose
+    // services date by another calendar builds them afresh.
+    static StoredBooks readStoredBooks(AccountingDatabase& database, const Settings& settings, const Clock& clock,
+                                       LedgerChainVerifier* chain, const std::string& currencyCode,
+                                       const Calendar& calendar);
     // A store over books read beforehand (readStoredBooks); as the loading constructor otherwise.
     AccountingStore(Services services, StoredBooks books);
     // The currency the journal is read in before any books are open.
@@ -463,6 +469,11 @@ private:
     void apply(LedgerSnapshot snapshot);
     // As above, with `transactions` in place of the snapshot's own.
     void apply(LedgerSnapshot snapshot, NewestFirst<Transaction> transactions);
+    // As above, with the list and what was made of it while it was read.
+    void apply(LedgerSnapshot snapshot, PreparedTransactions prepared);
+    // readStoredBooks, with the list prepared where `calendar` is given.
+    static StoredBooks readBooks(AccountingDatabase& database, const Settings& settings, const Clock& clock,
+                                 LedgerChainVerifier* chain, const std::string& currencyCode, const Calendar* calendar);
     LedgerSnapshot loadLegacySettingsSnapshot() const;
     std::vector<JournalEntry> loadLegacyJournal() const;
     // Applies a write's outcome, unless the outcome of a newer generation was noted already.
@@ -578,6 +589,7 @@ private:
     mutable std::optional<CompactTransactions> activeRecords_;  // beside activeSlots_, built with it
     // The month numbers the compact records keep their sums by, in the books' calendar.
     CompactTransactions::MonthOf monthNumbers() const;
+    static CompactTransactions::MonthOf monthNumbersIn(const Calendar& calendar);
     mutable std::optional<std::map<std::string, std::vector<std::size_t>>> titleCache_;
     mutable std::optional<AccountEntrySums> accountEntrySums_;      // accountEntrySums()
     mutable std::shared_ptr<const BankMatchIndex> bankMatchIndex_;  // bankMatchIndexCache()

@@ -7,8 +7,10 @@
 #include "kit/WorkerPool.h"
 #include "ledger/LegacyJournalMigrator.h"
 #include "platform/FreeHeap.h"
+#include "store/ActiveRecords.h"
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <utility>
@@ -74,8 +76,8 @@ AccountingStore::AccountingStore(Services services, bool loadPersistedData)
     const double lastSynced = services_.settings.doubleValue(kLastSyncedAtKey).value_or(0);
     setLastSyncedAt(lastSynced > 0 ? std::optional<Date>(Date::fromUnixSeconds(lastSynced)) : std::nullopt);
     if (!loadPersistedData) return;
-    loadData(
-        readStoredBooks(*services_.database, services_.settings, services_.clock, services_.chain, currencyCode()));
+    loadData(readStoredBooks(*services_.database, services_.settings, services_.clock, services_.chain, currencyCode(),
+                             services_.calendar));
     if (const auto& problem = services_.database->startupProblem()) setPersistenceError(*problem);
 }
 
@@ -87,6 +89,57 @@ AccountingStore::AccountingStore(Services services, StoredBooks books) : Account
 AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase& db, const Settings& settings,
                                                               const Clock& clock, LedgerChainVerifier* chain,
                                                               const std::string& currencyCode) {
+    return readBooks(db, settings, clock, chain, currencyCode, nullptr);
+}
+
+AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase& db, const Settings& settings,
+                                                              const Clock& clock, LedgerChainVerifier* chain,
+                                                              const std::string& currencyCode,
+                                                              const Calendar& calendar) {
+    return readBooks(db, settings, clock, chain, currencyCode, &calendar);
+}
+
+namespace {
+
+// What the store makes of a long list taken as it was read: its index by id, and the slots and
+// records of the transactions not deleted, counting the usage modes they carry meanwhile.
+void prepare(PreparedTransactions& prepared, std::string timeZoneId,
+             const std::function<CompactTransactions::MonthOf()>& monthNumbers) {
+    const NewestFirst<Transaction>& list = prepared.list;
+    WorkerPool::Group indexing;
+    indexing.run([&prepared] { prepared.index = SlotIndex::of(prepared.list); });
+    // One tally a part, each on a cache line of its own: the parts count at once.
+    struct alignas(64) Tally {
+        unsigned modes = 0;
+        std::size_t withoutMode = 0;
+    };
+    const std::size_t parts = partsFor(list.size(), kTransactionsWorthSharing, kMostParts);
+    std::vector<Tally> tallies(parts);
+    prepared.timeZoneId = std::move(timeZoneId);
+    prepared.notDeleted = ActiveRecords::of(
+        list, parts,
+        [&tallies](std::size_t part, const Transaction& transaction) {
+            Tally& tally = tallies[part];
+            if (!transaction.usageMode) ++tally.withoutMode;
+            if (transaction.isDeleted) return false;
+            if (transaction.usageMode) tally.modes |= 1u << static_cast<unsigned>(*transaction.usageMode);
+            return true;
+        },
+        monthNumbers);
+    std::size_t withoutMode = 0;
+    for (const Tally& tally : tallies) {
+        prepared.modes |= tally.modes;
+        withoutMode += tally.withoutMode;
+    }
+    prepared.withoutMode = withoutMode;
+    indexing.wait();
+}
+
+}  // namespace
+
+AccountingStore::StoredBooks AccountingStore::readBooks(AccountingDatabase& db, const Settings& settings,
+                                                        const Clock& clock, LedgerChainVerifier* chain,
+                                                        const std::string& currencyCode, const Calendar* calendar) {
     // The file's structure is checked on a worker while this thread and the decoding worker
     // read. Small books wait for its verdict before anything is written; large ones are shown
     // before it (the database keeps what is committed meanwhile out of the file until then).
@@ -131,13 +184,27 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
     std::string bytes;
     // A read of the row that failed after the thread waiting for the row was told it was read.
     std::optional<LedgerStorageError> lateError;
-    auto decode = [&db, &rowRead, &bytes, &lateError, now = clock.now()] {
+    // A long transactions list is handed over as soon as it is read: while the rest of the row is
+    // read and decoded (on one thread, mostly), workers make of it what the store would make of it
+    // once it has the books.
+    std::optional<PreparedTransactions> prepared;
+    WorkerPool::Group preparing;
+    auto decode = [&db, &rowRead, &bytes, &lateError, &prepared, &preparing, calendar, now = clock.now()] {
         std::optional<Decoded> decoded;
         bool told = false;
         try {
             std::optional<LedgerSnapshotReader::Read> read;
             {
                 LedgerSnapshotReader reader(now);
+                if (calendar)
+                    reader.whenListRead([&prepared, &preparing, calendar](NewestFirst<Transaction> list) {
+                        prepared.emplace();
+                        prepared->list = std::move(list);
+                        preparing.run([&prepared, calendar] {
+                            prepare(*prepared, calendar->timeZoneId(),
+                                    [calendar] { return monthNumbersIn(*calendar); });
+                        });
+                    });
                 auto whole = db.readStateSnapshotInto(reader, kSnapshotWindow);
                 if (whole && *whole) {
                     // Every byte came: the waiting thread goes on while the rest is decoded.
@@ -231,12 +298,16 @@ AccountingStore::StoredBooks AccountingStore::readStoredBooks(AccountingDatabase
 
     indexing.wait();
     decoding.wait();
+    preparing.wait();
     std::optional<Decoded> decoded = std::move(decodedRow);
     // The row came whole once but not when read again to learn why it did not decode.
     if (lateError) books.snapshotError = std::move(lateError);
     if (decoded) {
         if (*decoded) {
             books.snapshot = std::move(*decoded).value();
+            // What was made of a list handed over stands only when the read that handed it over gave
+            // the books: a row decoded again whole brings a list of its own.
+            if (books.snapshot->listHandedOver) books.prepared = std::move(prepared);
         } else {
             books.undecodableReason = decoded->error().description();
             books.undecodableBytes = std::move(bytes);
@@ -346,7 +417,8 @@ void AccountingStore::applyStoredBooks(StoredBooks& books) {
         return;
     }
     if (books.snapshot) {
-        apply(std::move(books.snapshot->snapshot), books.snapshot->takeTransactions());
+        if (books.prepared) apply(std::move(books.snapshot->snapshot), std::move(*books.prepared));
+        else apply(std::move(books.snapshot->snapshot), books.snapshot->takeTransactions());
         // The first screen reads the active transactions' records, and the first trial balance the
         // entries of transactions in other currencies: both made now, side by side, as part of
         // opening, so the first figures cost what later ones do. Each only reads the lists.
@@ -636,28 +708,35 @@ void AccountingStore::apply(LedgerSnapshot snapshot) {
 }
 
 void AccountingStore::apply(LedgerSnapshot snapshot, NewestFirst<Transaction> transactions) {
+    PreparedTransactions prepared;
+    prepared.list = std::move(transactions);
+    apply(std::move(snapshot), std::move(prepared));
+}
+
+void AccountingStore::apply(LedgerSnapshot snapshot, PreparedTransactions prepared) {
     std::optional<Business> business = std::move(snapshot.currentBusiness);
     if (!business && services_.accounts) business = services_.accounts->currentBusiness();
 
     // Older books have transactions without a usage mode: they take the book's. The list is
     // settled, and learnt from, before the store takes it, so neither copies it. Settling writes
     // only the modes and the index by id reads only the ids: on a large list both go on at once,
-    // the settling in parts.
+    // the settling in parts. A list counted as it was read is settled only when it needs it.
     const AppUsageMode mode = business ? business->usageMode : currentBusiness().usageMode;
-    std::optional<SlotIndex> slots;
+    NewestFirst<Transaction>& transactions = prepared.list;
     {
         WorkerPool::Group indexing;
         const std::size_t parts = partsFor(transactions.size(), kTransactionsWorthSharing, kMostParts);
-        if (parts > 1) indexing.run([&slots, &transactions] { slots = SlotIndex::of(transactions); });
-        forEachInParts(transactions.size(), parts, [&transactions, mode](std::size_t, std::size_t slot) {
-            Transaction& transaction = transactions.stored(slot);
-            if (!transaction.usageMode) transaction.usageMode = mode;
-        });
+        if (parts > 1 && !prepared.index) indexing.run([&prepared] { prepared.index = SlotIndex::of(prepared.list); });
+        if (prepared.withoutMode != std::size_t{0})
+            forEachInParts(transactions.size(), parts, [&transactions, mode](std::size_t, std::size_t slot) {
+                Transaction& transaction = transactions.stored(slot);
+                if (!transaction.usageMode) transaction.usageMode = mode;
+            });
         indexing.wait();
     }
     if (services_.learning) services_.learning->learnIfMemoryEmpty(transactions);
 
-    if (slots) setTransactions(std::move(transactions), std::move(*slots));
+    if (prepared.index) setTransactions(std::move(transactions), std::move(*prepared.index));
     else setTransactions(std::move(transactions));
     setRecurringItems(std::move(snapshot.recurringItems));
     setInvoices(std::move(snapshot.invoices));
@@ -672,6 +751,14 @@ void AccountingStore::apply(LedgerSnapshot snapshot, NewestFirst<Transaction> tr
     setAppointments(std::move(snapshot.appointments));
     setExtras(std::move(snapshot.extras));
     if (business) setCurrentBusiness(std::move(*business));
+    // The records of the transactions not deleted are the active ones' when none of them carries
+    // another use than the book's, dated as this store dates them.
+    const unsigned ownUse = 1u << static_cast<unsigned>(currentBusiness().usageMode);
+    if (prepared.notDeleted && (prepared.modes & ~ownUse) == 0 &&
+        prepared.timeZoneId == services_.calendar.timeZoneId()) {
+        activeSlots_ = std::move(prepared.notDeleted->places);
+        activeRecords_ = std::move(prepared.notDeleted->records);
+    }
 }
 
 LedgerSnapshot AccountingStore::loadLegacySettingsSnapshot() const {

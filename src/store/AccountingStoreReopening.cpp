@@ -49,8 +49,8 @@ void AccountingStore::loadDataOnWorker(LoadDone done) {
     const Clock& clock = services_.clock;
     LedgerChainVerifier* chain = services_.chain;
     services_.saveQueue.async(
-        [database, &settings, &clock, chain, currency = currencyCode()] {
-            return readStoredBooks(*database, settings, clock, chain, currency);
+        [database, &settings, &clock, chain, currency = currencyCode(), calendar = services_.calendar] {
+            return readStoredBooks(*database, settings, clock, chain, currency, calendar);
         },
         mainQueue,
         [life, done = std::move(done)](StoredBooks books) mutable {

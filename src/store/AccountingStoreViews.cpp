@@ -5,6 +5,7 @@
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "kit/ThreadParts.h"
+#include "store/ActiveRecords.h"
 #include "store/closing/PeriodCloseOperations.h"
 
 #include <algorithm>
@@ -44,35 +45,6 @@ CountryCurrency currencyOf(std::string_view country) {
 }  // namespace
 
 namespace {
-// The transactions of a list at some of its storage indexes, in their order, read as references
-// (what the records are built from).
-struct TransactionsAt {
-    const NewestFirst<Transaction>& list;
-    std::span<const std::uint32_t> slots;
-
-    struct Iterator {
-        using value_type = Transaction;
-        using difference_type = std::ptrdiff_t;
-
-        const NewestFirst<Transaction>* list = nullptr;
-        const std::uint32_t* at = nullptr;
-        const Transaction& operator*() const { return list->stored(*at); }
-        Iterator& operator++() {
-            ++at;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator before = *this;
-            ++at;
-            return before;
-        }
-        bool operator==(const Iterator&) const = default;
-    };
-    Iterator begin() const { return {&list, slots.data()}; }
-    Iterator end() const { return {&list, slots.data() + slots.size()}; }
-    std::size_t size() const { return slots.size(); }
-};
-static_assert(std::ranges::sized_range<const TransactionsAt>);
 
 // The selected country when the setting exists (even empty), else the business's country.
 std::string countryText(const Settings& settings, const Business& business) {
@@ -116,38 +88,15 @@ bool AccountingStore::isTaxRegistered() const { return services_.settings.boolVa
 
 NewestFirstView<Transaction> AccountingStore::activeTransactions() const {
     if (!activeSlots_) {
-        // The list is read in consecutive parts, each on a thread of its own (a large book's
-        // records then take a fraction of the time): first where its active transactions lie,
-        // then their slots and compact records, written straight into the arrays the whole list
-        // keeps, each part's spellings and months numbered on its own; the parts are then joined
-        // in order. Nothing the size of the list is held twice.
         const NewestFirst<Transaction>& list = transactions();
         constexpr std::size_t kWorthSharing = 65'536;
         constexpr std::size_t kMostParts = 8;
-        const std::size_t parts = partsFor(list.size(), kWorthSharing, kMostParts);
-        std::vector<std::vector<std::uint32_t>> slots(parts);
-        forEachInParts(list.size(), parts, [&](std::size_t part, std::size_t slot) {
-            if (isActive(list.stored(slot))) slots[part].push_back(NewestFirstView<Transaction>::slotFor(slot));
-        });
-        std::vector<std::size_t> sizes(parts);
-        std::size_t active = 0;
-        for (std::size_t part = 0; part < parts; ++part) active += sizes[part] = slots[part].size();
-        using Slots = NewestFirstView<Transaction>::Slots;
-        auto activeSlots = std::make_shared<Slots>(Slots::ofSize(active));
-        std::vector<CompactTransaction> compact;
-        compact.reserve(active * 9 / 8 + 1024);
-        compact.resize(active);
-        std::vector<CompactTransactions> records(parts);
-        runInParts(parts, [&](std::size_t part) {
-            std::size_t at = 0;
-            for (std::size_t before = 0; before < part; ++before) at += sizes[before];
-            for (std::size_t i = 0; i < sizes[part]; ++i) activeSlots->stored(at + i) = slots[part][i];
-            records[part] = CompactTransactions::ofOldestFirstInto(
-                TransactionsAt{list, slots[part]}, std::span(compact).subspan(at, sizes[part]), monthNumbers());
-            std::vector<std::uint32_t>().swap(slots[part]);
-        });
-        activeSlots_ = std::move(activeSlots);
-        activeRecords_ = CompactTransactions::joined(std::move(records), std::move(compact), sizes);
+        ActiveRecords active = ActiveRecords::of(
+            list, partsFor(list.size(), kWorthSharing, kMostParts),
+            [this](std::size_t, const Transaction& transaction) { return isActive(transaction); },
+            [this] { return monthNumbers(); });
+        activeSlots_ = std::move(active.places);
+        activeRecords_ = std::move(active.records);
     }
     return {transactions_, activeSlots_};
 }
@@ -200,8 +149,12 @@ private:
 
 CompactTransactions::MonthOf AccountingStore::monthNumbers() const {
     // The calendar is the store's for its whole life; a copy keeps the records free of the store.
+    return monthNumbersIn(services_.calendar);
+}
+
+CompactTransactions::MonthOf AccountingStore::monthNumbersIn(const Calendar& calendar) {
     // Shared, so the records and a copy of their numbering remember the same months.
-    return [numbers = std::make_shared<MonthNumbers>(services_.calendar)](Date date) { return (*numbers)(date); };
+    return [numbers = std::make_shared<MonthNumbers>(calendar)](Date date) { return (*numbers)(date); };
 }
 
 const CompactTransactions& AccountingStore::activeRecords() const {

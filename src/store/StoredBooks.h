@@ -9,6 +9,8 @@
 #include "ledger/OpenedJournal.h"
 #include "model/JournalEntry.h"
 #include "model/JournalTotals.h"
+#include "model/Transaction.h"
+#include "store/ActiveRecords.h"
 
 #include <cstddef>
 #include <memory>
@@ -16,6 +18,21 @@
 #include <string>
 
 namespace vorstel {
+
+// A long transactions list taken as soon as it was read, and what the store makes of it, made on
+// workers while the rest of the snapshot row was read.
+struct PreparedTransactions {
+    NewestFirst<Transaction> list;
+    std::optional<SlotIndex> index;  // the list's index by id
+    // The slots and records of the transactions not deleted, dated by the calendar whose zone is
+    // `timeZoneId`: the active ones when no transaction among them carries a usage mode other
+    // than the book's (`modes` holds a bit, 1 << mode, for each mode they carry).
+    std::optional<ActiveRecords> notDeleted;
+    std::string timeZoneId;
+    unsigned modes = 0;
+    // How many transactions carry no usage mode (and take the book's); unknown when not counted.
+    std::optional<std::size_t> withoutMode;
+};
 
 // The books as read from the database, before anything of a store changes. Reading touches no
 // store, so it may run on any thread (a large book is read on a worker while the window shows
@@ -30,7 +47,9 @@ struct StoredBooks {
     bool hasSnapshotRow = false;
     std::optional<LedgerStorageError> snapshotError;
     std::optional<LedgerSnapshotReader::Read> snapshot;  // decoded
-    std::string undecodableBytes;                        // when the row did not decode
+    // The snapshot's transactions when its list was handed over as it was read (listHandedOver).
+    std::optional<PreparedTransactions> prepared;
+    std::string undecodableBytes;  // when the row did not decode
     std::string undecodableReason;
     LedgerIntegrity::Check check;   // after chaining what was unchained
     bool structureDamaged = false;  // PRAGMA quick_check found the file damaged: nothing is written

@@ -284,8 +284,15 @@ struct SlicedRead {
     std::size_t readAgain = 0;
 };
 
-SlicedRead readInSlices(SnapshotText& text, const LedgerSnapshotReader::Slicing& slicing) {
+// With `handOver`, a list read in slices is taken as soon as it is read (whenListRead).
+SlicedRead readInSlices(SnapshotText& text, const LedgerSnapshotReader::Slicing& slicing, bool handOver = false) {
     LedgerSnapshotReader reader(kNow, smallRuns());
+    std::optional<NewestFirst<Transaction>> taken;
+    if (handOver)
+        reader.whenListRead([&taken](NewestFirst<Transaction> list) {
+            EXPECT_FALSE(taken.has_value()) << "handed over once";
+            taken = std::move(list);
+        });
     SlicedRead result;
     const bool whole = reader.readInSlices(text, slicing);
     result.readAgain = reader.runsReadAgain();
@@ -296,7 +303,13 @@ SlicedRead readInSlices(SnapshotText& text, const LedgerSnapshotReader::Slicing&
     }
     if (!read) return result;
     EXPECT_TRUE(read->snapshot.transactions.empty()) << "the transactions are handed over once, as the list";
-    read->snapshot.transactions = read->takeTransactions().toVector();
+    EXPECT_EQ(read->listHandedOver, taken.has_value());
+    if (taken) {
+        EXPECT_TRUE(read->transactionRuns.empty()) << "nothing is left to take";
+        read->snapshot.transactions = taken->toVector();
+    } else {
+        read->snapshot.transactions = read->takeTransactions().toVector();
+    }
     result.snapshot = std::move(read->snapshot);
     return result;
 }
@@ -334,26 +347,39 @@ TEST(LedgerSnapshotReader, InSlicesGivesWhatTheWholeDecodeGives) {
     const std::string a = transactionText(101, "first");
     const std::string b = transactionText(102, "second \"}\"");
     const std::string many = bookOfMany();
-    const std::string documents[] = {
-        many,
-        nlohmann::json::parse(many).dump(1),
-        bookWithAwkwardText().encode().value(),
-        R"({"people":[],"transactions":[)" + a + "," + b + R"(],"invoices":[]})",
-        R"({"transactions":[)" + a + R"(],"transactions":[)" + b + "," + a + "]}",
-        R"({"transactions":[],"appointments":[]})",
-        R"({"invoices":[],"x":[1,{"y":"]"}]})",
-        R"({"transactions":null})",
+    struct Document {
+        std::string text;
+        // The list is named again after one read in slices: a reader that handed that one over
+        // gives nothing (the whole decode then takes the later one).
+        bool namedAgain = false;
+    };
+    const Document documents[] = {
+        {many},
+        {nlohmann::json::parse(many).dump(1)},
+        {bookWithAwkwardText().encode().value()},
+        {R"({"people":[],"transactions":[)" + a + "," + b + R"(],"invoices":[]})"},
+        {R"({"transactions":[)" + a + R"(],"transactions":[)" + b + "," + a + "]}", true},
+        {R"({"transactions":[)" + a + "," + b + R"(],"x":1,"transactions":null})", true},
+        {R"({"transactions":[],"appointments":[]})"},
+        {R"({"invoices":[],"x":[1,{"y":"]"}]})"},
+        {R"({"transactions":null})"},
     };
     for (const auto& document : documents) {
-        auto whole = LedgerSnapshot::decode(document, kNow);
-        ASSERT_TRUE(whole) << document.substr(0, 80) << ": " << whole.error().description();
-        for (const auto& test : kSlicings) {
-            auto text = SnapshotText::inMemory(document, test.pieceLength);
-            const auto read = readInSlices(*text, test.slicing);
-            ASSERT_TRUE(read.snapshot.has_value())
-                << document.substr(0, 80) << ", " << test.slicing.slices << " slices";
-            EXPECT_EQ(*read.snapshot, whole.value()) << document.substr(0, 80) << ", " << test.slicing.slices;
-        }
+        auto whole = LedgerSnapshot::decode(document.text, kNow);
+        ASSERT_TRUE(whole) << document.text.substr(0, 80) << ": " << whole.error().description();
+        for (const auto& test : kSlicings)
+            for (const bool handOver : {false, true}) {
+                auto text = SnapshotText::inMemory(document.text, test.pieceLength);
+                const auto read = readInSlices(*text, test.slicing, handOver);
+                const std::string label = document.text.substr(0, 80) + ", " + std::to_string(test.slicing.slices) +
+                                          " slices" + (handOver ? ", handed over" : "");
+                if (handOver && document.namedAgain) {
+                    EXPECT_FALSE(read.snapshot.has_value()) << label;
+                    continue;
+                }
+                ASSERT_TRUE(read.snapshot.has_value()) << label;
+                EXPECT_EQ(*read.snapshot, whole.value()) << label;
+            }
     }
 }
 
@@ -422,11 +448,12 @@ TEST(LedgerSnapshotReader, InSlicesGivesNothingForWhatTheWholeDecodeRefuses) {
     };
     for (const auto& document : documents) {
         ASSERT_FALSE(LedgerSnapshot::decode(document, kNow)) << document.substr(0, 80);
-        for (const auto& test : kSlicings) {
-            auto text = SnapshotText::inMemory(document, test.pieceLength);
-            EXPECT_FALSE(readInSlices(*text, test.slicing).snapshot.has_value())
-                << document.substr(0, 80) << ", " << test.slicing.slices << " slices";
-        }
+        for (const auto& test : kSlicings)
+            for (const bool handOver : {false, true}) {
+                auto text = SnapshotText::inMemory(document, test.pieceLength);
+                EXPECT_FALSE(readInSlices(*text, test.slicing, handOver).snapshot.has_value())
+                    << document.substr(0, 80) << ", " << test.slicing.slices << " slices, " << handOver;
+            }
     }
 }
 
