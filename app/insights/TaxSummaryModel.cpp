@@ -27,21 +27,17 @@ TaxSummaryModel::Figures TaxSummaryModel::figures() const {
     const AccountingStore& store = services()->store();
     const BookFigures book(store);
     const BookFigures::Totals totals = book.totals();
-    figures.income = totals.totalIncome();
-    figures.deductible = roundMoney(totals.deductible);
-    figures.taxableProfit = std::max(0.0, figures.income - figures.deductible);
+    // The figures the income-tax reserve is taken on, so that the rows add up to it: business income
+    // and deductible spending without the GST/VAT in them, owner money left out.
+    figures.deductible = totals.netDeductible();
+    figures.income = roundMoney(totals.taxableProfit() + figures.deductible);
+    figures.taxableProfit = std::max(0.0, totals.taxableProfit());
     figures.reserveRate = book.incomeTaxReserveRate();
     figures.incomeTaxReserve = book.taxReserveFrom(totals);
 
+    // What the books owe the tax office now: the figure the tax page and safe to spend show.
     const bool registered = services()->settings().boolValue(CountryPanelModel::kGstRegisteredKey).value_or(true);
-    const double rate = book.currentTaxRate();
-    if (registered && rate > 0) {
-        const CountryTaxSystem system = TaxEngine::currentSystem(
-            services()->settings().textValue(AccountingStore::kSelectedCountryKey).value_or("Australia"));
-        const double collected = TaxEngine::calculateTax(figures.income, rate, true, system).taxAmount;
-        const double paid = TaxEngine::calculateTax(figures.deductible, rate, true, system).taxAmount;
-        figures.salesTax = std::max(0.0, roundMoney(collected - paid));
-    }
+    if (registered) figures.salesTax = std::max(0.0, book.salesTaxOwed());
     return figures;
 }
 
@@ -67,7 +63,7 @@ QVariantList TaxSummaryModel::rows() const {
                            {"amount", QString::fromStdString(store.formatMoney(amount, false))},
                            {"bold", bold}};
     };
-    QVariantList rows{row("Total Money In", f.income), row("Tax Deductible Expenses", f.deductible),
+    QVariantList rows{row("Business Income", f.income), row("Tax Deductible Expenses", f.deductible),
                       row("Taxable Net Profit", f.taxableProfit, true),
                       row(insightstext::incomeTaxTitle(f.reserveRate), f.incomeTaxReserve)};
     if (f.salesTax > 0) rows << row("Net GST / Sales Tax Payable", f.salesTax);

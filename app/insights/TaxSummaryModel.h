@@ -4,13 +4,15 @@
 // costs, and the figures it is built from. Every figure covers the whole book; amounts are the
 // store's screen money in whole units (AccountingStore::formatMoney without decimals).
 //
-// - Rows, in order: "Total Money In", "Tax Deductible Expenses", "Taxable Net Profit" (bold; never
+// - Rows, in order: "Business Income", "Tax Deductible Expenses", "Taxable Net Profit" (bold; never
 //   below 0), "Income Tax Estimate (20%)" (BookFigures::taxReserved at the reserve share), and
 //   "Net GST / Sales Tax Payable" only while that is above 0.
-// - The GST estimate: 0 while not registered (`vorstel_gst_registered`, registered while never
-//   written) or while the book's rate (BookFigures::currentTaxRate) is not above 0; otherwise the
-//   tax inside the income less the tax inside the deductible costs, both read as tax-inclusive
-//   amounts (TaxEngine::calculateTax), never below 0.
+// - The first three are the figures the reserve is taken on (BookFigures::Totals::taxableProfit and
+//   netDeductible): without the GST/VAT that belongs to the tax office and without owner money, so
+//   income less deductible spending is the taxable profit.
+// - The GST/VAT row is what the books owe the tax office now (BookFigures::salesTaxOwed, the tax
+//   page's and safe to spend's figure): 0 while not registered (`vorstel_gst_registered`,
+//   registered while never written) and never below 0 (a refund due is not shown as tax to pay).
 // - The sales-tax warning shows while the selected country's system needs a rate of its own (the
 //   United States) and the business has none set.
 // - The ledger (every active transaction as CSV) is saved ("Tax-Deduction-Ledger.csv") or copied.

@@ -1,8 +1,10 @@
 // The tax summary's figures over the books and the two settings it reads.
 #include "app/insights/InsightsFixture.h"
 
+#include "figures/BookFigures.h"
 #include "insights/TaxSummaryModel.h"
 #include "settings/CountryPanelModel.h"
+#include "store/transactions/TransactionOperations.h"
 
 #include <QSignalSpy>
 
@@ -19,37 +21,56 @@ protected:
     Settings& settings() { return services.settings(); }
 };
 
-TEST_F(TaxSummaryModelTest, TheWorkedExampleSetsAsideIncomeTaxAndNetGst) {
-    // Income of 500, 100 of it the owner's; 150 of deductible costs; GST-registered in Australia.
+TEST_F(TaxSummaryModelTest, TheWorkedExampleSetsAsideIncomeTaxOnTheReservesOwnFigures) {
+    // Sales of 400, 100 of owner money, 150 of deductible costs, none of them with GST recorded.
     books({in("Acme", 400), in("Owner", 100, "Owner Contribution"), deductible("Officeworks", 150)});
     TaxSummaryModel tax(services);
     const TaxSummaryModel::Figures f = tax.figures();
     EXPECT_DOUBLE_EQ(f.incomeTaxReserve, 50);
-    EXPECT_NEAR(f.salesTax, 31.81, 1e-9);
-    EXPECT_EQ(tax.total(), "$82");
+    EXPECT_DOUBLE_EQ(f.incomeTaxReserve, BookFigures(store()).taxReserved()) << "the reserve everywhere else";
+    EXPECT_DOUBLE_EQ(f.salesTax, 0) << "no GST recorded, none owed: never a rate laid over all money in";
+    EXPECT_EQ(tax.total(), "$50");
     EXPECT_FALSE(tax.showsRateWarning());
-    EXPECT_EQ(column(tax.rows(), "title"),
-              QStringList({"Total Money In", "Tax Deductible Expenses", "Taxable Net Profit",
-                           "Income Tax Estimate (20%)", "Net GST / Sales Tax Payable"}));
-    EXPECT_EQ(column(tax.rows(), "amount"), QStringList({"$500", "$150", "$350", "$50", "$32"}));
-    EXPECT_EQ(column(tax.rows(), "bold"), QStringList({"false", "false", "true", "false", "false"}));
+    EXPECT_EQ(column(tax.rows(), "title"), QStringList({"Business Income", "Tax Deductible Expenses",
+                                                        "Taxable Net Profit", "Income Tax Estimate (20%)"}));
+    // Owner money is not income: 400 − 150 = 250, and 20 % of it is 50.
+    EXPECT_EQ(column(tax.rows(), "amount"), QStringList({"$400", "$150", "$250", "$50"}));
+    EXPECT_EQ(column(tax.rows(), "bold"), QStringList({"false", "false", "true", "false"}));
 }
 
-TEST_F(TaxSummaryModelTest, TheGstRowShowsOnlyWhileThereIsGstToPay) {
-    books({in("Acme", 110), deductible("Officeworks", 33)});
+TEST_F(TaxSummaryModelTest, TheGstRowIsWhatTheBooksOweTheTaxOffice) {
+    // A sale of 110 incl. 10 GST and a cost of 33 incl. 3 GST, booked as a person books them.
+    Transaction sale = in("Acme", 110);
+    sale.taxAmount = 10;
+    sale.taxRate = 0.1;
+    sale.taxInclusive = true;
+    Transaction cost = deductible("Officeworks", 33);
+    cost.taxAmount = 3;
+    cost.taxRate = 0.1;
+    cost.taxInclusive = true;
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(sale).ok());
+    ASSERT_TRUE(TransactionOperations(store()).addTransaction(cost).ok());
+    processEvents();
     TaxSummaryModel tax(services);
     EXPECT_NEAR(tax.figures().salesTax, 7.00, 1e-9);
+    EXPECT_DOUBLE_EQ(tax.figures().salesTax, BookFigures(store()).salesTaxOwed()) << "the tax page's figure";
+    EXPECT_EQ(column(tax.rows(), "title").last(), "Net GST / Sales Tax Payable");
     EXPECT_EQ(column(tax.rows(), "amount").last(), "$7");
+    // Without the GST: income 100, costs 30, profit 70, reserve 14.
+    EXPECT_EQ(column(tax.rows(), "amount").mid(0, 4), QStringList({"$100", "$30", "$70", "$14"}));
+    EXPECT_EQ(tax.total(), "$21");
 
     QSignalSpy changed(&tax, &TaxSummaryModel::changed);
     settings().setBool(CountryPanelModel::kGstRegisteredKey, false);
     ASSERT_TRUE(changed.wait(1000)) << "the screen follows the setting";
     EXPECT_EQ(tax.rows().size(), 4) << "not registered: no GST row";
     EXPECT_EQ(tax.total(), QString::fromStdString(store().formatMoney(tax.figures().incomeTaxReserve, false)));
+}
 
-    settings().setBool(CountryPanelModel::kGstRegisteredKey, true);
+TEST_F(TaxSummaryModelTest, CostsAboveIncomeShowNoTaxableProfit) {
     books({deductible("Officeworks", 33)});
-    EXPECT_DOUBLE_EQ(tax.figures().salesTax, 0) << "tax paid above tax collected is never a negative figure";
+    TaxSummaryModel tax(services);
+    EXPECT_DOUBLE_EQ(tax.figures().salesTax, 0);
     EXPECT_EQ(tax.rows().size(), 4);
     EXPECT_EQ(column(tax.rows(), "amount")[2], "$0") << "costs above income: no taxable profit";
 }
@@ -60,7 +81,7 @@ TEST_F(TaxSummaryModelTest, EmptyBooksShowZerosWithoutAGstRow) {
     EXPECT_EQ(column(tax.rows(), "amount"), QStringList({"$0", "$0", "$0", "$0"}));
 }
 
-TEST_F(TaxSummaryModelTest, AUnitedStatesBusinessWithoutARateIsWarnedAndShowsNoSalesTax) {
+TEST_F(TaxSummaryModelTest, AUnitedStatesBusinessWithoutARateIsWarned) {
     books({in("Acme", 1080)});
     setBusiness([](Business& b) { b.country = "United States"; });
     settings().setText(AccountingStore::kSelectedCountryKey, "United States");
@@ -70,17 +91,17 @@ TEST_F(TaxSummaryModelTest, AUnitedStatesBusinessWithoutARateIsWarnedAndShowsNoS
 
     setBusiness([](Business& b) { b.customTaxRate = 0.08; });
     EXPECT_FALSE(tax.showsRateWarning());
-    EXPECT_EQ(column(tax.rows(), "amount").value(4), "$80");
     setBusiness([](Business& b) { b.customTaxRate = 0.0; });
     EXPECT_FALSE(tax.showsRateWarning()) << "a rate of 0 set is a rate set";
-    EXPECT_EQ(tax.rows().size(), 4);
+    EXPECT_EQ(tax.rows().size(), 4) << "no sales tax recorded: none owed";
 }
 
-TEST_F(TaxSummaryModelTest, PersonalBooksEstimateNoIncomeTaxAndOwnerMoneyIsNotTaxed) {
+TEST_F(TaxSummaryModelTest, OwnerMoneyIsNeitherIncomeNorTaxedAndPersonalBooksSetNothingAside) {
     books({in("Salary", 300), in("Owner", 1000, "Owner Contribution"), deductible("Desk", 400)});
     TaxSummaryModel tax(services);
-    EXPECT_EQ(column(tax.rows(), "amount").value(3), "$0") << "owner money above profit: nothing to set aside";
-    EXPECT_EQ(column(tax.rows(), "amount").value(2), "$900") << "owner money is not taken off the taxable profit";
+    EXPECT_EQ(column(tax.rows(), "amount").value(0), "$300") << "owner money is not business income";
+    EXPECT_EQ(column(tax.rows(), "amount").value(2), "$0") << "costs above income: no taxable profit";
+    EXPECT_EQ(column(tax.rows(), "amount").value(3), "$0");
     setBusiness([](Business& b) { b.usageMode = AppUsageMode::personal; });
     EXPECT_EQ(column(tax.rows(), "title").value(3), "Income Tax Estimate (0%)");
 }
