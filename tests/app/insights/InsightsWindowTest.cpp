@@ -139,8 +139,8 @@ TEST_F(InsightsWindowTest, FollowEachLinkSaveTheExportsAndFindTheMonthAgainAfter
 
     openPage("tax_summary", "taxSummaryView");
     EXPECT_EQ(text("chatPageTitle"), "Tax summary");
-    EXPECT_EQ(text("taxTotal"), "$349") << "income tax of 240 on 1200 with nothing deductible, and GST of 109.09";
-    EXPECT_EQ(texts("amountRowName").first(), "Total Money In");
+    EXPECT_EQ(text("taxTotal"), "$240") << "income tax of 240 on 1200 with nothing deductible; no GST recorded";
+    EXPECT_EQ(texts("amountRowName").first(), "Business Income");
     leavePage();
 
     openPage("where_money_went", "whereMoneyWentView");
