@@ -6,9 +6,9 @@
 // a vector 13 ms on 1 thread, 8.6 ms on 2 and 21 ms on 4 (the threads wait for each other when the
 // cores are busy); a classification 13.7 ms on 1 thread, and over a second on 4.
 
+#include "language/LlamaSentenceEmbedding.h"
 #include "language/OnDeviceSemanticVectorEngine.h"
 #include "llm/LlamaCppLibrary.h"
-#include "language/LlamaSentenceEmbedding.h"
 
 #include <benchmark/benchmark.h>
 

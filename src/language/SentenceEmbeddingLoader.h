@@ -12,9 +12,9 @@
 // Thread-safety: refresh and the destructor on the main thread; `use` runs there. The worker only
 // touches the model file, the library and values handed to it.
 
+#include "language/LlamaSentenceEmbedding.h"
 #include "language/OnDeviceSemanticVectorEngine.h"
 #include "llm/LlamaLibrary.h"
-#include "language/LlamaSentenceEmbedding.h"
 #include "memory/NeuralVectorMemoryEngine.h"
 #include "platform/MainQueue.h"
 #include "platform/SerialQueue.h"

@@ -7,8 +7,8 @@
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
 #if VORSTEL_HAVE_LLAMA
-#include "llm/LlamaCppLibrary.h"
 #include "language/LlamaSentenceEmbedding.h"
+#include "llm/LlamaCppLibrary.h"
 #include "support/TinySafetensorsModel.h"
 #endif
 

@@ -4,9 +4,9 @@
 
 #if VORSTEL_HAVE_LLAMA
 
+#include "language/LlamaSentenceEmbedding.h"
 #include "language/OnDeviceSemanticVectorEngine.h"
 #include "llm/LlamaCppLibrary.h"
-#include "language/LlamaSentenceEmbedding.h"
 #include "support/TempFolder.h"
 #include "support/TinyEmbeddingModelFile.h"
 
