@@ -3,9 +3,11 @@
 #include "controls/QtText.h"
 #include "engines/TaxEngine.h"
 #include "kit/LocaleFormat.h"
+#include "kit/Log.h"
 #include "kit/Money.h"
 #include "model/TransactionDuplicate.h"
 #include "money/GSTChoice.h"
+#include "platform/AtomicFile.h"
 #include "shell/MoneyText.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
@@ -291,8 +293,19 @@ void TransactionDetailModel::downloadReceipt(const QUrl& destination) {
     std::error_code ignored;
     // Saving over the stored file itself would remove it before copying it.
     if (std::filesystem::equivalent(*file, to, ignored)) return;
-    std::filesystem::remove(to, ignored);
-    std::filesystem::copy_file(*file, to, ignored);
+    // The copy is made beside the destination and then put in its place, so a copy that fails
+    // (a full disk, a folder that takes no file) leaves the file that was there as it was.
+    const std::filesystem::path staged = to.parent_path() / (to.filename().string() + ".part");
+    std::error_code error;
+    std::filesystem::copy_file(*file, staged, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) {
+        if (auto moved = moveFileIntoPlace(staged, to); moved.ok()) return;
+        else log::warning("TransactionDetail", "the receipt could not be put in place: {}", moved.error().message);
+    } else {
+        log::warning("TransactionDetail", "the receipt could not be copied: {}", error.message());
+    }
+    // Only a file of our own is taken away again, never something else under that name.
+    if (std::filesystem::is_regular_file(staged, ignored)) std::filesystem::remove(staged, ignored);
 }
 
 void TransactionDetailModel::chooseDownload() {

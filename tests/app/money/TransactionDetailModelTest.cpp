@@ -527,8 +527,17 @@ TEST_F(TransactionDetailModelTest, DownloadReplacesTheFileAtTheDestinationAndRem
     ASSERT_TRUE(model.hasReceiptFile());
 
     const QUrl destination = picked("downloaded.pdf", "an older file that is longer than the receipt");
+    // A copy that cannot be made (here a folder holds the name the copy is written under beside the
+    // destination) leaves the file that was at the destination whole, and the folder alone.
+    const std::filesystem::path blocker = destination.toLocalFile().toStdString() + ".part";
+    std::filesystem::create_directory(blocker);
+    model.downloadReceipt(destination);
+    EXPECT_EQ(contents(destination.toLocalFile().toStdString()), "an older file that is longer than the receipt");
+    EXPECT_TRUE(std::filesystem::is_directory(blocker));
+    std::filesystem::remove(blocker);
     model.downloadReceipt(destination);
     EXPECT_EQ(contents(destination.toLocalFile().toStdString()), "%PDF receipt");
+    EXPECT_FALSE(std::filesystem::exists(blocker)) << "no copy is left beside it";
 
     // Saving over the stored file itself leaves it whole.
     const std::string name = *stored(id)->documentAttachmentUrl;
