@@ -1,6 +1,7 @@
 #include "figures/MonthFigures.h"
 
 #include "figures/BookFigures.h"
+#include "figures/QuickStatements.h"
 #include "figures/TradingEntries.h"
 #include "kit/Money.h"
 
@@ -36,8 +37,28 @@ double MonthFigures::monthProfit(int monthsAgo) const {
     return roundMoney(monthIncome(monthsAgo) - monthExpenses(monthsAgo));
 }
 
+double MonthFigures::monthNetProfit(int monthsAgo) const {
+    return QuickStatements(books_)
+        .generateProfitAndLoss({monthWindow(monthsAgo, 1)}, AccountingTimeScope::month)
+        .front()
+        .netProfit;
+}
+
+std::vector<double> MonthFigures::monthNetProfits(int count) const {
+    if (count <= 0) return {};
+    std::vector<ReportingWindow> windows;
+    windows.reserve(static_cast<std::size_t>(count));
+    for (int month = 0; month < count; ++month) windows.push_back(monthWindow(month, 1));
+    std::vector<double> profits;
+    profits.reserve(windows.size());
+    for (const ProfitAndLossStatement& statement :
+         QuickStatements(books_).generateProfitAndLoss(windows, AccountingTimeScope::month))
+        profits.push_back(statement.netProfit);
+    return profits;
+}
+
 double MonthFigures::monthTaxSetAside(int monthsAgo) const {
-    const double profit = monthProfit(monthsAgo);
+    const double profit = monthNetProfit(monthsAgo);
     if (!(profit > 0)) return 0;
     return roundMoney(profit * BookFigures(books_).incomeTaxReserveRate());
 }

@@ -28,8 +28,14 @@ public:
     double monthIncome(int monthsAgo) const;
     double monthExpenses(int monthsAgo) const;
     double monthProfit(int monthsAgo) const;
-    // The month's profit × the income-tax reserve rate when the profit is above 0, else 0.
+    // The month's net profit as the profit and loss counts it (QuickStatements): the same money,
+    // less the GST/VAT that is the tax office's. The Overview's headline for a month, and what the
+    // reserve is taken on.
+    double monthNetProfit(int monthsAgo) const;
+    // The month's net profit × the income-tax reserve rate when it is above 0, else 0.
     double monthTaxSetAside(int monthsAgo) const;
+    // This month's net profit and the `count` − 1 months' before it, newest first.
+    std::vector<double> monthNetProfits(int count) const;
     // This month's profit and the `count` − 1 months' before it, newest first, in one pass; here a
     // refund of an expense is taken off that month's expenses (the profit is the same either way).
     // Nothing for a count of 0 or less.

@@ -26,11 +26,37 @@ double percentOneDecimal(double part, double whole) { return std::round(part / w
 }  // namespace
 
 ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScope period) const {
-    return profitAndLoss(period, TaxOfficeShare::of(books_));
+    const TaxOfficeShare share = TaxOfficeShare::of(books_);
+    return profitAndLoss(ReportingWindow::of(period, books_.clock().now(), books_.calendar()), period, share,
+                         taxInPayments(share));
 }
 
-ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period, const TaxOfficeShare& share) const {
-    const ReportingWindow window = ReportingWindow::of(period, books_.clock().now(), books_.calendar());
+std::vector<ProfitAndLossStatement> QuickStatements::generateProfitAndLoss(const std::vector<ReportingWindow>& windows,
+                                                                           AccountingTimeScope period) const {
+    const TaxOfficeShare share = TaxOfficeShare::of(books_);
+    const std::vector<PaymentTax> taxes = taxInPayments(share);
+    std::vector<ProfitAndLossStatement> statements;
+    statements.reserve(windows.size());
+    for (const ReportingWindow& window : windows) statements.push_back(profitAndLoss(window, period, share, taxes));
+    return statements;
+}
+
+std::vector<QuickStatements::PaymentTax> QuickStatements::taxInPayments(const TaxOfficeShare& share) const {
+    // A payment received against an invoice gives up its share of the invoice's tax, which its
+    // income transaction does not hold.
+    std::vector<PaymentTax> taxes;
+    if (!share.onSales) return taxes;
+    CategoryKinds kinds;
+    InvoicePaymentTax(books_).forEachPayment([&](const Transaction& income, std::int64_t tax) {
+        if (!kinds.isTrading(income) || income.refundsExpense()) return;
+        taxes.push_back({income.date, kinds.of(income.category.str()).sales, fromCents(tax)});
+    });
+    return taxes;
+}
+
+ProfitAndLossStatement QuickStatements::profitAndLoss(const ReportingWindow& window, AccountingTimeScope period,
+                                                      const TaxOfficeShare& share,
+                                                      const std::vector<PaymentTax>& paymentTaxes) const {
     const CompactTransactions& records = books_.activeRecords();
 
     double sales = 0;
@@ -64,15 +90,8 @@ ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period
             line.count += sum.count;
         }
     });
-    // A payment received against an invoice gives up its share of the invoice's tax, which its
-    // income transaction does not hold.
-    if (share.onSales) {
-        CategoryKinds paymentKinds;
-        InvoicePaymentTax(books_).forEachPayment([&](const Transaction& income, std::int64_t tax) {
-            if (!window.contains(income.date) || !paymentKinds.isTrading(income) || income.refundsExpense()) return;
-            (paymentKinds.of(income.category.str()).sales ? sales : other) -= fromCents(tax);
-        });
-    }
+    for (const PaymentTax& tax : paymentTaxes)
+        if (window.contains(tax.date)) (tax.sales ? sales : other) -= tax.amount;
     std::map<std::string_view, double> operatingLines;
     for (const auto& [number, line] : operatingByNumber)
         if (line.count > 0) operatingLines.emplace(records.categories()[number], line.amount);
@@ -117,7 +136,8 @@ ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period
 
 CashFlowStatement QuickStatements::generateCashFlow(AccountingTimeScope period) const {
     // Money as it moved: nothing is left out for the tax office.
-    const ProfitAndLossStatement pl = profitAndLoss(period, TaxOfficeShare{});
+    const ProfitAndLossStatement pl = profitAndLoss(
+        ReportingWindow::of(period, books_.clock().now(), books_.calendar()), period, TaxOfficeShare{}, {});
     CashFlowStatement flow;
     flow.periodName = std::string(rawValue(period));
     flow.cashFromOperations = pl.totalRevenue;

@@ -7,12 +7,14 @@
 // and costs nothing to make.
 
 #include "figures/FinancialStatements.h"
+#include "figures/ReportingWindow.h"
 #include "figures/TaxOfficeShare.h"
 #include "model/AccountingTimeScope.h"
 #include "store/AccountingStore.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vorstel {
 
@@ -24,6 +26,10 @@ public:
     // loss counts amounts less the tax office's GST/VAT (TaxOfficeShare), as every profit figure
     // does; the cash flow counts money as it moved, tax included.
     ProfitAndLossStatement generateProfitAndLoss(AccountingTimeScope period) const;
+    // The same statement for each of `windows`, in their order, named by `period`; the invoices'
+    // payments are read once for them all.
+    std::vector<ProfitAndLossStatement> generateProfitAndLoss(const std::vector<ReportingWindow>& windows,
+                                                              AccountingTimeScope period) const;
     BalanceSheetStatement generateBalanceSheet() const;
     CashFlowStatement generateCashFlow(AccountingTimeScope period) const;
     // Account code → its totals over every journal entry held but those in another currency than
@@ -31,7 +37,16 @@ public:
     std::map<std::string, TrialBalanceAccountSummary> computeTrialBalanceFromLedger() const;
 
 private:
-    ProfitAndLossStatement profitAndLoss(AccountingTimeScope period, const TaxOfficeShare& share) const;
+    // The tax office's share of a payment received against an invoice, on its date.
+    struct PaymentTax {
+        Date date;
+        bool sales = false;  // of a sales category: it comes off sales, else off other revenue
+        double amount = 0;
+    };
+    std::vector<PaymentTax> taxInPayments(const TaxOfficeShare& share) const;
+    ProfitAndLossStatement profitAndLoss(const ReportingWindow& window, AccountingTimeScope period,
+                                         const TaxOfficeShare& share,
+                                         const std::vector<PaymentTax>& paymentTaxes) const;
 
     const AccountingStore& books_;
 };

@@ -1,7 +1,7 @@
 // The profit and revenue of a window (QuestionRouter): this month unless the question names today,
-// the week or the year. The figures are the Overview's (PeriodFigures: money as it moved, tax
-// included, written as it writes them), and the answer says so, and where the reports' figures
-// differ.
+// the week or the year. The figures are the Overview's (PeriodFigures, written as it writes them):
+// money in and out as it moved, tax included, and the net profit of its headline, without the
+// GST/VAT that is the tax office's. The answer says so, and where the reports' figures differ.
 
 #include "engines/CountryTaxSystem.h"
 #include "engines/TaxEngine.h"
@@ -41,16 +41,18 @@ AgentExecutionResult QuestionRouter::handlePeriodFigures(std::string_view normal
     const Window window = windowOf(normalized);
     const PeriodFigures figures(store);
     const PeriodFigures::Flows flows = figures.flowsFor(window.scope);
-    const double profit = figures.profitFor(window.scope);
-    const std::string basis = "Money received and paid, incl. " + tax +
-                              ", as the Overview counts it. The Profit & Loss report counts what was invoiced and "
-                              "billed, excl. " +
-                              tax + ".";
+    // The Overview's headline: the same money less the tax office's share of it.
+    const double profit = figures.netProfitFor(window.scope);
+    const std::string reports = " The Profit & Loss report counts what was invoiced and billed, excl. " + tax + ".";
+    const std::string basis = "Money received and paid, incl. " + tax + ", as the Overview counts it." + reports;
+    const std::string profitBasis = "Net profit is the money received and paid, excl. " + tax +
+                                    ", as the Overview counts it; money in and out are as they moved, incl. " + tax +
+                                    "." + reports;
     const bool wantsProfit = text::containsAny(normalized, {"profit", "make", "made", "net", "loss"});
     AgentExecutionResult result =
         wantsProfit ? routeranswer::readOnly("✦ **Net profit " + std::string(window.words) + ": " + money(profit) +
                                                  "**\n\n• **Money in**: " + money(flows.income) +
-                                                 "\n• **Money out**: " + money(flows.expenses) + "\n\n" + basis,
+                                                 "\n• **Money out**: " + money(flows.expenses) + "\n\n" + profitBasis,
                                              0.95, {"getRevenue", "getExpenses"})
                     : routeranswer::readOnly(
                           "✦ **Revenue " + std::string(window.words) + ": " + money(flows.income) + "**\n\n" + basis,

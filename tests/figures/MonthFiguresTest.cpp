@@ -1,5 +1,6 @@
 #include "FiguresFixture.h"
 #include "figures/MonthFigures.h"
+#include "figures/QuickStatements.h"
 #include "support/StoreTestAccess.h"
 
 #include <vector>
@@ -49,6 +50,25 @@ TEST_F(MonthFiguresTest, ALossSetsNothingAsideAndAProfitSetsAsideByTheBooksRate)
         EXPECT_EQ(figures().monthProfit(0), 1000) << c.name;
         EXPECT_EQ(figures().monthTaxSetAside(0), c.expected) << c.name;
     }
+}
+
+// Money in and out are as they moved; the net profit, the series the Overview draws and the tax set
+// aside leave out the GST that is the tax office's, as the profit and loss does.
+TEST_F(MonthFiguresTest, TheNetProfitAndTheTaxSetAsideLeaveOutTheGST) {
+    Transaction sale = income(1100, "Sales", at(2026, 5, 2));
+    sale.taxAmount = 100;
+    Transaction paper = spend(330, "Supplies", at(2026, 5, 3));
+    paper.taxAmount = 30;
+    books({sale, paper, income(220, "Sales", at(2026, 4, 20))});
+    EXPECT_EQ(figures().monthIncome(0), 1100);
+    EXPECT_EQ(figures().monthExpenses(0), 330);
+    EXPECT_EQ(figures().monthProfit(0), 770);
+    EXPECT_EQ(figures().monthNetProfit(0), 700);
+    EXPECT_EQ(figures().monthNetProfit(0),
+              QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::month).netProfit);
+    EXPECT_EQ(figures().monthNetProfits(3), (std::vector<double>{700, 220, 0}));
+    EXPECT_TRUE(figures().monthNetProfits(0).empty());
+    EXPECT_EQ(figures().monthTaxSetAside(0), 140) << "20 % of 700, not of 770";
 }
 
 // Mended: the month's figures counted the refund as income while the series took it off spending.

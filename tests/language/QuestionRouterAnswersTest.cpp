@@ -2,6 +2,7 @@
 
 #include "figures/BookFigures.h"
 #include "figures/Insights.h"
+#include "figures/PeriodFigures.h"
 #include "kit/LocaleFormat.h"
 #include "kit/NumberText.h"
 #include "store/transactions/TransactionOperations.h"
@@ -303,6 +304,25 @@ TEST_F(QuestionRouterAnswersTest, ProfitAndRevenueAreTheOverviewsFiguresOfTheWin
     EXPECT_EQ(profit.toolCallsMade, (std::vector<std::string>{"getRevenue", "getExpenses"}));
     EXPECT_EQ(profit.actionTarget, "reports");
     EXPECT_FALSE(holds(ask("what was my profit last month?").text, "this month")) << "not this month's figure";
+}
+
+// The net profit answered is the Overview's headline: the VAT in the money is the tax office's,
+// so it is left out of the profit as there, while money in and out stay as they moved.
+TEST_F(QuestionRouterAnswersTest, NetProfitLeavesOutTheVATAsTheOverviewsHeadlineDoes) {
+    editBusiness([](Business& b) { b.country = "United Kingdom"; });
+    const auto taxed = [&](const char* title, double amount, Type type, const char* category, double tax) {
+        Transaction t = entry(title, amount, type, category, daysFromNow(-2));
+        t.taxAmount = tax;
+        ASSERT_TRUE(TransactionOperations(*store).addTransaction(t).ok());
+    };
+    taxed("Fitted wardrobe", 2400, Type::income, "Sales", 400);
+    taxed("Oak boards", 600, Type::expense, "Materials", 100);
+    const auto profit = ask("what's my profit this month?");
+    // 2,000 of sales less 500 of materials, each without its VAT.
+    EXPECT_TRUE(profit.text.starts_with("✦ **Net profit this month: £1,500.00**")) << profit.text;
+    EXPECT_DOUBLE_EQ(PeriodFigures(*store).netProfitFor(AccountingTimeScope::month), 1500);
+    EXPECT_TRUE(holds(profit.text, "• **Money in**: £2,400.00\n• **Money out**: £600.00")) << profit.text;
+    EXPECT_TRUE(holds(profit.text, "Net profit is the money received and paid, excl. VAT")) << profit.text;
 }
 
 TEST_F(QuestionRouterAnswersTest, CorrectionFindsTheEntryByAmountWithinACent) {
