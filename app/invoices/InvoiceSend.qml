@@ -60,7 +60,10 @@ Item {
         x: Math.round((parent.width - width) / 2)
         y: Math.max(12, Math.round((parent.height - height) / 2))
         width: Math.min(460, parent.width - 32)
-        height: Math.min(560, parent.height - 24)
+        // As tall as its rows once the e-mail card opens its field and the "Mark as sent" step, so
+        // "Cancel" stays inside the sheet; never taller than the window.
+        height: Math.min(Math.max(560, sendColumn.implicitHeight), parent.height - 24)
+        clip: true
         padding: 0
         modal: true
         dim: true
@@ -101,6 +104,7 @@ Item {
         }
 
         ColumnLayout {
+            id: sendColumn
             anchors.fill: parent
             Keys.onReturnPressed: sheet.confirm()
             Keys.onEnterPressed: sheet.confirm()

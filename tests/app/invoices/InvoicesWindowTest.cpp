@@ -408,6 +408,19 @@ TEST_P(InvoicesLayoutWindowTest, TheDrawersSendMarksTheDraftSentOnceConfirmed) {
     clickAnywhere("invoiceSendEmail");
     ASSERT_TRUE(
         waitUntil([this] { return anywhere("invoiceSendNotYet") && anywhere("invoiceSendNotYet")->isVisible(); }));
+    settle();
+    // The address field and the confirmation step open in the e-mail card: the sheet grows with
+    // them, so "Cancel" stays inside it instead of lying over the preview's buttons.
+    {
+        QQuickItem* sheetItem = anywhere("invoiceSendSheet");
+        QQuickItem* cancel = anywhere("invoiceSendCancel");
+        ASSERT_TRUE(sheetItem && cancel);
+        const QRectF inSheet = sheetItem->mapRectToScene(QRectF(0, 0, sheetItem->width(), sheetItem->height()));
+        const QRectF cancelled = cancel->mapRectToScene(QRectF(0, 0, cancel->width(), cancel->height()));
+        EXPECT_TRUE(inSheet.contains(cancelled)) << "Cancel at y " << cancelled.top() << "–" << cancelled.bottom()
+                                                 << ", the sheet ends at " << inSheet.bottom();
+    }
+    shot("send-confirm-" + sizeName());
     ASSERT_EQ(composer.messages.size(), 1u);
     EXPECT_EQ(composer.messages[0].recipient, "acme@example.com");
     // The e-mail carries the invoice's PDF, written in the books' cache folder.
