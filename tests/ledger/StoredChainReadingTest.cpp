@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -95,17 +97,43 @@ const Master& master() {
     return made;
 }
 
-std::string idText(int at) { return "'" + master().ids[static_cast<std::size_t>(at)].text() + "'"; }
+// The cases are made when the program starts, in every process that runs it, the ones the kill
+// tests start and kill included, so they name entries by their storing position and the master is
+// made only by the cases that run: a master made at start in a killed process was never removed.
+std::string idText(int at) { return "'{" + std::to_string(at) + "}'"; }
 
-// A problem naming the entry stored at `at`, or the nil id for -1.
-Problem problem(Problem::Kind kind, int at) {
-    return {kind, at < 0 ? Uuid() : master().ids[static_cast<std::size_t>(at)]};
+// The case's text with each position written as the id of the master's entry stored there.
+std::string withIds(const std::string& sql) {
+    static const std::regex position(R"(\{(\d+)\})");
+    std::string text;
+    auto from = sql.cbegin();
+    for (std::sregex_iterator at(sql.begin(), sql.end(), position), end; at != end; ++at) {
+        text.append(from, sql.cbegin() + at->position());
+        text += master().ids[std::stoul((*at)[1].str())].text();
+        from = sql.cbegin() + at->position() + at->length();
+    }
+    text.append(from, sql.cend());
+    return text;
 }
+
+// A problem named by the storing position of its entry (-1 for the nil id), or by an id of its own.
+struct ExpectedProblem {
+    Problem::Kind kind;
+    int at = -1;
+    std::optional<Uuid> id{};
+
+    Problem problem() const {
+        if (id) return {kind, *id};
+        return {kind, at < 0 ? Uuid() : master().ids[static_cast<std::size_t>(at)]};
+    }
+};
+
+ExpectedProblem problem(Problem::Kind kind, int at) { return {kind, at}; }
 
 struct ReadingCase {
     const char* name;
-    std::string sql;  // run with every trigger dropped
-    std::vector<Problem> expected;
+    std::string sql;  // run with every trigger dropped, positions as idText writes them
+    std::vector<ExpectedProblem> expected;
 };
 
 using Kind = Problem::Kind;
@@ -168,7 +196,7 @@ std::vector<ReadingCase> readingCases() {
          "totalCreditsCents, isBalanced, createdAt, reversesEntryId, isReversal) VALUES "
          "('0A5B4C00-0000-4000-8000-000000000001', NULL, NULL, '2026-03-01 09:30:00.250', 'Late', 500, 500, 1, "
          "'2026-03-01 09:30:00.250', NULL, 0)",
-         {Problem::unlinked(*Uuid::parse("0A5B4C00-0000-4000-8000-000000000001"))}},
+         {ExpectedProblem{Kind::unlinked, -1, *Uuid::parse("0A5B4C00-0000-4000-8000-000000000001")}}},
         {"KeylessEntryAfterTheHead",
          "INSERT INTO journal_entries (id, transactionId, invoiceId, date, memo, totalDebitsCents, "
          "totalCreditsCents, isBalanced, createdAt, reversesEntryId, isReversal) VALUES "
@@ -209,13 +237,15 @@ TEST_P(StoredChainReading, ReportsExactlyTheProblemsOfTheRows) {
         auto query = db->prepare("SELECT name FROM sqlite_master WHERE type = 'trigger'");
         while (query.step()) triggers.push_back(query.columnText(0));
         for (const auto& name : triggers) db->execute("DROP TRIGGER " + name);
-        db->execute(GetParam().sql);
+        db->execute(withIds(GetParam().sql));
         // Put back as they were: only what the rows say is looked at here.
         AppendOnlyGuards::restore(*db, AppendOnlyGuards::missing(*db));
     }
 
     auto books = openBooks(file);
-    const std::string expected = shown(Check::found(GetParam().expected));
+    std::vector<Problem> problems;
+    for (const ExpectedProblem& expected : GetParam().expected) problems.push_back(expected.problem());
+    const std::string expected = shown(Check::found(problems));
     EXPECT_EQ(shown(books->verifyChain()), expected);
     auto journal = books->fetchJournal("AUD");
     ASSERT_TRUE(journal.ok());
