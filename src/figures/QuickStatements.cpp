@@ -45,9 +45,12 @@ ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period
     // A refund is not revenue: it lowers the line of the category it gives money back to.
     std::map<std::uint32_t, Line> operatingByNumber;
     std::map<std::uint32_t, Line> refundsByNumber;
-    CategoryKindsByNumber kinds(records);
-    forEachTradingSum(books_, window, [&](const CompactSum& sum, double gross) {
-        const CategoryKind& kind = kinds.of(sum.category);
+    forEachTradingSum(books_, window, [&](const CompactSum& sum, const CategoryKind& kind, double gross) {
+        // Customer credit given back takes back sales, less its share of the credit's tax (below).
+        if (kind.takesBackIncome(sum.isIncome())) {
+            sales -= share.ownPart(true, false, gross, sum.taxAmount());
+            return;
+        }
         const double amount =
             share.ownPart(sum.isIncome(), sum.has(CompactTransaction::refundsExpense), gross, sum.taxAmount());
         if (sum.isIncome() && sum.has(CompactTransaction::refundsExpense)) {
@@ -71,6 +74,9 @@ ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period
         InvoicePaymentTax(books_).forEachPayment([&](const Transaction& income, std::int64_t tax) {
             if (!window.contains(income.date) || !paymentKinds.isTrading(income) || income.refundsExpense()) return;
             (paymentKinds.of(income.category.str()).sales ? sales : other) -= fromCents(tax);
+        });
+        InvoicePaymentTax(books_).forEachRefund([&](const Transaction& refund, std::int64_t tax) {
+            if (window.contains(refund.date)) sales += fromCents(tax);
         });
     }
     std::map<std::string_view, double> operatingLines;
