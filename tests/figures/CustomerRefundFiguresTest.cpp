@@ -6,6 +6,7 @@
 #include "figures/PeriodFigures.h"
 #include "figures/QuickStatements.h"
 #include "finance/FinancialTools.h"
+#include "reports/ReportEngine.h"
 #include "store/ReceivablesFixture.h"
 #include "store/receivables/ReceivablesOperations.h"
 
@@ -97,6 +98,14 @@ TEST_F(CustomerRefundFiguresTest, AWholeRefundOfACreditNoteOnAPaidInvoiceIsNeith
     EXPECT_DOUBLE_EQ(figures.windowIncome, 770);
     EXPECT_DOUBLE_EQ(figures.assistantRevenue, 770);
     EXPECT_DOUBLE_EQ(figures.monthProfit, 770);
+    // The journal's profit and loss, read from the stored entries, tells the same story.
+    const ReportData journal =
+        ReportEngine(*store, "en_AU")
+            .profitAndLossReport({ReportRange::make(sydneyDay(2025, 7, 1), sydneyDay(2025, 7, 31), sydney)});
+    ASSERT_TRUE(journal.row("t-rev") && journal.row("t-opex") && journal.row("np"));
+    EXPECT_DOUBLE_EQ(journal.row("t-rev")->cells.at(0).value, 700);
+    EXPECT_DOUBLE_EQ(journal.row("t-opex")->cells.at(0).value, 0);
+    EXPECT_DOUBLE_EQ(journal.row("np")->cells.at(0).value, 700);
     // The cash the books hold is unchanged by where the refund is counted.
     EXPECT_DOUBLE_EQ(BookFigures(*store).currentBusinessCashPosition().cash, 770);
 }
