@@ -175,7 +175,8 @@ AgentToolOutcome commitTransfer(const AgentToolArguments& arguments, AccountingS
 // ---- setBudget, removeBudget, renameCategory -----------------------------------------------------
 
 AgentToolResult setBudget(const AgentToolArguments& arguments, const AgentToolContext& context) {
-    const std::string category = arg(arguments, "category");
+    // Only a category the person gave or the books file entries under.
+    const std::string category = AgentTools::knownCategory(arguments, context);
     if (category.empty()) return AgentToolResult::ask("Which category?");
     if (auto refusal = agentmanage::tooLong({{"category", category}})) return *refusal;
     const auto amount = AgentTools::statedAmount(arguments, context);
@@ -228,7 +229,9 @@ AgentToolOutcome commitCategoryRename(const AgentToolArguments& arguments, Accou
 // ---- addRecurring, deleteRecurring ---------------------------------------------------------------
 
 AgentToolResult addRecurring(const AgentToolArguments& arguments, const AgentToolContext& context) {
-    const std::string name = arg(arguments, "name");
+    // What it is called and filed under, only as the person said them or the books hold them.
+    const std::string name =
+        context.knownName(AgentTools::argument(arguments, "name"), AgentTools::namesOnFile(context.store)).value_or("");
     if (name.empty()) return AgentToolResult::ask("What is it called?");
     if (auto refusal = agentmanage::tooLong(AgentManageTools::optional(arguments, {"name", "category"})))
         return *refusal;
@@ -260,7 +263,7 @@ AgentToolResult addRecurring(const AgentToolArguments& arguments, const AgentToo
                     {"type", type},
                     {"frequency", frequency},
                     {"day", std::to_string(day)},
-                    {"category", arg(arguments, "category")}});
+                    {"category", AgentTools::knownCategory(arguments, context)}});
 }
 
 AgentToolOutcome commitRecurring(const AgentToolArguments& arguments, AccountingStore& store) {

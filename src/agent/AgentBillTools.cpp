@@ -143,8 +143,11 @@ bool namesABill(const AgentToolContext& context) {
 }
 
 AgentToolResult createBill(const AgentToolArguments& arguments, const AgentToolContext& context) {
-    const std::string supplier = AgentTools::clean(AgentTools::argument(arguments, "supplier"));
-    if (supplier.empty()) return AgentToolResult::ask("Who is the bill from?");
+    // A supplier the person never named and the books do not hold is not put on a card.
+    const auto named =
+        context.knownName(AgentTools::argument(arguments, "supplier"), AgentTools::namesOnFile(context.store));
+    if (!named) return AgentToolResult::ask("Who is the bill from?");
+    const std::string& supplier = *named;
     const auto amount = AgentTools::statedAmount(arguments, context);
     if (!amount) return AgentToolResult::ask("How much is the bill from " + supplier + "?");
     if (!namesABill(context)) {
@@ -158,7 +161,7 @@ AgentToolResult createBill(const AgentToolArguments& arguments, const AgentToolC
     const Date due = AgentTools::dueDate(arguments, context);
     std::string number = AgentTools::clean(AgentTools::argument(arguments, "number"));
     if (number.empty()) number = AgentBillTools::chatNumber(context.now, context.store.bills().size() + 1);
-    const std::string category = AgentTools::clean(AgentTools::argument(arguments, "category"));
+    const std::string category = AgentTools::knownCategory(arguments, context);
 
     std::string summary = "Record a bill from " + supplier + " for " + AgentTools::money(*amount) + ", due " +
                           dayText(due, context.store);
@@ -172,15 +175,22 @@ AgentToolResult createBill(const AgentToolArguments& arguments, const AgentToolC
 }
 
 AgentToolResult createBills(const AgentToolArguments& arguments, const AgentToolContext& context) {
-    const auto names = agentledger::batchNames(AgentTools::clean(AgentTools::argument(arguments, "suppliers")));
+    auto names = agentledger::batchNames(AgentTools::clean(AgentTools::argument(arguments, "suppliers")));
     if (names.empty()) return AgentToolResult::ask("Who are the bills from?");
     if (names.size() > AgentBillTools::kLargestBatch)
         return AgentToolResult::failed("That is " + std::to_string(names.size()) + " bills. I can prepare up to " +
                                        std::to_string(AgentBillTools::kLargestBatch) + " at a time.");
     const auto amount = AgentTools::statedAmount(arguments, context);
     if (!amount) return AgentToolResult::ask("How much is each bill for?");
+    // A supplier the person never named and the books do not hold is not put on a card.
+    const std::vector<std::string> onFile = AgentTools::namesOnFile(context.store);
+    for (auto& name : names) {
+        auto known = context.knownName(name, onFile);
+        if (!known) return AgentToolResult::ask("Who are the bills from?");
+        name = std::move(*known);
+    }
     const Date due = AgentTools::dueDate(arguments, context);
-    const std::string category = AgentTools::clean(AgentTools::argument(arguments, "category"));
+    const std::string category = AgentTools::knownCategory(arguments, context);
 
     const double count = static_cast<double>(names.size());
     std::string summary = std::to_string(names.size()) + " bills of " + AgentTools::money(*amount) + ", " +

@@ -141,8 +141,11 @@ std::vector<std::string> batchNames(std::string_view text) {
 // ---- createInvoice -------------------------------------------------------------------------------
 
 AgentToolResult createInvoice(const AgentToolArguments& arguments, const AgentToolContext& context) {
-    const std::string customer = AgentTools::clean(AgentTools::argument(arguments, "customer"));
-    if (customer.empty()) return AgentToolResult::ask("Who is the invoice for?");
+    // A customer the person never named and the books do not hold is not put on a card.
+    const auto named =
+        context.knownName(AgentTools::argument(arguments, "customer"), AgentTools::namesOnFile(context.store));
+    if (!named) return AgentToolResult::ask("Who is the invoice for?");
+    const std::string& customer = *named;
     const auto amount = AgentTools::statedAmount(arguments, context);
     if (!amount) return AgentToolResult::ask("How much is the invoice for " + customer + "?");
     const Resolved resolved = resolve(customer, context.store);
@@ -211,8 +214,13 @@ AgentToolResult createInvoices(const AgentToolArguments& arguments, const AgentT
     const auto amount = AgentTools::statedAmount(arguments, context);
     if (!amount) return AgentToolResult::ask("How much is each invoice for?");
 
+    // A customer the person never named and the books do not hold is not put on a card.
+    const std::vector<std::string> onFile = AgentTools::namesOnFile(context.store);
     std::vector<Resolved> customers;
-    for (const auto& name : names) {
+    for (const auto& given : names) {
+        const auto known = context.knownName(given, onFile);
+        if (!known) return AgentToolResult::ask("Who are the invoices for?");
+        const std::string& name = *known;
         Resolved resolved = resolve(name, context.store);
         if (!resolved.choices.empty())
             return AgentToolResult::ask("Which customer is " + name + "? " + joined(resolved.choices, ", "));

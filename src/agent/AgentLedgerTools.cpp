@@ -54,6 +54,8 @@ AgentToolResult createCustomer(const AgentToolArguments& arguments, const AgentT
     for (const auto& customer : AgentTools::customers(context.store))
         if (text::equalsIgnoringCase(customer.displayName, name))
             return AgentToolResult::failed(name + " is already a customer.");
+    // A new customer's name is one the person gave.
+    if (!context.knownName(name, {})) return AgentToolResult::ask("What is the customer's name?");
     return propose("Add " + name + " as a customer.", name, 0,
                    {{"name", name},
                     {"email", AgentTools::clean(AgentTools::argument(arguments, "email"))},

@@ -58,8 +58,14 @@ AgentToolResult editTransaction(const AgentToolArguments& arguments, const Agent
     AgentToolArguments changes = AgentManageTools::optional(arguments, {"title", "category", "date", "notes"});
     if (auto refusal = agentmanage::tooLong(changes)) return *refusal;
     std::map<std::string, std::string> shown;
+    if (auto given = changes.find("category"); given != changes.end()) {
+        // A category the person never gave is no change they asked for.
+        if (auto known = context.knownName(given->second, AgentTools::categoriesOnFile(store))) given->second = *known;
+        else changes.erase(given);
+    }
     if (auto given = changes.find("date"); given != changes.end()) {
-        const auto date = AgentTools::date(given->second, context.now, store.calendar(), store.localeId());
+        // A day the person never named or implied is asked for, not put on the card.
+        const auto date = context.saidDate(given->second);
         if (!date) return AgentToolResult::ask("What date should it be?");
         given->second = AgentTools::iso(*date);
         // The argument is the instant; the person reads the day it starts where they live.

@@ -3,6 +3,7 @@
 #include "finance/FinancialTools.h"
 #include "finance/ToolExecutor.h"
 #include "kit/NumberText.h"
+#include "kit/Text.h"
 #include "store/AccountingStore.h"
 
 #include <array>
@@ -56,6 +57,17 @@ AgentTool::Run wrapper(ToolName tool, std::shared_ptr<AccountingDatabase> auditL
             const auto amount = context.stated(AgentTools::argument(arguments, "amount"));
             if (!amount) return AgentToolResult::ask(std::string(AgentReadTools::kHowMuch));
             arguments["amount"] = numbertext::shortest(*amount);
+            // Who it was with and what it was for, only as the person said them or the books
+            // hold them; a category never given is left to the calculation's own rule.
+            // A blank one is the calculation's own refusal.
+            if (const auto given = AgentTools::argument(arguments, "merchant"); given && !text::isBlank(*given)) {
+                const auto merchant = context.knownName(given, AgentTools::namesOnFile(context.store));
+                if (!merchant) return AgentToolResult::ask(std::string(AgentReadTools::kWhoWith));
+                arguments["merchant"] = *merchant;
+            }
+            if (const std::string category = AgentTools::knownCategory(arguments, context); category.empty())
+                arguments.erase("category");
+            else arguments["category"] = category;
         }
         if ((tool == ToolName::getMoneyOwed || tool == ToolName::getRevenue) && isPersonal(context.store))
             return AgentToolResult::failed(std::string(AgentReadTools::kPersonalFinances));

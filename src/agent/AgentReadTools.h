@@ -30,6 +30,8 @@ class AccountingDatabase;
 class AgentReadTools {
 public:
     static constexpr std::string_view kHowMuch = "How much was it?";
+    // Asked when the model names someone the person never named and the books do not hold.
+    static constexpr std::string_view kWhoWith = "Who was it with?";
     static constexpr std::string_view kPersonalFinances =
         "These are personal finances, so there are no customers or invoices.";
 

@@ -70,6 +70,19 @@ struct AgentToolContext {
     // above 0 and differs by less than half a cent from an amount the person typed; the number
     // read, not the typed amount. Nothing otherwise, also for an absent text.
     std::optional<double> stated(std::optional<std::string_view> text) const;
+    // The name rule, for every name a card shows: the books' own spelling when the text is one of
+    // `onFile`, compared lower-cased with only letters and digits (of any script) kept; else the
+    // trimmed text when the person's messages hold it, compared the same way over whole words
+    // ("Bright Co" in "invoice brightco for 500"). Nothing otherwise, also for an absent or blank
+    // text: a name the person never gave and the books do not hold.
+    std::optional<std::string> knownName(std::optional<std::string_view> text,
+                                         const std::vector<std::string>& onFile) const;
+    // The date rule, for every date a card shows: the day the text names (AgentTools::date) when
+    // the person's messages name or imply that day: a date the date reader finds anywhere in them
+    // ("today", "yesterday", "last Friday", "5 March", "in 3 days"), an ISO day ("2025-03-14") or a
+    // month name (its 1st, as AgentTools::date reads one). Nothing otherwise, also for an absent
+    // or unreadable text: a day the person never gave.
+    std::optional<Date> saidDate(std::optional<std::string_view> text) const;
 };
 
 // What a run step hands back.

@@ -7,6 +7,7 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "store/AccountingStore.h"
+#include "store/transactions/EntryCategories.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -76,10 +77,10 @@ bool looksBack(std::string_view text, std::size_t at) {
     return false;
 }
 
-// Lower-cased, with only letters and digits (of any script) kept: "GST & Tax" → "gsttax".
-std::string squash(std::string_view text) {
+// The words of a text: its runs of letters and digits (of any script), lower-cased.
+std::vector<std::string> wordsOf(std::string_view text) {
     const std::string lower = text::lowercased(text);
-    std::string out;
+    std::vector<std::string> words(1);
     const auto* bytes = reinterpret_cast<const uint8_t*>(lower.data());
     const auto length = static_cast<int32_t>(lower.size());
     for (int32_t i = 0; i < length;) {
@@ -87,12 +88,79 @@ std::string squash(std::string_view text) {
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
         if (c >= 0 && (u_isalpha(c) || u_isdigit(c)))
-            out.append(lower, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+            words.back().append(lower, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+        else if (!words.back().empty()) words.emplace_back();
     }
+    if (words.back().empty()) words.pop_back();
+    return words;
+}
+
+// Lower-cased, with only letters and digits (of any script) kept: "GST & Tax" → "gsttax".
+std::string squash(std::string_view text) {
+    std::string out;
+    for (const auto& word : wordsOf(text)) out += word;
     return out;
 }
 
+// True when some run of whole words, joined, is `key`.
+bool holdsWords(const std::vector<std::string>& words, const std::string& key) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string run;
+        for (std::size_t j = i; j < words.size() && run.size() < key.size(); ++j) {
+            run += words[j];
+            if (run == key) return true;
+        }
+    }
+    return false;
+}
+
+// A date phrase is short: the date reader is shown this much of the text from each word on.
+constexpr std::size_t kDatePhraseBytes = 48;
+
+// Every day the text names or implies, at the start of the day.
+std::vector<Date> daysIn(const std::string& text, Date now, const Calendar& calendar, const std::string& localeId) {
+    std::vector<Date> days;
+    const NaturalDateReader reader(calendar, localeId);
+    auto isWordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!isWordByte(text[at]) || (at > 0 && isWordByte(text[at - 1]))) continue;
+        if (auto day = reader.firstDate(std::string_view(text).substr(at, kDatePhraseBytes), now))
+            days.push_back(calendar.startOfDay(*day));
+        if (auto parts = isoDay(std::string_view(text).substr(at, 10)))
+            if (auto day = calendar.date(*parts)) days.push_back(*day);
+    }
+    const CalendarNames& names = namesFor(localeId);
+    for (const auto& word : wordsOf(text))
+        for (std::size_t i = 0; i < names.months.size(); ++i)
+            if (word == names.months[i])
+                if (auto day = calendar.date({calendar.components(now).year, static_cast<int>(i) + 1, 1, 0, 0, 0}))
+                    days.push_back(*day);
+    return days;
+}
+
 }  // namespace
+
+std::optional<std::string> AgentToolContext::knownName(std::optional<std::string_view> text,
+                                                       const std::vector<std::string>& onFile) const {
+    if (!text) return std::nullopt;
+    const std::string key = squash(*text);
+    if (key.empty()) return std::nullopt;
+    for (const auto& name : onFile)
+        if (squash(name) == key) return name;
+    if (holdsWords(wordsOf(userText), key)) return text::trimmed(*text);
+    return std::nullopt;
+}
+
+std::optional<Date> AgentToolContext::saidDate(std::optional<std::string_view> text) const {
+    if (!text || text::trimmed(*text).empty()) return std::nullopt;
+    const Calendar& calendar = store.calendar();
+    const auto named = AgentTools::date(*text, now, calendar, store.localeId());
+    if (!named) return std::nullopt;
+    const Date day = calendar.startOfDay(*named);
+    const auto said = daysIn(userText, now, calendar, store.localeId());
+    if (std::find(said.begin(), said.end(), day) == said.end()) return std::nullopt;
+    return named;
+}
 
 std::optional<double> AgentToolContext::stated(std::optional<std::string_view> text) const {
     const auto value = AgentTools::number(text);
@@ -165,11 +233,28 @@ std::optional<Date> AgentTools::date(std::string_view text, Date now, const Cale
 }
 
 Date AgentTools::dueDate(const AgentToolArguments& arguments, const AgentToolContext& context) {
-    const Calendar& calendar = context.store.calendar();
-    const Date fallback = calendar.addingDays(context.now, kDueInDays);
-    const std::string due = clean(argument(arguments, "due"));
-    if (due.empty()) return fallback;
-    return date(due, context.now, calendar, context.store.localeId()).value_or(fallback);
+    // A due day the person never gave is no choice of theirs: the rule's day stands.
+    return context.saidDate(argument(arguments, "due"))
+        .value_or(context.store.calendar().addingDays(context.now, kDueInDays));
+}
+
+std::vector<std::string> AgentTools::namesOnFile(const AccountingStore& store) {
+    std::vector<std::string> names;
+    for (const auto& person : store.people()) names.push_back(person.displayName);
+    for (const auto& bill : store.bills()) names.push_back(bill.supplier);
+    return names;
+}
+
+std::vector<std::string> AgentTools::categoriesOnFile(const AccountingStore& store) {
+    const EntryCategories categories(store);
+    std::vector<std::string> names = categories.categories(TransactionType::expense);
+    for (auto& name : categories.categories(TransactionType::income)) names.push_back(std::move(name));
+    for (const auto& [category, amount] : store.currentBusiness().categoryBudgets) names.push_back(category);
+    return names;
+}
+
+std::string AgentTools::knownCategory(const AgentToolArguments& arguments, const AgentToolContext& context) {
+    return context.knownName(argument(arguments, "category"), categoriesOnFile(context.store)).value_or("");
 }
 
 std::string AgentTools::day(Date date, const Calendar& calendar, const std::string& localeId) {

@@ -86,8 +86,18 @@ public:
     // date the date reader finds in the text ("5 March", "in 3 days"). Names are the locale's.
     static std::optional<Date> date(std::string_view text, Date now, const Calendar& calendar,
                                     const std::string& localeId);
-    // The "due" argument read by `date`; `now` plus 14 days when it is missing or unreadable.
+    // The "due" argument when the person named or implied that day (AgentToolContext::saidDate);
+    // `now` plus 14 days when it is missing, unreadable or a day the person never gave.
     static Date dueDate(const AgentToolArguments& arguments, const AgentToolContext& context);
+    // The names a card may take from the books: every contact's display name and every bill's
+    // supplier, in the store's order.
+    static std::vector<std::string> namesOnFile(const AccountingStore& store);
+    // The categories entries are filed under (EntryCategories, expense then income), then those
+    // with a budget.
+    static std::vector<std::string> categoriesOnFile(const AccountingStore& store);
+    // The "category" argument by the name rule over categoriesOnFile; "" when it is missing or a
+    // category the person never gave, so the tool files the entry by its own rule.
+    static std::string knownCategory(const AgentToolArguments& arguments, const AgentToolContext& context);
     // The date for people: abbreviated weekday, day, abbreviated month and year in the locale's
     // order ("Mon, 3 Mar 2025" in en_AU), in the calendar's zone.
     static std::string day(Date date, const Calendar& calendar, const std::string& localeId);

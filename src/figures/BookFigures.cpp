@@ -49,6 +49,8 @@ BookFigures::Totals BookFigures::totals() const {
         InvoicePaymentTax(books_).forEachPayment([&](const Transaction& income, std::int64_t tax) {
             if (kinds.isTrading(income) && !income.refundsExpense()) cents += tax;
         });
+        // Customer credit given back takes its share of the credit's tax back with it.
+        InvoicePaymentTax(books_).forEachRefund([&](const Transaction&, std::int64_t tax) { cents -= tax; });
         made.incomeTax += fromCents(cents);
     }
     return made;
@@ -66,7 +68,8 @@ struct SumsOf {
 };
 
 // Where one amount counts: each transaction, or each kind of them, falls in one of refund, owner
-// contribution, operating income, owner draw, operating expense.
+// contribution, operating income, owner draw, operating expense; customer credit given back takes
+// back operating income.
 // `tax` is the GST/VAT `amount` includes; only the operating amounts keep theirs apart.
 // Tax settled with the tax office (neither trading nor owner money) counts in the cash sums only.
 template <class Value>
@@ -74,7 +77,12 @@ void countInto(SumsOf<Value>& sums, Value amount, Value tax, std::uint8_t flags,
     const bool income = flags & CompactTransaction::income;
     const bool trading = kind.isTrading(income);
     const bool owner = kind.isOwnerMoney(income);
-    if (income) {
+    if (kind.takesBackIncome(income)) {
+        // Customer credit given back: income taken back, never spending.
+        sums.income -= amount;
+        sums.operatingIncome -= amount;
+        sums.incomeTax -= tax;
+    } else if (income) {
         const bool refund = flags & CompactTransaction::refundsExpense;
         (refund ? sums.refunds : sums.income) += amount;
         if (owner) {

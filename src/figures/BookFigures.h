@@ -43,6 +43,8 @@ public:
     // one walk over the records when an amount of a part of a cent leaves those sums inexact.
     // Every transaction falls in one of: refund, owner contribution, operating income, owner draw,
     // operating expense (a refund that also reads as owner money counts as owner money only).
+    // Customer credit given back (CategoryKind::takesBackIncome) lowers income and operating
+    // income, its share of the credit's tax the income's tax: it is never an expense.
     struct Totals {
         double income = 0;         // incomes that are not refunds
         double expenses = 0;       // every expense

@@ -47,6 +47,7 @@ const CategoryKind& CategoryKinds::of(std::string_view category) {
     kind.sales = isSalesRevenueCategory(category);
     kind.costOfGoods = isCostOfGoodsCategory(category);
     kind.taxOffice = isTaxOfficeCategory(category);
+    kind.customerRefund = text::equalsIgnoringCase(category, CanonicalCOA::customerRefundCategory);
     return *known_.tryEmplace(category, kind).first;
 }
 

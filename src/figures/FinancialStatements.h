@@ -40,6 +40,10 @@ struct CategoryKind {
     // GST/VAT paid to the tax office or received back from it (isTaxOfficeCategory): it settles
     // what the journal's tax accounts hold, so it is neither trading nor owner money.
     bool taxOffice = false;
+    // When on an expense: customer credit given back (CanonicalCOA::customerRefundCategory). It
+    // takes back income received from that customer, so every figure counts it against income,
+    // less its share of the credit's GST/VAT (InvoicePaymentTax::forEachRefund), never as spending.
+    bool customerRefund = false;
 
     // What every income, spending and cost figure counts: an income that is not an owner
     // contribution, an expense that is not an owner drawing, neither settling tax with the tax
@@ -48,6 +52,8 @@ struct CategoryKind {
     bool isTrading(bool isIncome) const { return !taxOffice && (isIncome ? !ownerContribution : !ownerDraw); }
     // Owner contributions and drawings, the figures that count what is not trading.
     bool isOwnerMoney(bool isIncome) const { return !taxOffice && !isTrading(isIncome); }
+    // An expense that takes back income (customerRefund), which no spending figure counts.
+    bool takesBackIncome(bool isIncome) const { return !isIncome && customerRefund; }
 };
 
 class CategoryKinds {

@@ -124,7 +124,12 @@ PeriodComparisonResult Insights::compareThisMonthVsLastMonth() const {
         ReportingWindow window;
         window.start = months[m].start;
         window.end = months[m].end;
-        forEachTradingSum(books_, window, [&](const CompactSum& kind, double amount) {
+        forEachTradingSum(books_, window, [&](const CompactSum& kind, const CategoryKind& category, double amount) {
+            // Customer credit given back takes back income: it is no spending.
+            if (category.takesBackIncome(kind.isIncome())) {
+                sums[m].income -= amount;
+                return;
+            }
             if (kind.isIncome()) {
                 (kind.has(CompactTransaction::refundsExpense) ? sums[m].refunds : sums[m].income) += amount;
                 return;
@@ -322,7 +327,10 @@ std::vector<AttentionCandidate> Insights::getAttentionCandidates() const {
         std::string key = lowerKey(transaction.title);
         ++repeats.titleCounts[key];
         // Money the owner took out is neither a charge nor spending in a category.
-        if (transaction.type != TransactionType::expense || !kinds.isTrading(transaction)) continue;
+        // Customer credit given back is no charge either: it takes back income.
+        if (transaction.type != TransactionType::expense || !kinds.isTrading(transaction) ||
+            kinds.of(transaction.category).customerRefund)
+            continue;
 
         auto [at, added] = groupIndex.try_emplace(std::move(key), groups.size());
         if (added) groups.push_back({i, i, 0, 0});

@@ -1,11 +1,15 @@
 #include "figures/InvoicePaymentTax.h"
 
+#include "figures/FinancialStatements.h"
 #include "figures/ReportingWindow.h"
 #include "kit/CentShare.h"
 #include "kit/Money.h"
+#include "kit/Text.h"
 #include "store/AccountingStore.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace vorstel {
 
@@ -52,6 +56,36 @@ void InvoicePaymentTax::forEachPayment(const std::function<void(const Transactio
             visit(income, shares[i]);
         }
     }
+}
+
+void InvoicePaymentTax::forEachRefund(const std::function<void(const Transaction&, std::int64_t)>& visit) const {
+    // The refund's notes name the credit it gives back ("Refund of CN-0001").
+    constexpr std::string_view kRefundOf = "Refund of ";
+    std::unordered_map<std::string_view, const CreditNote*> taxed;
+    for (const CreditNote& note : books_.extras().creditNotes)
+        if (note.kind != CreditNoteKind::badDebt && note.refundedAmount > 0 && note.taxAmount > 0 && note.total > 0)
+            taxed.emplace(note.number, &note);
+    if (taxed.empty()) return;
+
+    const CompactTransactions& records = books_.activeRecords();
+    const std::vector<bool> counted = records.inCurrency(books_.currencyCode());
+    CategoryKindsByNumber kinds(records);
+    const NewestFirstView<Transaction> active = books_.activeTransactions();
+    records.forEachNewestFirst([&](const CompactTransaction& record, std::size_t position) {
+        if (!counted[record.currency] || !kinds.of(record.category).takesBackIncome(record.isIncome())) return;
+        const Transaction& refund = active[position];
+        if (refund.source != TransactionSource::invoiceSettlement || !refund.notes) return;
+        const std::string_view notes = *refund.notes;
+        if (!notes.starts_with(kRefundOf)) return;
+        const auto found = taxed.find(notes.substr(kRefundOf.size()));
+        if (found == taxed.end() || !text::equalsIgnoringCase(refund.title, found->second->clientName)) return;
+        const std::int64_t totalCents = toCents(found->second->total).valueOr(0);
+        const std::int64_t taxCents = toCents(found->second->taxAmount).valueOr(0);
+        const std::int64_t amountCents = std::max<std::int64_t>(toCents(refund.amount).valueOr(0), 0);
+        if (totalCents <= 0) return;
+        if (const std::int64_t share = std::min(centShare(amountCents, taxCents, totalCents), amountCents); share > 0)
+            visit(refund, share);
+    });
 }
 
 std::int64_t InvoicePaymentTax::totalCents() const {

@@ -14,6 +14,11 @@
 // payments settle (the gross total less what was credited), to the cent, rounded on the running
 // total so the shares add up; the payment that settles the invoice takes what is left.
 //
+// Customer credit given back (a refund of a credit note's or prepayment's credit, booked under
+// CanonicalCOA::customerRefundCategory) takes the tax of that credit back out of the money it
+// returns: each refund carries the credit's tax in proportion to what it gives back of the
+// credit's total, to the cent. A prepayment carries no tax, so neither do its refunds.
+//
 // Thread-safety: reads the store through its const accessors, on the main thread only.
 
 #include "kit/Date.h"
@@ -39,6 +44,10 @@ public:
     // Calls visit(transaction, taxCents) for each payment whose income transaction the figures
     // count (active, in the book's own currency) and that carries tax.
     void forEachPayment(const std::function<void(const Transaction&, std::int64_t)>& visit) const;
+    // Calls visit(transaction, taxCents) for each refund of customer credit the figures count
+    // (active, in the book's own currency) that carries tax back. Walks the compact records only
+    // when some credit record with tax was refunded.
+    void forEachRefund(const std::function<void(const Transaction&, std::int64_t)>& visit) const;
     // The tax in the payments the whole book counts, and in those dated in `window`.
     std::int64_t totalCents() const;
     std::int64_t centsDatedIn(const ReportingWindow& window) const;

@@ -24,8 +24,9 @@ ReportingWindow MonthFigures::monthWindow(int monthsAgo, int months) const {
 
 double MonthFigures::sum(TransactionType type, int monthsAgo) const {
     IncomeAndSpending sums;
-    forEachTradingSum(books_, monthWindow(monthsAgo, 1),
-                      [&](const CompactSum& kind, double amount) { sums.add(kind, amount); });
+    forEachTradingSum(
+        books_, monthWindow(monthsAgo, 1),
+        [&](const CompactSum& sum, const CategoryKind& kind, double amount) { sums.add(sum, kind, amount); });
     return roundMoney(type == TransactionType::income ? sums.income : sums.expenses);
 }
 
@@ -71,8 +72,9 @@ std::vector<double> MonthFigures::monthProfits(int count) const {
     // Each month is whole: a few of its kept sums.
     for (int month = 0; month < count; ++month) {
         IncomeAndSpending sums;
-        forEachTradingSum(books_, monthWindow(month, 1),
-                          [&](const CompactSum& kind, double amount) { sums.add(kind, amount); });
+        forEachTradingSum(
+            books_, monthWindow(month, 1),
+            [&](const CompactSum& sum, const CategoryKind& kind, double amount) { sums.add(sum, kind, amount); });
         profits.push_back(roundMoney(roundMoney(sums.income) - roundMoney(sums.expenses)));
     }
     return profits;

@@ -37,8 +37,9 @@ ReportingWindow windowOf(const AccountingStore& books, AccountingTimeScope scope
 // tradingIn's list.
 IncomeAndSpending windowSums(const AccountingStore& books, AccountingTimeScope scope) {
     IncomeAndSpending sums;
-    forEachTradingSum(books, windowOf(books, scope),
-                      [&](const CompactSum& kind, double amount) { sums.add(kind, amount); });
+    forEachTradingSum(
+        books, windowOf(books, scope),
+        [&](const CompactSum& sum, const CategoryKind& kind, double amount) { sums.add(sum, kind, amount); });
     return sums;
 }
 
@@ -65,11 +66,14 @@ std::vector<const Transaction*> PeriodFigures::transactionsIn(AccountingTimeScop
 std::vector<const Transaction*> PeriodFigures::tradingIn(AccountingTimeScope scope,
                                                          std::optional<TransactionType> type) const {
     std::vector<std::size_t> positions;
-    forEachTradingEntry(books_, windowOf(books_, scope), [&](const CompactTransaction& t, std::size_t position) {
-        // A refund is listed with the spending it lowers, as the figures count it.
-        const bool counted = t.isIncome() && !t.has(CompactTransaction::refundsExpense);
-        if (!type || counted == (*type == TransactionType::income)) positions.push_back(position);
-    });
+    forEachTradingEntry(books_, windowOf(books_, scope),
+                        [&](const CompactTransaction& t, const CategoryKind& kind, std::size_t position) {
+                            // A refund is listed with the spending it lowers, and customer credit given back with the
+                            // income it takes back, as the figures count them.
+                            const bool counted = (t.isIncome() && !t.has(CompactTransaction::refundsExpense)) ||
+                                                 kind.takesBackIncome(t.isIncome());
+                            if (!type || counted == (*type == TransactionType::income)) positions.push_back(position);
+                        });
     return inListOrder(books_, std::move(positions));
 }
 
@@ -123,14 +127,17 @@ std::map<std::string, double> PeriodFigures::thisMonthSpendByCategory() const {
     // By category number first: lower-casing goes through ICU, so each spelling is done once.
     std::map<std::uint32_t, std::pair<double, std::int64_t>> byNumber;  // amount, records
     // Money the owner took out is not spending (forEachTradingSum); a refund lowers the spending
-    // of the category it gives money back to (IncomeAndSpending).
+    // of the category it gives money back to, and customer credit given back is no spending
+    // (IncomeAndSpending).
     std::map<std::uint32_t, std::pair<double, std::int64_t>> refundsByNumber;
-    forEachTradingSum(books_, windowOf(books_, AccountingTimeScope::month), [&](const CompactSum& kind, double amount) {
-        if (kind.isIncome() && !kind.has(CompactTransaction::refundsExpense)) return;
-        auto& [sum, count] = (kind.isIncome() ? refundsByNumber : byNumber)[kind.category];
-        sum += amount;
-        count += kind.count;
-    });
+    forEachTradingSum(books_, windowOf(books_, AccountingTimeScope::month),
+                      [&](const CompactSum& kind, const CategoryKind& category, double amount) {
+                          if (kind.isIncome() && !kind.has(CompactTransaction::refundsExpense)) return;
+                          if (category.takesBackIncome(kind.isIncome())) return;
+                          auto& [sum, count] = (kind.isIncome() ? refundsByNumber : byNumber)[kind.category];
+                          sum += amount;
+                          count += kind.count;
+                      });
     std::map<std::string, double> spend;
     for (const auto& [number, summed] : byNumber)
         if (summed.second > 0) spend[text::lowercased(records.categories()[number])] += summed.first;

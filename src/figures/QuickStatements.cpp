@@ -51,6 +51,10 @@ std::vector<QuickStatements::PaymentTax> QuickStatements::taxInPayments(const Ta
         if (!kinds.isTrading(income) || income.refundsExpense()) return;
         taxes.push_back({income.date, kinds.of(income.category.str()).sales, fromCents(tax)});
     });
+    // Customer credit paid back gives the tax office back its share of the credit's tax.
+    InvoicePaymentTax(books_).forEachRefund([&](const Transaction& refund, std::int64_t tax) {
+        taxes.push_back({refund.date, true, -fromCents(tax)});
+    });
     return taxes;
 }
 
@@ -71,9 +75,12 @@ ProfitAndLossStatement QuickStatements::profitAndLoss(const ReportingWindow& win
     // A refund is not revenue: it lowers the line of the category it gives money back to.
     std::map<std::uint32_t, Line> operatingByNumber;
     std::map<std::uint32_t, Line> refundsByNumber;
-    CategoryKindsByNumber kinds(records);
-    forEachTradingSum(books_, window, [&](const CompactSum& sum, double gross) {
-        const CategoryKind& kind = kinds.of(sum.category);
+    forEachTradingSum(books_, window, [&](const CompactSum& sum, const CategoryKind& kind, double gross) {
+        // Customer credit given back takes back sales, less its share of the credit's tax (below).
+        if (kind.takesBackIncome(sum.isIncome())) {
+            sales -= share.ownPart(true, false, gross, sum.taxAmount());
+            return;
+        }
         const double amount =
             share.ownPart(sum.isIncome(), sum.has(CompactTransaction::refundsExpense), gross, sum.taxAmount());
         if (sum.isIncome() && sum.has(CompactTransaction::refundsExpense)) {

@@ -37,7 +37,8 @@ public:
     std::map<std::string, TrialBalanceAccountSummary> computeTrialBalanceFromLedger() const;
 
 private:
-    // The tax office's share of a payment received against an invoice, on its date.
+    // The tax office's share of a payment received against an invoice, on its date (negative for
+    // customer credit paid back, which gives its share back).
     struct PaymentTax {
         Date date;
         bool sales = false;  // of a sales category: it comes off sales, else off other revenue

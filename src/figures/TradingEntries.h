@@ -6,7 +6,8 @@
 //
 // Both count the ledger transactions (not deleted, of the book's use, in the book's own currency)
 // dated in the window that count as trading (CategoryKind::isTrading: owner contributions and
-// drawings never do). forEachTradingEntry visits each one with its place in activeTransactions(),
+// drawings never do), each with its category's kind. forEachTradingEntry visits each one with its
+// place in activeTransactions(),
 // in order of date (equal dates in the order they were recorded), found through the records by
 // date, so a window costs its own records, not the book's. forEachTradingSum visits sums that add
 // up to the same amounts by kind: the months the window holds whole are a few kept sums each, and
@@ -42,21 +43,20 @@ private:
 
 // Income and spending of a span, as every figure counts them: an income that refunds an expense
 // (Transaction::refundsExpense: a "Refund: " category or an expense category) lowers spending and
-// is never income. Fed the sums of forEachTradingSum, or one record at a time.
+// is never income; customer credit given back (CategoryKind::takesBackIncome) lowers income and is
+// never spending. Fed the sums of forEachTradingSum, or one record at a time.
 struct IncomeAndSpending {
     double income = 0;
     double expenses = 0;
 
-    void add(bool isIncome, bool refund, double amount) {
-        if (!isIncome) expenses += amount;
+    void add(bool isIncome, bool refund, bool takesBackIncome, double amount) {
+        if (takesBackIncome) income -= amount;
+        else if (!isIncome) expenses += amount;
         else if (refund) expenses -= amount;
         else income += amount;
     }
-    void add(const CompactSum& kind, double amount) {
-        add(kind.isIncome(), kind.has(CompactTransaction::refundsExpense), amount);
-    }
-    void add(const CompactTransaction& record) {
-        add(record.isIncome(), record.has(CompactTransaction::refundsExpense), record.amount);
+    void add(const CompactSum& sum, const CategoryKind& kind, double amount) {
+        add(sum.isIncome(), sum.has(CompactTransaction::refundsExpense), kind.takesBackIncome(sum.isIncome()), amount);
     }
 };
 
@@ -64,18 +64,20 @@ template <class Visit>
 void forEachTradingEntry(const AccountingStore& books, const ReportingWindow& window, Visit&& visit) {
     TradingFilter trading(books);
     books.activeRecords().forEachDatedIn(window.dates(), [&](const CompactTransaction& t, std::size_t position) {
-        if (trading.counts(t.currency, t.category, t.isIncome())) visit(t, position);
+        if (trading.counts(t.currency, t.category, t.isIncome())) visit(t, trading.kindOf(t.category), position);
     });
 }
 
-// Calls visit(kind, amount) for sums of the window's trading entries: `kind` names the category,
-// currency and summed flags and how many records the sum is of, `amount` what they add up to (both
-// negative for the records of a cut month taken off that month's sums).
+// Calls visit(kind, categoryKind, amount) for sums of the window's trading entries: `kind` names
+// the category, currency and summed flags and how many records the sum is of, `categoryKind` what
+// its category means, `amount` what they add up to (both negative for the records of a cut month
+// taken off that month's sums).
 template <class Visit>
 void forEachTradingSum(const AccountingStore& books, const ReportingWindow& window, Visit&& visit) {
     TradingFilter trading(books);
     books.activeRecords().forEachAmountDatedIn(window.dates(), [&](const CompactSum& kind, double amount) {
-        if (trading.counts(kind.currency, kind.category, kind.isIncome())) visit(kind, amount);
+        if (trading.counts(kind.currency, kind.category, kind.isIncome()))
+            visit(kind, trading.kindOf(kind.category), amount);
     });
 }
 

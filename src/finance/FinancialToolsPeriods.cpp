@@ -78,9 +78,12 @@ std::vector<Transaction> FinancialTools::getLargestExpenses(AccountingTimeScope 
     // The expenses the window's spending figure sums: money the owner took out is not among them.
     const ReportingWindow window = ReportingWindow::of(period, store_.clock().now(), store_.calendar());
     std::vector<std::pair<double, std::size_t>> expenses;  // the amount with its place in the list
-    forEachTradingEntry(store_, window, [&](const CompactTransaction& t, std::size_t position) {
-        if (!t.isIncome()) expenses.emplace_back(t.amount, position);
-    });
+    forEachTradingEntry(store_, window,
+                        [&](const CompactTransaction& t, const CategoryKind& kind, std::size_t position) {
+                            // Customer credit given back takes back income; it is no expense.
+                            if (!t.isIncome() && !kind.takesBackIncome(false))
+                                expenses.emplace_back(t.amount, position);
+                        });
     // Largest first; equal amounts keep the list's order. Ordering ties by place makes the order
     // total, so the first `limit` of a partial sort are those of a stable sort of everything.
     auto larger = [](const auto& a, const auto& b) {

@@ -99,6 +99,9 @@ struct CanonicalCOA {
 
     // An income category starting with this text refunds the expense category that follows it.
     static constexpr std::string_view refundPrefix = "Refund: ";
+    // The category of an expense that gives a customer's credit back to them: it takes back income
+    // received from them, so the figures count it as neither spending nor cost.
+    static constexpr std::string_view customerRefundCategory = "Refund";
 
     // The account whose id is exactly `id` (case-sensitive, untrimmed), or nothing.
     static std::optional<Account> account(std::string_view id);

@@ -181,15 +181,19 @@ TEST_F(AgentAccountToolsTest, ATransferTheStoreRefusesIsNotReportedAsMoved) {
 }
 
 TEST_F(AgentAccountToolsTest, BudgetsAreKeyedByTheLowerCasedCategory) {
-    EXPECT_EQ(outcome(run("setBudget", {{"category", " Groceries "}, {"amount", "400"}}, {"budget for food"})),
+    EXPECT_EQ(outcome(run("setBudget", {{"category", " Groceries "}, {"amount", "400"}}, {"a budget for groceries"})),
               "ask: How much a month for Groceries?");
+    // A category the person never gave and the books do not hold is asked for.
+    EXPECT_EQ(outcome(run("setBudget", {{"category", "Groceries"}, {"amount", "400"}}, {"budget 400 for food"})),
+              "ask: Which category?");
     EXPECT_EQ(outcome(run("setBudget", {{"amount", "400"}}, {"budget 400"})), "ask: Which category?");
     EXPECT_EQ(outcome(commit("setBudget", proposed(run("setBudget", {{"category", "Groceries"}, {"amount", "400"}},
                                                        {"groceries budget 400"})))),
               "done: Budget set.");
-    EXPECT_EQ(outcome(commit("setBudget", proposed(run("setBudget", {{"category", "groceries"}, {"amount", "450"}},
-                                                       {"make it 450"})))),
-              "done: Budget set.");
+    // Once it has a budget the category is on file, in the books' spelling.
+    const auto raised = proposed(run("setBudget", {{"category", "groceries"}, {"amount", "450"}}, {"make it 450"}));
+    EXPECT_EQ(raised.at("category"), "groceries");
+    EXPECT_EQ(outcome(commit("setBudget", raised)), "done: Budget set.");
     EXPECT_EQ(budget("Groceries"), 450);
 
     // An amount that is not above 0 would remove the budget: it is refused, not reported as set.

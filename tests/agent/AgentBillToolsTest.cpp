@@ -125,7 +125,7 @@ TEST_F(AgentBillToolsTest, AnOpenBillFromTheSupplierAsksUnlessThePersonSaidItIsA
     posted("Telstra", "T-1", 60);
     posted("AGL", "A-1", 90);
     EXPECT_EQ(questionOf(run("createBill", {{"supplier", "telstra"}, {"amount", "80"}}, {"Telstra 80"})),
-              "You already have an open bill from telstra. Do you want to pay it, or record a new bill?");
+              "You already have an open bill from Telstra. Do you want to pay it, or record a new bill?");
     for (const auto& [supplier, said] :
          std::vector<std::pair<std::string, std::string>>{{"Telstra", "Telstra sent a bill for 80"},
                                                           {"AGL", "AGL power 120"},
@@ -135,8 +135,8 @@ TEST_F(AgentBillToolsTest, AnOpenBillFromTheSupplierAsksUnlessThePersonSaidItIsA
 
 TEST_F(AgentBillToolsTest, CreateBillProposesAChatNumberedBillWithItsSummary) {
     for (int i = 0; i < 7; ++i) drafted("Old " + std::to_string(i), "O-" + std::to_string(i), 5);
-    const auto proposal =
-        proposalOf(run("createBill", {{"supplier", "Acme"}, {"amount", "80"}, {"category", " Phone "}}, {"acme 80"}));
+    const auto proposal = proposalOf(run(
+        "createBill", {{"supplier", "Acme"}, {"amount", "80"}, {"category", " Phone "}}, {"acme 80 for the phone"}));
     const Date due = Calendar::utc().addingDays(clock->now(), 14);
     EXPECT_EQ(proposal.summary, "Record a bill from Acme for $80.00, due " + dayText(due) + ", under Phone.");
     EXPECT_EQ(proposal.counterparty, "Acme");
@@ -190,7 +190,7 @@ TEST_F(AgentBillToolsTest, ACreateBillCommitPostsTheBillOrLeavesADraftWithTheRea
 TEST_F(AgentBillToolsTest, CreateBillsProposesOneCardForTheNamesOfTheBatch) {
     const auto proposal =
         proposalOf(run("createBills", {{"suppliers", "Telstra, AGL and Origin & optus | telstra"}, {"amount", "25"}},
-                       {"bills of 25 each"}));
+                       {"bills of 25 each from Telstra, AGL, Origin and optus"}));
     const Date due = Calendar::utc().addingDays(clock->now(), 14);
     EXPECT_EQ(proposal.counterparty, "4 suppliers");
     EXPECT_EQ(proposal.amount, 100);

@@ -115,12 +115,13 @@ TEST_F(AgentInvoiceToolsTest, BatchNamesSplitAtSeparatorsAndAndWithRepeatsDroppe
     EXPECT_EQ(proposal.arguments.at("personIds"), "|");
     EXPECT_EQ(proposal.counterparty, "2 customers");
 
-    const auto more =
-        proposalOf(run("createInvoices", {{"customers", "Cara; Dan & Eve|Fay and Gus"}, {"amount", "5"}}, {"each 5"}));
+    const auto more = proposalOf(run("createInvoices", {{"customers", "Cara; Dan & Eve|Fay and Gus"}, {"amount", "5"}},
+                                     {"cara, dan, eve, fay and gus, 5 each"}));
     EXPECT_EQ(more.arguments.at("customers"), "Cara|Dan|Eve|Fay|Gus");
-    EXPECT_EQ(proposalOf(run("createInvoices", {{"customers", "Band of Andes"}, {"amount", "5"}}, {"each 5"}))
-                  .arguments.at("customers"),
-              "Band of Andes")
+    EXPECT_EQ(
+        proposalOf(run("createInvoices", {{"customers", "Band of Andes"}, {"amount", "5"}}, {"band of andes, each 5"}))
+            .arguments.at("customers"),
+        "Band of Andes")
         << "only \" and \" with its spaces splits";
 }
 
@@ -178,7 +179,7 @@ TEST_F(AgentInvoiceToolsTest, ABatchIsAtMostFiftyInvoices) {
     std::string ten;
     for (int i = 1; i <= 10; ++i) ten += (i > 1 ? "," : "") + std::string("Client ") + std::to_string(i);
     EXPECT_EQ(proposalOf(run("createInvoices", {{"customers", ten}, {"count", "5"}, {"amount", "20"}},
-                             {"5 each for ten clients, $20"}))
+                             {"5 each for " + ten + ", $20"}))
                   .summary.substr(0, 28),
               "50 invoices, $1000.00 in all");
     EXPECT_EQ(failureOf(run("createInvoices", {{"customers", ten}, {"count", "6"}, {"amount", "20"}},

@@ -113,7 +113,7 @@ TEST_F(AgentLedgerToolsTest, CreateCustomerComparesOnlyCustomersOnFileIgnoringCa
     EXPECT_EQ(questionOf(run("createCustomer", {{"name", "  "}})), "What is the customer's name?");
     EXPECT_EQ(failureOf(run("createCustomer", {{"name", " acme PTY "}})), "acme PTY is already a customer.");
     for (const char* name : {"Bolt", "crane"}) {
-        const auto proposal = proposalOf(run("createCustomer", {{"name", name}}));
+        const auto proposal = proposalOf(run("createCustomer", {{"name", name}}, {"add " + std::string(name)}));
         EXPECT_EQ(proposal.summary, "Add " + std::string(name) + " as a customer.");
         EXPECT_EQ(proposal.counterparty, name);
     }
@@ -121,7 +121,8 @@ TEST_F(AgentLedgerToolsTest, CreateCustomerComparesOnlyCustomersOnFileIgnoringCa
 
 TEST_F(AgentLedgerToolsTest, ConfirmedCustomerIsAddedWithTheDetailsGiven) {
     const auto proposal =
-        proposalOf(run("createCustomer", {{"name", " Dee Lim "}, {"email", " dee@example.com "}, {"phone", ""}}));
+        proposalOf(run("createCustomer", {{"name", " Dee Lim "}, {"email", " dee@example.com "}, {"phone", ""}},
+                       {"add Dee Lim, dee@example.com"}));
     EXPECT_EQ(proposal.arguments,
               (AgentToolArguments{{"name", "Dee Lim"}, {"email", "dee@example.com"}, {"phone", ""}}));
     EXPECT_TRUE(store->people().empty()) << "the run step changes nothing";

@@ -104,7 +104,7 @@ TEST_F(AgentManageToolsTest, EditTransactionCommitsTheConfirmedChangesThroughThe
     const Transaction coffee = added("Coffee", 4.5);
     const auto arguments = proposed(
         run("editTransaction", {{"match", "coffee"}, {"amount", "5"}, {"date", "2025-03-14"}, {"notes", "oat"}},
-            {"the coffee was $5"}));
+            {"the coffee was $5 on 2025-03-14"}));
     EXPECT_EQ(arguments.at("date"), "2025-03-14T00:00:00Z");
     EXPECT_EQ(arguments.at("amount"), "5.0");
     EXPECT_EQ(arguments.at("id"), coffee.id.text());
@@ -125,9 +125,10 @@ TEST_F(AgentManageToolsTest, ANewDateIsShownAsTheLocalDayItStarts) {
     AccountingStore sydney(eastern, false);
     Transaction coffee = expense("Coffee", 4.5, march3());
     ASSERT_TRUE(TransactionOperations(sydney).addTransaction(coffee).ok());
-    const auto result = tools.named("editTransaction")
-                            ->run({{"match", "coffee"}, {"date", "2025-03-14"}},
-                                  AgentToolContext::make(sydney, {"move the coffee"}, clock->now(), *language));
+    const auto result =
+        tools.named("editTransaction")
+            ->run({{"match", "coffee"}, {"date", "2025-03-14"}},
+                  AgentToolContext::make(sydney, {"move the coffee to 2025-03-14"}, clock->now(), *language));
     const auto proposal = proposalOf(result);
     EXPECT_EQ(proposal.summary, "Change Coffee, $4.50 expense on Mon, 3 Mar 2025: date to Fri, 14 Mar 2025.");
     EXPECT_EQ(proposal.arguments.at("date"), "2025-03-13T13:00:00Z") << "the argument keeps the instant";

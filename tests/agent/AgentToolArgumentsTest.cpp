@@ -140,7 +140,9 @@ TEST_F(AgentToolArgumentsTest, DueDateDefaultsToFourteenDaysFromNow) {
     EXPECT_EQ(AgentTools::dueDate({}, context), fortnight);
     EXPECT_EQ(AgentTools::dueDate({{"due", "  "}}, context), fortnight);
     EXPECT_EQ(AgentTools::dueDate({{"due", "whenever suits"}}, context), fortnight);
-    EXPECT_EQ(AgentTools::dueDate({{"due", " tomorrow "}}, context),
+    // A day the person never named or implied is the rule's day.
+    EXPECT_EQ(AgentTools::dueDate({{"due", " tomorrow "}}, context), fortnight);
+    EXPECT_EQ(AgentTools::dueDate({{"due", " tomorrow "}}, AgentToolContext{*store, {}, "due tomorrow", clock->now()}),
               store->calendar().addingDays(store->calendar().startOfDay(clock->now()), 1));
 }
 

@@ -44,6 +44,14 @@ protected:
     // Makes the router again on its next use, over the language service as it then is.
     void resetRouter() { assistant_.reset(); }
 
+    // Gives the router the intent vectors of this embedding, as the session does once the
+    // sentence-embedding model is loaded.
+    void useSentenceEmbedding(std::shared_ptr<const SentenceEmbedding> embedding,
+                              OnDeviceSemanticVectorEngine::AnchorVectors anchors) {
+        (void)router();
+        assistant_->useSentenceEmbedding(std::move(embedding), std::move(anchors));
+    }
+
     bool cloudSync = false;
     LanguageFixture language;
     std::unique_ptr<LanguageService> service;

@@ -547,8 +547,10 @@ protected:
                 if (!window.contains(t.date)) continue;
                 inWindow.insert(at);
                 if ((!t.currencyCode.empty() && t.currencyCode != code) || !kinds.isTrading(t)) continue;
-                // Money back on spending lowers the spending; it is not income.
+                // Money back on spending lowers the spending; it is not income. Customer credit
+                // given back lowers the income; it is not spending.
                 if (t.refundsExpense()) expenses -= t.amount;
+                else if (kinds.of(t.category).takesBackIncome(t.type == TransactionType::income)) income -= t.amount;
                 else (t.type == TransactionType::income ? income : expenses) += t.amount;
                 if (taxOnSalesOwed && t.type == TransactionType::income && !t.refundsExpense() && t.taxInclusive &&
                     t.taxAmount && *t.taxAmount > 0)

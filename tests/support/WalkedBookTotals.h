@@ -23,7 +23,12 @@ inline BookFigures::Totals walkedBookTotals(const AccountingStore& store) {
         if (!t.currencyCode.empty() && t.currencyCode != code) continue;
         const CategoryKind& kind = kinds.of(t.category);
         const double tax = t.taxInclusive && t.taxAmount && *t.taxAmount > 0 ? roundMoney(*t.taxAmount) : 0;
-        if (t.type == TransactionType::income) {
+        if (kind.takesBackIncome(t.type == TransactionType::income)) {
+            // Customer credit given back takes back income; it is never spending.
+            totals.income -= t.amount;
+            totals.operatingIncome -= t.amount;
+            totals.incomeTax -= tax;
+        } else if (t.type == TransactionType::income) {
             const bool refund = t.refundsExpense();
             if (refund) totals.refunds += t.amount;
             else totals.income += t.amount;

@@ -352,8 +352,9 @@ ReceivablesOperations::ReceivablesResult<double> ReceivablesOperations::refundCr
     if (*cents > toCents(free).valueOr(0)) return refusal(ReceivablesError::exceedsCredit);
     const double refund = fromCents(*cents);
 
-    Transaction expense = settlementTransaction(credit.clientName, refund, TransactionType::expense, "Refund", date,
-                                                "Refund of " + credit.number);
+    Transaction expense =
+        settlementTransaction(credit.clientName, refund, TransactionType::expense,
+                              std::string(CanonicalCOA::customerRefundCategory), date, "Refund of " + credit.number);
     const std::string code = books.currencyCode();
     JournalEntry entry =
         newEntry(expense.id, std::nullopt, date, "Refund of " + credit.number + " to " + credit.clientName,
