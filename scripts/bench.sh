@@ -34,7 +34,9 @@
 #                 three hundred more, one after the other; in save: the slowest of those made every
 #                 few milliseconds while the store's own save is written on its queue, its sync: that
 #                 one's own sync, and save wait: the longest any of them waited for the books' writer;
-#                 after save: the slowest of those made the same way in the second after it
+#                 disk then: the slowest of the bare syncs over room taken right before each of those
+#                 recordings, what the disk itself made a sync wait meanwhile; after save: the
+#                 slowest of those made the same way in the second after it
 #   save          one snapshot write; save main: what that save took of the main thread; check now: entries per second of the whole check a backup
 #                 asks for before it writes (through the file, on the calling thread)
 #   slowest tool  the slowest of the seventeen financial tools through the executor, best of three
@@ -171,7 +173,7 @@ for name in sorted(results):
 print()
 header = (f"  {'books':<24} {'open':>8} {'first scr.':>10} {'chain':>12} {'chain rest':>10} {'structure':>9} {'trial bal.':>11} {'first':>9}"
           f" {'floor':>9} {'ratio':>6} {'record':>9} {'own sync':>9} {'above':>8} {'sync':>8} {'ratio':>6} {'room':>8} {'ratio':>6}"
-          f" {'steady':>9} {'in save':>9} {'its sync':>9} {'save wait':>9} {'after save':>10} {'save':>9} {'save main':>10}"
+          f" {'steady':>9} {'in save':>9} {'its sync':>9} {'save wait':>9} {'disk then':>9} {'after save':>10} {'save':>9} {'save main':>10}"
           f" {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
 print(header)
 for name, n, _ in books:
@@ -196,6 +198,7 @@ for name, n, _ in books:
           f" {record:>7.3f}ms {own_sync:>7.3f}ms {above:>6.3f}ms {sync:>6.3f}ms {record / sync:>5.2f}x {room:>6.3f}ms {record / room:>5.2f}x"
           f" {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms"
           f" {float(m['record_during_save_sync_ms']):>7.1f}ms {float(m['record_wait_during_save_ms']):>7.1f}ms"
+          f" {float(m['sync_floor_during_save_ms']):>7.1f}ms"
           f" {float(m['record_after_save_ms']):>8.1f}ms {float(m['save_ms']):>7.0f}ms"
           f" {float(m['save_main_ms']):>8.2f}ms"
           f" {float(m['check_now_per_s']):>10,.0f}/s"

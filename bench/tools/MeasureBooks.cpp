@@ -24,9 +24,13 @@
 //                                           the part of that one its commit spent in its own
 //                                           sync) and record_wait_during_save_ms (the longest any
 //                                           of them waited for the books' writer),
-//                                           record_after_save_ms (the slowest of those made the
-//                                           same way in the second after the save was written;
-//                                           record_after_save_sync_ms that one's own sync),
+//                                           sync_floor_during_save_ms (the slowest of the bare
+//                                           syncs over room, one taken right before each of those
+//                                           recordings: what the disk itself made a sync wait
+//                                           then), record_after_save_ms (the slowest of those made
+//                                           the same way in the second after the save was written;
+//                                           record_after_save_sync_ms that one's own sync,
+//                                           sync_floor_after_save_ms the disk's slowest then),
 //                                           save_ms (one snapshot write), sync_floor_ms and
 //                                           sync_room_floor_ms (the disk's floor under one
 //                                           recording: three pages appended to a file and made
@@ -343,10 +347,13 @@ int measureFigures(const std::filesystem::path& folder) {
             double ms = 0;
             double syncMs = 0;  // the slowest one's own sync
             double longestWaitMs = 0;
+            double slowestFloorMs = 0;  // the disk's slowest bare sync, one taken right before each
             int made = 0;
         };
         int made = 0;
+        SyncFloor floor(copy.folder);
         auto recordAndNote = [&](Slowest& slowest) {
+            slowest.slowestFloorMs = std::max(slowest.slowestFloorMs, floor.inRoomMs());
             const std::uint64_t waited = AccountingDatabase::writerWaitNanosecondsOnThisThread();
             const std::uint64_t synced = BatchedLogVfs::syncNanosecondsOnThisThread();
             const double ms = recordOne(kRecorded + kRecordedOnAndOn + made++);
@@ -368,8 +375,10 @@ int measureFigures(const std::filesystem::path& folder) {
         std::cout << "save_main_ms=" << mainMs << "\nrecord_during_save_ms=" << during.ms
                   << "\nrecord_during_save_sync_ms=" << during.syncMs
                   << "\nrecord_wait_during_save_ms=" << during.longestWaitMs
+                  << "\nsync_floor_during_save_ms=" << during.slowestFloorMs
                   << "\nrecordings_during_save=" << during.made << "\nrecord_after_save_ms=" << after.ms
-                  << "\nrecord_after_save_sync_ms=" << after.syncMs << '\n';
+                  << "\nrecord_after_save_sync_ms=" << after.syncMs
+                  << "\nsync_floor_after_save_ms=" << after.slowestFloorMs << '\n';
     }
 
     std::uintmax_t bytes = 0;
