@@ -64,7 +64,8 @@ bool QuestionClassifiers::isMoneyOwedQuery(std::string_view normalized) {
     for (std::string_view word : {"owe", "owes", "owed", "owing"})
         if (containsWord(normalized, word)) return true;
     return text::containsAny(normalized, {"unpaid invoice", "overdue invoice", "receivables", "outstanding invoice",
-                                          "clients owe", "who owes"});
+                                          "clients owe", "who owes", "not paid me", "paid me yet", "needs to pay me",
+                                          "need to pay me", "yet to pay me", "still to pay me"});
 }
 
 bool QuestionClassifiers::isSalesTaxPositionQuery(std::string_view query, std::string_view normalized) {
@@ -114,8 +115,12 @@ bool QuestionClassifiers::isUpcomingBillsQuery(std::string_view normalized) {
 }
 
 bool QuestionClassifiers::isTaxReserveQuery(std::string_view normalized) {
-    return text::containsAny(normalized, {"tax reserve", "tax set aside", "how much tax", "pending tax",
-                                          "tax liability", "tax owed", "gst reserve", "vat reserve"});
+    if (text::containsAny(normalized, {"tax reserve", "tax set aside", "how much tax", "pending tax", "tax liability",
+                                       "tax owed", "gst reserve", "vat reserve"}))
+        return true;
+    // "How much should I put away for tax?", "... keep aside for the government?"
+    return text::containsAny(normalized, {"aside", "away", "save", "keep"}) &&
+           text::containsAny(normalized, {"for tax", "for the government", "taxman", "tax man"});
 }
 
 bool QuestionClassifiers::isPeriodFiguresQuery(std::string_view normalized) {

@@ -142,6 +142,8 @@ private:
     // Where the money goes (QuestionRouterSpending.cpp). The subscriptions' "/mo" total adds money
     // out only, each item turned into a month by how often it falls due in a year.
     static AgentExecutionResult handleSpendingComparison(const FinancialTools& tools, const AccountingStore& store);
+    // This month's spending by category, largest first (PeriodFigures::thisMonthSpendByCategory).
+    static AgentExecutionResult handleSpendingBreakdown(const AccountingStore& store);
     AgentExecutionResult handleCategorySpendQuery(const std::string& category, const AccountingStore& store) const;
     static AgentExecutionResult handleSubscriptionsQuery(const FinancialTools& tools, const AccountingStore& store);
     // The books themselves (QuestionRouterBooks.cpp): stock running low, the attention list, advice.

@@ -1,4 +1,7 @@
+#include "engines/CountryTaxSystem.h"
+#include "engines/TaxEngine.h"
 #include "figures/Insights.h"
+#include "figures/PeriodFigures.h"
 #include "finance/ToolAnswerText.h"
 #include "kit/MoneyText.h"
 #include "kit/Text.h"
@@ -7,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vorstel {
 
@@ -36,6 +41,36 @@ AgentExecutionResult QuestionRouter::handleSpendingComparison(const FinancialToo
         "See Full Report", "reports");
     result.evidence = Insights(store).getEvidenceForMetric("this_month_expenses");
     return result;
+}
+
+AgentExecutionResult QuestionRouter::handleSpendingBreakdown(const AccountingStore& store) {
+    const std::string sign = store.moneySign();
+    std::vector<std::pair<std::string, double>> spent;
+    double total = 0;
+    for (const auto& [category, amount] : PeriodFigures(store).thisMonthSpendByCategory()) {
+        if (!(amount > 0.004)) continue;
+        spent.emplace_back(category, amount);
+        total += amount;
+    }
+    if (spent.empty())
+        return routeranswer::withButton(
+            routeranswer::readOnly("No spending is recorded this month yet.", 0.95, {"getExpenses"}),
+            "See where money went", "where_money_went");
+    std::stable_sort(spent.begin(), spent.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text = "✦ **Where your money went this month: " + moneytext::whole(total, sign) + "**\n";
+    const std::size_t shown = std::min<std::size_t>(spent.size(), 5);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const long long percent = std::llround(spent[i].second / total * 100);
+        text += "\n• **" + text::capitalised(spent[i].first) + "**: " + moneytext::whole(spent[i].second, sign) + " (" +
+                std::to_string(percent) + "%)";
+    }
+    if (spent.size() > shown) text += "\n• " + std::to_string(spent.size() - shown) + " more categories";
+    const std::string_view tax = taxWord(TaxEngine::currentSystem(store.currentBusiness().country));
+    text += "\n\nMoney paid, incl. " + std::string(tax) +
+            ", less refunds, as the Overview counts it; money the owner "
+            "took out is not spending.";
+    return routeranswer::withButton(routeranswer::readOnly(std::move(text), 0.95, {"getExpenses"}),
+                                    "See where money went", "where_money_went");
 }
 
 AgentExecutionResult QuestionRouter::handleCategorySpendQuery(const std::string& category,

@@ -243,7 +243,8 @@ SemanticInterpretation SemanticInterpreter::interpretSemanticMeaning(
     if (containsAny(question,
                     {"where did most", "top spend", "top spending", "most money go", "expenses breakdown", "where tf",
                      "where is my money going", "where is all my money going", "spending breakdown", "highest expenses",
-                     "biggest expenses", "where money went", "where did money go"})) {
+                     "biggest expenses", "where money went", "where did money go", "spend the most", "spent the most",
+                     "spending the most", "biggest expense", "largest expense"})) {
         auto result = reading(SemanticRequestType::businessQuery, SemanticIntent::spendingBreakdown);
         result.targetPeriod = "this_month";
         return result;

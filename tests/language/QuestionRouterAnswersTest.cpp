@@ -325,6 +325,41 @@ TEST_F(QuestionRouterAnswersTest, NetProfitLeavesOutTheVATAsTheOverviewsHeadline
     EXPECT_TRUE(holds(profit.text, "Net profit is the money received and paid, excl. VAT")) << profit.text;
 }
 
+// Ways people ask for money owed, the tax to put away and where the money went that the rules once
+// left unanswered ("I couldn't work that out"), each read as the question it is; a question about
+// the person's own unpaid bills is not read as customers owing.
+TEST_F(QuestionRouterAnswersTest, EverydayWordingsOfOwedTaxAndSpendingQuestionsAreRead) {
+    add("Client", 2400, Type::income, "Sales", daysFromNow(-5));
+    add("Rent", 800, Type::expense, "Rent", daysFromNow(-6));
+    const struct {
+        const char* query;
+        const char* tool;
+    } cases[] = {
+        {"which clients have not paid me yet", "getMoneyOwed"},
+        {"which customers still have not paid me?", "getMoneyOwed"},
+        {"who needs to pay me", "getMoneyOwed"},
+        {"how much should i keep aside for the government", "getTaxReserve"},
+        {"what did i spend the most on", "getExpenses"},
+        {"Where did most of my money go?", "getExpenses"},
+    };
+    for (const auto& c : cases) {
+        const auto result = ask(c.query);
+        EXPECT_EQ(result.toolCallsMade, std::vector<std::string>{c.tool}) << c.query << ":\n" << result.text;
+        EXPECT_FALSE(holds(result.text, "couldn't work that out")) << c.query << ":\n" << result.text;
+    }
+    EXPECT_NE(ask("how much should I keep aside for rent").toolCallsMade, std::vector<std::string>{"getTaxReserve"});
+    // Where the money went is the month's spending by category, refunds taken off, largest first.
+    add("Paper", 120, Type::expense, "Supplies", daysFromNow(-2));
+    add("Paper back", 20, Type::income, "Refund: Supplies", daysFromNow(-1));
+    add("Drawings", 500, Type::expense, "Owner Draw", daysFromNow(-1));
+    const auto went = ask("Where did most of my money go?");
+    EXPECT_TRUE(
+        went.text.starts_with("✦ **Where your money went this month: $900**\n\n• **Rent**: $800 (89%)\n"
+                              "• **Supplies**: $100 (11%)"))
+        << went.text;
+    EXPECT_EQ(went.actionTarget, "where_money_went");
+}
+
 TEST_F(QuestionRouterAnswersTest, CorrectionFindsTheEntryByAmountWithinACent) {
     const auto a = add("Adobe", 45.50, Type::expense, "Other", daysFromNow(-1));
     const auto b = add("Canva", 45.505, Type::expense, "Other", daysFromNow(-2));
