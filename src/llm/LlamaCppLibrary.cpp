@@ -1,11 +1,14 @@
 #include "llm/LlamaCppLibrary.h"
 
+#include "kit/Processors.h"
+
 #if VORSTEL_HAVE_LLAMA
 
 #include <llama.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include <filesystem>
@@ -49,14 +52,25 @@ llama_model* LlamaCppLibrary::loadModel(const std::string& path) {
 
 void LlamaCppLibrary::freeModel(llama_model* model) { llama_model_free(model); }
 
+namespace {
+
+void useThreads(llama_context_params& params, int wanted) {
+    // The runtime's own default is a fixed count, whatever this process may run on: on two
+    // processors (a container's, a launcher's) its threads would spin against each other and a
+    // run would take a hundred times as long. So never more threads than processors.
+    const int available = static_cast<int>(std::min<std::size_t>(processorsAvailable(), 1024));
+    const int threads = wanted > 0 ? wanted : std::min(params.n_threads, available);
+    params.n_threads = threads;
+    params.n_threads_batch = threads;
+}
+
+}  // namespace
+
 llama_context* LlamaCppLibrary::newContext(llama_model* model, std::uint32_t contextSize, std::uint32_t batchSize) {
     llama_context_params params = llama_context_default_params();
     params.n_ctx = contextSize;
     params.n_batch = batchSize;
-    if (options_.threads > 0) {
-        params.n_threads = options_.threads;
-        params.n_threads_batch = options_.threads;
-    }
+    useThreads(params, options_.threads);
     return llama_init_from_model(model, params);
 }
 
@@ -68,10 +82,7 @@ llama_context* LlamaCppLibrary::newEmbeddingContext(llama_model* model, std::uin
     params.n_seq_max = 1;
     params.embeddings = true;
     params.pooling_type = LLAMA_POOLING_TYPE_MEAN;
-    if (options_.threads > 0) {
-        params.n_threads = options_.threads;
-        params.n_threads_batch = options_.threads;
-    }
+    useThreads(params, options_.threads);
     return llama_init_from_model(model, params);
 }
 

@@ -36,7 +36,8 @@ struct LlamaCandidate {
 class LlamaLibrary {
 public:
     struct Options {
-        // Threads for reading prompts and writing replies; 0 keeps the library's default.
+        // Threads for reading prompts and writing replies; 0 keeps the library's default, but never
+        // more than the processors this process may run on.
         int threads = 0;
     };
 

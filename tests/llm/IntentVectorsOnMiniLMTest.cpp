@@ -40,7 +40,9 @@ protected:
     static void SetUpTestSuite() {
         const auto file = miniLMFile();
         if (!file) return;
-        auto loaded = LlamaSentenceEmbedding::load(std::make_shared<LlamaCppLibrary>(), *file);
+        // One thread, as the application runs it (a question's vector is worked out on the window's thread).
+        auto loaded =
+            LlamaSentenceEmbedding::load(std::make_shared<LlamaCppLibrary>(LlamaLibrary::Options{.threads = 1}), *file);
         if (!loaded) {
             std::cerr << loaded.error() << "\n";
             return;
