@@ -20,7 +20,10 @@
 // the resident set, the heap in use and the peak so far.
 //
 // Output, one line: "open_s=0.41 peak_rss_mb=612 chain_check_s=0.05 chain_rest_s=0.12 structure_s=0.30
-// transactions=103083 entries=106583 chain=clean writable=yes" (chain_check_s: until the worker's check is
+// transactions=103083 entries=106583 chain=clean writable=yes", then "trial_balance_first_ms=0.011
+// trial_balance_ms=0.008" (the trial balance asked first once the books are open and the check's
+// follow-up done, then the best of five after it: what opening leaves to first use shows in the
+// first) (chain_check_s: until the worker's check is
 // done; chain_rest_s: until what waited for it is done too; structure_s: until the verdict of the file's
 // structure check, which large books are shown before, 0 when it came before they were shown), and with --saves a second: "saves=100 save_s=0.52 db_mb=150.1 wal_mb=0.0 db_mb_before=149.8",
 // and a third: "seal_check_s=0.21 quick_check_s=0.80 records=sound structure=whole" (the saved
@@ -34,6 +37,7 @@
 #include "figures/BookFigures.h"
 #include "figures/MonthFigures.h"
 #include "figures/PeriodFigures.h"
+#include "figures/QuickStatements.h"
 #include "language/ForYouInsight.h"
 #include "language/LearningMemoryEngine.h"
 #include "memory/NeuralVectorMemoryEngine.h"
@@ -187,6 +191,20 @@ int measure(const std::filesystem::path& file, int saves, bool views) {
         store->journalEntries().size(), clean ? "clean" : "not-clean", writable ? "yes" : "no");
     std::fflush(stdout);
     if (!clean || !writable) return 1;
+    {
+        auto trialBalanceMs = [&store] {
+            const auto started = std::chrono::steady_clock::now();
+            const auto balance = QuickStatements(*store).computeTrialBalanceFromLedger();
+            const auto done = std::chrono::steady_clock::now();
+            if (balance.empty()) std::printf("trial balance: no accounts\n");
+            return std::chrono::duration<double, std::milli>(done - started).count();
+        };
+        const double firstMs = trialBalanceMs();
+        double warmMs = trialBalanceMs();
+        for (int run = 1; run < 5; ++run) warmMs = std::min(warmMs, trialBalanceMs());
+        std::printf("trial_balance_first_ms=%.3f trial_balance_ms=%.3f\n", firstMs, warmMs);
+        std::fflush(stdout);
+    }
     if (views) {
         const double residentBefore = bench::ResidentMemory::currentMiB();
         const double heapBefore = heapMegabytes();

@@ -351,6 +351,10 @@ namespace {
 // The members of the object at the walk's place (its "{"), the walk then right after its "}";
 // false when the walk cannot follow it.
 bool takeObject(TextWalk& walk, std::vector<MemberText>& members) {
+    // Room for a record's usual few dozen members at once, rather than growing five times over
+    // for each of a million records.
+    constexpr std::size_t kUsualMembers = 32;
+    if (members.capacity() < kUsualMembers) members.reserve(kUsualMembers);
     if (!walk.take('{')) return false;
     walk.skipSpace();
     if (walk.take('}')) return true;

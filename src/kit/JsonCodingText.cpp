@@ -211,14 +211,20 @@ Json value(std::string_view text) {
 bool isValue(std::string_view text) { return Json::accept(text.begin(), text.end()); }
 
 FieldDecoder::FieldDecoder(const std::vector<MemberText>& members, const CodingOptions& options, const CodingPath& path)
-    : members_(members), options_(options), path_(path), read_(members.size(), false) {
-    // Records have a few dozen keys: comparing pairs is cheaper than building an index.
-    for (std::size_t i = 1; i < members.size() && !repeatedKey_; ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (members[i].key == members[j].key) repeatedKey_ = true;
+    : members_(members), options_(options), path_(path) {
+    if (members.size() > 64) readMore_.assign(members.size() - 64, false);
+    // Records have a few dozen keys: only a key whose mark an earlier key set is compared with them.
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::uint64_t mark = markOf(members[i].key);
+        if ((marks_ & mark) != 0 && !repeatedKey_)
+            for (std::size_t j = 0; j < i; ++j)
+                if (members[i].key == members[j].key) repeatedKey_ = true;
+        marks_ |= mark;
+    }
 }
 
 std::size_t FieldDecoder::find(std::string_view key) const {
+    if ((marks_ & markOf(key)) == 0) return members_.size();
     if (repeatedKey_) {
         // A repeated key keeps its last value; the earlier ones are left unread, so finish() checks them.
         for (std::size_t i = members_.size(); i-- > 0;)
@@ -235,7 +241,8 @@ std::size_t FieldDecoder::find(std::string_view key) const {
 const std::string_view* FieldDecoder::lookup(std::string_view key) {
     const std::size_t at = find(key);
     if (at == members_.size()) return nullptr;
-    read_[at] = true;
+    if (at < 64) readFirst_ |= std::uint64_t{1} << at;
+    else readMore_[at - 64] = true;
     next_ = at + 1;
     const std::string_view& text = members_[at].value;
     return text == "null" ? nullptr : &text;
@@ -248,7 +255,7 @@ bool FieldDecoder::present(std::string_view key) const {
 
 void FieldDecoder::finish() const {
     for (std::size_t i = 0; i < members_.size(); ++i)
-        if (!read_[i] && !isValue(members_[i].value)) throw NotTaken{};
+        if (!isRead(i) && !isValue(members_[i].value)) throw NotTaken{};
 }
 
 }  // namespace vorstel::json::text

@@ -12,6 +12,8 @@
 
 #include "kit/JsonCoding.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,12 +96,21 @@ private:
     // The value text of `key`, marked as read; null when absent or null.
     const std::string_view* lookup(std::string_view key);
     std::size_t find(std::string_view key) const;
+    // One of 64 bits for a key, by its length and last byte: a key whose bit no member set is
+    // absent, as most of a record's optional fields are, and is answered without a comparison.
+    static std::uint64_t markOf(std::string_view key) {
+        return std::uint64_t{1} << ((key.size() * 5 + (key.empty() ? 0u : static_cast<unsigned char>(key.back()))) &
+                                    63);
+    }
+    bool isRead(std::size_t at) const { return at < 64 ? (readFirst_ >> at & 1) != 0 : readMore_[at - 64]; }
 
     const std::vector<MemberText>& members_;
     const CodingOptions& options_;
     const CodingPath& path_;
-    std::vector<bool> read_;
-    std::size_t next_ = 0;  // where the next key is looked for first: fields are written in order
+    std::uint64_t marks_ = 0;      // markOf each member's key
+    std::uint64_t readFirst_ = 0;  // which of the first 64 members a field read
+    std::vector<bool> readMore_;   // and of the rest, in the rare object with more
+    std::size_t next_ = 0;         // where the next key is looked for first: fields are written in order
     bool repeatedKey_ = false;
 };
 

@@ -14,6 +14,32 @@ namespace {
 
 constexpr std::string_view kTransactions = "transactions";
 
+// The document's other lists: a long one is decoded aside as soon as its text is in.
+constexpr std::string_view kOtherLists[] = {
+    "recurringItems",      "invoices",   "bills",          "people",         "financialAccounts",
+    "reconciliationItems", "stockItems", "stockMovements", "purchaseOrders", "stocktakeRecords",
+    "appointments",
+};
+
+bool isOtherList(std::string_view key) {
+    return std::find(std::begin(kOtherLists), std::end(kOtherLists), key) != std::end(kOtherLists);
+}
+
+// The list under `key` of `from` (a snapshot of that list alone) put in `into`'s place for it.
+void takeList(std::string_view key, LedgerSnapshot& from, LedgerSnapshot& into) {
+    if (key == "recurringItems") into.recurringItems = std::move(from.recurringItems);
+    else if (key == "invoices") into.invoices = std::move(from.invoices);
+    else if (key == "bills") into.bills = std::move(from.bills);
+    else if (key == "people") into.people = std::move(from.people);
+    else if (key == "financialAccounts") into.financialAccounts = std::move(from.financialAccounts);
+    else if (key == "reconciliationItems") into.reconciliationItems = std::move(from.reconciliationItems);
+    else if (key == "stockItems") into.stockItems = std::move(from.stockItems);
+    else if (key == "stockMovements") into.stockMovements = std::move(from.stockMovements);
+    else if (key == "purchaseOrders") into.purchaseOrders = std::move(from.purchaseOrders);
+    else if (key == "stocktakeRecords") into.stocktakeRecords = std::move(from.stocktakeRecords);
+    else if (key == "appointments") into.appointments = std::move(from.appointments);
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The runs (newest first, each in the order written) as one list; the runs are emptied.
@@ -133,7 +159,9 @@ bool LedgerSnapshotReader::follow(bool whole) {
                 }
                 auto found = value();
                 if (!found) return !whole;
-                members_.emplace_back(key_, *found);
+                if (found->size() >= sharing_.minimumBytes && found->front() == '[' && isOtherList(key_))
+                    decodeAside(*found);
+                else members_.emplace_back(key_, *found);
                 if (key_ == kTransactions) streamed_ = false;
                 at_ += found->size();
                 stage_ = Stage::next;
@@ -167,6 +195,19 @@ bool LedgerSnapshotReader::follow(bool whole) {
             case Stage::closed: return false;  // anything after the document
         }
     }
+}
+
+void LedgerSnapshotReader::decodeAside(std::string_view text) {
+    members_.emplace_back(key_, std::string());
+    aside_.push_back(
+        std::make_unique<ListAside>(ListAside{members_.size() - 1, key_, std::string(text), std::nullopt}));
+    if (!decodingAside_) decodingAside_ = std::make_unique<WorkerPool::Group>();
+    decodingAside_->run([&list = *aside_.back(), now = now_, sharing = sharing_] {
+        const std::vector<json::MemberText> member{{list.key, list.text}};
+        list.decoded = LedgerSnapshot::decodeMembers(member, now, sharing);
+        // Kept when it did not decode: a copy overridden later need only be JSON.
+        if (list.decoded) std::string().swap(list.text);
+    });
 }
 
 bool LedgerSnapshotReader::decodeElements() {
@@ -284,10 +325,18 @@ std::optional<LedgerSnapshotReader::Read> LedgerSnapshotReader::finish() {
         return std::nullopt;
     }
     std::string().swap(text_);
+    if (decodingAside_) decodingAside_->wait();
 
+    auto asideAt = [this](std::size_t member) -> ListAside* {
+        for (const auto& list : aside_)
+            if (list->member == member) return list.get();
+        return nullptr;
+    };
     std::vector<json::MemberText> members;
     members.reserve(members_.size());
-    for (const auto& [key, value] : members_) {
+    for (std::size_t at = 0; at < members_.size(); ++at) {
+        const auto& [key, value] = members_[at];
+        if (asideAt(at)) continue;
         if (streamed_ && key == kTransactions) {
             // Overridden by the list read element by element, but JSON all the same.
             if (!json::Json::accept(value.begin(), value.end())) return std::nullopt;
@@ -297,8 +346,20 @@ std::optional<LedgerSnapshotReader::Read> LedgerSnapshotReader::finish() {
     }
     auto snapshot = LedgerSnapshot::decodeMembers(members, now_, sharing_);
     members.clear();
-    members_.clear();
     if (!snapshot) return std::nullopt;
+    // Each list decoded aside takes its place in the snapshot when no member after it has its key,
+    // as a repeated key keeps its last value; a copy overridden must still be JSON.
+    for (const auto& list : aside_) {
+        const bool last = std::none_of(members_.begin() + static_cast<std::ptrdiff_t>(list->member) + 1, members_.end(),
+                                       [&](const auto& later) { return later.first == list->key; });
+        if (!list->decoded) {
+            if (last || !json::Json::accept(list->text.begin(), list->text.end())) return std::nullopt;
+            continue;
+        }
+        if (last) takeList(list->key, *list->decoded, *snapshot);
+    }
+    aside_.clear();
+    members_.clear();
 
     Read read{std::move(*snapshot), {}};
     read.listHandedOver = handedOver_;

@@ -1,8 +1,11 @@
 #pragma once
 // LedgerSnapshotReader: a snapshot document (LedgerSnapshot.h) read as its text arrives, piece by
 // piece, so the whole text is never held at once. The transactions are decoded, on several
-// threads, as soon as whole elements of their list are in hand, and that text is let go; every
-// other member (they are small) is kept as text and decoded once the document is in.
+// threads, as soon as whole elements of their list are in hand, and that text is let go. Another
+// list of the document at least `minimumBytes` long (the invoices, the bills) is decoded on the
+// program's pool as soon as its text is in, while the members after it are still read, and its
+// text is let go once decoded; every other member (they are small) is kept as text and decoded
+// once the document is in.
 //
 // It gives exactly the snapshot LedgerSnapshot::decode gives for the same text, or nothing: any
 // doubt (a text the quick walk cannot follow, a key with an escape in it, a record that does not
@@ -17,11 +20,13 @@
 
 #include "kit/Date.h"
 #include "kit/NewestFirst.h"
+#include "kit/WorkerPool.h"
 #include "ledger/LedgerSnapshot.h"
 #include "ledger/SnapshotText.h"
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +53,8 @@ public:
     };
 
     // `now` fills the record defaults that take the current time; `sharing` says how the long
-    // lists are shared out among threads (its minimumBytes is not looked at: the length of the
-    // whole text is not known).
+    // lists are shared out among threads (its minimumBytes is how long another list must be to be
+    // decoded as soon as its text is in: the length of the whole text is not known).
     explicit LedgerSnapshotReader(Date now, const LedgerSnapshot::Sharing& sharing = {});
 
     // Room for the next `bytes` bytes of the text, valid until took() is called.
@@ -93,6 +98,8 @@ private:
     // Decodes the transactions whose text was found since the last call.
     bool decodeElements();
     bool fail();
+    // The member under key_, a list of `text`, handed to the pool to be decoded on its own.
+    void decodeAside(std::string_view text);
     // Takes the text from `offset` on, read through `reading`.
     bool readFrom(SnapshotText& text, SnapshotText::Reading& reading, std::size_t offset, std::size_t window);
     // The transactions list from `listAt` (right after its "[") read in slices; the offset right
@@ -124,6 +131,16 @@ private:
     std::size_t runsReadAgain_ = 0;
     std::function<void(NewestFirst<Transaction>)> listTaker_;
     bool handedOver_ = false;  // the list went to listTaker_
+    // A list decoded aside: its member in members_ holds no text.
+    struct ListAside {
+        std::size_t member = 0;  // its place in members_
+        std::string key;
+        std::string text;                       // let go once it decoded
+        std::optional<LedgerSnapshot> decoded;  // a snapshot of that list alone
+    };
+    std::vector<std::unique_ptr<ListAside>> aside_;
+    // The lists' decoding; after aside_, so it is waited for before they go.
+    std::unique_ptr<WorkerPool::Group> decodingAside_;
 };
 
 }  // namespace vorstel

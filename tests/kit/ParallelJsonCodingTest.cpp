@@ -1,5 +1,7 @@
 #include "kit/ParallelJsonCoding.h"
 
+#include "kit/JsonCodingText.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -118,6 +120,42 @@ TEST(ParallelJsonCoding, GivesNothingWhenInAnyDoubtSoTheOrdinaryPathDecides) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->name, "Books");
     EXPECT_EQ(read, json::decodeText<Ledger>(text, options).value());
+}
+
+TEST(ParallelJsonCoding, ARecordOfManyMembersIsReadAsTheWholeParseReadsIt) {
+    // Past the first 64 members, and keys sharing the quick mark of an absent one ("memo" and
+    // "tags" are four bytes long): each member is still found, checked or overridden as a whole
+    // parse would.
+    const json::CodingOptions options;
+    const Line line{Uuid::random(), "kept", 2.5, std::nullopt, {"t"}};
+    json::Json record = *json::encode(line, options);
+    std::string text = record.dump();
+    text.pop_back();
+    for (int i = 0; i < 70; ++i) text += ",\"x" + std::to_string(i) + "\":[" + std::to_string(i) + "]";
+    struct Case {
+        const char* name;
+        std::string tail;
+        bool read;
+    };
+    const Case cases[] = {
+        {"unknown members only", "}", true},
+        {"a repeated key past the 64th member", R"(,"memo":"later"})", true},
+        {"a member past the 64th that is no JSON", R"(,"x99":[1,,2]})", false},
+        {"a key of the same length and last byte as an absent one", R"(,"xxxo":1,"aaas":2})", true},
+    };
+    for (const auto& c : cases) {
+        const std::string element = text + c.tail;
+        auto whole = json::decodeText<Line>(element, options);
+        auto shared = json::decodeElementsInParallel<Line>({element}, options);
+        ASSERT_EQ(static_cast<bool>(whole), c.read) << c.name;
+        if (!c.read) {
+            EXPECT_FALSE(shared.has_value()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(shared.has_value()) << c.name;
+        ASSERT_EQ(shared->size(), 1u) << c.name;
+        EXPECT_EQ(shared->front(), whole.value()) << c.name;
+    }
 }
 
 TEST(ParallelJsonCoding, ValuesThatCannotBeWrittenGiveNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,9 +62,11 @@ std::string transactionText(int n, const char* title) {
     return json::encode(t).value().dump();
 }
 
-// Small runs on several threads, so the runs and threads are reached with a few records.
-LedgerSnapshot::Sharing smallRuns() {
+// Small runs on several threads, so the runs and threads are reached with a few records; with
+// `aside`, every other list is decoded on its own as soon as its text is in.
+LedgerSnapshot::Sharing smallRuns(bool aside = false) {
     LedgerSnapshot::Sharing sharing;
+    sharing.minimumBytes = aside ? 1 : std::numeric_limits<std::size_t>::max();
     sharing.minimumRecords = 2;
     sharing.recordsPerRun = 1;
     sharing.threads = 3;
@@ -72,8 +75,8 @@ LedgerSnapshot::Sharing smallRuns() {
 
 // The document given to a reader `window` bytes at a time; nothing when the reader gives nothing.
 // The transactions come back in the snapshot's own list, to be compared with a whole decode.
-std::optional<LedgerSnapshot> readInWindows(const std::string& text, std::size_t window) {
-    LedgerSnapshotReader reader(kNow, smallRuns());
+std::optional<LedgerSnapshot> readInWindows(const std::string& text, std::size_t window, bool aside) {
+    LedgerSnapshotReader reader(kNow, smallRuns(aside));
     for (std::size_t at = 0; at < text.size(); at += window) {
         if (!reader.add(std::string_view(text).substr(at, window))) {
             EXPECT_FALSE(reader.finish().has_value()) << "a reader that stopped gives nothing";
@@ -88,6 +91,16 @@ std::optional<LedgerSnapshot> readInWindows(const std::string& text, std::size_t
 }
 
 const std::size_t kWindows[] = {1, 2, 3, 7, 16, 1 << 20};
+
+std::string invoiceText(int n, const char* client) {
+    Invoice invoice;
+    invoice.id = id(n);
+    invoice.number = "INV-" + std::to_string(n);
+    invoice.clientName = client;
+    invoice.issueDate = kWhen;
+    invoice.dueDate = kWhen;
+    return json::encode(invoice).value().dump();
+}
 
 TEST(LedgerSnapshotReader, GivesWhatTheWholeDecodeGivesWhereverTheWindowsCut) {
     const std::string a = transactionText(101, "first");
@@ -116,16 +129,26 @@ TEST(LedgerSnapshotReader, GivesWhatTheWholeDecodeGivesWhereverTheWindowsCut) {
         {"an empty list", R"({"transactions":[],"appointments":[]})", 0},
         {"no transactions at all", R"({"invoices":[],"x":[1,{"y":"]"}]})", 0},
         {"a number last", R"({"transactions":[)" + a + R"(],"zz":-12.5e3})", 1},
+        {"a later copy of a list overrides one decoded before it",
+         R"({"invoices":[)" + invoiceText(1, "first") + R"(],"transactions":[)" + a + R"(],"invoices":[)" +
+             invoiceText(2, "second ]") + "," + invoiceText(3, "third") + "]}",
+         1},
+        {"a list overridden by null after it was decoded",
+         R"({"bills":[],"invoices":[)" + invoiceText(1, "first") + R"(],"invoices":null})", 0},
+        {"an overridden copy that is JSON but no list of records",
+         R"({"invoices":[1,"two",{"x":[]}],"invoices":[)" + invoiceText(4, "kept") + "]}", 0},
+        {"an unknown key with a list is read as the rest", R"({"notAList":[1,2],"people":[]})", 0},
     };
     for (const auto& test : cases) {
         auto whole = LedgerSnapshot::decode(test.document, kNow);
         ASSERT_TRUE(whole) << test.name << ": " << whole.error().description();
         ASSERT_EQ(whole->transactions.size(), test.transactions) << test.name;
-        for (const std::size_t window : kWindows) {
-            auto read = readInWindows(test.document, window);
-            ASSERT_TRUE(read.has_value()) << test.name << ", window " << window;
-            EXPECT_EQ(*read, whole.value()) << test.name << ", window " << window;
-        }
+        for (const bool aside : {false, true})
+            for (const std::size_t window : kWindows) {
+                auto read = readInWindows(test.document, window, aside);
+                ASSERT_TRUE(read.has_value()) << test.name << ", window " << window << ", aside " << aside;
+                EXPECT_EQ(*read, whole.value()) << test.name << ", window " << window << ", aside " << aside;
+            }
     }
 }
 
@@ -155,11 +178,16 @@ TEST(LedgerSnapshotReader, GivesNothingForWhatTheWholeDecodeRefuses) {
         R"({"transactions":[)" + a + "],}",
         R"({"transactions" [)" + a + "]}",
         R"(["transactions"])",
+        R"({"invoices":[)" + invoiceText(1, "first") + R"(,{"id":"not an id"}],"transactions":[)" + a + "]}",
+        R"({"invoices":[1,,2],"invoices":[]})",
+        R"({"invoices":[)" + invoiceText(1, "first") + R"(],"transactions":[)" + a + R"(],"bills":[5]})",
     };
     for (const auto& document : documents) {
         ASSERT_FALSE(LedgerSnapshot::decode(document, kNow)) << document;
-        for (const std::size_t window : kWindows)
-            EXPECT_FALSE(readInWindows(document, window).has_value()) << document << ", window " << window;
+        for (const bool aside : {false, true})
+            for (const std::size_t window : kWindows)
+                EXPECT_FALSE(readInWindows(document, window, aside).has_value())
+                    << document << ", window " << window << ", aside " << aside;
     }
 }
 
@@ -284,9 +312,10 @@ struct SlicedRead {
     std::size_t readAgain = 0;
 };
 
-// With `handOver`, a list read in slices is taken as soon as it is read (whenListRead).
+// With `handOver`, a list read in slices is taken as soon as it is read (whenListRead), and the
+// other lists are decoded aside as their texts come in, as opening reads the books.
 SlicedRead readInSlices(SnapshotText& text, const LedgerSnapshotReader::Slicing& slicing, bool handOver = false) {
-    LedgerSnapshotReader reader(kNow, smallRuns());
+    LedgerSnapshotReader reader(kNow, smallRuns(handOver));
     std::optional<NewestFirst<Transaction>> taken;
     if (handOver)
         reader.whenListRead([&taken](NewestFirst<Transaction> list) {
@@ -358,6 +387,8 @@ TEST(LedgerSnapshotReader, InSlicesGivesWhatTheWholeDecodeGives) {
         {nlohmann::json::parse(many).dump(1)},
         {bookWithAwkwardText().encode().value()},
         {R"({"people":[],"transactions":[)" + a + "," + b + R"(],"invoices":[]})"},
+        {R"({"transactions":[)" + a + "," + b + R"(],"invoices":[)" + invoiceText(7, "late {") +
+         R"(],"bills":[],"invoices":[)" + invoiceText(8, "later") + "]}"},
         {R"({"transactions":[)" + a + R"(],"transactions":[)" + b + "," + a + "]}", true},
         {R"({"transactions":[)" + a + "," + b + R"(],"x":1,"transactions":null})", true},
         {R"({"transactions":[],"appointments":[]})"},
