@@ -659,6 +659,7 @@ Item {
                                         }
                                         PressButton {
                                             objectName: "importMatchButton"
+                                            visible: rowItem.matchButton !== ""
                                             Layout.alignment: Qt.AlignTop
                                             text: rowItem.matchButton
                                             contentItem: Text {
