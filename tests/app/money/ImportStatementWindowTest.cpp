@@ -433,6 +433,8 @@ TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenInvoiceIsOfferedAndRecor
     Business business = store.currentBusiness();
     business.country = "Nepal";
     ASSERT_TRUE(SettingsOperations(store).updateBusiness(business));
+    ASSERT_TRUE(app->session()->settings().setText(AccountingStore::kSelectedCountryKey, "Nepal"));
+    ASSERT_EQ(store.currencyCode(), "NPR");
     Invoice invoice;
     invoice.id = Uuid::random();
     invoice.number = "INV-0001";
@@ -462,8 +464,10 @@ TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenInvoiceIsOfferedAndRecor
     EXPECT_EQ(visibleNamed("checkBadge").size(), 1) << "marked until the person answers";
     settle();
     shot("invoice-payment-" + sizeName());
+    for (QQuickItem* title : visibleNamed("importRowTitle"))
+        EXPECT_GE(title->width(), title->implicitWidth()) << "whole: " << title->property("text").toString().toStdString();
     const QRectF sheet = inWindow(anywhere("importSheet"));
-    expectTextsWhole(anywhere("importReview"), sheet, "review", {"importRowTitle"});
+    expectTextsWhole(anywhere("importReview"), sheet, "review");
 
     // The other choice, and back.
     clickAnywhere("importMatchButton");
@@ -481,12 +485,16 @@ TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenInvoiceIsOfferedAndRecor
     ASSERT_NE(paid, store.invoices().end());
     EXPECT_EQ(paid->status, InvoiceStatus::paid);
     EXPECT_DOUBLE_EQ(paid->balanceRemaining(), 0);
-    EXPECT_DOUBLE_EQ(BookFigures(store).salesTaxOwed(), taxOwed);
     ASSERT_EQ(store.activeTransactions().size(), entries + 2);
-    EXPECT_EQ(std::count_if(store.activeTransactions().begin(), store.activeTransactions().end(),
-                            [](const Transaction& t) { return t.source == TransactionSource::importCsv; }),
-              1)
-        << "only the bakery is new";
+    const auto imported = [&store] {
+        std::vector<Transaction> found;
+        for (const Transaction& t : store.activeTransactions())
+            if (t.source == TransactionSource::importCsv) found.push_back(t);
+        return found;
+    }();
+    ASSERT_EQ(imported.size(), 1u) << "only the bakery is new";
+    // No tax on the payment: only the bakery's claimed VAT moves what is owed.
+    EXPECT_NEAR(BookFigures(store).salesTaxOwed(), taxOwed - imported.front().taxAmount.value_or(0), 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ImportStatementLayoutWindowTest,
