@@ -329,15 +329,19 @@ int StatementImport::needsReviewCount() const {
 const std::map<Uuid, StatementImport::InvoiceMatch>& StatementImport::invoiceMatches() const {
     if (invoiceMatches_) return *invoiceMatches_;
     auto& found = invoiceMatches_.emplace();
+    // Money into a card is its repayment or money back for something bought, never a client's.
+    if (isCardAccount().value_or(false)) return found;
     const AccountingStore& store = services_.store;
     // The invoices still owed money, the one owed longest first, found by the amounts a row can
     // match: what each still owes and its total.
     std::vector<const Invoice*> open;
     for (const Invoice& invoice : store.invoices())
-        if (!invoice.archived && (invoice.status == InvoiceStatus::sent || invoice.status == InvoiceStatus::partiallyPaid))
+        if (!invoice.archived &&
+            (invoice.status == InvoiceStatus::sent || invoice.status == InvoiceStatus::partiallyPaid))
             open.push_back(&invoice);
     if (open.empty()) return found;
-    std::stable_sort(open.begin(), open.end(), [](const Invoice* a, const Invoice* b) { return a->issueDate < b->issueDate; });
+    std::stable_sort(open.begin(), open.end(),
+                     [](const Invoice* a, const Invoice* b) { return a->issueDate < b->issueDate; });
     std::unordered_map<std::int64_t, std::vector<const Invoice*>> byCents;
     for (const Invoice* invoice : open) {
         const auto owed = toCents(invoice->balanceRemaining());
@@ -594,8 +598,8 @@ std::optional<StatementImport::MatchLine> StatementImport::invoiceLine(const Par
     if (found == matches.end()) return std::nullopt;
     const InvoiceMatch& match = found->second;
     if (!match.payable)
-        return MatchLine{match.explanation + ". It is more than the invoice still owes, so it will be imported as new income.",
-                         ""};
+        return MatchLine{
+            match.explanation + ". It is more than the invoice still owes, so it will be imported as new income.", ""};
     if (paysInvoice(row))
         return MatchLine{match.explanation + ". Will be recorded as its payment, not as new income.",
                          "Import as new income"};
@@ -802,7 +806,7 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
 }
 
 Result<Uuid, StoreRefusal> StatementImport::payInvoice(const Uuid& invoiceId, const ParsedBankTransaction& row,
-                                                      std::optional<Uuid> account) {
+                                                       std::optional<Uuid> account) {
     AccountingStore& store = services_.store;
     if (const StoreResult paid = InvoiceOperations(store).recordInvoicePayment(
             invoiceId, roundMoney(row.amount), row.date, "Imported from " + sourceName_, account);

@@ -25,7 +25,7 @@
 //   Contribution" in, "Owner Draw" out).
 // - Open invoices: a money-in row with no candidate and no duplicate mark is checked against the
 //   sent and part-paid invoices (BankingReconciliationEngine's invoice rule; earlier rows win,
-//   each invoice answers one row). A match is marked CHECK until the person chooses, with the
+//   each invoice answers one row), unless the statement is a card's. A match is marked CHECK until the person chooses, with the
 //   engine's sentence, and offers to record the row as that invoice's payment: chosen unless
 //   the person declines when the description names the client, offered otherwise. A row larger
 //   than what the invoice still owes (it matched the total) cannot pay it and is imported as it is.

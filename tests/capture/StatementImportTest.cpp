@@ -244,9 +244,10 @@ TEST_F(StatementInvoiceTest, EachInvoiceAnswersOneRowAndTheClientNamedWins) {
     categories.add("Everest Cafe", TransactionType::income, "Client");
     categories.add("Deposit", TransactionType::income, "Client");
     auto import = sheet();
-    import->load("Date,Description,Debit,Credit\n05/05/2026,Everest Cafe,,500.00\n06/05/2026,Deposit,,500.00\n"
-                 "07/05/2026,Deposit again,,500.00\n",
-                 "may.csv");
+    import->load(
+        "Date,Description,Debit,Credit\n05/05/2026,Everest Cafe,,500.00\n06/05/2026,Deposit,,500.00\n"
+        "07/05/2026,Deposit again,,500.00\n",
+        "may.csv");
     ASSERT_EQ(import->rows().size(), 3u);
     const auto& matches = import->invoiceMatches();
     ASSERT_EQ(matches.size(), 2u);
@@ -254,6 +255,14 @@ TEST_F(StatementInvoiceTest, EachInvoiceAnswersOneRowAndTheClientNamedWins) {
     EXPECT_DOUBLE_EQ(matches.at(import->rows()[0].id).confidence, 0.95);
     EXPECT_EQ(matches.at(import->rows()[1].id).invoice.id, older.id);
     EXPECT_FALSE(matches.contains(import->rows()[2].id)) << "no third invoice of that amount";
+
+    // Money into a card is never a client's payment.
+    const FinancialAccount card(Uuid::random(), "Visa Card", "Bank", FinancialAccountType::creditCard, "4321", 0, "",
+                                true);
+    ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(card));
+    import->setAccount(card.id);
+    EXPECT_TRUE(import->invoiceMatches().empty());
+    EXPECT_FALSE(import->matchLine(import->rows()[0]));
 }
 
 // Mended: a bank row paying an open invoice was booked as new income, so the revenue and its tax

@@ -465,7 +465,8 @@ TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenInvoiceIsOfferedAndRecor
     settle();
     shot("invoice-payment-" + sizeName());
     for (QQuickItem* title : visibleNamed("importRowTitle"))
-        EXPECT_GE(title->width(), title->implicitWidth()) << "whole: " << title->property("text").toString().toStdString();
+        EXPECT_GE(title->width(), title->implicitWidth())
+            << "whole: " << title->property("text").toString().toStdString();
     const QRectF sheet = inWindow(anywhere("importSheet"));
     expectTextsWhole(anywhere("importReview"), sheet, "review");
 
