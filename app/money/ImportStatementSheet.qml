@@ -577,7 +577,10 @@ Item {
                                         spacing: 6
                                         Text {
                                             objectName: "importRowTitle"
-                                            Layout.maximumWidth: implicitWidth
+                                            // Whole pixels: a layout rounds a width of 84.4 down to
+                                            // 84, and the title would lose its last letters.
+                                            Layout.preferredWidth: Math.ceil(implicitWidth)
+                                            Layout.maximumWidth: Math.ceil(implicitWidth)
                                             Layout.fillWidth: true
                                             Layout.minimumWidth: 0
                                             elide: Text.ElideRight
@@ -650,7 +653,7 @@ Item {
                                             objectName: "importMatchText"
                                             Layout.fillWidth: true
                                             Layout.minimumWidth: 0
-                                            Layout.maximumWidth: implicitWidth
+                                            Layout.maximumWidth: Math.ceil(implicitWidth)
                                             wrapMode: Text.WordWrap
                                             text: rowItem.matchText
                                             font.family: Theme.fontCaption.family
@@ -659,6 +662,7 @@ Item {
                                         }
                                         PressButton {
                                             objectName: "importMatchButton"
+                                            visible: rowItem.matchButton !== ""
                                             Layout.alignment: Qt.AlignTop
                                             text: rowItem.matchButton
                                             contentItem: Text {

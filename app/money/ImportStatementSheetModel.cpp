@@ -252,7 +252,7 @@ QVariantMap ImportStatementSheetModel::rowMap(std::size_t at) const {
             {"dayText", toQString(import_->dayText(row.date))},
             {"category", toQString(row.category)},
             {"duplicate", row.isDuplicate},
-            {"check", row.needsReview},
+            {"check", import_->needsCheck(row)},
             {"reason", row.needsReview ? toQString(row.reviewReason.value_or("")) : QString()},
             {"matchText", match ? toQString(match->text) : QString()},
             {"matchButton", match ? toQString(match->button) : QString()},
@@ -348,7 +348,11 @@ void ImportStatementSheetModel::closeColumns() {
 void ImportStatementSheetModel::toggleKeepSeparate(const QString& rowId) {
     const auto id = Uuid::parse(rowId.toStdString());
     if (!import_ || !id) return;
-    import_->toggleKeepSeparate(*id);
+    const auto& matches = import_->invoiceMatches();
+    // A row matching an open invoice has no recorded entry to keep apart from: its button chooses
+    // between the invoice's payment and the row as it is.
+    if (matches.contains(*id)) import_->togglePaysInvoice(*id);
+    else import_->toggleKeepSeparate(*id);
     refresh();
 }
 
@@ -423,6 +427,10 @@ void ImportStatementSheetModel::importAll() {
             importedText_ += QStringLiteral(" (") + QString::number(outcome.linked) +
                              (outcome.linked == 1 ? QStringLiteral(" linked to an entry you had already recorded)")
                                                   : QStringLiteral(" linked to entries you had already recorded)"));
+        if (outcome.invoicePayments > 0)
+            importedText_ += QStringLiteral(" (") + QString::number(outcome.invoicePayments) +
+                             (outcome.invoicePayments == 1 ? QStringLiteral(" recorded as an invoice's payment)")
+                                                           : QStringLiteral(" recorded as invoice payments)"));
         if (outcome.openingBalance)
             importedText_ += QStringLiteral("; your cash starts at ") +
                              toQString(services_->store().formatMoney(*outcome.openingBalance, true));

@@ -33,7 +33,10 @@ bool containsName(const std::string& text, const std::string& name) {
 struct Sentences {
     const BankingReconciliationEngine::Writing& writing;
 
-    std::string money(double amount) const { return writing.moneySign + numbertext::fixed(amount, 2); }
+    std::string money(double amount) const {
+        if (writing.money) return writing.money(amount);
+        return writing.moneySign + numbertext::fixed(amount, 2);
+    }
     std::string day(Date date) const {
         return formatDate(date, FormatStyle::mediumStyle, writing.localeId, writing.calendar.timeZoneId());
     }

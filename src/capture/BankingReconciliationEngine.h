@@ -13,7 +13,8 @@
 //    when the description contains the client's name, else 0.75.
 // 3. Possible bank fee: the first transaction of the same direction at most 7 days apart whose
 //    amount differs from the line's by 1 to 50 cents, at 0.7.
-// Amounts are compared in whole cents, and written with the books' money sign and two decimals;
+// Amounts are compared in whole cents, and written with the books' money sign and two decimals
+// (or by the caller's money writer);
 // dates in the locale's medium style. An empty title, description or client name matches no
 // name.
 //
@@ -24,6 +25,7 @@
 #include "model/Invoice.h"
 #include "model/Transaction.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +57,9 @@ public:
         const Calendar& calendar;
         std::string localeId;
         std::string moneySign = "$";
+        // Writes an amount in full, as the books show money ("Rs5,650.00"); when set it is used
+        // in place of the sign and two decimals.
+        std::function<std::string(double)> money;
     };
 
     BankingReconciliationEngine() = delete;

@@ -1,5 +1,6 @@
 #include "capture/StatementImport.h"
 
+#include "capture/BankingReconciliationEngine.h"
 #include "capture/StatementFileReader.h"
 #include "kit/JsonCoding.h"
 #include "kit/LocaleFormat.h"
@@ -9,12 +10,14 @@
 #include "model/ChartOfAccounts.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace vorstel {
@@ -42,6 +45,7 @@ StatementImport::StatementImport(Services services)
     : services_(std::move(services)), self_(std::make_shared<StatementImport*>(this)) {
     storeToken_ = services_.store.subscribe([this](auto) {
         candidates_.reset();
+        invoiceMatches_.reset();
         openingBalanceOffer_.reset();
     });
 }
@@ -273,6 +277,7 @@ void StatementImport::finish() { newGeneration(); }
 
 void StatementImport::rowsChanged() {
     candidates_.reset();
+    invoiceMatches_.reset();
     openingBalanceOffer_.reset();
 }
 
@@ -317,8 +322,96 @@ int StatementImport::linkedCount() const {
 int StatementImport::needsReviewCount() const {
     int count = 0;
     for (const auto& row : rows())
-        if (isEligible(row) && row.needsReview) ++count;
+        if (isEligible(row) && needsCheck(row)) ++count;
     return count;
+}
+
+const std::map<Uuid, StatementImport::InvoiceMatch>& StatementImport::invoiceMatches() const {
+    if (invoiceMatches_) return *invoiceMatches_;
+    auto& found = invoiceMatches_.emplace();
+    // Money into a card is its repayment or money back for something bought, never a client's.
+    if (isCardAccount().value_or(false)) return found;
+    const AccountingStore& store = services_.store;
+    // The invoices still owed money, the one owed longest first, found by the amounts a row can
+    // match: what each still owes and its total.
+    std::vector<const Invoice*> open;
+    for (const Invoice& invoice : store.invoices())
+        if (!invoice.archived &&
+            (invoice.status == InvoiceStatus::sent || invoice.status == InvoiceStatus::partiallyPaid))
+            open.push_back(&invoice);
+    if (open.empty()) return found;
+    std::stable_sort(open.begin(), open.end(),
+                     [](const Invoice* a, const Invoice* b) { return a->issueDate < b->issueDate; });
+    std::unordered_map<std::int64_t, std::vector<const Invoice*>> byCents;
+    for (const Invoice* invoice : open) {
+        const auto owed = toCents(invoice->balanceRemaining());
+        const auto total = toCents(invoice->total);
+        if (owed) byCents[owed.value()].push_back(invoice);
+        if (total && (!owed || total.value() != owed.value())) byCents[total.value()].push_back(invoice);
+    }
+
+    const BankingReconciliationEngine::Writing writing{
+        store.calendar(), services_.localeId, store.moneySign(),
+        [&store](double amount) { return store.formatMoney(amount, true); }};
+    const auto& pairs = candidates();
+    std::set<Uuid> used;
+    for (const auto& row : rows()) {
+        // A row already in the books, or linked to an entry recorded, is no new money.
+        if (!isEligible(row) || row.type != TransactionType::income || row.isDuplicate || pairs.contains(row.id))
+            continue;
+        const double amount = roundMoney(row.amount);
+        const auto cents = toCents(amount);
+        if (!cents) continue;
+        const auto same = byCents.find(cents.value());
+        if (same == byCents.end()) continue;
+        ReconciliationItem line;
+        line.date = row.date;
+        line.amount = amount;
+        line.direction = TransactionType::income;
+        line.descriptionText = row.title + " " + row.rawLine;
+        // Each invoice answers one row; those whose client the row names go first.
+        const std::string description = text::lowercased(line.descriptionText);
+        std::vector<Invoice> invoices;
+        for (const Invoice* invoice : same->second)
+            if (!used.contains(invoice->id)) invoices.push_back(*invoice);
+        std::stable_partition(invoices.begin(), invoices.end(), [&description](const Invoice& invoice) {
+            return !invoice.clientName.empty() &&
+                   description.find(text::lowercased(invoice.clientName)) != std::string::npos;
+        });
+        auto match = BankingReconciliationEngine::findSuggestedMatch(line, {}, invoices, writing);
+        if (!match || !match->matchedInv) continue;
+        used.insert(match->matchedInv->id);
+        const auto owed = toCents(match->matchedInv->balanceRemaining());
+        const bool payable = owed && cents.value() <= owed.value();
+        found.emplace(row.id, InvoiceMatch{std::move(*match->matchedInv), match->confidence,
+                                           std::move(match->explanation), payable});
+    }
+    return found;
+}
+
+bool StatementImport::paysInvoice(const ParsedBankTransaction& row) const {
+    const auto& matches = invoiceMatches();
+    const auto match = matches.find(row.id);
+    if (match == matches.end() || !match->second.payable) return false;
+    const auto chosen = paysInvoiceChoice_.find(row.id);
+    // Taken as the payment unasked only when the row names the client.
+    return chosen != paysInvoiceChoice_.end() ? chosen->second : match->second.confidence >= 0.95;
+}
+
+void StatementImport::togglePaysInvoice(const Uuid& row) {
+    const auto& all = rows();
+    const auto at = std::find_if(all.begin(), all.end(), [&row](const auto& r) { return r.id == row; });
+    if (at == all.end()) return;
+    const auto& matches = invoiceMatches();
+    const auto match = matches.find(row);
+    if (match == matches.end() || !match->second.payable) return;
+    paysInvoiceChoice_[row] = !paysInvoice(*at);
+}
+
+bool StatementImport::needsCheck(const ParsedBankTransaction& row) const {
+    if (row.needsReview) return true;
+    // An invoice match stays marked until the person answered it, or fixed the row.
+    return invoiceMatches().contains(row.id) && !paysInvoiceChoice_.contains(row.id) && !fixed_.contains(row.id);
 }
 
 void StatementImport::setFilterDuplicates(bool on) {
@@ -481,8 +574,10 @@ double StatementImport::rowTax(const ParsedBankTransaction& row) const {
 std::string StatementImport::rowTaxText(const ParsedBankTransaction& row) const {
     const EntryTax tax(services_.store);
     if (!tax.charges()) return {};
-    // A row linked to an entry already recorded books nothing of its own.
+    // A row linked to an entry already recorded, or paying an invoice that booked its tax, books
+    // nothing of its own.
     if (candidates().contains(row.id) && !keepSeparate_.contains(row.id)) return {};
+    if (paysInvoice(row)) return {};
     if (unplaced(row)) return "No " + tax.taxName() + " until you pick a category";
     return tax.sentenceOf(rowTax(row));
 }
@@ -490,11 +585,25 @@ std::string StatementImport::rowTaxText(const ParsedBankTransaction& row) const 
 std::optional<StatementImport::MatchLine> StatementImport::matchLine(const ParsedBankTransaction& row) const {
     const auto& pairs = candidates();
     const auto found = pairs.find(row.id);
-    if (found == pairs.end()) return std::nullopt;
+    if (found == pairs.end()) return invoiceLine(row);
     const Transaction& existing = found->second;
     if (keepSeparate_.contains(row.id)) return MatchLine{"Looks like '" + existing.title.str() + "'.", "Match it"};
     return MatchLine{"Matches '" + existing.title.str() + "' on " + dayText(existing.date) + ". Won't be added again.",
                      "Keep separate"};
+}
+
+std::optional<StatementImport::MatchLine> StatementImport::invoiceLine(const ParsedBankTransaction& row) const {
+    const auto& matches = invoiceMatches();
+    const auto found = matches.find(row.id);
+    if (found == matches.end()) return std::nullopt;
+    const InvoiceMatch& match = found->second;
+    if (!match.payable)
+        return MatchLine{
+            match.explanation + ". It is more than the invoice still owes, so it will be imported as new income.", ""};
+    if (paysInvoice(row))
+        return MatchLine{match.explanation + ". Will be recorded as its payment, not as new income.",
+                         "Import as new income"};
+    return MatchLine{match.explanation + ". Will be imported as new income.", "Record as payment"};
 }
 
 // ---- Starting cash -------------------------------------------------------------------------------
@@ -563,6 +672,7 @@ void StatementImport::saveRow(ParsedBankTransaction row) {
     row.reviewReason.reset();
     row.isDuplicate = at->isDuplicate;  // the parser's mark stays
     fixed_.insert(row.id);
+    paysInvoiceChoice_.erase(row.id);  // the row may match another invoice now, or none
     if (row.amount != at->amount || row.type != at->type || row.date != at->date) movedByHand_.insert(row.id);
     *at = std::move(row);
     rowsChanged();
@@ -581,16 +691,22 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
         return pair != pairs.end() && !keepSeparate_.contains(row.id) ? &pair->second : nullptr;
     };
 
+    // The invoices the rows chosen to pay them pay.
+    std::map<Uuid, Uuid> paying;  // row, invoice
+    for (const ParsedBankTransaction& row : rowsToImport)
+        if (paysInvoice(row)) paying.emplace(row.id, invoiceMatches().at(row.id).invoice.id);
+
     // Money between the person's own accounts is a bank line of its own, no entry.
     const bool transfers = hasOtherAccount();
     const auto isTransfer = [&](const ParsedBankTransaction& row) {
-        return transfers && row.category == BankStatementParser::kTransferCategory && linkedTo(row) == nullptr;
+        return transfers && row.category == BankStatementParser::kTransferCategory && linkedTo(row) == nullptr &&
+               !paying.contains(row.id);
     };
 
     // The new entries first, all in one go; then a bank line for each row, in statement order.
     std::vector<Transaction> entries;
     for (const ParsedBankTransaction& row : rowsToImport) {
-        if (linkedTo(row) != nullptr || isTransfer(row)) continue;
+        if (linkedTo(row) != nullptr || isTransfer(row) || paying.contains(row.id)) continue;
         Transaction entry(Uuid::random(), row.title, roundMoney(row.amount), row.type, row.category, row.date);
         entry.isTaxDeductible = row.isTaxDeductible;
         entry.notes = "Imported from " + sourceName_;
@@ -626,6 +742,21 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
             lines.push_back(line.value());
             transferLines.push_back(line.value());
             ++outcome.transfers;
+            continue;
+        }
+        if (const auto invoice = paying.find(row.id); invoice != paying.end()) {
+            // The invoice's own payment: its revenue and tax were booked when it was issued.
+            const auto payment = payInvoice(invoice->second, row, account);
+            if (!payment) {
+                ++refusals[payment.error()];
+                continue;
+            }
+            created.push_back(payment.value());
+            ++outcome.created;
+            ++outcome.invoicePayments;
+            auto line = BankingOperations(store).recordBankLine(row.date, row.title, row.amount, row.type,
+                                                                payment.value(), false, account);
+            if (line) lines.push_back(line.value());
             continue;
         }
         const Transaction* existing = linkedTo(row);
@@ -672,6 +803,20 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
                                outcome.openingBalance};
     if (auto encoded = json::encode(batch)) services_.settings.setText(kLastImportKey, encoded.value().dump());
     return outcome;
+}
+
+Result<Uuid, StoreRefusal> StatementImport::payInvoice(const Uuid& invoiceId, const ParsedBankTransaction& row,
+                                                       std::optional<Uuid> account) {
+    AccountingStore& store = services_.store;
+    if (const StoreResult paid = InvoiceOperations(store).recordInvoicePayment(
+            invoiceId, roundMoney(row.amount), row.date, "Imported from " + sourceName_, account);
+        !paid)
+        return makeFailure(paid.error());
+    // The payment just recorded is the invoice's last.
+    for (const Invoice& invoice : store.invoices())
+        if (invoice.id == invoiceId && !invoice.payments.empty() && invoice.payments.back().transactionId)
+            return *invoice.payments.back().transactionId;
+    return makeFailure(StoreRefusal::unknownId);
 }
 
 std::optional<StatementImportBatch> StatementImport::lastImport() const { return lastImport(services_.settings); }

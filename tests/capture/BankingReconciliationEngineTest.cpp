@@ -37,7 +37,7 @@ Invoice invoice(std::string number, std::string client, double total, InvoiceSta
 class MatchSuggestions : public ::testing::Test {
 protected:
     Calendar calendar = testCalendar();
-    BankingReconciliationEngine::Writing writing{calendar, "en_AU", "$"};
+    BankingReconciliationEngine::Writing writing{calendar, "en_AU", "$", {}};
     const Date lineDay = day(2025, 3, 14);
 
     std::optional<SuggestedBankMatch> suggest(const ReconciliationItem& line, const std::vector<Transaction>& txs,
@@ -95,7 +95,7 @@ TEST_F(MatchSuggestions, RulesAndTheirLimits) {
 }
 
 TEST_F(MatchSuggestions, TheFeeSentenceAndTheBooksSign) {
-    BankingReconciliationEngine::Writing pounds{calendar, "en_AU", "£"};
+    BankingReconciliationEngine::Writing pounds{calendar, "en_AU", "£", {}};
     const Transaction cafe = recorded("Cafe", 15.51, TransactionType::expense, day(2025, 3, 8));
     const auto match = BankingReconciliationEngine::findSuggestedMatch(
         bankLine(16.01, TransactionType::expense, lineDay, "CAFE"), {cafe}, {}, pounds);

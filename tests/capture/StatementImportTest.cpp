@@ -9,6 +9,7 @@
 #include "store/banking/AccountBalances.h"
 #include "store/banking/BankingOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/invoices/InvoiceOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
 #include "support/PlainPdf.h"
@@ -95,6 +96,259 @@ TEST_F(StatementImportTest, TheReviewCountsLinksAndKeepsRowsSeparate) {
 
 // Dates that leave the day order open are read as the banks of the books' country write them,
 // whatever the person's own locale says.
+// ---- Open invoices ---------------------------------------------------------------------------------
+
+// Revenue as the journal holds it: credits less debits of the chart's revenue accounts.
+double journalRevenue(const AccountingStore& books) {
+    const JournalTotals& totals = books.journalTotals();
+    std::int64_t cents = 0;
+    for (std::uint32_t n = 0; n < totals.byAccount().size(); ++n) {
+        const Account* account = totals.accounts().chartAccount(n);
+        if (account != nullptr && account->type == AccountType::revenue)
+            cents += totals.byAccount()[n].creditCents - totals.byAccount()[n].debitCents;
+    }
+    return static_cast<double>(cents) / 100.0;
+}
+
+class StatementInvoiceTest : public StatementImportTest {
+protected:
+    // An invoice issued on 1 May with 13 % tax in its total, with `paid` of it received on 2 May.
+    Invoice issued(std::string number, std::string client, double total, double paid = 0,
+                   InvoiceStatus status = InvoiceStatus::sent) {
+        Invoice invoice;
+        invoice.id = Uuid::random();
+        invoice.number = std::move(number);
+        invoice.clientName = std::move(client);
+        invoice.item = "Catering";
+        invoice.total = total;
+        invoice.isTaxIncluded = true;
+        invoice.taxRate = 0.13;
+        invoice.issueDate = day(1);
+        invoice.dueDate = day(20);
+        invoice.status = status;
+        EXPECT_TRUE(InvoiceOperations(*store).addInvoice(invoice));
+        if (paid > 0) {
+            EXPECT_TRUE(InvoiceOperations(*store).recordInvoicePayment(invoice.id, paid, day(2), std::nullopt));
+        }
+        return stored(invoice.id);
+    }
+    Invoice stored(const Uuid& id) const {
+        for (const Invoice& invoice : store->invoices())
+            if (invoice.id == id) return invoice;
+        ADD_FAILURE() << "no invoice " << id.text();
+        return {};
+    }
+    const ParsedBankTransaction& row(const StatementImport& import, std::string_view title) const {
+        const auto& all = import.rows();
+        const auto found = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.title == title; });
+        EXPECT_NE(found, all.end()) << title;
+        return found != all.end() ? *found : all.front();
+    }
+    FinancialAccount everyday() {
+        const FinancialAccount account(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1234",
+                                       1000, "", true);
+        EXPECT_TRUE(BankingOperations(*store).addFinancialAccount(account));
+        return account;
+    }
+};
+
+TEST_F(StatementInvoiceTest, MoneyInRowsAreOfferedAsThePaymentOfTheOpenInvoiceTheyMatch) {
+    const Invoice cafe = issued("INV-0001", "Everest Cafe", 11300, 5650);
+    const Invoice traders = issued("INV-0002", "Himal Traders", 800);
+    const Invoice lodge = issued("INV-0003", "Lakeside Lodge", 2000, 500);
+    issued("INV-0004", "Paid Up Co", 300, 300);
+    issued("INV-0005", "Draft Co", 400, 0, InvoiceStatus::draft);
+    const Invoice voided = issued("INV-0006", "Void Co", 450);
+    ASSERT_TRUE(InvoiceOperations(*store).voidInvoice(voided.id));
+    for (const char* name : {"Everest Cafe", "Deposit", "Lakeside Lodge", "Paid Up Co", "Draft Co", "Void Co"})
+        categories.add(name, TransactionType::income, "Client");
+    categories.add("Himal Traders", TransactionType::expense, "Supplies");
+
+    auto import = sheet();
+    import->load(
+        "Date,Description,Debit,Credit\n"
+        "07/05/2026,Everest Cafe,,5650.00\n"
+        "07/05/2026,Deposit,,800.00\n"
+        "07/05/2026,Lakeside Lodge,,2000.00\n"
+        "08/05/2026,Paid Up Co,,300.00\n"
+        "08/05/2026,Draft Co,,400.00\n"
+        "08/05/2026,Void Co,,450.00\n"
+        "08/05/2026,Himal Traders,800.00,\n",
+        "may.csv");
+    ASSERT_EQ(import->rows().size(), 7u);
+
+    struct Case {
+        const char* title;
+        std::optional<Uuid> invoice;  // none: no match
+        const char* text;
+        const char* button;
+        bool pays;
+    };
+    const Case cases[] = {
+        {"Everest Cafe", cafe.id,
+         "Matches Invoice #INV-0001 for Everest Cafe ($5,650.00 balance). Will be recorded as its payment, not as new "
+         "income.",
+         "Import as new income", true},
+        // The description does not name the client: offered, not chosen.
+        {"Deposit", traders.id,
+         "Matches Invoice #INV-0002 for Himal Traders ($800.00 balance). Will be imported as new income.",
+         "Record as payment", false},
+        // The total of a part-paid invoice: more than is owed, so it cannot be its payment.
+        {"Lakeside Lodge", lodge.id,
+         "Matches Invoice #INV-0003 for Lakeside Lodge ($1,500.00 balance). It is more than the invoice still owes, so "
+         "it will be imported as new income.",
+         "", false},
+        {"Paid Up Co", std::nullopt, nullptr, nullptr, false},
+        {"Draft Co", std::nullopt, nullptr, nullptr, false},
+        {"Void Co", std::nullopt, nullptr, nullptr, false},
+        {"Himal Traders", std::nullopt, nullptr, nullptr, false},  // money out never pays an invoice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ParsedBankTransaction& r = row(*import, c.title);
+        const auto& matches = import->invoiceMatches();
+        const auto match = matches.find(r.id);
+        const auto line = import->matchLine(r);
+        EXPECT_EQ(import->paysInvoice(r), c.pays);
+        if (!c.invoice) {
+            EXPECT_EQ(match, matches.end());
+            EXPECT_FALSE(line);
+            EXPECT_FALSE(import->needsCheck(r));
+            continue;
+        }
+        ASSERT_NE(match, matches.end());
+        EXPECT_EQ(match->second.invoice.id, *c.invoice);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->text, c.text);
+        EXPECT_EQ(line->button, c.button);
+        EXPECT_TRUE(import->needsCheck(r)) << "marked until answered";
+    }
+    EXPECT_EQ(import->rowTaxText(row(*import, "Everest Cafe")), "") << "the invoice booked its tax";
+    EXPECT_EQ(import->rowTaxText(row(*import, "Deposit")), "includes $72.73 GST");
+    EXPECT_EQ(import->reviewHint(), "3 marked CHECK — click any row to fix it before importing.");
+
+    // Answering clears the mark and flips the choice; a row that cannot pay takes no answer.
+    const Uuid deposit = row(*import, "Deposit").id;
+    import->togglePaysInvoice(deposit);
+    EXPECT_TRUE(import->paysInvoice(row(*import, "Deposit")));
+    EXPECT_FALSE(import->needsCheck(row(*import, "Deposit")));
+    EXPECT_EQ(import->matchLine(row(*import, "Deposit"))->button, "Import as new income");
+    import->togglePaysInvoice(row(*import, "Lakeside Lodge").id);
+    EXPECT_FALSE(import->paysInvoice(row(*import, "Lakeside Lodge")));
+    EXPECT_EQ(import->reviewHint(), "2 marked CHECK — click any row to fix it before importing.");
+}
+
+TEST_F(StatementInvoiceTest, EachInvoiceAnswersOneRowAndTheClientNamedWins) {
+    const Invoice older = issued("INV-0001", "Annapurna Bakery", 500);
+    const Invoice named = issued("INV-0002", "Everest Cafe", 500);
+    categories.add("Everest Cafe", TransactionType::income, "Client");
+    categories.add("Deposit", TransactionType::income, "Client");
+    auto import = sheet();
+    import->load(
+        "Date,Description,Debit,Credit\n05/05/2026,Everest Cafe,,500.00\n06/05/2026,Deposit,,500.00\n"
+        "07/05/2026,Deposit again,,500.00\n",
+        "may.csv");
+    ASSERT_EQ(import->rows().size(), 3u);
+    const auto& matches = import->invoiceMatches();
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(matches.at(import->rows()[0].id).invoice.id, named.id);
+    EXPECT_DOUBLE_EQ(matches.at(import->rows()[0].id).confidence, 0.95);
+    EXPECT_EQ(matches.at(import->rows()[1].id).invoice.id, older.id);
+    EXPECT_FALSE(matches.contains(import->rows()[2].id)) << "no third invoice of that amount";
+
+    // Money into a card is never a client's payment.
+    const FinancialAccount card(Uuid::random(), "Visa Card", "Bank", FinancialAccountType::creditCard, "4321", 0, "",
+                                true);
+    ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(card));
+    import->setAccount(card.id);
+    EXPECT_TRUE(import->invoiceMatches().empty());
+    EXPECT_FALSE(import->matchLine(import->rows()[0]));
+}
+
+// Mended: a bank row paying an open invoice was booked as new income, so the revenue and its tax
+// were counted twice and the invoice still showed the money owed.
+TEST_F(StatementInvoiceTest, ImportingAMatchedRowRecordsTheInvoicesPaymentAndUndoTakesItBack) {
+    const Invoice cafe = issued("INV-0001", "Everest Cafe", 11300, 5650);
+    const FinancialAccount account = everyday();
+    categories.add("Everest Cafe", TransactionType::income, "Client");
+    const double revenue = journalRevenue(*store);
+    const double taxOwed = BookFigures(*store).salesTaxOwed();
+    const double cash = AccountBalances(*store).of(account.id).value();
+    const std::size_t entries = store->activeTransactions().size();
+    EXPECT_DOUBLE_EQ(taxOwed, 1300);
+
+    auto import = sheet();
+    import->load("Date,Description,Debit,Credit\n06/05/2026,Transfer from Everest Cafe,,5650.00\n", "may.csv");
+    ASSERT_EQ(import->rows().size(), 1u);
+    ASSERT_TRUE(import->paysInvoice(import->rows().front()));
+    const auto outcome = import->importAll(account.id);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.created, 1);
+    EXPECT_EQ(outcome.invoicePayments, 1);
+
+    const Invoice paid = stored(cafe.id);
+    EXPECT_EQ(paid.status, InvoiceStatus::paid);
+    EXPECT_DOUBLE_EQ(paid.balanceRemaining(), 0);
+    ASSERT_EQ(paid.payments.size(), 2u);
+    EXPECT_EQ(paid.payments.back().date, day(6));
+    EXPECT_DOUBLE_EQ(journalRevenue(*store), revenue) << "no second revenue";
+    EXPECT_DOUBLE_EQ(BookFigures(*store).salesTaxOwed(), taxOwed) << "no second tax";
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(account.id).value(), cash + 5650);
+    ASSERT_EQ(store->activeTransactions().size(), entries + 1);
+    const Transaction payment = store->activeTransactions()[0];
+    EXPECT_EQ(payment.id, paid.payments.back().transactionId);
+    EXPECT_EQ(payment.source, TransactionSource::invoiceSettlement);
+    EXPECT_EQ(payment.financialAccountId(), account.id);
+
+    const auto batch = import->lastImport();
+    ASSERT_TRUE(batch && batch->itemIds);
+    EXPECT_EQ(batch->ids, std::vector<Uuid>{payment.id});
+    ASSERT_EQ(batch->itemIds->size(), 1u);
+    const auto bankLine = line(batch->itemIds->front());
+    ASSERT_TRUE(bankLine);
+    EXPECT_EQ(bankLine->matchedTransactionId, payment.id);
+    EXPECT_EQ(import->undoTitle().value_or("").rfind("Undo last import: 1 from may.csv", 0), 0u);
+
+    const auto undone = import->undoLastImport();
+    EXPECT_EQ(undone.undone, 1);
+    EXPECT_EQ(undone.problem, "");
+    const Invoice owed = stored(cafe.id);
+    EXPECT_EQ(owed.status, InvoiceStatus::partiallyPaid);
+    EXPECT_DOUBLE_EQ(owed.balanceRemaining(), 5650);
+    EXPECT_EQ(owed.payments.size(), 1u);
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(account.id).value(), cash);
+    EXPECT_DOUBLE_EQ(journalRevenue(*store), revenue);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).salesTaxOwed(), taxOwed);
+    EXPECT_EQ(store->activeTransactions().size(), entries);
+    EXPECT_FALSE(line(batch->itemIds->front()));
+}
+
+TEST_F(StatementInvoiceTest, ADeclinedMatchIsImportedAsItIsAndARefusedPaymentIsNamed) {
+    const Invoice cafe = issued("INV-0001", "Everest Cafe", 1130);
+    categories.add("Everest Cafe", TransactionType::income, "Client");
+    auto import = sheet();
+    import->load("Date,Description,Debit,Credit\n06/05/2026,Everest Cafe,,1130.00\n", "may.csv");
+    import->togglePaysInvoice(import->rows().front().id);
+    ASSERT_FALSE(import->paysInvoice(import->rows().front()));
+    const double taxOwed = BookFigures(*store).salesTaxOwed();
+    EXPECT_EQ(import->importAll().invoicePayments, 0);
+    EXPECT_EQ(store->activeTransactions()[0].source, TransactionSource::importCsv);
+    EXPECT_DOUBLE_EQ(stored(cafe.id).balanceRemaining(), 1130);
+    EXPECT_GT(BookFigures(*store).salesTaxOwed(), taxOwed);
+    import->undoLastImport();
+
+    // The books refuse the payment (its day is locked): the row is not imported, and says why.
+    auto again = sheet();
+    again->load("Date,Description,Debit,Credit\n06/05/2026,Everest Cafe,,1130.00\n", "may.csv");
+    ASSERT_TRUE(again->paysInvoice(again->rows().front()));
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(day(7)).ok());
+    const auto outcome = again->importAll();
+    EXPECT_EQ(outcome.refused, 1);
+    EXPECT_EQ(outcome.problem, "1 row was not imported: its date is on or before the books' lock date.");
+    EXPECT_DOUBLE_EQ(stored(cafe.id).balanceRemaining(), 1130);
+    EXPECT_TRUE(store->reconciliationItems().empty());
+}
+
 TEST_F(StatementImportTest, AmbiguousDatesFollowTheBooksCountryNotThePersonsLocale) {
     struct Case {
         const char* country;

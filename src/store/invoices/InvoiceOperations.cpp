@@ -176,7 +176,7 @@ void InvoiceOperations::deleteInvoices(const std::vector<std::size_t>& positions
 }
 
 StoreResult InvoiceOperations::recordInvoicePayment(const Uuid& invoiceId, double amount, Date paymentDate,
-                                                    std::optional<std::string> note) {
+                                                    std::optional<std::string> note, std::optional<Uuid> account) {
     if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
     const Invoice* found = storedInvoice(store_, invoiceId);
     if (!found) return makeFailure(StoreRefusal::unknownId);
@@ -205,6 +205,7 @@ StoreResult InvoiceOperations::recordInvoicePayment(const Uuid& invoiceId, doubl
     income.notes = "Invoice #" + invoice.number + " payment: " + invoice.item;
     income.source = TransactionSource::invoiceSettlement;
     income.taxInclusive = true;
+    if (account) income.setFinancialAccountId(*account);
 
     auto entry = AccountingLedger::tryMakeInvoiceSettlementJournalEntry(invoice.id, invoice.number, invoice.clientName,
                                                                         received, paymentDate, store_.currencyCode());

@@ -52,9 +52,10 @@ public:
     // Records money received: an income transaction with the settlement entry, a payment record,
     // and the status partly paid or paid. A payment above the remaining balance is refused (the
     // most it may be is invoiceBalanceRemaining). A payment that settles the invoice posts the
-    // companion's cheer.
+    // companion's cheer. `account`: the financial account the money came into (none: the books'
+    // usual one).
     StoreResult recordInvoicePayment(const Uuid& invoiceId, double amount, Date paymentDate,
-                                     std::optional<std::string> note);
+                                     std::optional<std::string> note, std::optional<Uuid> account = std::nullopt);
     // Pays the remaining balance (of `invoice`, never more than the stored invoice's), dated now.
     StoreResult markInvoicePaid(const Invoice& invoice);
 

@@ -7,6 +7,9 @@
 // opened from the compact view's Activity tab at the compact view's smallest size.
 #include "app/XPointer.h"
 #include "app/compact/CompactWindowFixture.h"
+#include "figures/BookFigures.h"
+#include "store/invoices/InvoiceOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <QFile>
@@ -416,6 +419,83 @@ TEST_P(ImportStatementLayoutWindowTest, TheEmptyStateTheReviewAndFixRowFitTheWin
     EXPECT_LE(form.bottom(), window->height());
     clickAnywhere("fixRowCancel");
     ASSERT_TRUE(waitUntil([this] { return anywhere("fixRowTitle") == nullptr; }));
+}
+
+// Mended: a statement row paying the rest of an open invoice was reviewed and imported as new
+// income, its VAT counted a second time and the invoice still owed. Nepali books, so the sentence
+// writes their own money.
+TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenInvoiceIsOfferedAndRecordedAsItsPayment) {
+    start();
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    startLocally();
+    AccountingStore& store = app->session()->store();
+    Business business = store.currentBusiness();
+    business.country = "Nepal";
+    ASSERT_TRUE(SettingsOperations(store).updateBusiness(business));
+    ASSERT_TRUE(app->session()->settings().setText(AccountingStore::kSelectedCountryKey, "Nepal"));
+    ASSERT_EQ(store.currencyCode(), "NPR");
+    Invoice invoice;
+    invoice.id = Uuid::random();
+    invoice.number = "INV-0001";
+    invoice.clientName = "Everest Cafe";
+    invoice.item = "Catering";
+    invoice.total = 11300;
+    invoice.isTaxIncluded = true;
+    invoice.taxRate = 0.13;
+    invoice.issueDate = store.calendar().date({2025, 12, 1, 9, 0, 0}).value();
+    invoice.dueDate = store.calendar().date({2025, 12, 31, 9, 0, 0}).value();
+    invoice.status = InvoiceStatus::sent;
+    ASSERT_TRUE(InvoiceOperations(store).addInvoice(invoice));
+    ASSERT_TRUE(InvoiceOperations(store).recordInvoicePayment(
+        invoice.id, 5650, store.calendar().date({2025, 12, 2, 9, 0, 0}).value(), std::nullopt));
+    const double taxOwed = BookFigures(store).salesTaxOwed();
+    const std::size_t entries = store.activeTransactions().size();
+    settle();
+
+    openSheet();
+    pasteStatement("08/12/2025,Transfer from Everest Cafe,5650.00\n09/12/2025,Bakery,-12.00\n");
+    const QString match = QString::fromStdString("Matches Invoice #INV-0001 for Everest Cafe (" +
+                                                 store.formatMoney(5650, true) + " balance)");
+    EXPECT_FALSE(match.contains('$'));
+    EXPECT_EQ(textsAnywhere("importMatchText"),
+              QStringList({match + ". Will be recorded as its payment, not as new income."}));
+    EXPECT_EQ(textsAnywhere("importMatchButton"), QStringList({"Import as new income"}));
+    EXPECT_EQ(visibleNamed("checkBadge").size(), 1) << "marked until the person answers";
+    settle();
+    shot("invoice-payment-" + sizeName());
+    for (QQuickItem* title : visibleNamed("importRowTitle"))
+        EXPECT_GE(title->width(), title->implicitWidth())
+            << "whole: " << title->property("text").toString().toStdString();
+    const QRectF sheet = inWindow(anywhere("importSheet"));
+    expectTextsWhole(anywhere("importReview"), sheet, "review");
+
+    // The other choice, and back.
+    clickAnywhere("importMatchButton");
+    ASSERT_TRUE(waitUntil([this] { return textsAnywhere("importMatchButton") == QStringList({"Record as payment"}); }));
+    EXPECT_EQ(textsAnywhere("importMatchText"), QStringList({match + ". Will be imported as new income."}));
+    EXPECT_EQ(visibleNamed("checkBadge").size(), 0);
+    clickAnywhere("importMatchButton");
+    ASSERT_TRUE(
+        waitUntil([this] { return textsAnywhere("importMatchButton") == QStringList({"Import as new income"}); }));
+
+    clickAnywhere("importAllButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; })) << logText();
+    const auto paid = std::find_if(store.invoices().begin(), store.invoices().end(),
+                                   [&](const Invoice& i) { return i.id == invoice.id; });
+    ASSERT_NE(paid, store.invoices().end());
+    EXPECT_EQ(paid->status, InvoiceStatus::paid);
+    EXPECT_DOUBLE_EQ(paid->balanceRemaining(), 0);
+    ASSERT_EQ(store.activeTransactions().size(), entries + 2);
+    const auto imported = [&store] {
+        std::vector<Transaction> found;
+        for (const Transaction& t : store.activeTransactions())
+            if (t.source == TransactionSource::importCsv) found.push_back(t);
+        return found;
+    }();
+    ASSERT_EQ(imported.size(), 1u) << "only the bakery is new";
+    // No tax on the payment: only the bakery's claimed VAT moves what is owed.
+    EXPECT_NEAR(BookFigures(store).salesTaxOwed(), taxOwed - imported.front().taxAmount.value_or(0), 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ImportStatementLayoutWindowTest,
