@@ -698,6 +698,7 @@ Rectangle {
                     RowDivider { inset: 56 }
                     LinkRow {
                         objectName: "exportSpreadsheetRow"
+                        enabled: !rules.exporting
                         symbol: "tablecells"
                         title: "Export Activity Spreadsheet (CSV)"
                         subtitle: "Opens in LibreOffice Calc, Excel and other spreadsheet programs"
