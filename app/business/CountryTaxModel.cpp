@@ -126,18 +126,16 @@ void CountryTaxModel::writeTaxRecords(const QUrl& file) {
     exportFailed_ = false;
     exportNotice_.clear();
     emit exportNoticeChanged();
-    work_.run(
-        [source = BookLedgerSource::of(services()->store()), target = std::filesystem::path(path.toStdString())] {
-            return saveBookLedger(source, target, 0644);
-        },
-        [this, path](const std::optional<FileError>& failure) {
-            exporting_ = false;
-            exportFailed_ = failure.has_value();
-            exportNotice_ = !failure ? QStringLiteral("Saved to ") + path
-                                     : QStringLiteral("Couldn't save ") + path + QStringLiteral(": ") +
-                                           QString::fromStdString(failure->message);
-            emit exportNoticeChanged();
-        });
+    work_.run([source = BookLedgerSource::of(services()->store()),
+               target = std::filesystem::path(path.toStdString())] { return saveBookLedger(source, target, 0644); },
+              [this, path](const std::optional<FileError>& failure) {
+                  exporting_ = false;
+                  exportFailed_ = failure.has_value();
+                  exportNotice_ = !failure ? QStringLiteral("Saved to ") + path
+                                           : QStringLiteral("Couldn't save ") + path + QStringLiteral(": ") +
+                                                 QString::fromStdString(failure->message);
+                  emit exportNoticeChanged();
+              });
 }
 
 }  // namespace vorstel

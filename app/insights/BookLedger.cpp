@@ -11,8 +11,7 @@ BookLedgerSource BookLedgerSource::of(const AccountingStore& store) {
 }
 
 std::string BookLedgerSource::csv() const {
-    return transactionsCsv(std::vector<Transaction>(transactions.begin(), transactions.end()), currencyCode,
-                           calendar);
+    return transactionsCsv(std::vector<Transaction>(transactions.begin(), transactions.end()), currencyCode, calendar);
 }
 
 std::string bookLedgerCsv(const AccountingStore& store) { return BookLedgerSource::of(store).csv(); }

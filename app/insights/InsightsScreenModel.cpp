@@ -3,9 +3,9 @@
 #include "insights/BookLedger.h"
 
 #include <QDir>
-#include <QUrl>
 #include <QMetaObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <filesystem>
 #include <optional>
@@ -82,19 +82,18 @@ void InsightsScreenModel::writeLedger(const QUrl& file) {
     const QString shown = QDir::toNativeSeparators(file.toLocalFile());
     setNotice({});
     setSaving(true);
-    ledgerWork_.run(
-        [source = BookLedgerSource::of(services_->store()), target = std::filesystem::path(file.toLocalFile().toStdString())] {
-            return saveBookLedger(source, target, 0644);
-        },
-        [this, shown](const std::optional<FileError>& failure) {
-            setSaving(false);
-            if (failure)
-                return showAlert(QStringLiteral("Couldn't Save"), QStringLiteral("Couldn't save ") + shown +
-                                                                      QStringLiteral(": ") +
-                                                                      QString::fromStdString(failure->message) +
-                                                                      QStringLiteral(". Your books are unchanged."));
-            setNotice(QStringLiteral("Saved to ") + shown);
-        });
+    ledgerWork_.run([source = BookLedgerSource::of(services_->store()),
+                     target = std::filesystem::path(
+                         file.toLocalFile().toStdString())] { return saveBookLedger(source, target, 0644); },
+                    [this, shown](const std::optional<FileError>& failure) {
+                        setSaving(false);
+                        if (failure)
+                            return showAlert(QStringLiteral("Couldn't Save"),
+                                             QStringLiteral("Couldn't save ") + shown + QStringLiteral(": ") +
+                                                 QString::fromStdString(failure->message) +
+                                                 QStringLiteral(". Your books are unchanged."));
+                        setNotice(QStringLiteral("Saved to ") + shown);
+                    });
 }
 
 void InsightsScreenModel::copyLedgerText(const QString& what) {

@@ -259,7 +259,8 @@ void ReportsModel::buildPackage(const QUrl& file) {
 }
 
 void ReportsModel::saveLedger() {
-    saveLedgerAs(QStringLiteral("Save the ledger"), QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())));
+    saveLedgerAs(QStringLiteral("Save the ledger"),
+                 QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())));
 }
 
 void ReportsModel::copyLedger() { copyLedgerText(QStringLiteral("The ledger")); }

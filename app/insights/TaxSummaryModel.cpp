@@ -71,7 +71,8 @@ QVariantList TaxSummaryModel::rows() const {
 }
 
 void TaxSummaryModel::saveLedger() {
-    saveLedgerAs(QStringLiteral("Save the tax ledger"), QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())));
+    saveLedgerAs(QStringLiteral("Save the tax ledger"),
+                 QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())));
 }
 
 void TaxSummaryModel::copyLedger() { copyLedgerText(QStringLiteral("The tax ledger")); }

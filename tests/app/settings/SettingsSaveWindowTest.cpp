@@ -45,11 +45,11 @@ struct SettingsFileGate {
 class SettingsSaveWindowTest : public SettingsWindowFixture {
 protected:
     SettingsSaveWindowTest() {
-        adjustSession = [this](DesktopSession::Options& options) { options.settingsWriter = SettingsFileGate::writer(gate); };
+        adjustSession = [this](DesktopSession::Options& options) {
+            options.settingsWriter = SettingsFileGate::writer(gate);
+        };
     }
-    ~SettingsSaveWindowTest() override {
-        gate->letGo();
-    }
+    ~SettingsSaveWindowTest() override { gate->letGo(); }
     std::filesystem::path settingsFile() const { return paths().config / FileSettings::kStandardFileName; }
     // What a reader of the file finds now.
     std::optional<bool> onDisk(std::string_view key) const {
