@@ -793,4 +793,8 @@ Rectangle {
         onPrimary: shown = false
         onCancel: shown = false
     }
+    // The settings file could not be written: said across the page's foot.
+    SettingsSaveProblemBar {
+        services: page.services
+    }
 }

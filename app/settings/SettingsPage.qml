@@ -281,31 +281,8 @@ Rectangle {
         }
     }
 
-    // The settings file could not be written: said across the page's foot, over the drawer too,
-    // until a later write succeeds.
-    Rectangle {
-        objectName: "settingsSaveProblemBar"
-        readonly property string problem: page.services && page.services.settingsStatus
-                                          ? page.services.settingsStatus.problem : ""
-        visible: problem !== ""
-        z: 2
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: problemText.implicitHeight + 2 * Theme.space12
-        color: Theme.warning
-        Text {
-            id: problemText
-            objectName: "settingsSaveProblem"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.leftMargin: Theme.space16
-            anchors.rightMargin: Theme.space16
-            text: parent.problem
-            font: Theme.fontCaption
-            color: Theme.textInverted
-            wrapMode: Text.Wrap
-        }
+    // The settings file could not be written: said across the page's foot, over the drawer too.
+    SettingsSaveProblemBar {
+        services: page.services
     }
 }
