@@ -70,11 +70,13 @@ struct Harness {
     std::unique_ptr<NeuralVectorMemoryEngine> merchants;
     std::unique_ptr<LearningMemoryEngine> memory;
 
-    explicit Harness(std::string_view name) {
+    // `behind`: the settings file written behind its setters, as the application has it.
+    explicit Harness(std::string_view name, bool behind = false) {
         folder = std::filesystem::temp_directory_path() / ("vorstel-bench-" + std::string(name));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         settings = std::make_unique<FileSettings>(folder / "settings.json", clock);
+        if (behind) settings->writeBehind();
         writer = std::make_unique<SettingsWriteBehind>(*settings, mainQueue, "com.vorstel.memory-save");
         merchants = std::make_unique<NeuralVectorMemoryEngine>(
             NeuralVectorMemoryEngine::Dependencies{clock, *writer, embeddings});
@@ -92,6 +94,7 @@ struct Harness {
         for (int i = 0; i < kMerchants; ++i) memory->learn(purchase(merchantName(i), i), std::nullopt);
         mainQueue.runPending();
         writer->flush();
+        settings->flush();
     }
 };
 
@@ -123,10 +126,11 @@ void BM_LearnAndStore(benchmark::State& state) {
 BENCHMARK(BM_LearnAndStore)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A setting the window writes (a switch, a panel's state) in the settings file that holds the
-// memories: alone (range 0), and just after the memories' writer took a change of theirs, whose
-// whole-file write it may wait behind (range 1).
+// memories: alone (first range 0), and just after the memories' writer took a change of theirs,
+// whose whole-file write it may wait behind (first range 1); with the file written before the
+// setter returns (second range 0) or behind it, as the application writes it (second range 1).
 void BM_WindowSettingBesideTheMemories(benchmark::State& state) {
-    Harness harness("window-setting");
+    Harness harness("window-setting", state.range(1) == 1);
     harness.learnMerchants();
     const bool besideAWrite = state.range(0) == 1;
     int i = 0;
@@ -141,9 +145,13 @@ void BM_WindowSettingBesideTheMemories(benchmark::State& state) {
         ++i;
     }
     harness.writer->flush();
+    harness.settings->flush();
     state.counters["file MB"] = static_cast<double>(std::filesystem::file_size(harness.folder / "settings.json")) / 1e6;
 }
-BENCHMARK(BM_WindowSettingBesideTheMemories)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_WindowSettingBesideTheMemories)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 void BM_FindBestMatchScoresEveryMerchant(benchmark::State& state) {
     Harness harness("match");

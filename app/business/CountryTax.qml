@@ -181,6 +181,8 @@ BusinessPage {
             }
             PressButton {
                 objectName: "exportTaxRecords"
+                // While the records are written, off the window's thread: one export at a time.
+                enabled: !rules.exporting
                 Layout.fillWidth: true
                 implicitHeight: 50
                 focusGap: -2
@@ -189,7 +191,7 @@ BusinessPage {
                     Text {
                         Layout.leftMargin: 16
                         Layout.fillWidth: true
-                        text: "Export tax records"
+                        text: rules.exporting ? "Exporting…" : "Export tax records"
                         font.pixelSize: 16
                         font.weight: Font.Medium
                         color: "black"

@@ -8,6 +8,8 @@
 #include <QVariantMap>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 
 namespace vorstel {
 
@@ -34,7 +36,8 @@ CountryTaxModel::CountryTaxModel(QObject* parent)
     : BusinessScreenModel(
           {std::string(AccountingStore::kSelectedCountryKey), std::string(kAbnKey), std::string(kPanKey),
            std::string(kVatKey), std::string(CountryPanelModel::kGstRegisteredKey)},
-          parent) {}
+          parent),
+      work_(*this, bookLedgerWork()) {}
 
 CountryTaxModel::CountryTaxModel(ScreenServices& services, QObject* parent) : CountryTaxModel(parent) {
     setServices(&services);
@@ -107,7 +110,7 @@ std::string CountryTaxModel::taxRecordsText() const {
 }
 
 void CountryTaxModel::exportTaxRecords() {
-    if (!services()) return;
+    if (!services() || exporting_) return;
     FileRequest request;
     request.kind = FileKind::exports;
     request.title = QStringLiteral("Export tax records");
@@ -117,13 +120,22 @@ void CountryTaxModel::exportTaxRecords() {
 }
 
 void CountryTaxModel::writeTaxRecords(const QUrl& file) {
+    if (!services() || exporting_) return;
     const QString path = file.toLocalFile();
-    auto written = writeFileAtomically(path.toStdString(), taxRecordsText(), 0644);
-    exportFailed_ = !written.ok();
-    exportNotice_ = written.ok() ? QStringLiteral("Saved to ") + path
-                                 : QStringLiteral("Couldn't save ") + path + QStringLiteral(": ") +
-                                       QString::fromStdString(written.error().message);
+    exporting_ = true;
+    exportFailed_ = false;
+    exportNotice_.clear();
     emit exportNoticeChanged();
+    work_.run([source = BookLedgerSource::of(services()->store()),
+               target = std::filesystem::path(path.toStdString())] { return saveBookLedger(source, target, 0644); },
+              [this, path](const std::optional<FileError>& failure) {
+                  exporting_ = false;
+                  exportFailed_ = failure.has_value();
+                  exportNotice_ = !failure ? QStringLiteral("Saved to ") + path
+                                           : QStringLiteral("Couldn't save ") + path + QStringLiteral(": ") +
+                                                 QString::fromStdString(failure->message);
+                  emit exportNoticeChanged();
+              });
 }
 
 }  // namespace vorstel

@@ -12,11 +12,14 @@
 //   an exact half to the even unit, after the books' money sign: "$1000 buffer".
 // - "Export tax records" asks first, then where to save; the file is the active transactions as
 //   CSV (transactionsCsv: a header line, every typed text guarded, ISO days, a currency column, the
-//   deductible flag). The screen says where it went, or why not; a cancelled dialog writes nothing.
+//   deductible flag), built and written on the ledger worker (BookLedger.h): `exporting` from the
+//   answer of the dialog until the outcome is back, when no second export starts. The screen says
+//   where it went, or why not; a cancelled dialog writes nothing.
 //
 // Thread-safety: GUI thread only.
 
 #include "business/BusinessScreenModel.h"
+#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QString>
@@ -51,6 +54,7 @@ class CountryTaxModel : public vorstel::BusinessScreenModel {
     // Where the last export went, or why it did not; empty before one.
     Q_PROPERTY(QString exportNotice READ exportNotice NOTIFY exportNoticeChanged)
     Q_PROPERTY(bool exportFailed READ exportFailed NOTIFY exportNoticeChanged)
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportNoticeChanged)
 public:
     static constexpr std::string_view kExportMessage =
         "Export recorded income and expenses, with their deductible flags, for your accountant.";
@@ -75,13 +79,15 @@ public:
     QString exportMessage() const { return QString::fromUtf8(kExportMessage.data(), qsizetype(kExportMessage.size())); }
     QString exportNotice() const { return exportNotice_; }
     bool exportFailed() const { return exportFailed_; }
+    bool exporting() const { return exporting_; }
 
     Q_INVOKABLE void choose(int row);
     // A keystroke in the field of "abn", "pan" or "vat".
     Q_INVOKABLE void edit(const QString& field, const QString& text);
     // "Save CSV…" of the export question: asks where, then writes.
     Q_INVOKABLE void exportTaxRecords();
-    // Writes the tax records to `file` and says how it went.
+    // Takes the tax records from the books as they are now, writes them to `file` on the ledger
+    // worker and says how it went once it is back. Nothing while an export is under way.
     void writeTaxRecords(const QUrl& file);
 
     // The tax records as the export writes them.
@@ -95,6 +101,8 @@ signals:
 private:
     QString exportNotice_;
     bool exportFailed_ = false;
+    bool exporting_ = false;
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

@@ -25,6 +25,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 namespace vorstel {
 
@@ -58,7 +60,8 @@ CompactSettingsModel::CompactSettingsModel(QObject* parent)
                           std::string(kCompactRowsKey),     std::string(kTypoKey),
                           std::string(kLearnCategoriesKey), std::string(kVoiceInstantKey),
                           std::string(kPreferredTierKey),   std::string(kCloudSyncKey)},
-                         parent) {}
+                         parent),
+      spreadsheetWork_(*this, bookLedgerWork()) {}
 
 CompactSettingsModel::CompactSettingsModel(ScreenServices& services, QObject* parent) : CompactSettingsModel(parent) {
     setServices(&services);
@@ -478,7 +481,7 @@ void CompactSettingsModel::exportBackupTo(const QString& file) {
 }
 
 void CompactSettingsModel::exportSpreadsheet() {
-    if (!services()) return;
+    if (!services() || exporting_) return;
     HapticsService(services()->settings()).tap(HapticType::light);
     FileRequest request;
     request.kind = FileKind::exports;
@@ -489,21 +492,27 @@ void CompactSettingsModel::exportSpreadsheet() {
 }
 
 void CompactSettingsModel::exportSpreadsheetTo(const QString& file) {
-    if (!services() || file.isEmpty()) return;
-    const std::string csv = bookLedgerCsv(services()->store());
-    // Owner-only: the spreadsheet is not encrypted.
-    auto written = writeFileAtomically(file.toStdString(), csv, kOwnerOnlyFileMode);
-    if (!written) {
-        const FileError& failure = written.error();
-        const std::string why = failure.code != 0 ? std::string(std::strerror(failure.code)) : failure.message;
-        emit reported(QStringLiteral("Export failed"), QStringLiteral("Couldn't save to ") + file +
-                                                           QStringLiteral(": ") + QString::fromStdString(why) +
-                                                           QStringLiteral(". Your books are unchanged."));
-        return;
-    }
-    emit reported(
-        QStringLiteral("Spreadsheet saved"),
-        QStringLiteral("Saved to ") + file + QStringLiteral(". It is not encrypted; only you can read it here."));
+    if (!services() || file.isEmpty() || exporting_) return;
+    setExporting(true);
+    spreadsheetWork_.run(
+        [source = BookLedgerSource::of(services()->store()), target = std::filesystem::path(file.toStdString())] {
+            // Owner-only: the spreadsheet is not encrypted.
+            return saveBookLedger(source, target, kOwnerOnlyFileMode);
+        },
+        [this, file](const std::optional<FileError>& failure) {
+            setExporting(false);
+            if (failure) {
+                const std::string why =
+                    failure->code != 0 ? std::string(std::strerror(failure->code)) : failure->message;
+                emit reported(QStringLiteral("Export failed"), QStringLiteral("Couldn't save to ") + file +
+                                                                   QStringLiteral(": ") + QString::fromStdString(why) +
+                                                                   QStringLiteral(". Your books are unchanged."));
+                return;
+            }
+            emit reported(QStringLiteral("Spreadsheet saved"),
+                          QStringLiteral("Saved to ") + file +
+                              QStringLiteral(". It is not encrypted; only you can read it here."));
+        });
 }
 
 // --- Usage mode

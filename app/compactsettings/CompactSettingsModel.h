@@ -18,7 +18,8 @@
 //   through the store's money settings on Return or when the field is left; a stored amount is
 //   shown as it is ("1500.75"), never rewritten by showing it.
 // - Exports ask where to save: the encrypted backup through the backup worker, the activity
-//   spreadsheet written owner-only; each says where the file went or why it did not.
+//   spreadsheet written owner-only on the ledger worker (BookLedger.h); `exporting` until the
+//   outcome is back, when neither starts again; each says where the file went or why it did not.
 //
 // Thread-safety: GUI thread only.
 
@@ -31,6 +32,7 @@
 #include "settings/AssistantModelPanelModel.h"
 #include "settings/PreferencesPanelModel.h"
 #include "settings/SettingsPanelModel.h"
+#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QString>
@@ -310,6 +312,7 @@ private:
     AppLockService* followedLock_ = nullptr;
     std::uint64_t lockToken_ = 0;
     QMetaObject::Connection storeConnection_;
+    ScreenWork spreadsheetWork_;
 };
 
 }  // namespace vorstel

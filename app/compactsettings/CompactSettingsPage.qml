@@ -698,6 +698,7 @@ Rectangle {
                     RowDivider { inset: 56 }
                     LinkRow {
                         objectName: "exportSpreadsheetRow"
+                        enabled: !rules.exporting
                         symbol: "tablecells"
                         title: "Export Activity Spreadsheet (CSV)"
                         subtitle: "Opens in LibreOffice Calc, Excel and other spreadsheet programs"
@@ -791,5 +792,9 @@ Rectangle {
         cancelText: ""
         onPrimary: shown = false
         onCancel: shown = false
+    }
+    // The settings file could not be written: said across the page's foot.
+    SettingsSaveProblemBar {
+        services: page.services
     }
 }

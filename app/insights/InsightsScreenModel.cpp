@@ -1,16 +1,19 @@
 #include "insights/InsightsScreenModel.h"
 
 #include "insights/BookLedger.h"
-#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QMetaObject>
 #include <QPointer>
+#include <QUrl>
+
+#include <filesystem>
+#include <optional>
 
 namespace vorstel {
 
 InsightsScreenModel::InsightsScreenModel(std::set<std::string, std::less<>> settingKeys, QObject* parent)
-    : QObject(parent), settingKeys_(std::move(settingKeys)) {}
+    : QObject(parent), settingKeys_(std::move(settingKeys)), ledgerWork_(*this, bookLedgerWork()) {}
 
 InsightsScreenModel::~InsightsScreenModel() { unsubscribe(); }
 
@@ -59,32 +62,48 @@ void InsightsScreenModel::setNotice(QString notice) {
     emit noticeChanged();
 }
 
-void InsightsScreenModel::saveTextAs(const QString& dialogTitle, const QString& suggestedName, const QString& filter,
-                                     std::function<std::string()> text) {
-    if (!services_) return;
+void InsightsScreenModel::setSaving(bool saving) {
+    if (saving_ == saving) return;
+    saving_ = saving;
+    emit savingChanged();
+}
+
+void InsightsScreenModel::saveLedgerAs(const QString& dialogTitle, const QString& suggestedName) {
+    if (!services_ || saving_) return;
     FileRequest request;
     request.kind = FileKind::exports;
     request.title = dialogTitle;
-    request.nameFilters = {filter};
-    services_->files().chooseSaveFile(this, request, suggestedName,
-                                      [this, text = std::move(text)](const QUrl& file) { writeText(file, text()); });
+    request.nameFilters = {QStringLiteral("CSV file (*.csv)")};
+    services_->files().chooseSaveFile(this, request, suggestedName, [this](const QUrl& file) { writeLedger(file); });
 }
 
-void InsightsScreenModel::writeText(const QUrl& file, const std::string& text) {
+void InsightsScreenModel::writeLedger(const QUrl& file) {
+    if (!services_ || saving_) return;
     const QString shown = QDir::toNativeSeparators(file.toLocalFile());
-    auto written = writeFileAtomically(file.toLocalFile().toStdString(), text, 0644);
-    if (!written.ok()) {
-        setNotice({});
-        return showAlert(QStringLiteral("Couldn't Save"), QStringLiteral("Couldn't save ") + shown +
-                                                              QStringLiteral(": ") +
-                                                              QString::fromStdString(written.error().message) +
-                                                              QStringLiteral(". Your books are unchanged."));
-    }
-    setNotice(QStringLiteral("Saved to ") + shown);
+    setNotice({});
+    setSaving(true);
+    ledgerWork_.run([source = BookLedgerSource::of(services_->store()),
+                     target = std::filesystem::path(
+                         file.toLocalFile().toStdString())] { return saveBookLedger(source, target, 0644); },
+                    [this, shown](const std::optional<FileError>& failure) {
+                        setSaving(false);
+                        if (failure)
+                            return showAlert(QStringLiteral("Couldn't Save"),
+                                             QStringLiteral("Couldn't save ") + shown + QStringLiteral(": ") +
+                                                 QString::fromStdString(failure->message) +
+                                                 QStringLiteral(". Your books are unchanged."));
+                        setNotice(QStringLiteral("Saved to ") + shown);
+                    });
 }
 
-std::string InsightsScreenModel::ledgerCsv() const {
-    return services_ ? bookLedgerCsv(services_->store()) : std::string();
+void InsightsScreenModel::copyLedgerText(const QString& what) {
+    if (!services_ || copying_) return;
+    copying_ = true;
+    ledgerWork_.run([source = BookLedgerSource::of(services_->store())] { return source.csv(); },
+                    [this, what](const std::string& text) {
+                        copying_ = false;
+                        if (services_) copyText(what, text);
+                    });
 }
 
 void InsightsScreenModel::copyText(const QString& what, const std::string& text) {

@@ -259,11 +259,11 @@ void ReportsModel::buildPackage(const QUrl& file) {
 }
 
 void ReportsModel::saveLedger() {
-    saveTextAs(QStringLiteral("Save the ledger"), QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())),
-               QStringLiteral("CSV file (*.csv)"), [this] { return ledgerCsv(); });
+    saveLedgerAs(QStringLiteral("Save the ledger"),
+                 QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())));
 }
 
-void ReportsModel::copyLedger() { copyText(QStringLiteral("The ledger"), ledgerCsv()); }
+void ReportsModel::copyLedger() { copyLedgerText(QStringLiteral("The ledger")); }
 
 }  // namespace vorstel
 

@@ -158,8 +158,10 @@ ColumnLayout {
             spacing: 10
             ExportButton {
                 objectName: "saveLedger"
+                // The ledger is written off the window's thread: one save at a time.
+                enabled: !rules.saving
                 symbol: "tablecells"
-                text: "Ledger (.CSV)"
+                text: rules.saving ? "Saving…" : "Ledger (.CSV)"
                 onClicked: rules.saveLedger()
             }
             ExportButton {

@@ -71,12 +71,11 @@ QVariantList TaxSummaryModel::rows() const {
 }
 
 void TaxSummaryModel::saveLedger() {
-    saveTextAs(QStringLiteral("Save the tax ledger"),
-               QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())), QStringLiteral("CSV file (*.csv)"),
-               [this] { return ledgerCsv(); });
+    saveLedgerAs(QStringLiteral("Save the tax ledger"),
+                 QString::fromUtf8(kLedgerName.data(), qsizetype(kLedgerName.size())));
 }
 
-void TaxSummaryModel::copyLedger() { copyText(QStringLiteral("The tax ledger"), ledgerCsv()); }
+void TaxSummaryModel::copyLedger() { copyLedgerText(QStringLiteral("The tax ledger")); }
 
 }  // namespace vorstel
 

@@ -101,7 +101,9 @@ ColumnLayout {
             Layout.fillWidth: true
             implicitHeight: 48
             focusRadius: 26
-            text: "Export Tax Ledger (.CSV)"
+            // The ledger is written off the window's thread: one save at a time.
+            enabled: !rules.saving
+            text: rules.saving ? "Saving…" : "Export Tax Ledger (.CSV)"
             Accessible.name: text
             onClicked: rules.saveLedger()
             background: Rectangle {

@@ -198,14 +198,16 @@ Item {
                 SecondaryButton {
                     objectName: "downloadReceiptButton"
                     visible: detail.hasReceiptFile
-                    text: "Download"
+                    // The copy is made off the window's thread: one copy at a time.
+                    text: detail.downloadingReceipt ? "Downloading…" : "Download"
+                    enabled: !detail.attachingReceipt && !detail.downloadingReceipt
                     onClicked: detail.chooseDownload()
                 }
                 SecondaryButton {
                     objectName: "replaceReceiptButton"
                     visible: detail.hasReceiptFile
                     text: detail.attachingReceipt ? "Attaching…" : "Replace"
-                    enabled: !detail.attachingReceipt
+                    enabled: !detail.attachingReceipt && !detail.downloadingReceipt
                     onClicked: detail.chooseReceipt()
                 }
                 SecondaryButton {
@@ -226,9 +228,18 @@ Item {
                     visible: !detail.hasReceiptFile
                     // While the picked file is copied in, off the window's thread: one at a time.
                     text: detail.attachingReceipt ? "Attaching…" : "Attach receipt"
-                    enabled: !detail.attachingReceipt
+                    enabled: !detail.attachingReceipt && !detail.downloadingReceipt
                     onClicked: detail.chooseReceipt()
                 }
+            }
+            Text {
+                objectName: "receiptNotice"
+                visible: detail.receiptNotice !== ""
+                Layout.fillWidth: true
+                text: detail.receiptNotice
+                font: Theme.fontCaption
+                color: detail.receiptNoticeFailed ? Theme.warning : Theme.textSecondary
+                wrapMode: Text.WrapAnywhere
             }
             Text {
                 objectName: "receiptError"

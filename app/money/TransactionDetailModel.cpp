@@ -7,7 +7,6 @@
 #include "kit/Money.h"
 #include "model/TransactionDuplicate.h"
 #include "money/GSTChoice.h"
-#include "platform/AtomicFile.h"
 #include "shell/MoneyText.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
@@ -57,6 +56,12 @@ void TransactionDetailModel::setServices(ScreenServices* services) {
 void TransactionDetailModel::setTransactionId(const QString& id) {
     if (transactionId_ == id) return;
     transactionId_ = id;
+    // Where the last entry's receipt went says nothing about this one's.
+    if (!receiptNotice_.isEmpty()) {
+        receiptNotice_.clear();
+        receiptNoticeFailed_ = false;
+        emit receiptErrorChanged();
+    }
     emit transactionIdChanged();
     refresh();
 }
@@ -288,24 +293,26 @@ void TransactionDetailModel::previewReceipt() {
 
 void TransactionDetailModel::downloadReceipt(const QUrl& destination) {
     const auto file = receiptFile();
-    if (!file || !destination.isLocalFile()) return;
-    const std::filesystem::path to = destination.toLocalFile().toStdString();
-    std::error_code ignored;
-    // Saving over the stored file itself would remove it before copying it.
-    if (std::filesystem::equivalent(*file, to, ignored)) return;
-    // The copy is made beside the destination and then put in its place, so a copy that fails
-    // (a full disk, a folder that takes no file) leaves the file that was there as it was.
-    const std::filesystem::path staged = to.parent_path() / (to.filename().string() + ".part");
-    std::error_code error;
-    std::filesystem::copy_file(*file, staged, std::filesystem::copy_options::overwrite_existing, error);
-    if (!error) {
-        if (auto moved = moveFileIntoPlace(staged, to); moved.ok()) return;
-        else log::warning("TransactionDetail", "the receipt could not be put in place: {}", moved.error().message);
-    } else {
-        log::warning("TransactionDetail", "the receipt could not be copied: {}", error.message());
-    }
-    // Only a file of our own is taken away again, never something else under that name.
-    if (std::filesystem::is_regular_file(staged, ignored)) std::filesystem::remove(staged, ignored);
+    if (!file || !destination.isLocalFile() || attaching_.busy()) return;
+    const QString shown = QDir::toNativeSeparators(destination.toLocalFile());
+    const auto done = [this, shown, asked = transactionId_](const std::string& failure) {
+        downloading_ = false;
+        if (!failure.empty()) log::warning("TransactionDetail", "the receipt could not be saved: {}", failure);
+        // Said under the entry it was asked for, not under another the drawer moved to meanwhile.
+        if (transactionId_ == asked) {
+            receiptNoticeFailed_ = !failure.empty();
+            receiptNotice_ = failure.empty() ? QStringLiteral("Saved to ") + shown
+                                             : QStringLiteral("Couldn't save the receipt to ") + shown +
+                                                   QStringLiteral(": ") + toQString(failure);
+        }
+        emit receiptErrorChanged();
+    };
+    const bool started = attaching_.copyOut(*file, destination.toLocalFile().toStdString(), done);
+    if (!started) return;
+    downloading_ = true;
+    receiptNotice_.clear();
+    receiptNoticeFailed_ = false;
+    emit receiptErrorChanged();
 }
 
 void TransactionDetailModel::chooseDownload() {

@@ -39,6 +39,10 @@ class TransactionDetailModel : public QObject {
     Q_PROPERTY(bool receiptError READ receiptError NOTIFY receiptErrorChanged)
     // True while a picked receipt is being copied in, off the window's thread.
     Q_PROPERTY(bool attachingReceipt READ attachingReceipt NOTIFY receiptErrorChanged)
+    // While a download's copy is made, off the window's thread; then where it went, or why not.
+    Q_PROPERTY(bool downloadingReceipt READ downloadingReceipt NOTIFY receiptErrorChanged)
+    Q_PROPERTY(QString receiptNotice READ receiptNotice NOTIFY receiptErrorChanged)
+    Q_PROPERTY(bool receiptNoticeFailed READ receiptNoticeFailed NOTIFY receiptErrorChanged)
     Q_PROPERTY(QString voidProblem READ voidProblem NOTIFY voidProblemChanged)
 
     Q_PROPERTY(bool found READ found NOTIFY detailsChanged)
@@ -89,7 +93,10 @@ public:
     bool editing() const { return editing_; }
     void setEditing(bool editing);
     bool receiptError() const { return receiptError_; }
-    bool attachingReceipt() const { return attaching_.busy(); }
+    bool attachingReceipt() const { return attaching_.busy() && !downloading_; }
+    bool downloadingReceipt() const { return downloading_; }
+    QString receiptNotice() const { return receiptNotice_; }
+    bool receiptNoticeFailed() const { return receiptNoticeFailed_; }
 
     // False when the selection names no transaction: the drawer then shows nothing.
     bool found() const { return transaction_.has_value(); }
@@ -170,7 +177,9 @@ public:
     Q_INVOKABLE void chooseReceipt();
     // Opens the stored file in the desktop's application for its kind.
     Q_INVOKABLE void previewReceipt();
-    // Replaces whatever is at `destination` with a copy of the stored file; failures are ignored.
+    // Replaces whatever is at `destination` with a copy of the stored file, made on the receipt
+    // worker (`downloadingReceipt` meanwhile, when no other copy starts); `receiptNotice` then says
+    // "Saved to <file>" or why it was not, and a failed copy leaves the file that was there whole.
     Q_INVOKABLE void downloadReceipt(const QUrl& destination);
     // Asks the person where to save a copy of the stored file (the services' file chooser, in the
     // receipts' last folder or else the downloads folder, proposing downloadName) and saves the
@@ -237,6 +246,9 @@ private:
     QString receiptNameText_;
     bool hasReceiptFile_ = false;
     QString downloadName_;
+    bool downloading_ = false;
+    QString receiptNotice_;
+    bool receiptNoticeFailed_ = false;
     ReceiptAttaching attaching_{*this};
 };
 

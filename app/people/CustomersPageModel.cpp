@@ -8,7 +8,6 @@
 #include "store/contacts/ContactOperations.h"
 
 #include <QCollator>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 
 namespace vorstel {
 
@@ -32,11 +30,23 @@ QString fieldOrDash(const std::optional<std::string>& text) {
 
 bool teamOnly(const Person& p) { return p.roles.size() == 1 && p.roles.front() == PersonRole::team; }
 
+// The worker every customers page reads its imports on, for the program's life.
+SerialQueue& importWork() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.customer-import");
+    return *queue;
+}
+
+struct ImportRead {
+    std::optional<CustomerImport::Result> result;
+    QString problem;
+};
+
 }  // namespace
 
 CustomersPageModel::CustomersPageModel(QObject* parent)
     : ContactFields(parent),
-      rows_({"personId", "name", "archived", "business", "email", "phone", "type", "selected"}) {}
+      rows_({"personId", "name", "archived", "business", "email", "phone", "type", "selected"}),
+      importWork_(*this, importWork()) {}
 
 CustomersPageModel::CustomersPageModel(ScreenServices& services, QObject* parent) : CustomersPageModel(parent) {
     setServices(&services);
@@ -207,31 +217,24 @@ void CustomersPageModel::importFile(const QUrl& file) {
     importing_ = true;
     emit importChanged();
     const QString path = file.toLocalFile();
-    QPointer<CustomersPageModel> page(this);
-    std::thread([page, path, existing = services_->store().people(), now = services_->clock().now()] {
-        std::optional<CustomerImport::Result> result;
-        QString problem;
-        QFile in(path);
-        if (QFileInfo(path).size() > kLargestImport) {
-            problem = kTooLarge;
-        } else if (!in.open(QIODevice::ReadOnly)) {
-            result = CustomerImport::Result{};
-            result->noNameColumn = true;
-        } else {
-            // One byte past the cap tells a file that grew since it was measured.
-            const QByteArray bytes = in.read(kLargestImport + 1);
-            if (bytes.size() > kLargestImport) problem = kTooLarge;
-            else result = readImport(bytes.toStdString(), existing, now);
-        }
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application) return;
-        QMetaObject::invokeMethod(
-            application,
-            [page, result = std::move(result), problem] {
-                if (page) page->finishImport(result, problem);
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    importWork_.run(
+        [path, existing = services_->store().people(), now = services_->clock().now()] {
+            ImportRead read;
+            QFile in(path);
+            if (QFileInfo(path).size() > kLargestImport) {
+                read.problem = kTooLarge;
+            } else if (!in.open(QIODevice::ReadOnly)) {
+                read.result = CustomerImport::Result{};
+                read.result->noNameColumn = true;
+            } else {
+                // One byte past the cap tells a file that grew since it was measured.
+                const QByteArray bytes = in.read(kLargestImport + 1);
+                if (bytes.size() > kLargestImport) read.problem = kTooLarge;
+                else read.result = readImport(bytes.toStdString(), existing, now);
+            }
+            return read;
+        },
+        [this](ImportRead read) { finishImport(std::move(read.result), std::move(read.problem)); });
 }
 
 void CustomersPageModel::finishImport(std::optional<CustomerImport::Result> result, QString problem) {

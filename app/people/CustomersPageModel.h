@@ -28,6 +28,7 @@
 #include "people/ContactFields.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
+#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QPointer>
@@ -146,6 +147,7 @@ private:
     bool importing_ = false;
     std::optional<CustomerImport::Result> importResult_;
     QString importProblem_;
+    ScreenWork importWork_;
 };
 
 }  // namespace vorstel

@@ -105,7 +105,9 @@ void BusinessCardModel::saveContactCard() {
     services()->files().chooseSaveFile(
         this, request, QString::fromStdString(BusinessCardService::vCardFileName(card_)), [this](const QUrl& file) {
             const auto written = BusinessCardService::writeVCardFile(card_, file.toLocalFile().toStdString());
-            saveProblem_ = written.ok() ? QString() : QStringLiteral("Couldn't save the contact card.");
+            saveProblem_ = written.ok() ? QString()
+                                        : QStringLiteral("Couldn't save the contact card: ") +
+                                              QString::fromStdString(written.error()) + QStringLiteral(".");
             emit saveProblemChanged();
         });
 }

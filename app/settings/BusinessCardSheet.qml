@@ -258,6 +258,7 @@ BookSheet {
         font.pixelSize: 12
         color: Theme.destructive
         horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WrapAnywhere
     }
     PressButton {
         objectName: "copyContactInfo"

@@ -280,4 +280,9 @@ Rectangle {
             easing.type: Easing.OutCubic
         }
     }
+
+    // The settings file could not be written: said across the page's foot, over the drawer too.
+    SettingsSaveProblemBar {
+        services: page.services
+    }
 }

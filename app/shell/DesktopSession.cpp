@@ -175,7 +175,13 @@ void DesktopSession::prepare(const Options& options) {
         keyPlace_ = KeyPlace::memory;
         http_ = std::make_unique<OfflineHttpClient>();
     } else {
-        settings_ = FileSettings::openStandard(*paths_, *clock_);
+        // Written behind its setters, so that a toggle never waits for the whole file (the
+        // memories are in it) to be rewritten; saveNow and the end of the session wait for the
+        // writes. The application group's file holds only the widget's snapshot and is written
+        // before its setter returns, since the widget is told to read it right after.
+        auto settings = FileSettings::openStandard(*paths_, *clock_, options.settingsWriter);
+        settings->writeBehind(settingsStatus_.reporter(std::string(FileSettings::kStandardFileName)));
+        settings_ = std::move(settings);
         groupSettings_ = FileSettings::openApplicationGroup(*paths_, *clock_);
         // Keys beside the books only when the person chose it; otherwise the desktop keyring.
         const char* secretChoice = std::getenv("VORSTEL_SECRET_STORE");
@@ -530,6 +536,8 @@ void DesktopSession::saveNow() {
     store_->saveDataNow();
     conversations_->saveNow();
     memoryWriter_->flush();
+    // Last: the memories' writer stores into the settings.
+    settings_->flush();
 }
 
 void DesktopSession::saveSoon() {

@@ -50,6 +50,7 @@
 #include "platform/SettingsWriteBehind.h"
 #include "shell/ChatAssistant.h"
 #include "shell/QtMainQueue.h"
+#include "shell/SettingsSaveStatus.h"
 #include "store/WidgetDataManager.h"
 #include "sync/BackupArchive.h"
 #include "sync/BackupFileWorker.h"
@@ -102,6 +103,9 @@ public:
         std::vector<GemmaModelDescriptor> sentenceModelSources;
         SentenceEmbeddingDownload::Convert sentenceModelConverter;
         bool allowLoopbackModelHost = false;
+        // Writes the settings file in place of the plain atomic writer (tests that hold or fail
+        // the settings' writes).
+        std::shared_ptr<const AtomicFileWriter> settingsWriter;
     };
 
     explicit DesktopSession(Options options);
@@ -123,7 +127,7 @@ public:
     ConversationStore& conversations() { return *conversations_; }
     UserMemoryStore& userMemory() { return *userMemory_; }
     // Writes what is waiting at once: the books (the store's saveDataNow), a queued save of the
-    // conversations and the memories' last changes, and returns once they are written. Every way
+    // conversations, the memories' last changes and the settings, and returns once they are written. Every way
     // out of the application calls it, and only they may: it waits on the window's thread.
     void saveNow();
     // Starts the same writes of the books and the memories without waiting for them (the window
@@ -160,6 +164,8 @@ public:
     // The books file, for the proposal audit log the voice review settles.
     AccountingDatabase& database() { return *database_; }
     Settings& settings() { return *settings_; }
+    // Whether the settings files hold what was set (their writes run behind the setters).
+    SettingsSaveStatus& settingsStatus() { return settingsStatus_; }
     const Clock& clock() const { return *clock_; }
     std::shared_ptr<const Clock> sharedClock() const { return clock_; }
     const Calendar& calendar() const { return calendar_; }
@@ -226,6 +232,7 @@ private:
     std::string localeId_;
     QtMainQueue mainQueue_;
     SerialQueue saveQueue_{"com.vorstel.ledger-save"};
+    SettingsSaveStatus settingsStatus_;  // before the settings, whose writers report to it to the end
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Settings> groupSettings_;
     std::shared_ptr<SecretStore> secrets_;

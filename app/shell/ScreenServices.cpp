@@ -17,6 +17,8 @@ ScreenServices::ScreenServices(StoreBridge& bridge, DesktopSession& session, QOb
     session_ = &session;
 }
 
+SettingsSaveStatus* ScreenServices::settingsStatus() const { return session_ ? &session_->settingsStatus() : nullptr; }
+
 QString ScreenServices::taxName() const {
     return QString::fromUtf8(vorstel::taxName(TaxEngine::currentSystem(store().currentBusiness().country)).data());
 }

@@ -41,6 +41,7 @@
 #include "shell/FileRevealer.h"
 #include "shell/MailComposer.h"
 #include "shell/QtMainQueue.h"
+#include "shell/SettingsSaveStatus.h"
 #include "shell/StoreBridge.h"
 
 #include <QObject>
@@ -68,6 +69,8 @@ class ScreenServices : public QObject {
     Q_PROPERTY(vorstel::FileChooser* files READ filesObject CONSTANT)
     // The one-time feature tips, kept in the settings.
     Q_PROPERTY(vorstel::FeatureTips* tips READ tipsObject CONSTANT)
+    // Whether the settings reach their files; none without a session (tests).
+    Q_PROPERTY(vorstel::SettingsSaveStatus* settingsStatus READ settingsStatus CONSTANT)
     // The book's tax as the forms label it ("GST", "VAT", "Sales Tax") and the sign its amounts are
     // typed with ("A$", "£"); both follow a change of the book's country.
     Q_PROPERTY(QString taxName READ taxName NOTIFY bookWordsChanged)
@@ -180,6 +183,7 @@ public:
     // The session these services were made over (its backup archive, on-device model and account
     // service); none in services made over books of their own.
     DesktopSession* session() const { return session_; }
+    SettingsSaveStatus* settingsStatus() const;
     // Where the chat announces that it is busy; none tells nobody.
     InProcessNotifications* notifications() const { return notifications_; }
     void setNotifications(InProcessNotifications* notifications) { notifications_ = notifications; }

@@ -361,7 +361,7 @@ std::optional<FileSettings::Values> FileSettings::parse(const std::string& conte
                 problem = fmt::format("the value of {} is not a valid value of its kind", key);
                 break;
             }
-            values.emplace(key, std::move(*value));
+            values.emplace(key, std::make_shared<const SettingValue>(std::move(*value)));
         }
     }
     if (!problem.empty()) return std::nullopt;
@@ -450,9 +450,13 @@ std::optional<FileError> FileSettings::lastWriteError() const {
 }
 
 std::optional<SettingValue> FileSettings::loadValue(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    if (auto found = values_.find(key); found != values_.end()) return found->second;
-    return std::nullopt;
+    std::shared_ptr<const SettingValue> value;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = values_.find(key); found != values_.end()) value = found->second;
+    }
+    if (!value) return std::nullopt;
+    return *value;
 }
 
 std::vector<std::string> FileSettings::loadKeys() const {
@@ -475,9 +479,66 @@ std::optional<std::vector<std::string>> FileSettings::storeValues(std::vector<Se
     return commit(std::move(changes));
 }
 
-std::optional<std::vector<std::string>> FileSettings::commit(std::vector<SettingChange> changes) {
-    std::lock_guard writing(writeMutex_);
+namespace {
 
+// `changes` applied to `values`: each change's value in place of the key's, or the key removed.
+template <class Values>
+void applyChanges(Values& values, std::vector<SettingChange>& changes) {
+    for (auto& change : changes) {
+        if (change.value) {
+            auto stored = std::make_shared<const SettingValue>(std::move(*change.value));
+            if (auto found = values.find(change.key); found != values.end()) found->second = std::move(stored);
+            else values.emplace(std::move(change.key), std::move(stored));
+        } else if (auto found = values.find(change.key); found != values.end()) {
+            values.erase(found);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<FileError> FileSettings::writeFile(const Values& values) const {
+    nlohmann::json document;
+    document["version"] = kFileVersion;
+    document["values"] = nlohmann::json::object();
+    for (const auto& [name, entry] : values) document["values"][name] = encodeEntry(*entry);
+
+    if (auto folder =
+            ensureDirectory(file_.parent_path().empty() ? fs::path(".") : file_.parent_path(), kOwnerOnlyFolderMode);
+        !folder) {
+        return folder.error();
+    }
+    if (auto written = writer_->write(file_, document.dump(2) + "\n", kOwnerOnlyFileMode); !written) {
+        return written.error();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> FileSettings::commit(std::vector<SettingChange> changes) {
+    {
+        // Removing keys that hold nothing changes nothing, and needs no file.
+        std::lock_guard lock(mutex_);
+        const bool changesSomething = std::any_of(changes.begin(), changes.end(), [&](const SettingChange& change) {
+            return change.value || values_.find(change.key) != values_.end();
+        });
+        if (!changesSomething) return std::vector<std::string>();
+    }
+    if (readOnly_) {
+        std::lock_guard lock(mutex_);
+        lastWriteError_ = *loadError_;
+        return std::nullopt;
+    }
+    if (loadOutcome_ == LoadOutcome::unusable) {
+        FileError error{FileError::Kind::other, loadError_->code,
+                        "the settings file was not loaded, so it is not overwritten: " + loadError_->message};
+        log::error("[Settings]", "could not save the settings: {}", error.message);
+        std::lock_guard lock(mutex_);
+        lastWriteError_ = std::move(error);
+        return std::nullopt;
+    }
+    if (writeBehind_) return commitBehind(std::move(changes));
+
+    std::lock_guard writing(writeMutex_);
     // The changes go to a copy first, so a failed write leaves memory matching the file.
     std::vector<std::string> changed;
     Values next;
@@ -489,52 +550,76 @@ std::optional<std::vector<std::string>> FileSettings::commit(std::vector<Setting
         if (changed.empty()) return changed;
         next = values_;
     }
-    const std::string keys = fmt::format("{}", fmt::join(changed, ", "));
-    auto fail = [&](FileError error) -> std::optional<std::vector<std::string>> {
-        log::error("[Settings]", "could not save {}: {}", keys, error.message);
+    applyChanges(next, changes);
+    if (auto failure = writeFile(next)) {
+        log::error("[Settings]", "could not save {}: {}", fmt::join(changed, ", "), failure->message);
         std::lock_guard lock(mutex_);
-        lastWriteError_ = std::move(error);
+        lastWriteError_ = std::move(*failure);
         return std::nullopt;
-    };
-    if (readOnly_) {
-        std::lock_guard lock(mutex_);
-        lastWriteError_ = *loadError_;
-        return std::nullopt;
-    }
-    if (loadOutcome_ == LoadOutcome::unusable) {
-        return fail(FileError{FileError::Kind::other, loadError_->code,
-                              "the settings file was not loaded, so it is not overwritten: " + loadError_->message});
-    }
-
-    for (auto& change : changes) {
-        if (change.value) {
-            if (auto found = next.find(change.key); found != next.end()) {
-                found->second = std::move(*change.value);
-            } else {
-                next.emplace(std::move(change.key), std::move(*change.value));
-            }
-        } else if (auto found = next.find(change.key); found != next.end()) {
-            next.erase(found);
-        }
-    }
-
-    nlohmann::json document;
-    document["version"] = kFileVersion;
-    document["values"] = nlohmann::json::object();
-    for (const auto& [name, entry] : next) document["values"][name] = encodeEntry(entry);
-
-    if (auto folder =
-            ensureDirectory(file_.parent_path().empty() ? fs::path(".") : file_.parent_path(), kOwnerOnlyFolderMode);
-        !folder) {
-        return fail(folder.error());
-    }
-    if (auto written = writer_->write(file_, document.dump(2) + "\n", kOwnerOnlyFileMode); !written) {
-        return fail(written.error());
     }
     std::lock_guard lock(mutex_);
     values_ = std::move(next);
     lastWriteError_.reset();
     return changed;
+}
+
+void FileSettings::writeBehind(WriteReport report) {
+    if (readOnly_ || writeBehind_) return;
+    report_ = std::move(report);
+    writeBehind_ = std::make_unique<SerialQueue>("com.vorstel.settings-save");
+}
+
+std::optional<std::vector<std::string>> FileSettings::commitBehind(std::vector<SettingChange> changes) {
+    std::vector<std::string> changed;
+    bool post = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& change : changes) {
+            if (change.value || values_.find(change.key) != values_.end()) changed.push_back(change.key);
+        }
+        if (changed.empty()) return changed;
+        applyChanges(values_, changes);
+        // One write is queued at a time; it takes the values as they are when it runs, so a burst of
+        // changes is one write and no older state can land after a newer one.
+        post = !writeQueued_;
+        writeQueued_ = true;
+    }
+    if (post) writeBehind_->async([this] { writeLatest(); });
+    return changed;
+}
+
+void FileSettings::writeLatest() {
+    Values values;
+    {
+        std::lock_guard lock(mutex_);
+        writeQueued_ = false;
+        values = values_;  // the values are shared, not copied
+    }
+    std::optional<FileError> failure;
+    {
+        std::lock_guard writing(writeMutex_);
+        failure = writeFile(values);
+        std::lock_guard lock(mutex_);
+        ++writes_;
+        if (failure) lastWriteError_ = failure;
+        else lastWriteError_.reset();
+    }
+    if (failure) log::error("[Settings]", "could not save the settings to {}: {}", file_.string(), failure->message);
+    if (report_) report_(failure);
+}
+
+void FileSettings::flush() {
+    if (writeBehind_) writeBehind_->waitUntilIdle();
+}
+
+std::size_t FileSettings::writeCount() const {
+    std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+FileSettings::~FileSettings() {
+    // Every change made so far reaches the file before the values go.
+    writeBehind_.reset();
 }
 
 }  // namespace vorstel

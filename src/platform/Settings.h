@@ -19,12 +19,18 @@
 // InMemorySettings is for tests. FileSettings keeps one JSON file (format in Settings.cpp),
 // read once when it opens and rewritten atomically before each setter returns. Readers are not
 // held up while the file is written: they see the old value until the write has succeeded.
+// Switched to write-behind (writeBehind(), as the application does), a setter returns once the
+// value is in memory, where readers see it at once, and the file is rewritten on the store's own
+// worker thread: the latest values win (a burst of changes is one write, and no older state lands
+// after a newer one), each write is atomic, a failed one is reported, and flush() and the
+// destructor return once every change so far is on disk.
 // A FileSettings opened with openReadOnly() only looks: it never writes, moves or logs, and
 // refuses every change (for a program reading another program's settings).
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/SerialQueue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,6 +84,9 @@ public:
     bool setJson(std::string_view key, nlohmann::json value);
     // True when the key now holds nothing (including when it held nothing before).
     bool remove(std::string_view key);
+    // Returns once every change made so far is in the store's file (the ways out of the program
+    // call it; nothing to do for a store that writes before each setter returns).
+    virtual void flush() {}
     // Stores and removes the keys of `changes` together. Refused as a whole (a warning and false,
     // nothing changed) when any key or value would be refused on its own; a failed write changes
     // none of them. A key named twice takes its last change. Observers hear each key that changed,
@@ -144,6 +153,7 @@ public:
     // Reads `file` now. The clock only dates a file that has to be moved aside.
     FileSettings(std::filesystem::path file, const Clock& clock,
                  std::shared_ptr<const AtomicFileWriter> writer = nullptr);
+    ~FileSettings() override;
 
     // "settings.json" in the config folder.
     static std::unique_ptr<FileSettings> openStandard(const AppPaths& paths, const Clock& clock,
@@ -163,6 +173,19 @@ public:
     // Why the latest change could not be saved; cleared by the next change that is saved.
     std::optional<FileError> lastWriteError() const;
 
+    // How a write behind the setters went: nothing when the file now holds every value it was
+    // given, else why not (the values stay in memory, and the next change writes them all again).
+    // Called on the store's worker thread after each write.
+    using WriteReport = std::function<void(const std::optional<FileError>& failure)>;
+    // From now on the file is written behind the setters (see the top of this file). Call it once,
+    // before the store is shared with other threads; a read-only store ignores it.
+    void writeBehind(WriteReport report = {});
+    bool writesBehind() const { return writeBehind_ != nullptr; }
+    // Returns once every change made so far is written (or its write failed). Not from a report.
+    void flush() override;
+    // How many writes behind the setters have run so far (tests).
+    std::size_t writeCount() const;
+
 protected:
     std::optional<SettingValue> loadValue(std::string_view key) const override;
     std::vector<std::string> loadKeys() const override;
@@ -170,7 +193,8 @@ protected:
     std::optional<std::vector<std::string>> storeValues(std::vector<SettingChange> changes) override;
 
 private:
-    using Values = std::map<std::string, SettingValue, std::less<>>;
+    // Each value held once: a write behind the setters takes the map without copying the values.
+    using Values = std::map<std::string, std::shared_ptr<const SettingValue>, std::less<>>;
 
     explicit FileSettings(std::filesystem::path file);
     void load(const Clock& clock);
@@ -181,6 +205,12 @@ private:
     // Writes the file with the changes made and then takes them into memory; the keys that
     // changed, or nothing when the write failed (memory then still matches the file).
     std::optional<std::vector<std::string>> commit(std::vector<SettingChange> changes);
+    // Writes the file with `values`; why it could not, or nothing.
+    std::optional<FileError> writeFile(const Values& values) const;
+    // The write-behind commit: the changes go into memory, and a write is queued unless one is.
+    std::optional<std::vector<std::string>> commitBehind(std::vector<SettingChange> changes);
+    // On the worker: writes the values as they are now.
+    void writeLatest();
 
     const std::filesystem::path file_;
     const std::shared_ptr<const AtomicFileWriter> writer_;
@@ -192,6 +222,11 @@ private:
     mutable std::mutex mutex_;  // the values; never held while the file is written
     Values values_;
     std::optional<FileError> lastWriteError_;
+    bool writeQueued_ = false;  // a write behind is queued and has not yet taken the values
+    std::size_t writes_ = 0;
+
+    WriteReport report_;
+    std::unique_ptr<SerialQueue> writeBehind_;  // last: it stops before the values go
 };
 
 }  // namespace vorstel

@@ -14,7 +14,9 @@
 //                          and gives the source's settings changes
 //   markChanged(source)    after each change; cheap
 //   flush()                hands over what has changed and returns once it is all stored (for
-//                          the ways out of the program, which must not leave before)
+//                          the ways out of the program, which must not leave before); a
+//                          settings file written behind its setters is then flushed in turn
+//                          (Settings::flush)
 //   handOver()             hands over what has changed without waiting for it to be stored
 //   flushThen(done)        hands over what has changed; `done` runs on the main queue once it
 //                          is all stored (the window's handlers use this, never flush)

@@ -6,6 +6,9 @@
 // opening one) the desktop's is the one asked.
 #include "app/DesktopAppFixture.h"
 #include "shell/FileChooser.h"
+#include "shell/ReceiptAttaching.h"
+
+#include "support/HeldSaveQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -284,9 +287,23 @@ TEST_F(FileChooserWindowTest, ADownloadedReceiptIsSavedWhereThePersonSays) {
     EXPECT_EQ(anywhere("fileChooserName")->property("text").toString(), "receipt.png");
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(copies));
     ASSERT_TRUE(waitUntil([this] { return lastCrumb() == "Copies"; }));
-    clickAnywhere("fileChooserAccept");
+    // The copy is made on the receipt worker: held, the window goes on and the button says so.
+    {
+        HeldSaveQueue held(ReceiptAttaching::worker());
+        clickAnywhere("fileChooserAccept");
+        ASSERT_TRUE(waitUntil([this] { return !item("downloadReceiptButton")->isEnabled(); })) << logText();
+        EXPECT_TRUE(timersRun()) << "the window's thread is held";
+        EXPECT_EQ(item("downloadReceiptButton")->property("text").toString(), "Downloading…");
+        EXPECT_FALSE(item("replaceReceiptButton")->isEnabled());
+        EXPECT_FALSE(QFileInfo(QDir(copies).filePath("receipt.png")).exists());
+        held.letGo();
+    }
     ASSERT_TRUE(waitUntil([&] { return QFileInfo(QDir(copies).filePath("receipt.png")).isFile(); })) << logText();
     EXPECT_EQ(QImage(QDir(copies).filePath("receipt.png")).size(), QSize(40, 60));
+    ASSERT_TRUE(waitUntil([this] { return shown("receiptNotice"); }));
+    EXPECT_EQ(text("receiptNotice"), "Saved to " + QDir(copies).filePath("receipt.png"));
+    EXPECT_TRUE(item("downloadReceiptButton")->isEnabled());
+    platformShot("receipt-downloaded");
 
     dialog = openReceiptDialog();
     ASSERT_NE(dialog, nullptr);

@@ -15,6 +15,8 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -46,13 +48,15 @@ const Date kCorruptionFound = Date::fromUnixSeconds(1'797'239'700);
 
 // MARK: Behaviour every Settings shares
 
-enum class Store { inMemory, file };
+enum class Store { inMemory, file, fileBehind };
 
 class SettingsContract : public ::testing::TestWithParam<Store> {
 protected:
     std::unique_ptr<Settings> open() {
         if (GetParam() == Store::inMemory) return std::make_unique<InMemorySettings>();
-        return std::make_unique<FileSettings>(folder_.path() / "vorstel" / "settings.json", clock_);
+        auto file = std::make_unique<FileSettings>(folder_.path() / "vorstel" / "settings.json", clock_);
+        if (GetParam() == Store::fileBehind) file->writeBehind();
+        return file;
     }
 
     TempFolder folder_;
@@ -245,8 +249,15 @@ TEST_P(SettingsContract, MovesAValueOfAnyKind) {
     EXPECT_EQ(settings->jsonValue("to"), (json{{"x", 1}})) << "moving a value onto itself keeps it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, SettingsContract, ::testing::Values(Store::inMemory, Store::file),
-                         [](const auto& info) { return info.param == Store::inMemory ? "InMemory" : "File"; });
+INSTANTIATE_TEST_SUITE_P(Stores, SettingsContract, ::testing::Values(Store::inMemory, Store::file, Store::fileBehind),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Store::inMemory: return "InMemory";
+                                 case Store::file: return "File";
+                                 case Store::fileBehind: return "FileWrittenBehind";
+                             }
+                             return "";
+                         });
 
 // MARK: The settings file
 
@@ -502,6 +513,135 @@ TEST_F(FileSettingsTest, ReadersAreNotHeldUpWhileTheFileIsWritten) {
     ASSERT_TRUE(answered) << "a read waited for the file write";
     EXPECT_EQ(read.get(), 1) << "the old value until the write has succeeded";
     EXPECT_EQ(settings->integerValue("count"), 2);
+}
+
+// MARK: Writes behind the setters
+
+// A write behind the setters held at its first step until the test lets it go.
+struct HeldWrite {
+    std::promise<void> started;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool once = false;
+    AtomicFileWriter::FaultHook hook() {
+        return [this, released = released](AtomicWriteStep step, const fs::path&) {
+            if (step == AtomicWriteStep::createTemp && !once) {
+                once = true;
+                started.set_value();
+                released.wait_for(std::chrono::seconds(20));
+            }
+            return StepFault::none;
+        };
+    }
+};
+
+// The reports of the writes behind the setters, as they came from the worker.
+struct NotedReports {
+    std::mutex mutex;
+    std::vector<std::optional<FileError>> list;
+    FileSettings::WriteReport reporter() {
+        return [this](const std::optional<FileError>& failure) {
+            std::lock_guard lock(mutex);
+            list.push_back(failure);
+        };
+    }
+    std::vector<std::optional<FileError>> seen() {
+        std::lock_guard lock(mutex);
+        return list;
+    }
+};
+
+TEST_F(FileSettingsTest, WritesBehindTheSettersTheLatestValuesWinningInOneWrite) {
+    auto writer = std::make_shared<AtomicFileWriter>();
+    auto settings = open(writer);
+    NotedReports reports;
+    settings->writeBehind(reports.reporter());
+    HeldWrite held;
+    writer->setFaultHook(held.hook());
+
+    ASSERT_TRUE(settings->setInteger("count", 1)) << "the setter returns while its write is held";
+    held.started.get_future().wait();
+    EXPECT_EQ(settings->integerValue("count"), 1) << "readers see the value at once";
+    EXPECT_FALSE(fs::exists(file()));
+    // Changes made while the first write is under way go into one more write, with the last value.
+    for (std::int64_t count = 2; count <= 50; ++count) ASSERT_TRUE(settings->setInteger("count", count));
+    ASSERT_TRUE(settings->setText("name", "Acme"));
+    held.release.set_value();
+    settings->flush();
+
+    EXPECT_EQ(settings->writeCount(), 2u);
+    EXPECT_EQ(open()->integerValue("count"), 50) << "no older value lands after a newer one";
+    EXPECT_EQ(open()->textValue("name"), "Acme");
+    EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"}) << "no temporary file left";
+    const auto seen = reports.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].has_value());
+    EXPECT_FALSE(seen[1].has_value());
+}
+
+TEST_F(FileSettingsTest, AFailedWriteBehindIsReportedAndTheNextChangeWritesEverything) {
+    auto writer = std::make_shared<AtomicFileWriter>();
+    auto settings = open(writer);
+    NotedReports reports;
+    settings->writeBehind(reports.reporter());
+    writer->setFaultHook([](AtomicWriteStep step, const fs::path&) {
+        return step == AtomicWriteStep::writeTemp ? StepFault::fail : StepFault::none;
+    });
+    {
+        LogCapture log;
+        EXPECT_TRUE(settings->setBool("sound", false)) << "the value is kept in memory";
+        settings->flush();
+        EXPECT_TRUE(log.contains("could not save the settings"));
+    }
+    EXPECT_EQ(settings->boolValue("sound"), false);
+    ASSERT_TRUE(settings->lastWriteError().has_value());
+    EXPECT_FALSE(fs::exists(file()));
+    {
+        const auto seen = reports.seen();
+        ASSERT_EQ(seen.size(), 1u);
+        ASSERT_TRUE(seen[0].has_value());
+        EXPECT_NE(seen[0]->message.find("settings.json"), std::string::npos) << seen[0]->message;
+    }
+
+    writer->setFaultHook(nullptr);
+    ASSERT_TRUE(settings->setInteger("count", 3));
+    settings->flush();
+    EXPECT_FALSE(settings->lastWriteError().has_value());
+    EXPECT_EQ(open()->boolValue("sound"), false) << "the failed change is written with the next";
+    EXPECT_EQ(open()->integerValue("count"), 3);
+    EXPECT_EQ(fileNamesIn(folder_.path()), std::set<std::string>{"settings.json"});
+    const auto seen = reports.seen();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[1].has_value());
+}
+
+TEST_F(FileSettingsTest, AStoreClosedRightAfterAChangeHasWrittenIt) {
+    auto writer = std::make_shared<AtomicFileWriter>();
+    {
+        auto settings = open(writer);
+        settings->writeBehind();
+        HeldWrite held;
+        writer->setFaultHook(held.hook());
+        ASSERT_TRUE(settings->setInteger("count", 1));
+        held.started.get_future().wait();
+        ASSERT_TRUE(settings->setInteger("count", 2));
+        held.release.set_value();
+        // Closed while the change waits behind the write under way.
+    }
+    EXPECT_EQ(open()->integerValue("count"), 2);
+}
+
+TEST_F(FileSettingsTest, AFileThatWasNotLoadedRefusesChangesWrittenBehindToo) {
+    fs::create_directories(file());  // a folder where the file should be: it cannot be read
+    auto settings = open();
+    ASSERT_EQ(settings->loadOutcome(), FileSettings::LoadOutcome::unusable);
+    settings->writeBehind();
+    LogCapture log;
+    EXPECT_FALSE(settings->setInteger("count", 1));
+    EXPECT_FALSE(settings->contains("count"));
+    settings->flush();
+    EXPECT_EQ(settings->writeCount(), 0u);
+    EXPECT_TRUE(fs::is_directory(file()));
 }
 
 TEST_F(FileSettingsTest, StandardAndApplicationGroupStoresAreSeparateFilesInTheConfigFolder) {

@@ -6,8 +6,10 @@
 // and first sizes, with screenshots.
 #include "app/compact/CompactWindowFixture.h"
 
+#include "insights/BookLedger.h"
 #include "kit/JsonCoding.h"
 #include "people/PhotoReading.h"
+#include "platform/AtomicFile.h"
 #include "shell/RootModel.h"
 #include "support/HeldSaveQueue.h"
 
@@ -225,6 +227,41 @@ TEST_F(BusinessWindowTest, TheHubExportsWhereAskedAndHandsAnImportToTheWindow) {
     files.answer(QUrl::fromLocalFile(QString::fromStdString(target.string())));
     ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
     EXPECT_EQ(opened.front().front().toString(), QString::fromStdString(target.string()));
+}
+
+// The tax records are built and written on the ledger worker: while it is held the window's timers
+// run, the button says "Exporting…" and takes no second export, and no file is there; once let go
+// the file is whole and the page says where it went.
+TEST_F(BusinessWindowTest, TheTaxRecordsAreWrittenWhileTheWindowGoesOn) {
+    start();
+    startLocally();
+    addExpense();
+    openBusiness("hub", "businessHubPage");
+    tap("hubRow_Country & Tax");
+    waitFor("countryTaxPage");
+
+    HeldSaveQueue held(bookLedgerWork());
+    tap("exportTaxRecords");
+    waitFor("exportAlertPrimary");
+    click(anywhere("exportAlertPrimary"));
+    FileChooser& files = app->root().services()->files();
+    ASSERT_TRUE(waitUntil([&] { return files.asking(); }));
+    const std::filesystem::path target = std::filesystem::path(home.path().toStdString()) / "tax.csv";
+    files.answer(QUrl::fromLocalFile(QString::fromStdString(target.string())));
+
+    EXPECT_TRUE(timersRun()) << "the window's thread is held";
+    ASSERT_TRUE(waitUntil([this] { return !anywhere("exportTaxRecords")->isEnabled(); }));
+    EXPECT_NE(findQuickItemByText(anywhere("exportTaxRecords"), "Exporting…"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    shot("tax-records-exporting");
+
+    held.letGo();
+    ASSERT_TRUE(waitUntil([this] { return anywhere("exportTaxRecords")->isEnabled(); })) << logText();
+    EXPECT_EQ(anywhereText("exportNotice"), "Saved to " + QString::fromStdString(target.string()));
+    const auto written = readFile(target);
+    ASSERT_TRUE(written.ok());
+    EXPECT_NE(written.value().find("Officeworks paper"), std::string::npos) << written.value();
+    shot("tax-records-exported");
 }
 
 // A large logo is decoded and made small off the window's thread: while the picture worker is

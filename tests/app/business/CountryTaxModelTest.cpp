@@ -131,6 +131,8 @@ TEST_F(CountryTaxModelTest, TheTaxRecordsAreGuardedDatedAndSavedWhereChosen) {
     const auto file = temp.path() / "tax.csv";
     screen.exportTaxRecords();
     services.files().answer(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    ASSERT_TRUE(screen.exporting()) << "written on the ledger worker";
+    ASSERT_TRUE(eventsUntil([&] { return !screen.exporting(); }));
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
     EXPECT_EQ(screen.exportNotice(), "Saved to " + QString::fromStdString(file.string()));
@@ -138,6 +140,7 @@ TEST_F(CountryTaxModelTest, TheTaxRecordsAreGuardedDatedAndSavedWhereChosen) {
 
     const auto nowhere = temp.path() / "gone" / "tax.csv";
     screen.writeTaxRecords(QUrl::fromLocalFile(QString::fromStdString(nowhere.string())));
+    ASSERT_TRUE(eventsUntil([&] { return !screen.exporting(); }));
     EXPECT_TRUE(screen.exportFailed());
     EXPECT_TRUE(screen.exportNotice().startsWith("Couldn't save " + QString::fromStdString(nowhere.string()) + ": "))
         << screen.exportNotice().toStdString();

@@ -429,6 +429,10 @@ TEST_F(CompactSettingsModelTest, ExportNamesAndTheSpreadsheetWrittenOwnerOnly) {
     QSignalSpy reported(&page, &CompactSettingsModel::reported);
     const QString file = folder.filePath(page.spreadsheetFileName());
     page.exportSpreadsheetTo(file);
+    EXPECT_TRUE(page.exporting()) << "written on the ledger worker";
+    page.exportSpreadsheetTo(folder.filePath("second.csv"));
+    ASSERT_TRUE(eventsUntil([&] { return !page.exporting(); }));
+    EXPECT_FALSE(QFile::exists(folder.filePath("second.csv"))) << "a second export while one is under way";
     ASSERT_EQ(reported.count(), 1);
     EXPECT_EQ(reported[0][0], "Spreadsheet saved");
     EXPECT_TRUE(reported[0][1].toString().contains(file));
@@ -443,6 +447,7 @@ TEST_F(CompactSettingsModelTest, ExportNamesAndTheSpreadsheetWrittenOwnerOnly) {
     // A folder that cannot be written: the alert names the path and the reason.
     const QString blocked = folder.filePath("gone/again.csv");
     page.exportSpreadsheetTo(blocked);
+    ASSERT_TRUE(eventsUntil([&] { return !page.exporting(); }));
     ASSERT_EQ(reported.count(), 2);
     EXPECT_EQ(reported[1][0], "Export failed");
     EXPECT_TRUE(reported[1][1].toString().contains(blocked));

@@ -9,8 +9,10 @@
 #include "app/compact/CompactWindowFixture.h"
 
 #include "compactsettings/CompactSettingsModel.h"
+#include "insights/BookLedger.h"
 #include "settings/PreferencesPanelModel.h"
 #include "shell/RootModel.h"
+#include "support/HeldSaveQueue.h"
 #include "support/LoopbackServer.h"
 
 #include <QTemporaryDir>
@@ -210,7 +212,16 @@ TEST_F(CompactSettingsWindowTest, OpenEachSectionChangeValuesSendFeedbackExportA
     clickOnPage("exportSpreadsheetRow");
     ASSERT_TRUE(waitUntil([&] { return services().files().asking(); }));
     const QString csv = folder.filePath(rules()->spreadsheetFileName());
-    services().files().answer(QUrl::fromLocalFile(csv));
+    {
+        // Written on the ledger worker: held, the window goes on and neither export starts again.
+        HeldSaveQueue held(bookLedgerWork());
+        services().files().answer(QUrl::fromLocalFile(csv));
+        EXPECT_TRUE(timersRun()) << "the window's thread is held";
+        EXPECT_FALSE(anywhere("exportSpreadsheetRow")->isEnabled());
+        EXPECT_FALSE(anywhere("exportBackupRow")->isEnabled());
+        EXPECT_FALSE(QFile::exists(csv));
+        held.letGo();
+    }
     // The save dialog belongs to the main window; the compact view takes the keys back after it.
     window->requestActivate();
     ASSERT_TRUE(waitUntil([&] { return anywhere("alertTitle") != nullptr; }));

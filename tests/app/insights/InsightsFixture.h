@@ -5,6 +5,7 @@
 
 #include "app/NotingClipboard.h"
 #include "app/schedule/ScheduleFixture.h"
+#include "insights/InsightsScreenModel.h"
 
 #include <QTemporaryDir>
 
@@ -42,6 +43,12 @@ protected:
         change(business);
         StoreTestAccess{store()}.setCurrentBusiness(business);
         processEvents();
+    }
+    // Lets the ledger worker's answer of a save or copy come back to `screen`.
+    static bool ledgerDone(const InsightsScreenModel& screen) {
+        const bool done = eventsUntil([&] { return !screen.saving() && !screen.copying(); });
+        processEvents();
+        return done;
     }
     std::filesystem::path folder() const { return std::filesystem::path(saved.path().toStdString()); }
     QUrl fileIn(const std::string& name) const {

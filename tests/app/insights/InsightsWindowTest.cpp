@@ -10,6 +10,8 @@
 #include "store/transactions/TransactionOperations.h"
 
 #include "assistant/AskVorstelModel.h"
+#include "insights/BookLedger.h"
+#include "platform/AtomicFile.h"
 #include "shell/RootModel.h"
 #include "shell/ShellModel.h"
 
@@ -19,6 +21,8 @@
 
 #include <filesystem>
 #include <memory>
+
+#include "support/HeldSaveQueue.h"
 
 namespace vorstel::testing {
 namespace {
@@ -124,8 +128,9 @@ TEST_F(InsightsWindowTest, FollowEachLinkSaveTheExportsAndFindTheMonthAgainAfter
     tap("saveLedger");
     EXPECT_EQ(files().suggestedName(), "Vorstel-Ledger-Export.csv");
     const auto ledger = saveAs("My ledger.csv");
-    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(ledger); }));
-    EXPECT_TRUE(text("reportsNotice").startsWith("Saved to "));
+    // Written on the ledger worker; the page says so once its answer is back.
+    ASSERT_TRUE(waitUntil([&] { return text("reportsNotice").startsWith("Saved to "); })) << logText();
+    EXPECT_TRUE(std::filesystem::exists(ledger));
     tap("savePackage");
     EXPECT_EQ(files().suggestedName(), "Vorstel_Year_Accountant_Package.zip");
     const auto package = saveAs("Year package.zip");
@@ -153,6 +158,38 @@ TEST_F(InsightsWindowTest, FollowEachLinkSaveTheExportsAndFindTheMonthAgainAfter
     openDrawer();
     openPage("reports", "reportsView");
     EXPECT_EQ(text("reportsMoneyOut"), "$860") << "the screen opens on the month again";
+}
+
+// The ledger is built and written on the ledger worker: while the test holds it, the window's
+// timers run, the button says so and takes no second click, and no file is there; once let go the
+// file is whole and the page says where it went.
+TEST_F(InsightsWindowTest, TheLedgerIsSavedWhileTheWindowGoesOn) {
+    start();
+    startLocally();
+    addBooks();
+    openDrawer();
+    openPage("reports", "reportsView");
+
+    HeldSaveQueue held(bookLedgerWork());
+    tap("saveLedger");
+    const auto ledger = saveAs("Held ledger.csv");
+    EXPECT_TRUE(timersRun()) << "the window's thread is held";
+    ASSERT_TRUE(waitUntil([this] { return !item("saveLedger")->isEnabled(); }));
+    EXPECT_EQ(item("saveLedger")->property("text").toString(), "Saving…");
+    click("saveLedger");
+    settle();
+    EXPECT_FALSE(files().asking()) << "a second save while the first is under way";
+    EXPECT_FALSE(std::filesystem::exists(ledger));
+    platformShot("insights-ledger-saving");
+
+    held.letGo();
+    ASSERT_TRUE(waitUntil([this] { return item("saveLedger")->isEnabled(); })) << logText();
+    EXPECT_EQ(text("reportsNotice"), "Saved to " + QString::fromStdString(ledger.string()));
+    const auto written = readFile(ledger);
+    ASSERT_TRUE(written.ok());
+    EXPECT_NE(written.value().find("Acme Studio"), std::string::npos) << written.value();
+    EXPECT_NE(written.value().find("Printer paper"), std::string::npos) << "every active transaction";
+    platformShot("insights-ledger-saved");
 }
 
 TEST_F(InsightsWindowTest, TheKeyboardReachesChipsRowsAndButtonsAndEscapeGivesTheKeysBack) {

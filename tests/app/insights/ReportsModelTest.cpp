@@ -3,8 +3,11 @@
 #include "app/insights/InsightsFixture.h"
 
 #include "capture/ReceiptStorageService.h"
+#include "insights/BookLedger.h"
 #include "insights/ReportsModel.h"
 #include "reports/RecordsCsv.h"
+
+#include "support/HeldSaveQueue.h"
 
 #include <QSignalSpy>
 
@@ -37,6 +40,7 @@ TEST_F(ReportsModelTest, EmptyBooksShowZerosAndTheirEmptyTextsAndTheLedgerIsItsH
     EXPECT_TRUE(reports.suppliers().isEmpty());
 
     reports.copyLedger();
+    ASSERT_TRUE(ledgerDone(reports));
     ASSERT_EQ(clipboard.copied.size(), 1);
     EXPECT_EQ(clipboard.copied.front().trimmed().toStdString(), kTransactionsCsvHeader);
     EXPECT_EQ(reports.notice(), "The ledger is on the clipboard.");
@@ -78,6 +82,7 @@ TEST_F(ReportsModelTest, AnotherWindowChangesAllButTheComparisonAndTheLedger) {
     QSignalSpy changed(&reports, &ReportsModel::changed);
     const QString comparison = reports.comparison();
     reports.copyLedger();
+    ASSERT_TRUE(ledgerDone(reports));
     EXPECT_EQ(reports.moneyOut(), "$800");
     EXPECT_EQ(column(reports.categories(), "category"), QStringList({"Rent"}));
     EXPECT_EQ(reports.packageName(), "Vorstel_Month_Accountant_Package.zip");
@@ -93,6 +98,7 @@ TEST_F(ReportsModelTest, AnotherWindowChangesAllButTheComparisonAndTheLedger) {
     EXPECT_EQ(reports.packageName(), "Vorstel_Year_Accountant_Package.zip");
     EXPECT_EQ(reports.comparison(), comparison);
     reports.copyLedger();
+    ASSERT_TRUE(ledgerDone(reports));
     ASSERT_EQ(clipboard.copied.size(), 2);
     EXPECT_EQ(clipboard.copied[1], clipboard.copied[0]);
     EXPECT_TRUE(clipboard.copied[0].contains("Old year")) << "the ledger is every active transaction";
@@ -187,6 +193,7 @@ TEST_F(ReportsModelTest, AFailedSaveOrCopySaysWhyAndChangesNothing) {
     reports.saveLedger();
     EXPECT_EQ(services.files().suggestedName(), "Vorstel-Ledger-Export.csv");
     services.files().answer(nowhere);
+    ASSERT_TRUE(ledgerDone(reports));
     EXPECT_EQ(reports.alertTitle(), "Couldn't Save");
     EXPECT_TRUE(reports.alertMessage().endsWith("Your books are unchanged.")) << reports.alertMessage().toStdString();
     reports.closeAlert();
@@ -199,6 +206,7 @@ TEST_F(ReportsModelTest, AFailedSaveOrCopySaysWhyAndChangesNothing) {
 
     clipboard.refuses = true;
     reports.copyLedger();
+    ASSERT_TRUE(ledgerDone(reports));
     EXPECT_EQ(reports.alertTitle(), "Couldn't Copy");
     EXPECT_EQ(reports.alertMessage(), "The ledger could not be put on the clipboard. Your books are unchanged.");
     EXPECT_TRUE(savedNames().empty());
@@ -206,8 +214,38 @@ TEST_F(ReportsModelTest, AFailedSaveOrCopySaysWhyAndChangesNothing) {
 
     reports.saveLedger();
     services.files().answer(fileIn("Ledger.csv"));
+    ASSERT_TRUE(ledgerDone(reports));
+    EXPECT_EQ(reports.notice(), "Saved to " + fileIn("Ledger.csv").toLocalFile());
     EXPECT_EQ(contents(folder() / "Ledger.csv").substr(0, kTransactionsCsvHeader.size()), kTransactionsCsvHeader);
     EXPECT_NE(contents(folder() / "Ledger.csv").find("Landlord"), std::string::npos);
+}
+
+// The ledger is taken from the books when the place is chosen, then built and written on the ledger
+// worker: while the worker is held the screen says it is saving and starts no second save, a copy
+// asked meanwhile follows the save, and a change made after both were asked is in neither.
+TEST_F(ReportsModelTest, TheLedgerIsTakenWhenThePlaceIsChosenAndWrittenOnTheWorker) {
+    books({out("Landlord", 800, "Rent")});
+    ReportsModel reports(services);
+    HeldSaveQueue held(bookLedgerWork());
+    reports.saveLedger();
+    services.files().answer(fileIn("Ledger.csv"));
+    EXPECT_TRUE(reports.saving());
+    reports.saveLedger();
+    EXPECT_FALSE(services.files().asking()) << "a second save while the first is under way";
+    reports.copyLedger();
+    books({out("Landlord", 800, "Rent"), out("Later", 5, "Food")});
+    EXPECT_FALSE(std::filesystem::exists(folder() / "Ledger.csv"));
+
+    held.letGo();
+    ASSERT_TRUE(ledgerDone(reports));
+    EXPECT_EQ(reports.alertTitle(), "");
+    EXPECT_EQ(reports.notice(), "The ledger is on the clipboard.") << "the copy came last";
+    const std::string csv = contents(folder() / "Ledger.csv");
+    EXPECT_NE(csv.find("Landlord"), std::string::npos) << csv;
+    EXPECT_EQ(csv.find("Later"), std::string::npos) << "taken before the change";
+    ASSERT_EQ(clipboard.copied.size(), 1) << "the copy asked while the save was under way";
+    EXPECT_EQ(clipboard.copied.front().toStdString(), csv);
+    EXPECT_EQ(savedNames(), std::vector<std::string>({"Ledger.csv"})) << "nothing left beside it";
 }
 
 }  // namespace

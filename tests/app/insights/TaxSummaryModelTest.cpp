@@ -112,8 +112,10 @@ TEST_F(TaxSummaryModelTest, TheTaxLedgerIsSavedUnderItsNameOrCopied) {
     tax.saveLedger();
     EXPECT_EQ(services.files().suggestedName(), "Tax-Deduction-Ledger.csv");
     services.files().answer(fileIn("Tax.csv"));
+    ASSERT_TRUE(ledgerDone(tax));
     EXPECT_NE(contents(folder() / "Tax.csv").find("Acme"), std::string::npos);
     tax.copyLedger();
+    ASSERT_TRUE(ledgerDone(tax));
     ASSERT_EQ(clipboard.copied.size(), 1);
     EXPECT_EQ(clipboard.copied.front().toStdString(), contents(folder() / "Tax.csv"));
 }

@@ -11,6 +11,7 @@
 #include "support/HeldSaveQueue.h"
 #include "support/StoreTestAccess.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -519,30 +520,47 @@ TEST_F(TransactionDetailModelTest, PreviewOpensTheStoredFileThroughTheSharedOpen
     services.setOpener(nullptr);
 }
 
-TEST_F(TransactionDetailModelTest, DownloadReplacesTheFileAtTheDestinationAndRemoveClearsTheName) {
+TEST_F(TransactionDetailModelTest, DownloadReplacesTheFileAtTheDestinationAndSaysWhereOrWhyNot) {
     const Uuid id = show(entry("Officeworks", 45.50, TransactionType::expense, "Supplies", sydney(12)));
     model.attachFile(picked("receipt.pdf", "%PDF receipt"));
     ASSERT_TRUE(eventsUntil([&] { return !model.attachingReceipt(); }));
     processEvents();
     ASSERT_TRUE(model.hasReceiptFile());
+    const auto download = [&](const QUrl& destination) {
+        model.downloadReceipt(destination);
+        EXPECT_TRUE(model.downloadingReceipt()) << "copied on the receipt worker";
+        EXPECT_FALSE(model.attachingReceipt());
+        return eventsUntil([&] { return !model.downloadingReceipt(); });
+    };
 
     const QUrl destination = picked("downloaded.pdf", "an older file that is longer than the receipt");
+    const QString shown = QDir::toNativeSeparators(destination.toLocalFile());
     // A copy that cannot be made (here a folder holds the name the copy is written under beside the
     // destination) leaves the file that was at the destination whole, and the folder alone.
     const std::filesystem::path blocker = destination.toLocalFile().toStdString() + ".part";
     std::filesystem::create_directory(blocker);
-    model.downloadReceipt(destination);
+    ASSERT_TRUE(download(destination));
     EXPECT_EQ(contents(destination.toLocalFile().toStdString()), "an older file that is longer than the receipt");
     EXPECT_TRUE(std::filesystem::is_directory(blocker));
+    EXPECT_TRUE(model.receiptNoticeFailed());
+    EXPECT_TRUE(model.receiptNotice().startsWith("Couldn't save the receipt to " + shown + ": "))
+        << model.receiptNotice().toStdString();
+    EXPECT_GT(model.receiptNotice().size(), ("Couldn't save the receipt to " + shown + ": ").size()) << "and why";
+
     std::filesystem::remove(blocker);
-    model.downloadReceipt(destination);
+    ASSERT_TRUE(download(destination));
     EXPECT_EQ(contents(destination.toLocalFile().toStdString()), "%PDF receipt");
     EXPECT_FALSE(std::filesystem::exists(blocker)) << "no copy is left beside it";
+    EXPECT_FALSE(model.receiptNoticeFailed());
+    EXPECT_EQ(model.receiptNotice(), "Saved to " + shown);
 
-    // Saving over the stored file itself leaves it whole.
+    // Saving over the stored file itself leaves it whole, and says so.
     const std::string name = *stored(id)->documentAttachmentUrl;
-    model.downloadReceipt(QUrl::fromLocalFile(receiptsFolder.filePath(QString::fromStdString(name))));
+    ASSERT_TRUE(download(QUrl::fromLocalFile(receiptsFolder.filePath(QString::fromStdString(name)))));
     EXPECT_EQ(contents(receiptsFolder.filePath(QString::fromStdString(name)).toStdString()), "%PDF receipt");
+    EXPECT_TRUE(model.receiptNoticeFailed());
+    EXPECT_TRUE(model.receiptNotice().endsWith(": that is the stored receipt itself"))
+        << model.receiptNotice().toStdString();
 
     model.removeReceipt();
     processEvents();

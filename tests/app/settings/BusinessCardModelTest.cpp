@@ -115,7 +115,8 @@ TEST_F(BusinessCardModelTest, SavesTheContactCardWhereChosen) {
 
     card.saveContactCard();
     files.answer(QUrl::fromLocalFile(QString::fromStdString((temp.path() / "gone" / "x.vcf").string())));
-    EXPECT_EQ(card.saveProblem(), "Couldn't save the contact card.");
+    EXPECT_TRUE(card.saveProblem().startsWith("Couldn't save the contact card: ")) << card.saveProblem().toStdString();
+    EXPECT_TRUE(card.saveProblem().contains("x.vcf")) << "says where and why: " << card.saveProblem().toStdString();
 }
 
 }  // namespace
