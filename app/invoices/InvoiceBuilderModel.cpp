@@ -309,10 +309,9 @@ double InvoiceBuilderModel::taxRate() const { return services_ ? BookFigures(ser
 QString InvoiceBuilderModel::taxSwitchText() const {
     if (!services_) return {};
     const CountryTaxSystem system = TaxEngine::currentSystem(services_->store().currentBusiness().country);
-    const double percent = std::round(taxRate() * 1000) / 10;
     return QStringLiteral("Prices include %1 (%2%)")
         .arg(QString::fromUtf8(taxName(system).data(), qsizetype(taxName(system).size())),
-             QString::fromStdString(formatDecimal(percent, services_->localeId(), 0, 1, false)));
+             QString::fromStdString(TaxEngine::ratePercent(taxRate(), services_->localeId())));
 }
 
 // ---- Lines and total -------------------------------------------------------------------------
