@@ -110,7 +110,8 @@ void OverviewModel::refresh() {
     const std::string sign = store.moneySign();
 
     const MonthFigures monthFigures(store);
-    const std::vector<double> profits = monthFigures.monthProfits(kMonthsShown);
+    // The months' net profit as the headline's: the chart and the figure above it never disagree.
+    const std::vector<double> profits = monthFigures.monthNetProfits(kMonthsShown);
     double largest = 0;
     for (double profit : profits) largest = std::max(largest, std::fabs(profit));
     const std::string zone = store.calendar().timeZoneId();

@@ -1,6 +1,7 @@
 #include "figures/MonthFigures.h"
 
 #include "figures/BookFigures.h"
+#include "figures/QuickStatements.h"
 #include "figures/TradingEntries.h"
 #include "kit/Money.h"
 
@@ -54,6 +55,16 @@ std::vector<double> MonthFigures::monthProfits(int count) const {
                           [&](const CompactSum& kind, double amount) { sums.add(kind, amount); });
         profits.push_back(roundMoney(roundMoney(sums.income) - roundMoney(sums.expenses)));
     }
+    return profits;
+}
+
+std::vector<double> MonthFigures::monthNetProfits(int count) const {
+    if (count <= 0) return {};
+    const QuickStatements statements(books_);
+    std::vector<double> profits;
+    profits.reserve(static_cast<std::size_t>(count));
+    for (int month = 0; month < count; ++month)
+        profits.push_back(statements.generateProfitAndLoss(monthWindow(month, 1)).netProfit);
     return profits;
 }
 

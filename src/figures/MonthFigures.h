@@ -34,6 +34,10 @@ public:
     // refund of an expense is taken off that month's expenses (the profit is the same either way).
     // Nothing for a count of 0 or less.
     std::vector<double> monthProfits(int count) const;
+    // The same months' net profit as the profit and loss statement has it (QuickStatements): less
+    // the tax office's GST, VAT or sales tax, so that a chart of months labelled net profit shows
+    // the figure the month's statement gives.
+    std::vector<double> monthNetProfits(int count) const;
     // The month's first instant, for a screen to write as a month label.
     Date monthLabel(int monthsAgo) const { return monthStart(monthsAgo); }
 

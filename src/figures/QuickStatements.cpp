@@ -25,12 +25,22 @@ double percentOneDecimal(double part, double whole) { return std::round(part / w
 
 }  // namespace
 
-ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScope period) const {
-    return profitAndLoss(period, TaxOfficeShare::of(books_));
+ReportingWindow QuickStatements::windowOf(AccountingTimeScope period) const {
+    return ReportingWindow::of(period, books_.clock().now(), books_.calendar());
 }
 
-ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period, const TaxOfficeShare& share) const {
-    const ReportingWindow window = ReportingWindow::of(period, books_.clock().now(), books_.calendar());
+ProfitAndLossStatement QuickStatements::generateProfitAndLoss(AccountingTimeScope period) const {
+    ProfitAndLossStatement statement = profitAndLoss(windowOf(period), TaxOfficeShare::of(books_));
+    statement.periodName = std::string(rawValue(period));
+    return statement;
+}
+
+ProfitAndLossStatement QuickStatements::generateProfitAndLoss(const ReportingWindow& window) const {
+    return profitAndLoss(window, TaxOfficeShare::of(books_));
+}
+
+ProfitAndLossStatement QuickStatements::profitAndLoss(const ReportingWindow& window,
+                                                      const TaxOfficeShare& share) const {
     const CompactTransactions& records = books_.activeRecords();
 
     double sales = 0;
@@ -88,7 +98,6 @@ ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period
     for (const auto& [category, amount] : operatingLines) lines.push_back({std::string(category), amount, 0});
 
     ProfitAndLossStatement statement;
-    statement.periodName = std::string(rawValue(period));
     statement.salesRevenue = roundMoney(sales);
     statement.otherRevenue = roundMoney(other);
     statement.totalRevenue = roundMoney(statement.salesRevenue + statement.otherRevenue);
@@ -117,7 +126,7 @@ ProfitAndLossStatement QuickStatements::profitAndLoss(AccountingTimeScope period
 
 CashFlowStatement QuickStatements::generateCashFlow(AccountingTimeScope period) const {
     // Money as it moved: nothing is left out for the tax office.
-    const ProfitAndLossStatement pl = profitAndLoss(period, TaxOfficeShare{});
+    const ProfitAndLossStatement pl = profitAndLoss(windowOf(period), TaxOfficeShare{});
     CashFlowStatement flow;
     flow.periodName = std::string(rawValue(period));
     flow.cashFromOperations = pl.totalRevenue;

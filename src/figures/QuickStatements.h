@@ -7,6 +7,7 @@
 // and costs nothing to make.
 
 #include "figures/FinancialStatements.h"
+#include "figures/ReportingWindow.h"
 #include "figures/TaxOfficeShare.h"
 #include "model/AccountingTimeScope.h"
 #include "store/AccountingStore.h"
@@ -24,6 +25,9 @@ public:
     // loss counts amounts less the tax office's GST/VAT (TaxOfficeShare), as every profit figure
     // does; the cash flow counts money as it moved, tax included.
     ProfitAndLossStatement generateProfitAndLoss(AccountingTimeScope period) const;
+    // The same statement over any window (a calendar month of the Overview's chart); its period
+    // name is empty.
+    ProfitAndLossStatement generateProfitAndLoss(const ReportingWindow& window) const;
     BalanceSheetStatement generateBalanceSheet() const;
     CashFlowStatement generateCashFlow(AccountingTimeScope period) const;
     // Account code → its totals over every journal entry held but those in another currency than
@@ -31,7 +35,8 @@ public:
     std::map<std::string, TrialBalanceAccountSummary> computeTrialBalanceFromLedger() const;
 
 private:
-    ProfitAndLossStatement profitAndLoss(AccountingTimeScope period, const TaxOfficeShare& share) const;
+    ProfitAndLossStatement profitAndLoss(const ReportingWindow& window, const TaxOfficeShare& share) const;
+    ReportingWindow windowOf(AccountingTimeScope period) const;
 
     const AccountingStore& books_;
 };
