@@ -314,6 +314,16 @@ QString InvoiceBuilderModel::taxSwitchText() const {
              QString::fromStdString(TaxEngine::ratePercent(taxRate(), services_->localeId())));
 }
 
+QString InvoiceBuilderModel::customerNameHint() const {
+    return InvoiceTexts::customerNameExample(
+        TaxEngine::currentSystem(services_ ? services_->store().currentBusiness().country : std::string()));
+}
+
+QString InvoiceBuilderModel::addressHint() const {
+    return InvoiceTexts::addressExample(
+        TaxEngine::currentSystem(services_ ? services_->store().currentBusiness().country : std::string()));
+}
+
 // ---- Lines and total -------------------------------------------------------------------------
 
 InvoiceLineItem InvoiceBuilderModel::itemOf(const Line& line) const {
