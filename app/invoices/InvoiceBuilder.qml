@@ -186,7 +186,7 @@ Rectangle {
                             Field {
                                 objectName: "invoiceBuilderNewName"
                                 Layout.fillWidth: true
-                                placeholderText: "e.g. Pat Example or Acme Pty Ltd"
+                                placeholderText: rules.customerNameHint
                                 text: rules.newName
                                 onTextEdited: rules.newName = text
                             }
@@ -215,7 +215,7 @@ Rectangle {
                                 objectName: "invoiceBuilderNewAddress"
                                 Layout.fillWidth: true
                                 Layout.columnSpan: 2
-                                placeholderText: "Street, city, postcode"
+                                placeholderText: rules.addressHint
                                 text: rules.newAddress
                                 onTextEdited: rules.newAddress = text
                             }

@@ -309,10 +309,19 @@ double InvoiceBuilderModel::taxRate() const { return services_ ? BookFigures(ser
 QString InvoiceBuilderModel::taxSwitchText() const {
     if (!services_) return {};
     const CountryTaxSystem system = TaxEngine::currentSystem(services_->store().currentBusiness().country);
-    const double percent = std::round(taxRate() * 1000) / 10;
     return QStringLiteral("Prices include %1 (%2%)")
         .arg(QString::fromUtf8(taxName(system).data(), qsizetype(taxName(system).size())),
-             QString::fromStdString(formatDecimal(percent, services_->localeId(), 0, 1, false)));
+             QString::fromStdString(TaxEngine::ratePercent(taxRate(), services_->localeId())));
+}
+
+QString InvoiceBuilderModel::customerNameHint() const {
+    return InvoiceTexts::customerNameExample(
+        TaxEngine::currentSystem(services_ ? services_->store().currentBusiness().country : std::string()));
+}
+
+QString InvoiceBuilderModel::addressHint() const {
+    return InvoiceTexts::addressExample(
+        TaxEngine::currentSystem(services_ ? services_->store().currentBusiness().country : std::string()));
 }
 
 // ---- Lines and total -------------------------------------------------------------------------

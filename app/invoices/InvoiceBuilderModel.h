@@ -74,6 +74,9 @@ class InvoiceBuilderModel : public QObject {
     Q_PROPERTY(QString memo READ memo WRITE setMemo NOTIFY builderChanged)
     Q_PROPERTY(bool taxIncluded READ taxIncluded WRITE setTaxIncluded NOTIFY builderChanged)
     Q_PROPERTY(QString taxSwitchText READ taxSwitchText NOTIFY builderChanged)
+    // The new customer's name and address examples in the book's country's words (InvoiceTexts).
+    Q_PROPERTY(QString customerNameHint READ customerNameHint NOTIFY builderChanged)
+    Q_PROPERTY(QString addressHint READ addressHint NOTIFY builderChanged)
     // Per line: id, description, quantity, price (as typed), amount (text), error.
     Q_PROPERTY(vorstel::RowListModel* lines READ lineList CONSTANT)
     Q_PROPERTY(QString totalText READ totalText NOTIFY builderChanged)
@@ -147,6 +150,8 @@ public:
     void setTaxIncluded(bool v);
     double taxRate() const;
     QString taxSwitchText() const;
+    QString customerNameHint() const;
+    QString addressHint() const;
 
     RowListModel* lineList() { return &lineRows_; }
     const std::vector<Line>& lineItems() const { return lines_; }

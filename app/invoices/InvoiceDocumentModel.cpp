@@ -127,7 +127,9 @@ void InvoiceDocumentModel::rebuild() {
 
         subtotal_ = money(inv.calculatedSubtotal());
         taxLabel_ = InvoiceTexts::taxLabel(system);
-        if (inv.taxRate) taxLabel_ += QStringLiteral(" (") + numbers.toString(*inv.taxRate * 100, 'f', 0) + "%)";
+        if (inv.taxRate)
+            taxLabel_ += QStringLiteral(" (") + QString::fromStdString(TaxEngine::ratePercent(*inv.taxRate, locale)) +
+                         QStringLiteral("%)");
         taxAmount_ = money(inv.calculatedTaxAmount());
         total_ = money(inv.total);
         const QString notes = nonEmpty(inv.notes);

@@ -85,6 +85,22 @@ QString InvoiceTexts::documentTitle(CountryTaxSystem system, bool taxRegistered)
 
 QString InvoiceTexts::taxLabel(CountryTaxSystem system) { return QString::fromUtf8(taxName(system)); }
 
+QString InvoiceTexts::customerNameExample(CountryTaxSystem system) {
+    switch (system) {
+        case CountryTaxSystem::unitedStates: return QStringLiteral("e.g. Pat Example or Acme Inc.");
+        case CountryTaxSystem::unitedKingdom: return QStringLiteral("e.g. Pat Example or Acme Ltd");
+        case CountryTaxSystem::nepal: return QStringLiteral("e.g. Pat Example or Acme Pvt. Ltd.");
+        case CountryTaxSystem::australia: break;
+    }
+    return QStringLiteral("e.g. Pat Example or Acme Pty Ltd");
+}
+
+QString InvoiceTexts::addressExample(CountryTaxSystem system) {
+    if (system == CountryTaxSystem::unitedStates) return QStringLiteral("Street, city, state, ZIP code");
+    if (system == CountryTaxSystem::nepal) return QStringLiteral("Street, city, district");
+    return QStringLiteral("Street, city, postcode");
+}
+
 QString InvoiceTexts::taxIdentifierLine(CountryTaxSystem system, const QString& abn, const QString& pan,
                                         const QString& vat) {
     if (system == CountryTaxSystem::nepal) {

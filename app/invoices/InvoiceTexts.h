@@ -27,6 +27,8 @@
 //   "VAT <vat>" joined by " · " for Nepal; the system's identifier label and the stored number
 //   elsewhere ("ABN 12 345", "CRN / VAT GB123", "EIN 12-3"); empty when the field it needs is not
 //   set.
+// - `customerNameExample`, `addressExample`: the examples in a new customer's name and address
+//   fields, in the country's own words.
 //
 // Thread-safety: plain functions, any thread.
 
@@ -67,6 +69,8 @@ struct InvoiceTexts {
     static const Invoice* findInvoice(const std::vector<Invoice>& invoices, const QString& id);
     static QString documentTitle(CountryTaxSystem system, bool taxRegistered);
     static QString taxLabel(CountryTaxSystem system);
+    static QString customerNameExample(CountryTaxSystem system);
+    static QString addressExample(CountryTaxSystem system);
     static QString taxIdentifierLine(CountryTaxSystem system, const QString& abn, const QString& pan,
                                      const QString& vat);
 };

@@ -244,8 +244,10 @@ void NewInvoiceFormModel::setTaxIncluded(bool on) {
 QString NewInvoiceFormModel::taxText() const {
     if (!services_) return {};
     const CountryTaxSystem system = TaxEngine::currentSystem(services_->store().currentBusiness().country);
-    const double percent = BookFigures(services_->store()).currentTaxRate() * 100.0;
-    return toQString(taxName(system)) + QStringLiteral(" (%1%) included in total").arg(std::llround(percent));
+    const double rate = BookFigures(services_->store()).currentTaxRate();
+    return toQString(taxName(system)) +
+           QStringLiteral(" (%1%) included in total")
+               .arg(QString::fromStdString(TaxEngine::ratePercent(rate, services_->localeId())));
 }
 
 QDateTime NewInvoiceFormModel::dueDate() const { return toDateTime(dueDate_); }

@@ -59,6 +59,9 @@ QStringList EditParsedRowModel::categoryOptions() const {
     if (!row_.category.empty() && std::find(books.begin(), books.end(), row_.category) == books.end())
         options << toQString(row_.category);
     for (const std::string& name : books) options << QString::fromStdString(name);
+    const std::string_view owner = row_.type == TransactionType::income ? BankStatementParser::kOwnerInCategory
+                                                                        : BankStatementParser::kOwnerOutCategory;
+    if (const QString ownerMoney = toQString(owner); !options.contains(ownerMoney)) options << ownerMoney;
     return options;
 }
 

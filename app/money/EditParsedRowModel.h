@@ -7,7 +7,9 @@
 //
 // The category is picked from the books' categories of the row's direction; the row's own
 // category stays among the choices even when the books have no such category (the reader's guess
-// for a merchant it knows), and so does none at all.
+// for a merchant it knows), and so does none at all. The owner's own money of the direction
+// ("Owner Contribution" in, "Owner Draw" out) is always a choice, so a deposit the reader took for a
+// sale can be put right before it is booked as revenue.
 //
 // Thread-safety: GUI thread only.
 
@@ -38,7 +40,7 @@ class EditParsedRowModel : public QObject {
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY rowChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY rowChanged)
     // "" (no category), the row's own category when the books lack it, then the books' categories
-    // of the direction shown.
+    // of the direction shown, then the owner's money of that direction when the books lack it.
     Q_PROPERTY(QStringList categoryOptions READ categoryOptions NOTIFY rowChanged)
     Q_PROPERTY(bool taxDeductible READ taxDeductible WRITE setTaxDeductible NOTIFY rowChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY rowChanged)

@@ -320,7 +320,9 @@ void GstPageModel::refresh() {
     settingRows_.setRows({
         {{"label", raw(businessIdentifierLabel(system))}, {"value", abn}},
         {{"label", tax + QStringLiteral(" rate")},
-         {"value", QStringLiteral("%1%").arg(std::lround(services_->store().billRate() * 100))}},
+         {"value",
+          QString::fromStdString(TaxEngine::ratePercent(services_->store().billRate(), services_->localeId())) +
+              QStringLiteral("%")}},
         {{"label", "Reporting basis"}, {"value", "Accrual (estimate)"}},
         {{"label", "Filing frequency"}, {"value", "Quarterly"}},
         {{"label", "Tax codes"}, {"value", codes}},

@@ -9,7 +9,8 @@ import Vorstel.Settings
 
 // The Country & currency panel: the four countries, the stored one checked, and where the tax is
 // charged only once registered, "Registered for GST" (Australia) or "Registered for VAT" (the
-// United Kingdom, Nepal). Switching books that hold records asks first (CountryPanelModel).
+// United Kingdom, Nepal), then the book's own tax rate typed as a percentage. Switching books that
+// hold records asks first (CountryPanelModel).
 ColumnLayout {
     id: panel
     required property ScreenServices services
@@ -54,6 +55,41 @@ ColumnLayout {
                         opacity: option.modelData.selected ? 1 : 0
                     }
                 }
+            }
+        }
+    }
+
+    FormField {
+        Layout.fillWidth: true
+        label: rules.taxRateTitle
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Field {
+                id: rateField
+                objectName: "taxRateField"
+                Layout.fillWidth: true
+                Accessible.name: rules.taxRateTitle
+                placeholderText: rules.taxRatePlaceholder
+                text: rules.taxRateText
+                onEditingFinished: rules.commitTaxRate(text)
+            }
+            Text {
+                objectName: "taxRateError"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: rules.taxRateError
+                wrapMode: Text.WordWrap
+                font: Theme.fontCaption
+                color: Theme.destructive
+            }
+            Text {
+                objectName: "taxRateNote"
+                Layout.fillWidth: true
+                text: rules.taxRateNote
+                wrapMode: Text.WordWrap
+                font: Theme.fontCaption
+                color: Theme.textSecondary
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "settings/CountryPanelModel.h"
 
 #include "engines/TaxEngine.h"
+#include "kit/NumberText.h"
 #include "store/settings/SettingsOperations.h"
 
 #include <QVariantMap>
@@ -59,6 +60,84 @@ QString CountryPanelModel::registrationTitle() const {
 
 void CountryPanelModel::setGstRegistered(bool registered) { setFlag(kGstRegisteredKey, registered); }
 
+CountryTaxSystem CountryPanelModel::taxSystem() const { return TaxEngine::currentSystem(country().toStdString()); }
+
+QString CountryPanelModel::taxRateTitle() const {
+    const std::string_view name = taxName(taxSystem());
+    // "Sales Tax" is a name; in a label only its first word is capitalised.
+    return name == "Sales Tax" ? QStringLiteral("Sales tax rate")
+                               : QString::fromUtf8(name.data(), qsizetype(name.size())) + QStringLiteral(" rate");
+}
+
+QString CountryPanelModel::taxRateText() const {
+    if (!services()) return {};
+    const auto& custom = services()->store().currentBusiness().customTaxRate;
+    if (!custom || !(*custom > 0)) return {};
+    // Typed back as the field reads it: plain digits and a point.
+    return QString::fromStdString(TaxEngine::ratePercent(*custom, "en_US"));
+}
+
+QString CountryPanelModel::taxRatePlaceholder() const {
+    const double standard = defaultTaxRate(taxSystem());
+    if (standard > 0)
+        return QString::fromStdString(TaxEngine::ratePercent(standard, services() ? services()->localeId() : "en_US")) +
+               QStringLiteral("%, the standard rate");
+    return QStringLiteral("Your state and local rate, such as 8.25%");
+}
+
+QString CountryPanelModel::taxRateNote() const {
+    const CountryTaxSystem system = taxSystem();
+    if (defaultTaxRate(system) > 0)
+        return QStringLiteral(
+            "Leave it empty to use the standard rate. Invoices, bills and the tax reserve use this rate.");
+    if (taxRateText().isEmpty())
+        return QStringLiteral(
+            "No rate set: invoices charge no sales tax and nothing is held back for it. Enter your combined state "
+            "and local rate.");
+    return QStringLiteral("Invoices charge this rate and the tax reserve holds it back.");
+}
+
+void CountryPanelModel::setTaxRateError(const QString& reason) {
+    if (reason == taxRateError_) return;
+    taxRateError_ = reason;
+    emit taxRateErrorChanged();
+}
+
+bool CountryPanelModel::commitTaxRate(const QString& typed) {
+    if (!services()) return false;
+    QString plain = typed.trimmed();
+    if (plain.endsWith(QLatin1Char('%'))) plain = plain.chopped(1).trimmed();
+    FinancialSettingsChange change;
+    const auto& before = services()->store().currentBusiness().customTaxRate;
+    if (plain.isEmpty()) {
+        if (!before) {
+            setTaxRateError({});
+            return true;
+        }
+        change.clearCustomTaxRate = true;
+    } else {
+        const std::optional<double> percent = numbertext::parseDecimal(plain.toStdString());
+        if (!percent || *percent < 0 || *percent > 100) {
+            setTaxRateError(QStringLiteral("Enter a rate from 0 to 100, such as 8.25."));
+            return false;
+        }
+        change.customTaxRate = *percent / 100;
+        if (before == change.customTaxRate) {
+            setTaxRateError({});
+            return true;
+        }
+    }
+    if (const StoreResult stored = SettingsOperations(services()->store()).updateFinancialSettings(change); !stored) {
+        const std::string_view why = description(stored.error());
+        setTaxRateError(QStringLiteral("The rate was not saved. ") +
+                        QString::fromUtf8(why.data(), qsizetype(why.size())));
+        return false;
+    }
+    setTaxRateError({});
+    emit changed();
+    return true;
+}
+
 QString CountryPanelModel::confirmTitle() const {
     return pending_.isEmpty() ? QString() : QStringLiteral("Switch to ") + pending_ + QStringLiteral("?");
 }
@@ -97,12 +176,15 @@ void CountryPanelModel::choose(const QString& name) {
         return;
     }
     switchCountry(*services(), name);
+    emit changed();  // the rate's words follow the business's country, set after the setting
 }
 
 void CountryPanelModel::confirmSwitch() {
     const QString name = pending_;
     setPending({});
-    if (!name.isEmpty() && services()) switchCountry(*services(), name);
+    if (name.isEmpty() || !services()) return;
+    switchCountry(*services(), name);
+    emit changed();
 }
 
 void CountryPanelModel::dismiss() { setPending({}); }

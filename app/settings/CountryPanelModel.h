@@ -10,8 +10,15 @@
 // one store change; no amount is converted (the currency follows the setting). A stored country
 // that is none of the four checks no row, and any row then is a change.
 //
+// The book's own tax rate ("Sales tax rate", "GST rate", "VAT rate") is typed as a percentage
+// ("8.25" or "8.25%"), from 0 to 100; an empty field goes back to the country's standard rate. The
+// United States has no standard rate, so until one is typed its invoices charge no sales tax and
+// the note under the field says so. A rate that does not read is refused with the reason and
+// nothing changes.
+//
 // Thread-safety: GUI thread only.
 
+#include "engines/CountryTaxSystem.h"
 #include "settings/SettingsPanelModel.h"
 #include "store/AccountingStore.h"
 
@@ -40,6 +47,13 @@ class CountryPanelModel : public vorstel::SettingsPanelModel {
     // What the switch does to the records already kept: nothing is converted; entries keep the
     // currency they were recorded in, and where that is no longer the book's, totals leave them out.
     Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY pendingChanged)
+    Q_PROPERTY(QString taxRateTitle READ taxRateTitle NOTIFY changed)
+    // The book's own rate as a percentage ("8.25"); empty while the standard rate applies.
+    Q_PROPERTY(QString taxRateText READ taxRateText NOTIFY changed)
+    Q_PROPERTY(QString taxRatePlaceholder READ taxRatePlaceholder NOTIFY changed)
+    Q_PROPERTY(QString taxRateNote READ taxRateNote NOTIFY changed)
+    // Why the typed rate was refused; empty once a rate is taken.
+    Q_PROPERTY(QString taxRateError READ taxRateError NOTIFY taxRateErrorChanged)
 public:
     static constexpr std::string_view kGstRegisteredKey = AccountingStore::kGstRegisteredKey;
 
@@ -59,6 +73,15 @@ public:
     QString confirmTitle() const;
     QString confirmMessage() const;
 
+    QString taxRateTitle() const;
+    QString taxRateText() const;
+    QString taxRatePlaceholder() const;
+    QString taxRateNote() const;
+    QString taxRateError() const { return taxRateError_; }
+    // Stores the typed rate (empty: the standard rate again); false, with the reason in
+    // `taxRateError`, when it is refused.
+    Q_INVOKABLE bool commitTaxRate(const QString& typed);
+
     Q_INVOKABLE void choose(const QString& name);
     // "Switch country" switches to the pending country; "Cancel" (or Escape) only closes the question.
     Q_INVOKABLE void confirmSwitch();
@@ -70,11 +93,15 @@ public:
 
 signals:
     void pendingChanged();
+    void taxRateErrorChanged();
 
 private:
     void setPending(const QString& name);
+    void setTaxRateError(const QString& reason);
+    CountryTaxSystem taxSystem() const;
 
     QString pending_;
+    QString taxRateError_;
 };
 
 }  // namespace vorstel

@@ -46,7 +46,7 @@ ColumnLayout {
             NoteArea {
                 objectName: "bankDetailsField"
                 Layout.fillWidth: true
-                placeholderText: "BSB and account number"
+                placeholderText: rules.bankDetailsHint
                 text: rules.bankDetails
                 onEdited: value => rules.bankDetails = value
             }

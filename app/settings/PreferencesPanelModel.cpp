@@ -1,5 +1,7 @@
 #include "settings/PreferencesPanelModel.h"
 
+#include "engines/TaxEngine.h"
+
 namespace vorstel {
 
 PreferencesPanelModel::PreferencesPanelModel(QObject* parent)
@@ -15,6 +17,17 @@ PreferencesPanelModel::PreferencesPanelModel(ScreenServices& services, QObject* 
 
 QStringList PreferencesPanelModel::termsOptions() const {
     return {QStringLiteral("On Receipt"), QStringLiteral("Net 7"), QStringLiteral("Net 14"), QStringLiteral("Net 30")};
+}
+
+QString PreferencesPanelModel::bankDetailsHint() const {
+    const std::string country = services() ? services()->store().currentBusiness().country : std::string();
+    switch (TaxEngine::currentSystem(country)) {
+        case CountryTaxSystem::unitedStates: return QStringLiteral("Routing and account number");
+        case CountryTaxSystem::unitedKingdom: return QStringLiteral("Sort code and account number");
+        case CountryTaxSystem::nepal: return QStringLiteral("Bank and account number");
+        case CountryTaxSystem::australia: break;
+    }
+    return QStringLiteral("BSB and account number");
 }
 
 int PreferencesPanelModel::defaultTermsDays(const Settings& settings) {

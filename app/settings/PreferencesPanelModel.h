@@ -28,6 +28,10 @@ class PreferencesPanelModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(QStringList termsOptions READ termsOptions CONSTANT)
     Q_PROPERTY(QString terms READ terms WRITE setTerms NOTIFY changed)
     Q_PROPERTY(QString bankDetails READ bankDetails WRITE setBankDetails NOTIFY changed)
+    // The bank details field's placeholder in the words of the book's country: "BSB and account
+    // number" in Australia, "Routing and account number" in the United States, "Sort code and
+    // account number" in the United Kingdom, "Bank and account number" in Nepal.
+    Q_PROPERTY(QString bankDetailsHint READ bankDetailsHint NOTIFY changed)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY changed)
     Q_PROPERTY(bool notifyInvoices READ notifyInvoices WRITE setNotifyInvoices NOTIFY changed)
     Q_PROPERTY(bool notifyBills READ notifyBills WRITE setNotifyBills NOTIFY changed)
@@ -56,6 +60,7 @@ public:
     void setTerms(const QString& value) { setText(kTermsKey, value); }
     QString bankDetails() const { return text(kBankKey, {}); }
     void setBankDetails(const QString& value) { setText(kBankKey, value); }
+    QString bankDetailsHint() const;
     QString notes() const { return text(kNotesKey, kDefaultNotes); }
     void setNotes(const QString& value) { setText(kNotesKey, value); }
     bool notifyInvoices() const { return flag(kNotifyInvoicesKey, true); }

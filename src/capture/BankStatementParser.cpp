@@ -458,6 +458,10 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             entry.needsReview = true;
             entry.reviewReason = std::string(kOwnTransferReason);
             entry.category = std::string(kTransferCategory);
+        } else if (wording == MoneyWording::owner) {
+            // The owner's own money: equity, whatever a keyword inside the words would make of it.
+            entry.category = std::string(entry.type == TransactionType::income ? kOwnerInCategory : kOwnerOutCategory);
+            entry.isTaxDeductible = false;
         } else {
             placeByCategory(entry, wording, card, existing);
         }

@@ -122,6 +122,9 @@ public:
     // The category of a row read as money between the person's own accounts: imported as a
     // transfer, never as income or spending.
     static constexpr std::string_view kTransferCategory = "Transfer";
+    // The categories of the owner's own money in and out: equity, never revenue or a cost.
+    static constexpr std::string_view kOwnerInCategory = "Owner Contribution";
+    static constexpr std::string_view kOwnerOutCategory = "Owner Draw";
     static constexpr std::string_view kDirectionFromNextBalanceNote =
         "Money in or out was worked out from the balance after it. Check it.";
     static constexpr std::string_view kAmountFromBalancesNote = "The amount was rebuilt from the balances. Check it.";
@@ -270,8 +273,9 @@ public:
     static std::string sanitizeMerchantName(std::string_view text);
     // What a row's words say its money is beyond in or out: a repayment of a card from another of
     // the person's accounts ("PAYMENT RECEIVED, THANK YOU", "AUTOPAY", and on a card account any
-    // payment in; money out that pays a card), money back for something bought, or interest.
-    enum class MoneyWording { none, repayment, refund, interest };
+    // payment in; money out that pays a card), the owner's own money put in or taken out ("DEPOSIT
+    // FROM OWNER", "OWNER DRAW"), money back for something bought, or interest.
+    enum class MoneyWording { none, repayment, owner, refund, interest };
     static MoneyWording moneyWording(std::string_view text, TransactionType type, bool card);
     // A transfer between the person's own accounts, by its wording or by an account name (of four
     // or more characters) beside a transfer word.

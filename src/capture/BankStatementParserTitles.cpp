@@ -88,6 +88,14 @@ constexpr std::array<std::string_view, 3> kCardPaymentWords{"payment", "pymt", "
 // Money out that repays one of the person's cards.
 constexpr std::array<std::string_view, 5> kCardRepaymentOut{"card repayment", "credit card payment",
                                                             "card payment thank", "cc payment", "payment to card"};
+// Money the owner puts into the business or takes out of it: equity, never a sale or a cost.
+constexpr std::array<std::string_view, 11> kOwnerMoneyIn{
+    "from owner",           "owner deposit",        "owner contribution", "owners contribution",
+    "owner's contribution", "capital contribution", "capital injection",  "owner injection",
+    "owner investment",     "owner funds",          "owner's funds"};
+constexpr std::array<std::string_view, 8> kOwnerMoneyOut{"owner draw",       "owners draw",       "owner's draw",
+                                                         "owner drawing",    "drawings",          "to owner",
+                                                         "owner withdrawal", "owner's withdrawal"};
 constexpr std::array<std::string_view, 6> kRefundWords{"refund",   "return",     "reversal",
                                                        "reversed", "chargeback", "credit voucher"};
 
@@ -361,9 +369,12 @@ std::string BankStatementParser::sanitizeMerchantName(std::string_view text) {
 BankStatementParser::MoneyWording BankStatementParser::moneyWording(std::string_view text, TransactionType type,
                                                                     bool card) {
     const std::string lower = statementtext::asciiLowercased(text);
-    if (type == TransactionType::expense)
-        return containsAnyOf(lower, kCardRepaymentOut) ? MoneyWording::repayment : MoneyWording::none;
+    if (type == TransactionType::expense) {
+        if (containsAnyOf(lower, kCardRepaymentOut)) return MoneyWording::repayment;
+        return containsAnyOf(lower, kOwnerMoneyOut) ? MoneyWording::owner : MoneyWording::none;
+    }
     if (containsAnyOf(lower, kRepaymentPhrases)) return MoneyWording::repayment;
+    if (containsAnyOf(lower, kOwnerMoneyIn)) return MoneyWording::owner;
     if (card && !containsAnyOf(lower, kRefundWords)) {
         for (const std::string_view word : wordsOf(lower)) {
             std::string_view bare = word;

@@ -154,7 +154,8 @@ void StatementImport::settleTransfers() {
     if (!result_ || hasOtherAccount()) return;
     for (ParsedBankTransaction& row : result_->transactions) {
         if (row.category != BankStatementParser::kTransferCategory || fixed_.contains(row.id)) continue;
-        row.category = row.type == TransactionType::income ? "Owner Contribution" : "Owner Draw";
+        row.category = row.type == TransactionType::income ? BankStatementParser::kOwnerInCategory
+                                                           : BankStatementParser::kOwnerOutCategory;
         row.isTaxDeductible = false;
     }
 }
@@ -714,7 +715,8 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
         entry.taxInclusive = true;
         if (row.category == BankStatementParser::kTransferCategory) {
             // No other account to have come from or gone to: the owner's own money.
-            entry.category = row.type == TransactionType::income ? "Owner Contribution" : "Owner Draw";
+            entry.category = row.type == TransactionType::income ? BankStatementParser::kOwnerInCategory
+                                                                 : BankStatementParser::kOwnerOutCategory;
             entry.isTaxDeductible = false;
         }
         // The tax the row's category carries, as an entry typed by hand would: a hardware

@@ -1,5 +1,6 @@
 #include "engines/TaxEngine.h"
 
+#include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "kit/MoneyText.h"
 #include "kit/Text.h"
@@ -64,6 +65,10 @@ std::string_view TaxEngine::displaySign(CountryTaxSystem system) {
         case CountryTaxSystem::unitedStates: return "$";
     }
     return "$";
+}
+
+std::string TaxEngine::ratePercent(double rate, const std::string& localeId) {
+    return formatDecimal(std::round(rate * 10000) / 100, localeId, 0, 2, false);
 }
 
 std::string TaxEngine::formatCurrency(double amount, CountryTaxSystem system, const std::string& localeId) {

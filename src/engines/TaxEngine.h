@@ -51,6 +51,11 @@ public:
     // never consulted.
     static std::string formatCurrency(double amount, CountryTaxSystem system, const std::string& localeId);
 
+    // A rate (a fraction) as the percentage people write, without the "%": to the hundredth of a
+    // per cent, trailing zeros dropped, in the locale's digits: 0.0825 gives "8.25", 0.1 "10",
+    // 0.125 "12.5".
+    static std::string ratePercent(double rate, const std::string& localeId);
+
     // The sign formatCurrency writes before the number: "$", "Rs. ", "£", "$".
     static std::string_view displaySign(CountryTaxSystem system);
 };

@@ -174,6 +174,34 @@ TEST_F(StatementMoneyInTest, OnABankAccountMoneyInNobodyCanPlaceIsFlagged) {
     EXPECT_EQ(outcome.created, 3);
 }
 
+// The owner's own money put in or taken out is equity, whatever the category memory makes of its
+// words (the keyword "pos" inside "deposit" reads as a point-of-sale payout): never revenue, never
+// a sale on the BAS, never a cost. A sale beside it stays a sale.
+TEST_F(StatementMoneyInTest, TheOwnersOwnMoneyIsEquityNeverASaleOrACost) {
+    categories.add("Opening Deposit From Owner Dana Ruiz", TransactionType::income, "Sales");
+    categories.add("Capital Contribution D Ruiz", TransactionType::income, "Client");
+    categories.add("Owner Draw Dana Ruiz", TransactionType::expense, "Supplies", true);
+    categories.add("Pecan Repairs Payout", TransactionType::income, "Sales");
+    const FinancialAccount checking = addAccount("Everyday", FinancialAccountType::bankChecking);
+    const auto outcome = importOnto(checking,
+                                    "Date,Amount,Description\n02/05/2026,5000.00,Opening deposit from owner Dana Ruiz\n"
+                                    "03/05/2026,440.00,Pecan repairs payout\n"
+                                    "04/05/2026,-300.00,Owner draw Dana Ruiz\n"
+                                    "05/05/2026,250.00,Capital contribution D Ruiz\n");
+    EXPECT_TRUE(outcome.problem.empty()) << outcome.problem;
+    ASSERT_EQ(reviewed.size(), 4u);
+    const char* expected[] = {"Owner Contribution", "Sales", "Owner Draw", "Owner Contribution"};
+    for (std::size_t i = 0; i < reviewed.size(); ++i) {
+        SCOPED_TRACE(reviewed[i].title);
+        EXPECT_EQ(reviewed[i].category, expected[i]) << "the review shows what will be booked";
+        EXPECT_FALSE(reviewed[i].isTaxDeductible && i != 1);
+    }
+    EXPECT_EQ(outcome.created, 4);
+    EXPECT_EQ(g1(), 440.00) << "only the sale is on the BAS";
+    EXPECT_EQ(revenue(), 440.00) << "only the sale is money earned";
+    EXPECT_EQ(BookFigures(*store).totals().operatingExpenses, 0) << "the owner's draw is no cost";
+}
+
 // Money back from a shop whose category the memory already holds as a refund (the memory learns
 // from the rows imported before): what it refunds is that category, never a refund of a refund
 // ("Refund: Refund: Books").

@@ -71,6 +71,32 @@ TEST_F(MonthFiguresTest, TheNetProfitAndTheTaxSetAsideLeaveOutTheGST) {
     EXPECT_EQ(figures().monthTaxSetAside(0), 140) << "20 % of 700, not of 770";
 }
 
+// The months' net profit is the profit and loss statement's: the sales tax collected is the tax
+// office's, and in the United States the tax paid on purchases stays part of their cost. Money in
+// and out, and what is kept, are as the money moved.
+TEST_F(MonthFiguresTest, TheMonthsNetProfitLeavesOutTheTaxCollectedAsTheProfitAndLossDoes) {
+    changeBusiness([](Business& b) {
+        b.country = "United States";
+        b.customTaxRate = 0.0825;
+    });
+    Transaction sale = income(412.50, "Sales", at(2026, 5, 3));
+    sale.taxAmount = 31.44;
+    sale.taxRate = 0.0825;
+    sale.taxInclusive = true;
+    Transaction parts = spend(404.60, "Supplies", at(2026, 5, 5));
+    parts.taxAmount = 30.84;
+    parts.taxRate = 0.0825;
+    parts.taxInclusive = true;
+    books({sale, parts});
+    EXPECT_EQ(figures().monthIncome(0), 412.50);
+    EXPECT_EQ(figures().monthExpenses(0), 404.60);
+    EXPECT_EQ(figures().monthProfit(0), 7.90) << "money in less money out";
+    EXPECT_EQ(figures().monthNetProfits(2), (std::vector<double>{-23.54, 0})) << "412.50 − 31.44 collected − 404.60";
+    EXPECT_EQ(figures().monthNetProfits(1).front(),
+              QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::month).netProfit);
+    EXPECT_TRUE(figures().monthNetProfits(0).empty());
+}
+
 // Mended: the month's figures counted the refund as income while the series took it off spending.
 TEST_F(MonthFiguresTest, ARefundLowersExpensesInTheMonthFiguresAsInTheSeries) {
     books({spend(100, "Supplies", at(2026, 5, 2)), income(40, "Refund: Supplies", at(2026, 5, 3))});

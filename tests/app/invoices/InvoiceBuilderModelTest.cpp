@@ -188,6 +188,26 @@ TEST_F(InvoiceBuilderModelTest, AUnitedStatesBookWithoutARateSaysSo) {
     EXPECT_EQ(builder.taxSwitchText(), "Prices include Sales Tax (0%)");
 }
 
+// A new customer's name and address are asked for with the country's own examples: no "Pty Ltd"
+// or postcode for an American business.
+TEST_F(InvoiceBuilderModelTest, TheNewCustomerExamplesAreTheCountrys) {
+    struct Case {
+        const char* country;
+        const char* name;
+        const char* address;
+    };
+    for (const Case& c : {Case{"United States", "e.g. Pat Example or Acme Inc.", "Street, city, state, ZIP code"},
+                          Case{"United Kingdom", "e.g. Pat Example or Acme Ltd", "Street, city, postcode"},
+                          Case{"Nepal", "e.g. Pat Example or Acme Pvt. Ltd.", "Street, city, district"},
+                          Case{"Australia", "e.g. Pat Example or Acme Pty Ltd", "Street, city, postcode"}}) {
+        SCOPED_TRACE(c.country);
+        setCountry(c.country);
+        const InvoiceBuilderModel builder(services);
+        EXPECT_EQ(builder.customerNameHint(), c.name);
+        EXPECT_EQ(builder.addressHint(), c.address);
+    }
+}
+
 // The builder writes the book's money beside the document it builds: pounds for a business in pounds.
 TEST_F(InvoiceBuilderModelTest, ABookInPoundsTotalsInPounds) {
     setCountry("United Kingdom");

@@ -101,6 +101,10 @@ TEST_F(InvoiceDocumentModelTest, LabelsFollowTheBooksTaxSystem) {
         EXPECT_EQ(document.businessName(), "Bright Ltd");
         EXPECT_EQ(document.logoLetter(), "B");
     }
+    // A state and local rate shows as it stands, not rounded to a whole per cent.
+    const Invoice austin = invoice(108.25, 0.0825);
+    layOut({made, austin});
+    EXPECT_EQ(InvoiceDocumentModel(services, idOf(austin)).taxLabel(), "Sales Tax (8.25%)");
 }
 
 TEST_F(InvoiceDocumentModelTest, NotesEqualToTheCustomersEmailAreLeftOff) {

@@ -387,7 +387,8 @@ TEST_F(ImportStatementSheetModelTest, FixRowPicksTheCategoryFromTheBooks) {
     }();
     ASSERT_TRUE(books.contains("Equipment hire"));
     ASSERT_EQ(editor->category(), "Other");
-    EXPECT_EQ(editor->categoryOptions(), QStringList{QString()} + books) << "none first, then the books' own";
+    EXPECT_EQ(editor->categoryOptions(), QStringList{QString()} + books + QStringList{"Owner Draw"})
+        << "none first, then the books' own, then the owner's own money";
 
     // The row's own guess stays offered when the books lack it; money in offers the income names.
     editor->setCategory("Parking");
@@ -396,13 +397,34 @@ TEST_F(ImportStatementSheetModelTest, FixRowPicksTheCategoryFromTheBooks) {
     QStringList incomeBooks;
     for (const std::string& name : EntryCategories(store()).categories(TransactionType::income))
         incomeBooks << toQString(name);
-    EXPECT_EQ(editor->categoryOptions(), QStringList({"", "Parking"}) + incomeBooks);
+    EXPECT_EQ(editor->categoryOptions(),
+              QStringList({"", "Parking"}) + incomeBooks + QStringList{"Owner Contribution"});
 
     editor->setIncome(false);
     editor->setCategory("Equipment hire");
     editor->save();
     EXPECT_EQ(sheet->rows()->value(0, "category").toString(), "Equipment hire");
     EXPECT_FALSE(sheet->rows()->value(0, "check").toBool());
+}
+
+// Money in the reader took for a sale (the keyword "pos" inside "deposit") is put right in Fix Row
+// as the owner's own money, and is then booked as equity: no revenue, nothing in the totals of
+// money earned.
+TEST_F(ImportStatementSheetModelTest, FixRowPutsAMoneyInRowRightAsTheOwnersMoney) {
+    auto sheet = makeSheet();
+    paste(*sheet, "Date,Description,Amount\n11/12/2025,Mobile deposit DR,500.00\n");
+    sheet->editRow(sheet->rows()->value(0, "rowId").toString());
+    EditParsedRowModel* editor = sheet->editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->categoryOptions().contains("Owner Contribution"));
+    editor->setCategory("Owner Contribution");
+    editor->save();
+    EXPECT_EQ(sheet->rows()->value(0, "category").toString(), "Owner Contribution");
+    sheet->importAll();
+    EXPECT_EQ(sheet->importProblem(), "");
+    ASSERT_EQ(store().activeTransactions().size(), 1u);
+    EXPECT_EQ(store().activeTransactions().front().category.str(), "Owner Contribution");
+    EXPECT_EQ(BookFigures(store()).totals().operatingIncome, 0) << "the owner's money is no revenue";
 }
 
 TEST_F(ImportStatementSheetModelTest, AFileIsReadOnTheWorkerAndAFileHandedOverLoadsOnce) {

@@ -151,7 +151,8 @@ TEST_F(GstPageModelTest, TaxSettingsAreShownAsTheyStand) {
     business.customTaxRate = 0.125;
     StoreTestAccess{store()}.setCurrentBusiness(business);
     processEvents();
-    EXPECT_EQ(column(gst.settingRows(), "value").mid(0, 2), (QStringList{"51 824 753 556", "13%"}));
+    EXPECT_EQ(column(gst.settingRows(), "value").mid(0, 2), (QStringList{"51 824 753 556", "12.5%"}))
+        << "the rate as it stands, not rounded to a whole per cent";
 }
 
 TEST_F(GstPageModelTest, TheBasFileIsWrittenWhereChosenOrItsFailureSaid) {

@@ -104,5 +104,51 @@ TEST_F(CountryPanelModelTest, AnUnknownStoredCountryChecksNothing) {
     EXPECT_EQ(checked(panel), QStringList{"Australia"});
 }
 
+// The book's own rate, typed as a percentage under the country's own tax word: kept to the
+// hundredth of a per cent and shown back as typed; what does not read is refused with the reason
+// and the stored rate stays; an empty field goes back to the country's standard rate.
+TEST_F(CountryPanelModelTest, TheBooksOwnTaxRateIsTypedAsAPercentage) {
+    CountryPanelModel panel(services);
+    EXPECT_EQ(panel.taxRateTitle(), "GST rate");
+    EXPECT_EQ(panel.taxRatePlaceholder(), "10%, the standard rate");
+    panel.choose("United States");
+    processEvents();
+    EXPECT_EQ(panel.taxRateTitle(), "Sales tax rate");
+    EXPECT_EQ(panel.taxRateText(), "");
+    EXPECT_TRUE(panel.taxRateNote().startsWith("No rate set")) << panel.taxRateNote().toStdString();
+    EXPECT_EQ(store().billRate(), 0);
+
+    struct Case {
+        const char* typed;
+        bool taken;
+        std::optional<double> stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"8.25", true, 0.0825, "8.25"},   {" 6.5 % ", true, 0.065, "6.5"}, {"8,25", false, 0.065, "6.5"},
+        {"abc", false, 0.065, "6.5"},     {"100.5", false, 0.065, "6.5"},  {"-1", false, 0.065, "6.5"},
+        {"0.125", true, 0.00125, "0.13"}, {"100", true, 1.0, "100"},       {"", true, std::nullopt, ""},
+        {"", true, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(panel.commitTaxRate(c.typed), c.taken);
+        EXPECT_EQ(panel.taxRateError().isEmpty(), c.taken) << panel.taxRateError().toStdString();
+        const auto stored = store().currentBusiness().customTaxRate;
+        ASSERT_EQ(stored.has_value(), c.stored.has_value());
+        if (stored) {
+            EXPECT_NEAR(*stored, *c.stored, 1e-12);
+        }
+        EXPECT_EQ(panel.taxRateText(), c.shown);
+    }
+    EXPECT_EQ(store().billRate(), 0) << "the United States has no standard rate";
+
+    panel.choose("United Kingdom");
+    panel.confirmSwitch();
+    processEvents();
+    EXPECT_EQ(panel.taxRateTitle(), "VAT rate");
+    EXPECT_EQ(store().billRate(), 0.2) << "an empty field: the standard rate";
+}
+
 }  // namespace
 }  // namespace vorstel::testing
