@@ -76,13 +76,13 @@ AgentExecutionResult QuestionRouter::processUserQuery(std::string_view query, Ac
     if (deps_.turnTests.isSmallTalk(trimmed)) return smallTalkAnswer(trimmed, context);
     // What the keyword rules above do not catch may still be read for its meaning (the reading's
     // word lists, and the sentence model's intent vectors once installed); a meaning with a
-    // calculation of its own is answered by it, never guessed.
+    // calculation of its own is answered by it, never guessed. A tax question left here is the
+    // assistant's to answer in the books' own terms (a personal account keeps no tax position).
     switch (deps_.interpreter.interpretSemanticMeaning(trimmed, context).intent) {
         case SemanticIntent::spendingBreakdown: return handleSpendingBreakdown(store);
         case SemanticIntent::moneyOwed: return handleMoneyOwed(tools, store);
         case SemanticIntent::upcomingObligations: return handleUpcomingBills(tools, store);
         case SemanticIntent::safeToSpend: return handleSafeToSpendQuery(store);
-        case SemanticIntent::taxSummary: return handleTaxReserve(tools, store);
         default: break;
     }
     if (context && context->pendingTool)
