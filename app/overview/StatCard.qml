@@ -31,6 +31,7 @@ Rectangle {
                 size: 15
             }
             Text {
+                objectName: "statTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.title
                 font: Theme.fontCaption

@@ -3,6 +3,7 @@
 #include "kit/LocaleFormat.h"
 #include "kit/Log.h"
 #include "shell/DesktopSession.h"
+#include "store/settings/SettingsOperations.h"
 
 #include <QPointer>
 
@@ -27,11 +28,12 @@ QString OnboardingModel::note() const {
         "later.");
 }
 
-bool OnboardingModel::booksHaveRecords() const {
-    const AccountingStore& store = session_.store();
+bool OnboardingModel::hasRecords(const AccountingStore& store) {
     return !store.transactions().empty() || !store.invoices().empty() || !store.bills().empty() ||
            !store.people().empty();
 }
+
+bool OnboardingModel::booksHaveRecords() const { return hasRecords(session_.store()); }
 
 void OnboardingModel::startLocallyPressed() {
     if (booksHaveRecords()) setExistingBooksShown(true);
@@ -41,8 +43,7 @@ void OnboardingModel::startLocallyPressed() {
 void OnboardingModel::startLocally() {
     // The root shows the first-run sheet over the shell while this is set.
     session_.settings().setBool(kFirstRunPendingKey, true);
-    session_.auth().createLocalWorkspace(AppUsageMode::business);
-    reloadBooks();
+    reloadBooks(session_.auth().createLocalWorkspace(AppUsageMode::business));
 }
 
 void OnboardingModel::openExistingBooks() {
@@ -51,14 +52,21 @@ void OnboardingModel::openExistingBooks() {
     reloadBooks();
 }
 
-void OnboardingModel::reloadBooks() {
+void OnboardingModel::reloadBooks(std::optional<Business> workspace) {
     // The books are read again on the save queue, behind a change still waiting for its debounced
     // write, while the screen says it is busy. The start screen may be gone by then (the
-    // signed-in window replaces it, and its banner shows the books as being opened).
+    // signed-in window replaces it, and its banner shows the books as being opened); the store
+    // calls back only while it lives.
     busy_ = true;
     emit changed();
     QPointer<OnboardingModel> self(this);
-    session_.store().loadDataOnWorker([self](std::optional<std::string> failure) {
+    AccountingStore& store = session_.store();
+    store.loadDataOnWorker([self, &store, workspace = std::move(workspace)](std::optional<std::string> failure) {
+        // Empty books were given a placeholder profile (Australia) when the file was made, before
+        // there was a workspace; the new workspace's business, with the country the person's
+        // locale gave it, is theirs, so its tax and currency are what the books use. A refusal
+        // is the store's to report.
+        if (!failure && workspace && !hasRecords(store)) (void)SettingsOperations(store).updateBusiness(*workspace);
         if (!self) return;
         self->busy_ = false;
         if (failure) return self->fail(QString::fromStdString(*failure));

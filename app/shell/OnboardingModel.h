@@ -129,7 +129,10 @@ private:
     QString dateText(Date date, bool withTime) const;
     void fail(QString sentence);
     void startLocally();
-    void reloadBooks();
+    static bool hasRecords(const AccountingStore& store);
+    // Reads the books again; a new workspace's business, when given, becomes the books' profile
+    // once they are read and found empty.
+    void reloadBooks(std::optional<Business> workspace = std::nullopt);
     void setExistingBooksShown(bool shown);
 
     DesktopSession& session_;

@@ -59,6 +59,24 @@ protected:
         EXPECT_NEAR(parts.front()->height(), parts.back()->height(), 1) << step;
     }
 
+    // The first two steps: the business's name, then the statement file `file` of the home folder
+    // chosen in the import sheet, until its review shows.
+    void nameAndChooseStatement(const QString& name, const QString& file) {
+        ASSERT_TRUE(waitUntil([&] { return anywhere("businessNameField") != nullptr; })) << logText();
+        type(name);
+        clickAnywhere("firstRunNameContinue");
+        ASSERT_TRUE(showsStep("Show me where your money goes.")) << stepTitle().toStdString();
+        clickAnywhere("firstRunChooseFile");
+        ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") != nullptr; })) << logText();
+        settle();
+        clickAnywhere("chooseStatementButton");
+        QObject* dialog = openedFileDialog("fileChooserLoader");
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NO_FATAL_FAILURE(chooseFile(dialog, home.path(), file));
+        ASSERT_TRUE(waitUntil([&] { return anywhere("importReview") != nullptr; })) << logText();
+        settle();
+    }
+
     // "Acme": the Paper, Ink and Cable expenses, saved at 12 Dec 2025 9:00.
     static AccountingSyncPayload acme() {
         const Date saved = Date::fromReferenceSeconds(787'183'200);
@@ -184,19 +202,7 @@ TEST_P(FirstRunWindowTest, TheFirstStatementStartsTheCashWhereTheBankHasIt) {
                                           "12/12/2025,\"ATO PAYMENT\",1500.00,,1052.05\n"));
 
     ASSERT_NO_FATAL_FAILURE(startLocallyIntoFirstRun());
-    ASSERT_TRUE(waitUntil([&] { return anywhere("businessNameField") != nullptr; })) << logText();
-    type("Harbour Plumbing");
-    clickAnywhere("firstRunNameContinue");
-    ASSERT_TRUE(showsStep("Show me where your money goes.")) << stepTitle().toStdString();
-    clickAnywhere("firstRunChooseFile");
-    ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") != nullptr; })) << logText();
-    settle();
-    clickAnywhere("chooseStatementButton");
-    QObject* dialog = openedFileDialog("fileChooserLoader");
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_NO_FATAL_FAILURE(chooseFile(dialog, home.path(), "december.csv"));
-    ASSERT_TRUE(waitUntil([&] { return anywhere("importReview") != nullptr; })) << logText();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(nameAndChooseStatement("Harbour Plumbing", "december.csv"));
 
     // The rows scroll by the mouse wheel, though the import sheet lies over the first-run sheet.
     QQuickItem* rows = anywhere("importRows");
@@ -273,6 +279,51 @@ TEST_P(FirstRunWindowTest, TheFirstStatementStartsTheCashWhereTheBankHasIt) {
     QQuickItem* forYou = item("forYouCard");
     const QString headline = forYou && forYou->isVisible() ? textOf("forYouHeadline") : QString();
     EXPECT_FALSE(headline.contains("higher than usual")) << headline.toStdString();
+}
+
+// A person whose computer is set to the United Kingdom starts new books: the workspace is a UK
+// one, so its VAT at 20 % is what the first statement's rows and the overview show, in pounds;
+// the books' own profile takes the workspace's country rather than the placeholder the empty file
+// was made with.
+TEST_P(FirstRunWindowTest, ABritishStartGetsVatAtTheUkRateFromTheFirstStatement) {
+    adjustSession = [](DesktopSession::Options& options) { options.localeId = "en_GB"; };
+    ASSERT_NO_FATAL_FAILURE(start());
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(writeHomeFile("november.csv",
+                                          "Date,Description,Debit,Credit,Balance\n"
+                                          "03/12/2025,\"Transfer from J SMITH inv 1001\",,1440.00,3440.00\n"
+                                          "05/12/2025,\"SHELL GLASGOW RD\",62.18,,3377.82\n"));
+    ASSERT_NO_FATAL_FAILURE(startLocallyIntoFirstRun());
+    AccountingStore& store = app->session()->store();
+    EXPECT_EQ(store.currentBusiness().country, "United Kingdom");
+    ASSERT_TRUE(app->session()->auth().currentBusiness());
+    EXPECT_EQ(store.currentBusiness().id, app->session()->auth().currentBusiness()->id);
+    EXPECT_DOUBLE_EQ(store.billRate(), 0.2);
+
+    ASSERT_NO_FATAL_FAILURE(nameAndChooseStatement("Thistle Joinery", "november.csv"));
+    QStringList taxes;
+    for (QQuickItem* tax : visibleNamed("importRowTax")) taxes << tax->property("text").toString();
+    EXPECT_TRUE(taxes.contains("includes \u00a3240.00 VAT")) << taxes.join(" | ").toStdString();
+    EXPECT_TRUE(taxes.contains("includes \u00a310.36 VAT")) << taxes.join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(platformShot(shot("uk-first-statement-review")));
+    clickAnywhere("importAllButton");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("importSheet") == nullptr; })) << logText();
+    settle();
+    EXPECT_EQ(store.currentBusiness().name, "Thistle Joinery");
+    EXPECT_EQ(store.currentBusiness().country, "United Kingdom");
+    clickAnywhere("firstRunPayoffContinue");
+    settle(1600);
+    clickAnywhere("firstRunGoHome");
+    ASSERT_TRUE(waitUntil([&] { return anywhere("firstRunSheet") == nullptr; })) << logText();
+    settle();
+
+    QStringList titles;
+    for (QQuickItem* title : visibleNamed("statTitle")) titles << title->property("text").toString();
+    EXPECT_TRUE(titles.contains("Revenue received, incl. VAT")) << titles.join(" | ").toStdString();
+    const QList<QQuickItem*> values = visibleNamed("statValue");
+    ASSERT_FALSE(values.isEmpty());
+    EXPECT_EQ(values.front()->property("text").toString(), QString::fromUtf8("\u00a33,377.82"));
 }
 
 TEST_P(FirstRunWindowTest, AQuitMidwayStartsTheFlowAgainAtTheNameWithTheNameKept) {
