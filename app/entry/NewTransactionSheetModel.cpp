@@ -136,8 +136,8 @@ QString NewTransactionSheetModel::formChoice() const {
     if (gst_ != kChoose || !services_) return gst_ == kChoose ? kNoGst : gst_;
     // Until the person chooses, the control shows what the books' rule gives the category.
     const EntryTax tax(services_->store());
-    const bool carries = !personal() && !isTransfer() && tax.charges() &&
-                         EntryTax::categoryCarriesTax(resolvedCategory().toStdString(), type());
+    const bool carries =
+        !personal() && !isTransfer() && tax.charges() && tax.carriesTax(resolvedCategory().toStdString(), type());
     return carries ? kIncludesGst : kNoGst;
 }
 

@@ -2,7 +2,6 @@
 
 #include "controls/QtText.h"
 #include "engines/TaxEngine.h"
-#include "store/transactions/EntryCategories.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -365,7 +364,7 @@ void ImportStatementSheetModel::editRow(const QString& rowId) {
     closeEditor();
     editor_ = new EditParsedRowModel(
         *row, toQString(services_->store().currencySymbol()),
-        [this](TransactionType type) { return EntryCategories(services_->store()).categories(type); },
+        [this](TransactionType type) { return import_->rowCategories(type); },
         [this](ParsedBankTransaction saved) {
             import_->saveRow(std::move(saved));
             closeEditor();

@@ -33,8 +33,9 @@ void FirstRunModel::setName(const QString& name) {
 
 QString FirstRunModel::trimmedName(const QString& typed) { return typed.trimmed(); }
 
-QString FirstRunModel::money(double amount, const std::string& localeId) {
-    return QStringLiteral("$") + QString::fromStdString(formatDecimal(amount, localeId, 0, 0));
+QString FirstRunModel::money(double amount, const std::string& localeId, std::string_view sign) {
+    return QString::fromUtf8(sign.data(), qsizetype(sign.size())) +
+           QString::fromStdString(formatDecimal(amount, localeId, 0, 0));
 }
 
 QString FirstRunModel::payoffTitle() const {
@@ -44,11 +45,15 @@ QString FirstRunModel::payoffTitle() const {
 }
 
 QString FirstRunModel::moneyIn() const {
-    return services_ ? money(BookFigures(services_->store()).totalIncome(), services_->localeId()) : QString();
+    if (!services_) return {};
+    const AccountingStore& store = services_->store();
+    return money(BookFigures(store).totalIncome(), services_->localeId(), store.moneySign());
 }
 
 QString FirstRunModel::moneyOut() const {
-    return services_ ? money(BookFigures(services_->store()).totalExpenses(), services_->localeId()) : QString();
+    if (!services_) return {};
+    const AccountingStore& store = services_->store();
+    return money(BookFigures(store).totalExpenses(), services_->localeId(), store.moneySign());
 }
 
 QStringList FirstRunModel::orbStates() {

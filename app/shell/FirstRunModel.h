@@ -71,8 +71,9 @@ public:
 
     // The name as it is stored: white space and line breaks gone from both ends.
     static QString trimmedName(const QString& typed);
-    // "$1,235" for 1234.56, "$-50" for -50: whole dollars in the locale's grouping.
-    static QString money(double amount, const std::string& localeId);
+    // "$1,235" for 1234.56, "$-50" for -50: whole units in the locale's grouping, after the sign
+    // the book's screens use ("£1,235" in pound books).
+    static QString money(double amount, const std::string& localeId, std::string_view sign = "$");
 
 signals:
     void servicesChanged();

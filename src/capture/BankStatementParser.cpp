@@ -4,10 +4,13 @@
 
 #include "capture/StatementText.h"
 #include "engines/BikramSambat.h"
+#include "engines/TaxEngine.h"
+#include "engines/TaxOffice.h"
 #include "kit/Money.h"
 #include "kit/Regex.h"
 #include "kit/Text.h"
 #include "model/ChartOfAccounts.h"
+#include "model/TaxOfficeCategory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -453,7 +456,13 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
                 std::string(amount.type == TransactionType::income ? kReadsLikeMoneyOutNote : kReadsLikeMoneyInNote);
         }
         const MoneyWording wording = moneyWording(description, entry.type, card);
-        if (looksLikeOwnTransfer(description, accountNames) || wording == MoneyWording::repayment) {
+        const TaxOfficeWording office = taxOfficeWording(description);
+        if (office == TaxOfficeWording::settlesTax) {
+            // GST/VAT paid to the tax office, or money back from it (which it calls a repayment):
+            // neither a cost nor income.
+            entry.category = taxOfficeCategory(taxName(*taxSystem_), entry.type == TransactionType::income);
+            entry.isTaxDeductible = false;
+        } else if (looksLikeOwnTransfer(description, accountNames) || wording == MoneyWording::repayment) {
             // Money between the person's own accounts is neither income nor spending.
             entry.needsReview = true;
             entry.reviewReason = std::string(kOwnTransferReason);
@@ -464,6 +473,8 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
             entry.isTaxDeductible = false;
         } else {
             placeByCategory(entry, wording, card, existing);
+            if (office == TaxOfficeWording::officeOnly && entry.reviewReason == kUnknownCategoryReason)
+                entry.reviewReason = officeOnlyReason();
         }
         entry.amount = roundMoney(amount.size);
         result.transactions.push_back(std::move(entry));
@@ -488,6 +499,25 @@ StatementParseResult BankStatementParser::parseLines(const std::vector<std::stri
     result.check = wholeFileCheck(lines, result.transactions, printedTotals, balances, entryLines);
     flagBrokenBalances(result);
     return result;
+}
+
+void BankStatementParser::setBooksCountry(std::string_view country) {
+    monthFirstRegion_ = country == "United States";
+    taxSystem_ = TaxEngine::currentSystem(country);
+}
+
+BankStatementParser::TaxOfficeWording BankStatementParser::taxOfficeWording(std::string_view text) const {
+    if (!taxSystem_ || taxAuthority(*taxSystem_).empty()) return TaxOfficeWording::none;
+    const std::string upper = text::uppercased(text);
+    if (!text::containsWords(upper, taxAuthority(*taxSystem_))) return TaxOfficeWording::none;
+    return text::containsWords(upper, text::uppercased(taxName(*taxSystem_))) ? TaxOfficeWording::settlesTax
+                                                                              : TaxOfficeWording::officeOnly;
+}
+
+std::string BankStatementParser::officeOnlyReason() const {
+    const std::string tax(taxName(*taxSystem_));
+    return "Paid to " + taxOfficeInSentence(*taxSystem_) + ": pick " + taxOfficeCategory(tax, false) +
+           " if it settles " + tax + ", or what else it pays.";
 }
 
 void BankStatementParser::placeByCategory(ParsedBankTransaction& entry, MoneyWording wording, bool card,

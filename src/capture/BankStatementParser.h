@@ -35,6 +35,7 @@
 #include "capture/StatementColumnMap.h"
 #include "capture/StatementParseResult.h"
 #include "capture/StatementRows.h"
+#include "engines/CountryTaxSystem.h"
 #include "kit/Calendar.h"
 #include "kit/Date.h"
 #include "kit/NewestFirstView.h"
@@ -150,7 +151,8 @@ public:
     ~BankStatementParser();
     // The books' country as the business names it ("United States", "Australia", ...): where a
     // statement's dates leave the day order open, its banks' order counts, not the person's locale.
-    void setBooksCountry(std::string_view country) { monthFirstRegion_ = country == "United States"; }
+    // The country's tax office names rows that settle its GST/VAT (taxOfficeWording).
+    void setBooksCountry(std::string_view country);
     // Whether the statement is of a credit card account: money in on a card is its repayment or a
     // refund, never a sale. Unset, the statement's own words above its rows decide.
     void setCardAccount(std::optional<bool> card) { cardAccount_ = card; }
@@ -359,10 +361,19 @@ private:
                          const NewestFirstView<Transaction>& existing);
     void markDuplicates(std::vector<ParsedBankTransaction>& entries,
                         const NewestFirstView<Transaction>& existing) const;
+    // Money to or from the books' tax office by its words: its name ("HMRC", "ATO", "IRD") and the
+    // tax's own ("VAT", "GST") as words settle that tax; the name alone may as well be income tax
+    // or wages' withholding, so such a row is asked about. None where the country's office has no
+    // one name (each United States state has its own).
+    enum class TaxOfficeWording { none, settlesTax, officeOnly };
+    TaxOfficeWording taxOfficeWording(std::string_view text) const;
+    // What a row whose words name the tax office but not the tax is flagged with.
+    std::string officeOnlyReason() const;
 
     CategorySuggester& categories_;
     Calendar calendar_;
     bool monthFirstRegion_ = false;
+    std::optional<CountryTaxSystem> taxSystem_;
     std::optional<bool> cardAccount_;
     std::unique_ptr<NamedDateFormatters> namedFormatters_;  // built on first use
 };

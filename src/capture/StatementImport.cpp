@@ -2,16 +2,20 @@
 
 #include "capture/BankingReconciliationEngine.h"
 #include "capture/StatementFileReader.h"
+#include "engines/TaxEngine.h"
+#include "engines/TaxOffice.h"
 #include "kit/JsonCoding.h"
 #include "kit/LocaleFormat.h"
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "model/ChartOfAccounts.h"
+#include "model/TaxOfficeCategory.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/settings/SettingsOperations.h"
+#include "store/transactions/EntryCategories.h"
 #include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -580,7 +584,26 @@ std::string StatementImport::rowTaxText(const ParsedBankTransaction& row) const 
     if (candidates().contains(row.id) && !keepSeparate_.contains(row.id)) return {};
     if (paysInvoice(row)) return {};
     if (unplaced(row)) return "No " + tax.taxName() + " until you pick a category";
+    if (isTaxOfficeCategory(row.category)) {
+        const std::string office =
+            taxOfficeInSentence(TaxEngine::currentSystem(services_.store.currentBusiness().country));
+        return row.type == TransactionType::income
+                   ? tax.taxName() + " back from " + office + ": not income"
+                   : "Settles " + tax.taxName() + " with " + office + ": lowers what you owe, not your profit";
+    }
     return tax.sentenceOf(rowTax(row));
+}
+
+std::vector<std::string> StatementImport::rowCategories(TransactionType type) const {
+    const AccountingStore& store = services_.store;
+    std::vector<std::string> names = EntryCategories(store).categories(type);
+    const CountryTaxSystem system = TaxEngine::currentSystem(store.currentBusiness().country);
+    if (store.currentBusiness().usageMode == AppUsageMode::personal || taxAuthority(system).empty()) return names;
+    std::string settled = taxOfficeCategory(taxName(system), type == TransactionType::income);
+    const auto same = [&](const std::string& name) { return text::equalsIgnoringCase(name, settled); };
+    if (std::none_of(names.begin(), names.end(), same))
+        names.insert(names.empty() ? names.end() : std::prev(names.end()), std::move(settled));
+    return names;
 }
 
 std::optional<StatementImport::MatchLine> StatementImport::matchLine(const ParsedBankTransaction& row) const {

@@ -237,9 +237,13 @@ public:
     // or charge tax nobody checked.
     double rowTax(const ParsedBankTransaction& row) const;
     // What the review says of it: "includes $15.00 GST", "GST-free", "No GST until you pick a
-    // category" for an unplaced row; empty for a row linked to an entry already recorded and
-    // while the books charge no tax.
+    // category" for an unplaced row, what settling GST/VAT with the tax office does; empty for a
+    // row linked to an entry already recorded and while the books charge no tax.
     std::string rowTaxText(const ParsedBankTransaction& row) const;
+    // The categories a row of money in (`type` income) or out may be given: the books' own, with
+    // GST/VAT paid to the tax office (or a refund from it) before "Other" in business books of a
+    // country whose tax office the rows can name.
+    std::vector<std::string> rowCategories(TransactionType type) const;
 
     // ---- Starting cash ---------------------------------------------------------------------------
     // The balance before the statement's first row, rounded to cents, when the books may start

@@ -3,6 +3,7 @@
 #include "kit/Money.h"
 #include "kit/NumberText.h"
 #include "model/ChartOfAccounts.h"
+#include "model/TaxOfficeCategory.h"
 
 #include <map>
 #include <utility>
@@ -46,7 +47,23 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
     probe.category = category;
 
     std::vector<JournalPosting> postings;
-    if (type == TransactionType::expense) {
+    if (isTaxOfficeCategory(category)) {
+        // GST/VAT settled with the tax office, as the tax page records it: a payment lowers what
+        // is owed (Tax Payable), a refund received lowers what is owed back (Tax Receivable);
+        // neither is a cost or income, and no tax of its own is split off.
+        const Account& settled =
+            type == TransactionType::expense ? CanonicalCOA::taxPayable() : CanonicalCOA::taxReceivable();
+        const Account& funding = type == TransactionType::expense && paymentSource == PaymentSource::personal
+                                     ? CanonicalCOA::ownersEquity()
+                                     : CanonicalCOA::cash();
+        if (type == TransactionType::expense) {
+            postings.push_back(posting(settled, debit, a, currencyCode));
+            postings.push_back(posting(funding, credit, a, currencyCode));
+        } else {
+            postings.push_back(posting(funding, debit, a, currencyCode));
+            postings.push_back(posting(settled, credit, a, currencyCode));
+        }
+    } else if (type == TransactionType::expense) {
         const Account& funding =
             paymentSource == PaymentSource::personal ? CanonicalCOA::ownersEquity() : CanonicalCOA::cash();
         const Account& expenseAccount =

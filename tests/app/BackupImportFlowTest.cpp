@@ -630,13 +630,15 @@ TEST_F(FirstRunTest, AnImportWithEntriesShowsTheBooksSoFar) {
     EXPECT_EQ(rules->step(), "warning");
 }
 
-TEST(FirstRunMoney, WholeDollarsInTheLocalesGrouping) {
+TEST(FirstRunMoney, WholeUnitsInTheLocalesGroupingAfterTheBooksSign) {
     struct Case {
         double amount;
+        const char* sign;
         const char* shown;
     };
-    for (const Case& c : {Case{1234.56, "$1,235"}, Case{-50, "$-50"}, Case{0, "$0"}, Case{1'000'000.4, "$1,000,000"}})
-        EXPECT_EQ(FirstRunModel::money(c.amount, "en_AU"), c.shown) << c.amount;
+    for (const Case& c : {Case{1234.56, "$", "$1,235"}, Case{-50, "$", "$-50"}, Case{0, "$", "$0"},
+                          Case{1'000'000.4, "$", "$1,000,000"}, Case{4800, "\u00a3", "\u00a34,800"}})
+        EXPECT_EQ(FirstRunModel::money(c.amount, "en_AU", c.sign), QString::fromUtf8(c.shown)) << c.amount;
 }
 
 }  // namespace

@@ -312,6 +312,10 @@ TEST_P(FirstRunWindowTest, ABritishStartGetsVatAtTheUkRateFromTheFirstStatement)
     settle();
     EXPECT_EQ(store.currentBusiness().name, "Thistle Joinery");
     EXPECT_EQ(store.currentBusiness().country, "United Kingdom");
+    EXPECT_TRUE(showsStep("Here's Thistle Joinery so far.")) << stepTitle().toStdString();
+    QStringList amounts;
+    for (QQuickItem* amount : visibleNamed("figureAmount")) amounts << amount->property("text").toString();
+    EXPECT_EQ(amounts, QStringList({QString::fromUtf8("\u00a31,440"), QString::fromUtf8("\u00a362")}));
     clickAnywhere("firstRunPayoffContinue");
     settle(1600);
     clickAnywhere("firstRunGoHome");

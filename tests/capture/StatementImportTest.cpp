@@ -3,6 +3,7 @@
 #include "CaptureTestSupport.h"
 #include "StatementTestSupport.h"
 #include "figures/BookFigures.h"
+#include "figures/QuickStatements.h"
 #include "language/LanguageFixture.h"
 #include "reports/ReportEngine.h"
 #include "store/StoreFixture.h"
@@ -496,6 +497,67 @@ TEST_F(StatementImportTest, EachBookedRowCarriesTheTaxItsCategoryDoesAndTheRetur
     EXPECT_DOUBLE_EQ(quarter.gstOnPurchases, 10);
     EXPECT_DOUBLE_EQ(quarter.gstOnSales, 20);
     EXPECT_DOUBLE_EQ(quarter.g1, 220);
+}
+
+// Money to and from the tax office on a statement, in British books: "HMRC VAT" settles VAT (it
+// lowers what is owed and is no cost), money back from HMRC with VAT is a refund of it (no income),
+// and HMRC named without the tax is asked about, since it may be PAYE or income tax. Insurance is
+// exempt from VAT there.
+TEST_F(StatementImportTest, RowsThatSettleVatWithTheTaxOfficeLowerWhatIsOwedAndNeverProfit) {
+    Business business = store->currentBusiness();
+    business.country = "United Kingdom";
+    ASSERT_TRUE(SettingsOperations(*store).updateBusiness(business));
+    categories.add("Harris K", TransactionType::income, "Sales");
+    categories.add("Zurich Insurance", TransactionType::expense, "Insurance");
+    auto import = sheet();
+    import->load(
+        "Date,Description,Amount\n02/05/2026,Harris K,1200.00\n05/05/2026,HMRC VAT,-150.00\n"
+        "06/05/2026,HMRC VAT REPAYMENT,40.00\n07/05/2026,HMRC PAYE,-300.00\n08/05/2026,TOMATO STALL,-9.00\n"
+        "09/05/2026,Zurich Insurance,-48.32\n",
+        "may.csv");
+    ASSERT_EQ(import->rows().size(), 6u);
+    struct Row {
+        const char* category;
+        bool asked;
+        const char* reason;
+        const char* taxText;
+    };
+    const Row want[] = {
+        {"Sales", false, "", "includes \u00a3200.00 VAT"},
+        {"VAT payment", false, "", "Settles VAT with HMRC: lowers what you owe, not your profit"},
+        {"VAT refund", false, "", "VAT back from HMRC: not income"},
+        {"Other", true, "Paid to HMRC: pick VAT payment if it settles VAT, or what else it pays.",
+         "No VAT until you pick a category"},
+        {"Other", true, BankStatementParser::kUnknownCategoryReason.data(), "No VAT until you pick a category"},
+        {"Insurance", false, "", "VAT-free"},
+    };
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const ParsedBankTransaction& row = import->rows()[i];
+        SCOPED_TRACE(row.title);
+        EXPECT_EQ(row.category, want[i].category);
+        EXPECT_EQ(row.needsReview, want[i].asked);
+        if (want[i].asked) {
+            EXPECT_EQ(row.reviewReason, want[i].reason);
+        }
+        EXPECT_EQ(import->rowTaxText(row), want[i].taxText);
+    }
+    // The person may pick it for a row the words left open: offered before "Other".
+    const std::vector<std::string> out = import->rowCategories(TransactionType::expense);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[out.size() - 2], "VAT payment");
+    EXPECT_EQ(import->rowCategories(TransactionType::income).rbegin()[1], "VAT refund");
+
+    const double profitBefore = BookFigures(*store).netProfit();
+    ASSERT_EQ(import->importAll().created, 6);
+    // Owed: £200 on the sale, £150 paid, £40 back (which raises what is owed again).
+    EXPECT_NEAR(BookFigures(*store).salesTaxOwed(), 200.0 - 150.0 + 40.0, 1e-9);
+    // Profit moves by the sale before VAT and the two unplaced costs only.
+    EXPECT_NEAR(BookFigures(*store).netProfit() - profitBefore, 1000.0 - 300.0 - 9.0 - 48.32, 1e-9);
+    const auto trial = QuickStatements(*store).computeTrialBalanceFromLedger();
+    double expenses = 0;
+    for (const auto& [code, account] : trial)
+        if (!code.empty() && code.front() == '6') expenses += account.netBalance;
+    EXPECT_NEAR(expenses, 357.32, 1e-9) << "the VAT payment must not post to an expense account";
 }
 
 TEST_F(StatementImportTest, BooksNotRegisteredForTaxImportRowsWithoutIt) {

@@ -6,6 +6,7 @@
 #include "kit/MoneyText.h"
 #include "kit/Text.h"
 #include "model/ChartOfAccounts.h"
+#include "model/TaxOfficeCategory.h"
 #include "store/AccountingStore.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ bool EntryTax::categoryCarriesTax(std::string_view category, TransactionType typ
     probe.type = type;
     probe.category = std::string(category);
     if (probe.isOwnerContribution() || probe.isOwnerDraw()) return false;
+    // GST/VAT settled with the tax office is the tax itself.
+    if (isTaxOfficeCategory(category)) return false;
     static constexpr std::array<std::string_view, 20> free{
         "wages",
         "salary",
@@ -49,8 +52,17 @@ bool EntryTax::categoryCarriesTax(std::string_view category, TransactionType typ
     return std::find(free.begin(), free.end(), key) == free.end();
 }
 
+bool EntryTax::carriesTax(std::string_view category, TransactionType type) const {
+    if (!categoryCarriesTax(category, type)) return false;
+    const CountryTaxSystem system = TaxEngine::currentSystem(books_.currentBusiness().country);
+    if (system != CountryTaxSystem::unitedKingdom && system != CountryTaxSystem::unitedStates) return true;
+    if (category.starts_with(CanonicalCOA::refundPrefix)) category.remove_prefix(CanonicalCOA::refundPrefix.size());
+    const std::string key = text::lowercased(text::trimmed(category));
+    return key != "insurance" && key != "insurances";
+}
+
 EntryTaxAmount EntryTax::of(double gross, TransactionType type, std::string_view category, bool markedFree) const {
-    if (markedFree || !charges() || !categoryCarriesTax(category, type)) return {0, std::nullopt};
+    if (markedFree || !charges() || !carriesTax(category, type)) return {0, std::nullopt};
     const double r = rate();
     const double total = roundMoney(gross);
     return {roundMoney(total - roundMoney(total / (1 + r))), r};

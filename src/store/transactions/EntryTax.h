@@ -35,6 +35,9 @@ public:
     // Whether entries of this category carry tax: owner money, wages, bank fees, interest, tax
     // payments, donations and transfers do not (whole category, trimmed, any case).
     static bool categoryCarriesTax(std::string_view category, TransactionType type);
+    // The same for this book's country: insurance is exempt from VAT in the United Kingdom and
+    // bears no sales tax in the United States, while Australia's GST is charged on it.
+    bool carriesTax(std::string_view category, TransactionType type) const;
     // The tax included in `gross` for an entry of this type and category, not marked GST-free.
     EntryTaxAmount of(double gross, TransactionType type, std::string_view category, bool markedFree = false) const;
     // Sets the entry's tax (amount, rate, inclusive) by the rule.

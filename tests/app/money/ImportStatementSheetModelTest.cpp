@@ -387,7 +387,13 @@ TEST_F(ImportStatementSheetModelTest, FixRowPicksTheCategoryFromTheBooks) {
     }();
     ASSERT_TRUE(books.contains("Equipment hire"));
     ASSERT_EQ(editor->category(), "Other");
-    EXPECT_EQ(editor->categoryOptions(), QStringList{QString()} + books + QStringList{"Owner Draw"})
+    // GST paid to the tax office, which no sheet of purchases offers, just before "Other".
+    const auto withTaxOffice = [](QStringList names, const char* settled) {
+        names.insert(names.size() - 1, settled);
+        return names;
+    };
+    EXPECT_EQ(editor->categoryOptions(),
+              QStringList{QString()} + withTaxOffice(books, "GST payment") + QStringList{"Owner Draw"})
         << "none first, then the books' own, then the owner's own money";
 
     // The row's own guess stays offered when the books lack it; money in offers the income names.
@@ -397,8 +403,8 @@ TEST_F(ImportStatementSheetModelTest, FixRowPicksTheCategoryFromTheBooks) {
     QStringList incomeBooks;
     for (const std::string& name : EntryCategories(store()).categories(TransactionType::income))
         incomeBooks << toQString(name);
-    EXPECT_EQ(editor->categoryOptions(),
-              QStringList({"", "Parking"}) + incomeBooks + QStringList{"Owner Contribution"});
+    EXPECT_EQ(editor->categoryOptions(), QStringList({"", "Parking"}) + withTaxOffice(incomeBooks, "GST refund") +
+                                             QStringList{"Owner Contribution"});
 
     editor->setIncome(false);
     editor->setCategory("Equipment hire");
