@@ -164,6 +164,62 @@ protected:
         EXPECT_TRUE(BankingOperations(*store).addFinancialAccount(account));
         return account;
     }
+
+    // The import booked one payment, `paymentId`, newest in the books, in `account`, and recorded
+    // it with its bank line; the bank line's id.
+    Uuid expectOnePaymentImported(const StatementImport& import, const std::optional<Uuid>& paymentId,
+                                  TransactionSource source, const Uuid& account) const {
+        EXPECT_TRUE(paymentId);
+        const Transaction payment = store->activeTransactions()[0];
+        EXPECT_EQ(payment.id, paymentId);
+        EXPECT_EQ(payment.source, source);
+        EXPECT_EQ(payment.financialAccountId(), account);
+
+        const auto batch = import.lastImport();
+        EXPECT_TRUE(batch && batch->itemIds && batch->itemIds->size() == 1u);
+        if (!batch || !batch->itemIds || batch->itemIds->size() != 1u) return {};
+        EXPECT_EQ(batch->ids, std::vector<Uuid>{payment.id});
+        const auto bankLine = line(batch->itemIds->front());
+        EXPECT_TRUE(bankLine);
+        if (!bankLine) return {};
+        EXPECT_EQ(bankLine->matchedTransactionId, payment.id);
+        EXPECT_EQ(bankLine->financialAccountId, account);
+        return bankLine->id;
+    }
+
+    // What the review offers a row: the invoice or bill it matches (none: no match), the match
+    // line and its button, and whether it is to be recorded as the payment.
+    struct MatchCase {
+        const char* title;
+        std::optional<Uuid> record;
+        const char* text;
+        const char* button;
+        bool pays;
+    };
+    // `matches` by row, `recordOf` the matched invoice's or bill's id, `pays` the import's choice.
+    template <class Matches, class RecordOf, class Pays>
+    void expectOffers(const StatementImport& import, const std::vector<MatchCase>& cases, const Matches& matches,
+                      RecordOf recordOf, Pays pays) const {
+        for (const MatchCase& c : cases) {
+            SCOPED_TRACE(c.title);
+            const ParsedBankTransaction& r = row(import, c.title);
+            const auto match = matches.find(r.id);
+            const auto line = import.matchLine(r);
+            EXPECT_EQ(pays(r), c.pays);
+            if (!c.record) {
+                EXPECT_EQ(match, matches.end());
+                EXPECT_FALSE(line);
+                EXPECT_EQ(import.needsCheck(r), r.needsReview) << "only the reader's own doubt";
+                continue;
+            }
+            ASSERT_NE(match, matches.end());
+            EXPECT_EQ(recordOf(match->second), *c.record);
+            ASSERT_TRUE(line);
+            EXPECT_EQ(line->text, c.text);
+            EXPECT_EQ(line->button, c.button);
+            EXPECT_TRUE(import.needsCheck(r)) << "marked until answered";
+        }
+    }
 };
 
 TEST_F(StatementInvoiceTest, MoneyInRowsAreOfferedAsThePaymentOfTheOpenInvoiceTheyMatch) {
@@ -191,14 +247,7 @@ TEST_F(StatementInvoiceTest, MoneyInRowsAreOfferedAsThePaymentOfTheOpenInvoiceTh
         "may.csv");
     ASSERT_EQ(import->rows().size(), 7u);
 
-    struct Case {
-        const char* title;
-        std::optional<Uuid> invoice;  // none: no match
-        const char* text;
-        const char* button;
-        bool pays;
-    };
-    const Case cases[] = {
+    const std::vector<MatchCase> cases = {
         {"Everest Cafe", cafe.id,
          "Matches Invoice #INV-0001 for Everest Cafe ($5,650.00 balance). Will be recorded as its payment, not as new "
          "income.",
@@ -217,26 +266,9 @@ TEST_F(StatementInvoiceTest, MoneyInRowsAreOfferedAsThePaymentOfTheOpenInvoiceTh
         {"Void Co", std::nullopt, nullptr, nullptr, false},
         {"Himal Traders", std::nullopt, nullptr, nullptr, false},  // money out never pays an invoice
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        const ParsedBankTransaction& r = row(*import, c.title);
-        const auto& matches = import->invoiceMatches();
-        const auto match = matches.find(r.id);
-        const auto line = import->matchLine(r);
-        EXPECT_EQ(import->paysInvoice(r), c.pays);
-        if (!c.invoice) {
-            EXPECT_EQ(match, matches.end());
-            EXPECT_FALSE(line);
-            EXPECT_FALSE(import->needsCheck(r));
-            continue;
-        }
-        ASSERT_NE(match, matches.end());
-        EXPECT_EQ(match->second.invoice.id, *c.invoice);
-        ASSERT_TRUE(line);
-        EXPECT_EQ(line->text, c.text);
-        EXPECT_EQ(line->button, c.button);
-        EXPECT_TRUE(import->needsCheck(r)) << "marked until answered";
-    }
+    expectOffers(
+        *import, cases, import->invoiceMatches(), [](const auto& match) { return match.invoice.id; },
+        [&](const ParsedBankTransaction& r) { return import->paysInvoice(r); });
     EXPECT_EQ(import->rowTaxText(row(*import, "Everest Cafe")), "") << "the invoice booked its tax";
     EXPECT_EQ(import->rowTaxText(row(*import, "Deposit")), "includes $72.73 GST");
     EXPECT_EQ(import->reviewHint(), "3 marked CHECK — click any row to fix it before importing.");
@@ -309,18 +341,8 @@ TEST_F(StatementInvoiceTest, ImportingAMatchedRowRecordsTheInvoicesPaymentAndUnd
     EXPECT_DOUBLE_EQ(BookFigures(*store).salesTaxOwed(), taxOwed) << "no second tax";
     EXPECT_DOUBLE_EQ(AccountBalances(*store).of(account.id).value(), cash + 5650);
     ASSERT_EQ(store->activeTransactions().size(), entries + 1);
-    const Transaction payment = store->activeTransactions()[0];
-    EXPECT_EQ(payment.id, paid.payments.back().transactionId);
-    EXPECT_EQ(payment.source, TransactionSource::invoiceSettlement);
-    EXPECT_EQ(payment.financialAccountId(), account.id);
-
-    const auto batch = import->lastImport();
-    ASSERT_TRUE(batch && batch->itemIds);
-    EXPECT_EQ(batch->ids, std::vector<Uuid>{payment.id});
-    ASSERT_EQ(batch->itemIds->size(), 1u);
-    const auto bankLine = line(batch->itemIds->front());
-    ASSERT_TRUE(bankLine);
-    EXPECT_EQ(bankLine->matchedTransactionId, payment.id);
+    const Uuid bankLine = expectOnePaymentImported(*import, paid.payments.back().transactionId,
+                                                   TransactionSource::invoiceSettlement, account.id);
     EXPECT_EQ(import->undoTitle().value_or("").rfind("Undo last import: 1 from may.csv", 0), 0u);
 
     const auto undone = import->undoLastImport();
@@ -334,7 +356,7 @@ TEST_F(StatementInvoiceTest, ImportingAMatchedRowRecordsTheInvoicesPaymentAndUnd
     EXPECT_DOUBLE_EQ(journalRevenue(*store), revenue);
     EXPECT_DOUBLE_EQ(BookFigures(*store).salesTaxOwed(), taxOwed);
     EXPECT_EQ(store->activeTransactions().size(), entries);
-    EXPECT_FALSE(line(batch->itemIds->front()));
+    EXPECT_FALSE(line(bankLine));
 }
 
 TEST_F(StatementInvoiceTest, ADeclinedMatchIsImportedAsItIsAndARefusedPaymentIsNamed) {
@@ -433,14 +455,7 @@ TEST_F(StatementBillTest, MoneyOutRowsAreOfferedAsThePaymentOfTheOpenBillTheyMat
         "may.csv");
     ASSERT_EQ(import->rows().size(), 10u);
 
-    struct Case {
-        const char* title;
-        std::optional<Uuid> bill;  // none: no match
-        const char* text;
-        const char* button;
-        bool pays;
-    };
-    const Case cases[] = {
+    const std::vector<MatchCase> cases = {
         {"Credit Card Payment", std::nullopt, nullptr, nullptr, false},
         {"Owner Draw", std::nullopt, nullptr, nullptr, false},
         {"Paper Co", paper.id,
@@ -463,25 +478,9 @@ TEST_F(StatementBillTest, MoneyOutRowsAreOfferedAsThePaymentOfTheOpenBillTheyMat
         {"Draft Co", std::nullopt, nullptr, nullptr, false},
         {"Paper Co Refund", std::nullopt, nullptr, nullptr, false},  // money in never pays a bill
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        const ParsedBankTransaction& r = row(*import, c.title);
-        const auto& matches = import->billMatches();
-        const auto match = matches.find(r.id);
-        const auto line = import->matchLine(r);
-        EXPECT_EQ(import->paysBill(r), c.pays);
-        if (!c.bill) {
-            EXPECT_EQ(match, matches.end());
-            EXPECT_FALSE(line);
-            continue;
-        }
-        ASSERT_NE(match, matches.end());
-        EXPECT_EQ(match->second.bill.id, *c.bill);
-        ASSERT_TRUE(line);
-        EXPECT_EQ(line->text, c.text);
-        EXPECT_EQ(line->button, c.button);
-        EXPECT_TRUE(import->needsCheck(r)) << "marked until answered";
-    }
+    expectOffers(
+        *import, cases, import->billMatches(), [](const auto& match) { return match.bill.id; },
+        [&](const ParsedBankTransaction& r) { return import->paysBill(r); });
     EXPECT_EQ(import->rowTaxText(row(*import, "Paper Co")), "") << "the bill booked its tax";
     EXPECT_NE(import->rowTaxText(row(*import, "Office Run")), "");
 
@@ -555,19 +554,8 @@ TEST_F(StatementBillTest, ImportingAMatchedRowRecordsTheBillsPaymentAndUndoTakes
     EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(), 0);
     EXPECT_DOUBLE_EQ(AccountBalances(*store).of(account.id).value(), cash - 110);
     ASSERT_EQ(store->activeTransactions().size(), entries + 1);
-    const Transaction payment = store->activeTransactions()[0];
-    EXPECT_EQ(payment.id, paid.payments.back().transactionId);
-    EXPECT_EQ(payment.source, TransactionSource::billPayment);
-    EXPECT_EQ(payment.financialAccountId(), account.id);
-
-    const auto batch = import->lastImport();
-    ASSERT_TRUE(batch && batch->itemIds);
-    EXPECT_EQ(batch->ids, std::vector<Uuid>{payment.id});
-    ASSERT_EQ(batch->itemIds->size(), 1u);
-    const auto bankLine = line(batch->itemIds->front());
-    ASSERT_TRUE(bankLine);
-    EXPECT_EQ(bankLine->matchedTransactionId, payment.id);
-    EXPECT_EQ(bankLine->financialAccountId, account.id);
+    const Uuid bankLine = expectOnePaymentImported(*import, paid.payments.back().transactionId,
+                                                   TransactionSource::billPayment, account.id);
 
     const auto undone = import->undoLastImport();
     EXPECT_EQ(undone.undone, 1);
@@ -580,7 +568,7 @@ TEST_F(StatementBillTest, ImportingAMatchedRowRecordsTheBillsPaymentAndUndoTakes
     EXPECT_DOUBLE_EQ(journalExpenses(*store), expenses);
     EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(), dueSoon);
     EXPECT_EQ(store->activeTransactions().size(), entries);
-    EXPECT_FALSE(line(batch->itemIds->front()));
+    EXPECT_FALSE(line(bankLine));
 }
 
 TEST_F(StatementBillTest, ACardPaysABillADeclinedMatchIsACostAndARefusedPaymentIsNamed) {

@@ -88,6 +88,16 @@ protected:
         for (QQuickItem* found : visibleNamed(name)) texts << found->property("text").toString();
         return texts;
     }
+    // The one match line's button takes the other choice, `other` with its sentence and the CHECK
+    // mark answered, and then back to `button`.
+    void answerTheMatchBothWays(const QString& button, const QString& other, const QString& otherText) {
+        clickAnywhere("importMatchButton");
+        ASSERT_TRUE(waitUntil([&] { return textsAnywhere("importMatchButton") == QStringList({other}); }));
+        EXPECT_EQ(textsAnywhere("importMatchText"), QStringList({otherText}));
+        EXPECT_EQ(visibleNamed("checkBadge").size(), 0);
+        clickAnywhere("importMatchButton");
+        ASSERT_TRUE(waitUntil([&] { return textsAnywhere("importMatchButton") == QStringList({button}); }));
+    }
     // The books the statement meets: the paper already recorded under its own title, and the
     // client's payment under another.
     void addBooks() {
@@ -473,13 +483,8 @@ TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenInvoiceIsOfferedAndRecor
     expectTextsWhole(anywhere("importReview"), sheet, "review");
 
     // The other choice, and back.
-    clickAnywhere("importMatchButton");
-    ASSERT_TRUE(waitUntil([this] { return textsAnywhere("importMatchButton") == QStringList({"Record as payment"}); }));
-    EXPECT_EQ(textsAnywhere("importMatchText"), QStringList({match + ". Will be imported as new income."}));
-    EXPECT_EQ(visibleNamed("checkBadge").size(), 0);
-    clickAnywhere("importMatchButton");
-    ASSERT_TRUE(
-        waitUntil([this] { return textsAnywhere("importMatchButton") == QStringList({"Import as new income"}); }));
+    ASSERT_NO_FATAL_FAILURE(answerTheMatchBothWays("Import as new income", "Record as payment",
+                                                   match + ". Will be imported as new income."));
 
     clickAnywhere("importAllButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; })) << logText();
@@ -539,13 +544,8 @@ TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenBillIsOfferedAndRecorded
     expectTextsWhole(anywhere("importReview"), sheet, "review", {"importRowTitle"});
 
     // "Not this bill", and back.
-    clickAnywhere("importMatchButton");
-    ASSERT_TRUE(waitUntil([this] { return textsAnywhere("importMatchButton") == QStringList({"Record as payment"}); }));
-    EXPECT_EQ(textsAnywhere("importMatchText"), QStringList({match + ". Will be imported as a new expense."}));
-    EXPECT_EQ(visibleNamed("checkBadge").size(), 0);
-    clickAnywhere("importMatchButton");
-    ASSERT_TRUE(
-        waitUntil([this] { return textsAnywhere("importMatchButton") == QStringList({"Import as new expense"}); }));
+    ASSERT_NO_FATAL_FAILURE(answerTheMatchBothWays("Import as new expense", "Record as payment",
+                                                   match + ". Will be imported as a new expense."));
 
     clickAnywhere("importAllButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; })) << logText();
