@@ -347,10 +347,9 @@ void ImportStatementSheetModel::closeColumns() {
 void ImportStatementSheetModel::toggleKeepSeparate(const QString& rowId) {
     const auto id = Uuid::parse(rowId.toStdString());
     if (!import_ || !id) return;
-    const auto& matches = import_->invoiceMatches();
-    // A row matching an open invoice has no recorded entry to keep apart from: its button chooses
-    // between the invoice's payment and the row as it is.
-    if (matches.contains(*id)) import_->togglePaysInvoice(*id);
+    // A row matching an open invoice or bill has no recorded entry to keep apart from: its button
+    // chooses between the payment and the row as it is.
+    if (import_->paymentMatch(*id)) import_->togglePayment(*id);
     else import_->toggleKeepSeparate(*id);
     refresh();
 }
@@ -430,6 +429,10 @@ void ImportStatementSheetModel::importAll() {
             importedText_ += QStringLiteral(" (") + QString::number(outcome.invoicePayments) +
                              (outcome.invoicePayments == 1 ? QStringLiteral(" recorded as an invoice's payment)")
                                                            : QStringLiteral(" recorded as invoice payments)"));
+        if (outcome.billPayments > 0)
+            importedText_ += QStringLiteral(" (") + QString::number(outcome.billPayments) +
+                             (outcome.billPayments == 1 ? QStringLiteral(" recorded as a bill's payment)")
+                                                        : QStringLiteral(" recorded as bill payments)"));
         if (outcome.openingBalance)
             importedText_ += QStringLiteral("; your cash starts at ") +
                              toQString(services_->store().formatMoney(*outcome.openingBalance, true));

@@ -159,7 +159,7 @@ public:
     Q_INVOKABLE void undoLastImport();
     Q_INVOKABLE void bannerAction(int index);
     // The match line's button: a row linked to an entry recorded is kept apart or linked again; a
-    // row matching an open invoice is recorded as its payment or imported as it is.
+    // row matching an open invoice or bill is recorded as its payment or imported as it is.
     Q_INVOKABLE void toggleKeepSeparate(const QString& rowId);
     // The column chooser's answer: zero-based columns, -1 for none; the statement is read again.
     Q_INVOKABLE void useColumns(int date, int description, int amount, int moneyOut, int moneyIn);

@@ -10,9 +10,11 @@
 #include "kit/NumberText.h"
 #include "kit/Text.h"
 #include "model/ChartOfAccounts.h"
+#include "model/OwedBills.h"
 #include "model/TaxOfficeCategory.h"
 #include "store/banking/BankLines.h"
 #include "store/banking/BankingOperations.h"
+#include "store/bills/BillOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/EntryCategories.h"
@@ -50,6 +52,7 @@ StatementImport::StatementImport(Services services)
     storeToken_ = services_.store.subscribe([this](auto) {
         candidates_.reset();
         invoiceMatches_.reset();
+        billMatches_.reset();
         openingBalanceOffer_.reset();
     });
 }
@@ -283,6 +286,7 @@ void StatementImport::finish() { newGeneration(); }
 void StatementImport::rowsChanged() {
     candidates_.reset();
     invoiceMatches_.reset();
+    billMatches_.reset();
     openingBalanceOffer_.reset();
 }
 
@@ -331,35 +335,81 @@ int StatementImport::needsReviewCount() const {
     return count;
 }
 
+namespace {
+
+// The open invoices or bills a row's amount can pay, found by the cents they match: what each
+// still owes and its total. Added the one owed longest first; each answers one row.
+template <class Record>
+class OpenByCents {
+public:
+    void add(const Record& record, std::optional<std::int64_t> owed, std::optional<std::int64_t> total) {
+        if (owed) byCents_[owed.value()].push_back(&record);
+        if (total && (!owed || total.value() != owed.value())) byCents_[total.value()].push_back(&record);
+    }
+    bool empty() const { return byCents_.empty(); }
+    // The first not taken yet of those matching `cents`, one whose name (`nameOf`) the row's
+    // lower-cased `description` holds before any other; null when none is left.
+    template <class NameOf>
+    const Record* take(std::int64_t cents, const std::string& description, NameOf nameOf) {
+        const auto same = byCents_.find(cents);
+        if (same == byCents_.end()) return nullptr;
+        const Record* first = nullptr;
+        for (const Record* record : same->second) {
+            if (taken_.contains(record->id)) continue;
+            if (names(description, nameOf(*record))) {
+                first = record;
+                break;
+            }
+            if (!first) first = record;
+        }
+        if (first) taken_.insert(first->id);
+        return first;
+    }
+    static bool names(const std::string& description, const std::string& name) {
+        return !name.empty() && description.find(text::lowercased(name)) != std::string::npos;
+    }
+
+private:
+    std::unordered_map<std::int64_t, std::vector<const Record*>> byCents_;
+    std::set<Uuid> taken_;
+};
+
+template <class Record, class IssueDate>
+std::vector<const Record*> longestOwedFirst(std::vector<const Record*> open, IssueDate issueDate) {
+    std::stable_sort(open.begin(), open.end(),
+                     [&](const Record* a, const Record* b) { return issueDate(*a) < issueDate(*b); });
+    return open;
+}
+
+std::optional<std::int64_t> optionalCents(double amount) {
+    const auto cents = toCents(amount);
+    return cents ? std::optional(cents.value()) : std::nullopt;
+}
+
+// What a row says of who it was paid to or by: its title and the line as the statement has it.
+std::string rowDescription(const ParsedBankTransaction& row) { return row.title + " " + row.rawLine; }
+
+}  // namespace
+
 const std::map<Uuid, StatementImport::InvoiceMatch>& StatementImport::invoiceMatches() const {
     if (invoiceMatches_) return *invoiceMatches_;
     auto& found = invoiceMatches_.emplace();
     // Money into a card is its repayment or money back for something bought, never a client's.
     if (isCardAccount().value_or(false)) return found;
     const AccountingStore& store = services_.store;
-    // The invoices still owed money, the one owed longest first, found by the amounts a row can
-    // match: what each still owes and its total.
-    std::vector<const Invoice*> open;
+    std::vector<const Invoice*> owed;
     for (const Invoice& invoice : store.invoices())
-        if (!invoice.archived &&
-            (invoice.status == InvoiceStatus::sent || invoice.status == InvoiceStatus::partiallyPaid))
-            open.push_back(&invoice);
+        if (!invoice.archived && invoice.isOwed()) owed.push_back(&invoice);
+    OpenByCents<Invoice> open;
+    for (const Invoice* invoice :
+         longestOwedFirst(std::move(owed), [](const Invoice& invoice) { return invoice.issueDate; }))
+        open.add(*invoice, optionalCents(invoice->balanceRemaining()), optionalCents(invoice->total));
     if (open.empty()) return found;
-    std::stable_sort(open.begin(), open.end(),
-                     [](const Invoice* a, const Invoice* b) { return a->issueDate < b->issueDate; });
-    std::unordered_map<std::int64_t, std::vector<const Invoice*>> byCents;
-    for (const Invoice* invoice : open) {
-        const auto owed = toCents(invoice->balanceRemaining());
-        const auto total = toCents(invoice->total);
-        if (owed) byCents[owed.value()].push_back(invoice);
-        if (total && (!owed || total.value() != owed.value())) byCents[total.value()].push_back(invoice);
-    }
 
     const BankingReconciliationEngine::Writing writing{
         store.calendar(), services_.localeId, store.moneySign(),
         [&store](double amount) { return store.formatMoney(amount, true); }};
     const auto& pairs = candidates();
-    std::set<Uuid> used;
     for (const auto& row : rows()) {
         // A row already in the books, or linked to an entry recorded, is no new money.
         if (!isEligible(row) || row.type != TransactionType::income || row.isDuplicate || pairs.contains(row.id))
@@ -367,56 +417,107 @@ const std::map<Uuid, StatementImport::InvoiceMatch>& StatementImport::invoiceMat
         const double amount = roundMoney(row.amount);
         const auto cents = toCents(amount);
         if (!cents) continue;
-        const auto same = byCents.find(cents.value());
-        if (same == byCents.end()) continue;
         ReconciliationItem line;
         line.date = row.date;
         line.amount = amount;
         line.direction = TransactionType::income;
-        line.descriptionText = row.title + " " + row.rawLine;
-        // Each invoice answers one row; those whose client the row names go first.
-        const std::string description = text::lowercased(line.descriptionText);
-        std::vector<Invoice> invoices;
-        for (const Invoice* invoice : same->second)
-            if (!used.contains(invoice->id)) invoices.push_back(*invoice);
-        std::stable_partition(invoices.begin(), invoices.end(), [&description](const Invoice& invoice) {
-            return !invoice.clientName.empty() &&
-                   description.find(text::lowercased(invoice.clientName)) != std::string::npos;
-        });
-        auto match = BankingReconciliationEngine::findSuggestedMatch(line, {}, invoices, writing);
+        line.descriptionText = rowDescription(row);
+        const Invoice* invoice = open.take(cents.value(), text::lowercased(line.descriptionText),
+                                           [](const Invoice& i) { return i.clientName; });
+        if (!invoice) continue;
+        // The engine's rule offers sent and part-paid invoices; one overdue is owed all the same.
+        Invoice asOffered = *invoice;
+        if (asOffered.status == InvoiceStatus::overdue)
+            asOffered.status = asOffered.paidAmount > 0 ? InvoiceStatus::partiallyPaid : InvoiceStatus::sent;
+        auto match = BankingReconciliationEngine::findSuggestedMatch(line, {}, {asOffered}, writing);
         if (!match || !match->matchedInv) continue;
-        used.insert(match->matchedInv->id);
-        const auto owed = toCents(match->matchedInv->balanceRemaining());
-        const bool payable = owed && cents.value() <= owed.value();
-        found.emplace(row.id, InvoiceMatch{std::move(*match->matchedInv), match->confidence,
-                                           std::move(match->explanation), payable});
+        const auto owes = toCents(invoice->balanceRemaining());
+        InvoiceMatch offered;
+        offered.confidence = match->confidence;
+        offered.explanation = std::move(match->explanation);
+        offered.payable = owes && cents.value() <= owes.value();
+        offered.invoice = *invoice;
+        found.emplace(row.id, std::move(offered));
     }
     return found;
 }
 
-bool StatementImport::paysInvoice(const ParsedBankTransaction& row) const {
-    const auto& matches = invoiceMatches();
-    const auto match = matches.find(row.id);
-    if (match == matches.end() || !match->second.payable) return false;
-    const auto chosen = paysInvoiceChoice_.find(row.id);
-    // Taken as the payment unasked only when the row names the client.
-    return chosen != paysInvoiceChoice_.end() ? chosen->second : match->second.confidence >= 0.95;
+const std::map<Uuid, StatementImport::BillMatch>& StatementImport::billMatches() const {
+    if (billMatches_) return *billMatches_;
+    auto& found = billMatches_.emplace();
+    const AccountingStore& store = services_.store;
+    const double rate = store.billRate();
+    std::vector<const Bill*> owed;
+    for (const Bill& bill : store.bills())
+        if (OwedBills::isOwed(bill, rate)) owed.push_back(&bill);
+    OpenByCents<Bill> open;
+    for (const Bill* bill : longestOwedFirst(std::move(owed), [](const Bill& bill) { return bill.issueDate; })) {
+        const double figureRate = bill->figureRate(rate);
+        open.add(*bill, bill->outstandingCents(figureRate), bill->totalCents(figureRate));
+    }
+    if (open.empty()) return found;
+
+    const auto& pairs = candidates();
+    for (const auto& row : rows()) {
+        // Money moved between the person's own accounts, or the owner's, pays no supplier: a
+        // card's repayment is one of them.
+        if (!isEligible(row) || row.type != TransactionType::expense || row.isDuplicate || pairs.contains(row.id) ||
+            row.category == BankStatementParser::kTransferCategory ||
+            row.category == BankStatementParser::kOwnerOutCategory)
+            continue;
+        const auto cents = toCents(roundMoney(row.amount));
+        if (!cents) continue;
+        const std::string description = text::lowercased(rowDescription(row));
+        const Bill* bill = open.take(cents.value(), description, [](const Bill& b) { return b.supplier; });
+        if (!bill) continue;
+        const std::int64_t owes = bill->outstandingCents(bill->figureRate(rate));
+        BillMatch offered;
+        offered.confidence = OpenByCents<Bill>::names(description, bill->supplier) ? 0.95 : 0.75;
+        offered.explanation = "Matches bill " + bill->number + " from " + bill->supplier + " (" +
+                              store.formatMoney(fromCents(owes), true) + " owed)";
+        offered.payable = cents.value() <= owes;
+        offered.bill = *bill;
+        found.emplace(row.id, std::move(offered));
+    }
+    return found;
 }
 
-void StatementImport::togglePaysInvoice(const Uuid& row) {
+const StatementImport::PaymentMatch* StatementImport::paymentMatch(const Uuid& row) const {
+    if (const auto invoice = invoiceMatches().find(row); invoice != invoiceMatches().end()) return &invoice->second;
+    if (const auto bill = billMatches().find(row); bill != billMatches().end()) return &bill->second;
+    return nullptr;
+}
+
+bool StatementImport::pays(const ParsedBankTransaction& row, const PaymentMatch* match) const {
+    if (!match || !match->payable) return false;
+    const auto chosen = paysChoice_.find(row.id);
+    // Taken as the payment unasked only when the row names the client or supplier.
+    return chosen != paysChoice_.end() ? chosen->second : match->confidence >= 0.95;
+}
+
+bool StatementImport::paysInvoice(const ParsedBankTransaction& row) const {
+    const auto match = invoiceMatches().find(row.id);
+    return match != invoiceMatches().end() && pays(row, &match->second);
+}
+
+bool StatementImport::paysBill(const ParsedBankTransaction& row) const {
+    const auto match = billMatches().find(row.id);
+    return match != billMatches().end() && pays(row, &match->second);
+}
+
+void StatementImport::togglePayment(const Uuid& row) {
     const auto& all = rows();
     const auto at = std::find_if(all.begin(), all.end(), [&row](const auto& r) { return r.id == row; });
     if (at == all.end()) return;
-    const auto& matches = invoiceMatches();
-    const auto match = matches.find(row);
-    if (match == matches.end() || !match->second.payable) return;
-    paysInvoiceChoice_[row] = !paysInvoice(*at);
+    const PaymentMatch* match = paymentMatch(row);
+    if (!match || !match->payable) return;
+    paysChoice_[row] = !pays(*at, match);
 }
 
 bool StatementImport::needsCheck(const ParsedBankTransaction& row) const {
     if (row.needsReview) return true;
-    // An invoice match stays marked until the person answered it, or fixed the row.
-    return invoiceMatches().contains(row.id) && !paysInvoiceChoice_.contains(row.id) && !fixed_.contains(row.id);
+    // A match stays marked until the person answered it, or fixed the row.
+    return paymentMatch(row.id) != nullptr && !paysChoice_.contains(row.id) && !fixed_.contains(row.id);
 }
 
 void StatementImport::setFilterDuplicates(bool on) {
@@ -579,10 +680,10 @@ double StatementImport::rowTax(const ParsedBankTransaction& row) const {
 std::string StatementImport::rowTaxText(const ParsedBankTransaction& row) const {
     const EntryTax tax(services_.store);
     if (!tax.charges()) return {};
-    // A row linked to an entry already recorded, or paying an invoice that booked its tax, books
-    // nothing of its own.
+    // A row linked to an entry already recorded, or paying an invoice or bill that booked its tax,
+    // books nothing of its own.
     if (candidates().contains(row.id) && !keepSeparate_.contains(row.id)) return {};
-    if (paysInvoice(row)) return {};
+    if (pays(row, paymentMatch(row.id))) return {};
     if (unplaced(row)) return "No " + tax.taxName() + " until you pick a category";
     if (isTaxOfficeCategory(row.category)) {
         const std::string office =
@@ -609,25 +710,26 @@ std::vector<std::string> StatementImport::rowCategories(TransactionType type) co
 std::optional<StatementImport::MatchLine> StatementImport::matchLine(const ParsedBankTransaction& row) const {
     const auto& pairs = candidates();
     const auto found = pairs.find(row.id);
-    if (found == pairs.end()) return invoiceLine(row);
+    if (found == pairs.end()) return paymentLine(row);
     const Transaction& existing = found->second;
     if (keepSeparate_.contains(row.id)) return MatchLine{"Looks like '" + existing.title.str() + "'.", "Match it"};
     return MatchLine{"Matches '" + existing.title.str() + "' on " + dayText(existing.date) + ". Won't be added again.",
                      "Keep separate"};
 }
 
-std::optional<StatementImport::MatchLine> StatementImport::invoiceLine(const ParsedBankTransaction& row) const {
-    const auto& matches = invoiceMatches();
-    const auto found = matches.find(row.id);
-    if (found == matches.end()) return std::nullopt;
-    const InvoiceMatch& match = found->second;
-    if (!match.payable)
-        return MatchLine{
-            match.explanation + ". It is more than the invoice still owes, so it will be imported as new income.", ""};
-    if (paysInvoice(row))
-        return MatchLine{match.explanation + ". Will be recorded as its payment, not as new income.",
-                         "Import as new income"};
-    return MatchLine{match.explanation + ". Will be imported as new income.", "Record as payment"};
+std::optional<StatementImport::MatchLine> StatementImport::paymentLine(const ParsedBankTransaction& row) const {
+    const PaymentMatch* match = paymentMatch(row.id);
+    if (!match) return std::nullopt;
+    const bool bill = row.type == TransactionType::expense;
+    const std::string otherwise = bill ? "a new expense" : "new income";
+    if (!match->payable)
+        return MatchLine{match->explanation + ". It is more than the " + (bill ? "bill" : "invoice") +
+                             " still owes, so it will be imported as " + otherwise + ".",
+                         ""};
+    if (pays(row, match))
+        return MatchLine{match->explanation + ". Will be recorded as its payment, not as " + otherwise + ".",
+                         bill ? "Import as new expense" : "Import as new income"};
+    return MatchLine{match->explanation + ". Will be imported as " + otherwise + ".", "Record as payment"};
 }
 
 // ---- Starting cash -------------------------------------------------------------------------------
@@ -696,7 +798,7 @@ void StatementImport::saveRow(ParsedBankTransaction row) {
     row.reviewReason.reset();
     row.isDuplicate = at->isDuplicate;  // the parser's mark stays
     fixed_.insert(row.id);
-    paysInvoiceChoice_.erase(row.id);  // the row may match another invoice now, or none
+    paysChoice_.erase(row.id);  // the row may match another invoice or bill now, or none
     if (row.amount != at->amount || row.type != at->type || row.date != at->date) movedByHand_.insert(row.id);
     *at = std::move(row);
     rowsChanged();
@@ -715,10 +817,17 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
         return pair != pairs.end() && !keepSeparate_.contains(row.id) ? &pair->second : nullptr;
     };
 
-    // The invoices the rows chosen to pay them pay.
-    std::map<Uuid, Uuid> paying;  // row, invoice
-    for (const ParsedBankTransaction& row : rowsToImport)
-        if (paysInvoice(row)) paying.emplace(row.id, invoiceMatches().at(row.id).invoice.id);
+    // The invoices and bills the rows chosen to pay them pay (taken now: the matches are worked
+    // out again once the books change).
+    struct Paid {
+        Uuid record;
+        bool bill = false;
+    };
+    std::map<Uuid, Paid> paying;  // by row
+    for (const ParsedBankTransaction& row : rowsToImport) {
+        if (paysInvoice(row)) paying.emplace(row.id, Paid{invoiceMatches().at(row.id).invoice.id, false});
+        else if (paysBill(row)) paying.emplace(row.id, Paid{billMatches().at(row.id).bill.id, true});
+    }
 
     // Money between the person's own accounts is a bank line of its own, no entry.
     const bool transfers = hasOtherAccount();
@@ -769,16 +878,19 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
             ++outcome.transfers;
             continue;
         }
-        if (const auto invoice = paying.find(row.id); invoice != paying.end()) {
-            // The invoice's own payment: its revenue and tax were booked when it was issued.
-            const auto payment = payInvoice(invoice->second, row, account);
+        if (const auto paid = paying.find(row.id); paid != paying.end()) {
+            // The invoice's or bill's own payment: its revenue or cost, and tax, were booked when it
+            // was issued or posted.
+            const Paid& record = paid->second;
+            const auto payment =
+                record.bill ? payBill(record.record, row, account) : payInvoice(record.record, row, account);
             if (!payment) {
                 ++refusals[payment.error()];
                 continue;
             }
             created.push_back(payment.value());
             ++outcome.created;
-            ++outcome.invoicePayments;
+            ++(record.bill ? outcome.billPayments : outcome.invoicePayments);
             auto line = BankingOperations(store).recordBankLine(row.date, row.title, row.amount, row.type,
                                                                 payment.value(), false, account);
             if (line) lines.push_back(line.value());
@@ -842,6 +954,18 @@ Result<Uuid, StoreRefusal> StatementImport::payInvoice(const Uuid& invoiceId, co
         if (invoice.id == invoiceId && !invoice.payments.empty() && invoice.payments.back().transactionId)
             return *invoice.payments.back().transactionId;
     return makeFailure(StoreRefusal::unknownId);
+}
+
+Result<Uuid, StoreRefusal> StatementImport::payBill(const Uuid& billId, const ParsedBankTransaction& row,
+                                                    std::optional<Uuid> account) {
+    // No key: each row is a payment of its own, and one undone leaves no key to block it later.
+    const auto paid = BillOperations(services_.store)
+                          .recordBillPayment(billId, roundMoney(row.amount), row.date, {},
+                                             "Imported from " + sourceName_, {}, account);
+    if (!paid) return makeFailure(storeRefusal(paid.error()));
+    // The payment just recorded is the bill's last.
+    if (paid->payments.empty() || !paid->payments.back().transactionId) return makeFailure(StoreRefusal::unknownId);
+    return *paid->payments.back().transactionId;
 }
 
 std::optional<StatementImportBatch> StatementImport::lastImport() const { return lastImport(services_.settings); }

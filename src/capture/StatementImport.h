@@ -23,16 +23,23 @@
 //   as money between the person's own accounts (category "Transfer") stays one while the books
 //   hold another account it can have come from or gone to; otherwise it is owner money ("Owner
 //   Contribution" in, "Owner Draw" out).
-// - Open invoices: a money-in row with no candidate and no duplicate mark is checked against the
-//   sent and part-paid invoices (BankingReconciliationEngine's invoice rule; earlier rows win,
-//   each invoice answers one row), unless the statement is a card's. A match is marked CHECK until the person chooses, with the
-//   engine's sentence, and offers to record the row as that invoice's payment: chosen unless
-//   the person declines when the description names the client, offered otherwise. A row larger
-//   than what the invoice still owes (it matched the total) cannot pay it and is imported as it is.
+// - Open invoices and bills: a row with no candidate and no duplicate mark is checked against
+//   what is still owed, by what each invoice or bill still owes and by its total, the one owed
+//   longest first (earliest issued); earlier rows win and each invoice or bill answers one row.
+//   Money in is checked against the invoices still owed, sent, part-paid and overdue alike
+//   (BankingReconciliationEngine's invoice rule), unless the statement is a card's. Money out,
+//   on a card too, is checked against the posted bills still owed (OwedBills), unless it is money
+//   between the person's own accounts or the owner's (a card's repayment among them). Of several
+//   of the same amount, one whose client or supplier the row's words name goes first. A match is
+//   marked CHECK until the person chooses, with a sentence naming the invoice or bill, and offers
+//   to record the row as its payment: chosen unless the person declines when the row names the
+//   client or supplier, offered otherwise. A row larger than what is still owed (it matched the
+//   total) cannot pay it and is imported as it is.
 // - Import: each eligible row is linked to its candidate (a confirmed bank line, no new entry),
-//   recorded as the payment of the invoice it was chosen to pay (InvoiceOperations, dated the
-//   row's day, into the statement's account: no new income, revenue or tax beyond what the
-//   invoice booked; the payment's entry is among the import's and its undo takes the payment off),
+//   recorded as the payment of the invoice or bill it was chosen to pay (InvoiceOperations or
+//   BillOperations, dated the row's day, in the statement's account: no new income, cost or tax
+//   beyond what the invoice or bill booked; the payment's entry is among the import's and its undo
+//   takes the payment off, so the invoice or bill is owed again),
 //   recorded as a transfer (a bank line in the `transfer` state, no entry), or recorded as a new
 //   entry with a matched bank line, on the chosen account. A row the books refuse
 //   gets no bank line and is not in the record; `importAll` says which rows were not imported and
@@ -213,22 +220,33 @@ public:
     };
     // For a row with a candidate: "Matches 'X' on <day>. Won't be added again." with "Keep
     // separate", or, kept separate, "Looks like 'X'." with "Match it". For a row matching an open
-    // invoice: the match and what the import does with it, with the button that chooses the
-    // other (none when the row cannot pay it).
+    // invoice or bill: the match and what the import does with it, with the button that chooses
+    // the other (none when the row cannot pay it).
     std::optional<MatchLine> matchLine(const ParsedBankTransaction& row) const;
-    // The open invoice a money-in row matches, as the review offers it.
-    struct InvoiceMatch {
+    // What a row matching an open invoice or bill is offered as.
+    struct PaymentMatch {
+        double confidence = 0;  // 0.95 when the row names the client or supplier, else 0.75
+        // "Matches Invoice #INV-0001 for Everest Cafe (Rs5,650.00 balance)", "Matches bill
+        // B-204 from Acme Supplies ($1,100.00 owed)"
+        std::string explanation;
+        bool payable = false;  // the row is no more than is still owed
+    };
+    struct InvoiceMatch : PaymentMatch {
         Invoice invoice;
-        double confidence = 0;
-        std::string explanation;  // "Matches Invoice #INV-0001 for Everest Cafe (Rs5,650.00 balance)"
-        bool payable = false;     // the row is no more than the invoice still owes
+    };
+    struct BillMatch : PaymentMatch {
+        Bill bill;
     };
     const std::map<Uuid, InvoiceMatch>& invoiceMatches() const;
-    // Whether the row is to be recorded as its invoice's payment.
+    const std::map<Uuid, BillMatch>& billMatches() const;
+    // The invoice's or the bill's match of the row; null when it matches neither.
+    const PaymentMatch* paymentMatch(const Uuid& row) const;
+    // Whether the row is to be recorded as its invoice's, or its bill's, payment.
     bool paysInvoice(const ParsedBankTransaction& row) const;
-    // The person's choice for a matched row: the invoice's payment or the row as it is.
-    void togglePaysInvoice(const Uuid& row);
-    // Marked CHECK: the reader's doubt, or an invoice match the person has not answered.
+    bool paysBill(const ParsedBankTransaction& row) const;
+    // The person's choice for a matched row: the payment or the row as it is.
+    void togglePayment(const Uuid& row);
+    // Marked CHECK: the reader's doubt, or an invoice or bill match the person has not answered.
     bool needsCheck(const ParsedBankTransaction& row) const;
     // A day as the review writes it (the abbreviated date style).
     std::string dayText(Date date) const;
@@ -270,6 +288,7 @@ public:
         int refused = 0;
         int transfers = 0;                     // rows recorded as money between the person's own accounts
         int invoicePayments = 0;               // of `created`, rows recorded as an invoice's payment
+        int billPayments = 0;                  // of `created`, rows recorded as a bill's payment
         std::optional<double> openingBalance;  // the opening balance the import gave the business
         // Says which rows were not imported and why; empty when every row was.
         std::string problem;
@@ -296,11 +315,16 @@ private:
     bool hasOtherAccount() const;
     // Transfer rows with no other account become owner money.
     void settleTransfers();
-    // The match line of a row matching an open invoice; none for a row matching none.
-    std::optional<MatchLine> invoiceLine(const ParsedBankTransaction& row) const;
-    // Records the row as the invoice's payment; the payment's entry, or why the books refused it.
+    // The match line of a row matching an open invoice or bill; none for a row matching neither.
+    std::optional<MatchLine> paymentLine(const ParsedBankTransaction& row) const;
+    // Whether the row is to be recorded as the payment `match` offers (null: none).
+    bool pays(const ParsedBankTransaction& row, const PaymentMatch* match) const;
+    // Records the row as the invoice's, or the bill's, payment; the payment's entry, or why the
+    // books refused it.
     Result<Uuid, StoreRefusal> payInvoice(const Uuid& invoiceId, const ParsedBankTransaction& row,
                                           std::optional<Uuid> account);
+    Result<Uuid, StoreRefusal> payBill(const Uuid& billId, const ParsedBankTransaction& row,
+                                       std::optional<Uuid> account);
     // Sets the offered opening balance after an import that took every row; says why when it could not.
     void startCashAt(double openingBalance, ImportOutcome& outcome);
     // The banner of columns not found: why, and the button to choose them when a map could help.
@@ -340,10 +364,11 @@ private:
     std::stop_source workStop_;               // the reading or mapping of the current generation
     std::shared_ptr<StatementImport*> self_;  // cleared on destruction, so a late answer finds nothing
 
-    std::map<Uuid, bool> paysInvoiceChoice_;  // rows the person answered: pay the invoice or not
+    std::map<Uuid, bool> paysChoice_;  // rows the person answered: pay the invoice or bill, or not
 
     mutable std::optional<std::map<Uuid, Transaction>> candidates_;
     mutable std::optional<std::map<Uuid, InvoiceMatch>> invoiceMatches_;
+    mutable std::optional<std::map<Uuid, BillMatch>> billMatches_;
     mutable std::optional<std::optional<double>> openingBalanceOffer_;  // worked out once, like `candidates_`
     AccountingStore::SubscriptionToken storeToken_ = 0;
 };

@@ -26,6 +26,15 @@ std::string caseName(const BillStoreError& error) {
     return "unknown";
 }
 
+StoreRefusal storeRefusal(const BillStoreError& error) {
+    switch (error.kind) {
+        case BillStoreErrorKind::readOnly: return StoreRefusal::readOnly;
+        case BillStoreErrorKind::periodLocked: return StoreRefusal::lockedPeriod;
+        case BillStoreErrorKind::notFound: return StoreRefusal::unknownId;
+        default: return StoreRefusal::journalWriteFailed;
+    }
+}
+
 namespace BillMessages {
 
 namespace {

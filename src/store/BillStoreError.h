@@ -6,6 +6,7 @@
 // Thread-safe: plain values.
 
 #include "model/BillLifecycle.h"
+#include "store/StoreRefusal.h"
 
 #include <string>
 #include <string_view>
@@ -39,5 +40,9 @@ struct BillStoreError {
 
 // The case name ("periodLocked", "bill(overpayment)", ...), for logs and test output.
 std::string caseName(const BillStoreError& error);
+
+// The refusal a caller that speaks of entries reports for it: the read-only books, the lock date
+// and an unknown bill as themselves, every other error as an entry the books could not store.
+StoreRefusal storeRefusal(const BillStoreError& error);
 
 }  // namespace vorstel

@@ -4,11 +4,13 @@
 #include "StatementTestSupport.h"
 #include "figures/BookFigures.h"
 #include "figures/QuickStatements.h"
+#include "kit/Money.h"
 #include "language/LanguageFixture.h"
 #include "reports/ReportEngine.h"
 #include "store/StoreFixture.h"
 #include "store/banking/AccountBalances.h"
 #include "store/banking/BankingOperations.h"
+#include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/settings/SettingsOperations.h"
@@ -99,16 +101,28 @@ TEST_F(StatementImportTest, TheReviewCountsLinksAndKeepsRowsSeparate) {
 // whatever the person's own locale says.
 // ---- Open invoices ---------------------------------------------------------------------------------
 
-// Revenue as the journal holds it: credits less debits of the chart's revenue accounts.
-double journalRevenue(const AccountingStore& books) {
+// Credits less debits of the chart's accounts that `counts`, as the journal holds them.
+template <class Counts>
+double journalCredits(const AccountingStore& books, Counts counts) {
     const JournalTotals& totals = books.journalTotals();
     std::int64_t cents = 0;
     for (std::uint32_t n = 0; n < totals.byAccount().size(); ++n) {
         const Account* account = totals.accounts().chartAccount(n);
-        if (account != nullptr && account->type == AccountType::revenue)
+        if (account != nullptr && counts(*account))
             cents += totals.byAccount()[n].creditCents - totals.byAccount()[n].debitCents;
     }
     return static_cast<double>(cents) / 100.0;
+}
+
+double journalRevenue(const AccountingStore& books) {
+    return journalCredits(books, [](const Account& account) { return account.type == AccountType::revenue; });
+}
+double journalExpenses(const AccountingStore& books) {
+    return -journalCredits(books, [](const Account& account) { return account.type == AccountType::expense; });
+}
+double accountsPayable(const AccountingStore& books) {
+    return journalCredits(books,
+                          [](const Account& account) { return account.id == CanonicalCOA::accountsPayable().id; });
 }
 
 class StatementInvoiceTest : public StatementImportTest {
@@ -151,6 +165,62 @@ protected:
         EXPECT_TRUE(BankingOperations(*store).addFinancialAccount(account));
         return account;
     }
+
+    // The import booked one payment, `paymentId`, newest in the books, in `account`, and recorded
+    // it with its bank line; the bank line's id.
+    Uuid expectOnePaymentImported(const StatementImport& import, const std::optional<Uuid>& paymentId,
+                                  TransactionSource source, const Uuid& account) const {
+        EXPECT_TRUE(paymentId);
+        const Transaction payment = store->activeTransactions()[0];
+        EXPECT_EQ(payment.id, paymentId);
+        EXPECT_EQ(payment.source, source);
+        EXPECT_EQ(payment.financialAccountId(), account);
+
+        const auto batch = import.lastImport();
+        EXPECT_TRUE(batch && batch->itemIds && batch->itemIds->size() == 1u);
+        if (!batch || !batch->itemIds || batch->itemIds->size() != 1u) return {};
+        EXPECT_EQ(batch->ids, std::vector<Uuid>{payment.id});
+        const auto bankLine = line(batch->itemIds->front());
+        EXPECT_TRUE(bankLine);
+        if (!bankLine) return {};
+        EXPECT_EQ(bankLine->matchedTransactionId, payment.id);
+        EXPECT_EQ(bankLine->financialAccountId, account);
+        return bankLine->id;
+    }
+
+    // What the review offers a row: the invoice or bill it matches (none: no match), the match
+    // line and its button, and whether it is to be recorded as the payment.
+    struct MatchCase {
+        const char* title;
+        std::optional<Uuid> record;
+        const char* text;
+        const char* button;
+        bool pays;
+    };
+    // `matches` by row, `recordOf` the matched invoice's or bill's id, `pays` the import's choice.
+    template <class Matches, class RecordOf, class Pays>
+    void expectOffers(const StatementImport& import, const std::vector<MatchCase>& cases, const Matches& matches,
+                      RecordOf recordOf, Pays pays) const {
+        for (const MatchCase& c : cases) {
+            SCOPED_TRACE(c.title);
+            const ParsedBankTransaction& r = row(import, c.title);
+            const auto match = matches.find(r.id);
+            const auto line = import.matchLine(r);
+            EXPECT_EQ(pays(r), c.pays);
+            if (!c.record) {
+                EXPECT_EQ(match, matches.end());
+                EXPECT_FALSE(line);
+                EXPECT_EQ(import.needsCheck(r), r.needsReview) << "only the reader's own doubt";
+                continue;
+            }
+            ASSERT_NE(match, matches.end());
+            EXPECT_EQ(recordOf(match->second), *c.record);
+            ASSERT_TRUE(line);
+            EXPECT_EQ(line->text, c.text);
+            EXPECT_EQ(line->button, c.button);
+            EXPECT_TRUE(import.needsCheck(r)) << "marked until answered";
+        }
+    }
 };
 
 TEST_F(StatementInvoiceTest, MoneyInRowsAreOfferedAsThePaymentOfTheOpenInvoiceTheyMatch) {
@@ -178,14 +248,7 @@ TEST_F(StatementInvoiceTest, MoneyInRowsAreOfferedAsThePaymentOfTheOpenInvoiceTh
         "may.csv");
     ASSERT_EQ(import->rows().size(), 7u);
 
-    struct Case {
-        const char* title;
-        std::optional<Uuid> invoice;  // none: no match
-        const char* text;
-        const char* button;
-        bool pays;
-    };
-    const Case cases[] = {
+    const std::vector<MatchCase> cases = {
         {"Everest Cafe", cafe.id,
          "Matches Invoice #INV-0001 for Everest Cafe ($5,650.00 balance). Will be recorded as its payment, not as new "
          "income.",
@@ -204,37 +267,20 @@ TEST_F(StatementInvoiceTest, MoneyInRowsAreOfferedAsThePaymentOfTheOpenInvoiceTh
         {"Void Co", std::nullopt, nullptr, nullptr, false},
         {"Himal Traders", std::nullopt, nullptr, nullptr, false},  // money out never pays an invoice
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.title);
-        const ParsedBankTransaction& r = row(*import, c.title);
-        const auto& matches = import->invoiceMatches();
-        const auto match = matches.find(r.id);
-        const auto line = import->matchLine(r);
-        EXPECT_EQ(import->paysInvoice(r), c.pays);
-        if (!c.invoice) {
-            EXPECT_EQ(match, matches.end());
-            EXPECT_FALSE(line);
-            EXPECT_FALSE(import->needsCheck(r));
-            continue;
-        }
-        ASSERT_NE(match, matches.end());
-        EXPECT_EQ(match->second.invoice.id, *c.invoice);
-        ASSERT_TRUE(line);
-        EXPECT_EQ(line->text, c.text);
-        EXPECT_EQ(line->button, c.button);
-        EXPECT_TRUE(import->needsCheck(r)) << "marked until answered";
-    }
+    expectOffers(
+        *import, cases, import->invoiceMatches(), [](const auto& match) { return match.invoice.id; },
+        [&](const ParsedBankTransaction& r) { return import->paysInvoice(r); });
     EXPECT_EQ(import->rowTaxText(row(*import, "Everest Cafe")), "") << "the invoice booked its tax";
     EXPECT_EQ(import->rowTaxText(row(*import, "Deposit")), "includes $72.73 GST");
     EXPECT_EQ(import->reviewHint(), "3 marked CHECK — click any row to fix it before importing.");
 
     // Answering clears the mark and flips the choice; a row that cannot pay takes no answer.
     const Uuid deposit = row(*import, "Deposit").id;
-    import->togglePaysInvoice(deposit);
+    import->togglePayment(deposit);
     EXPECT_TRUE(import->paysInvoice(row(*import, "Deposit")));
     EXPECT_FALSE(import->needsCheck(row(*import, "Deposit")));
     EXPECT_EQ(import->matchLine(row(*import, "Deposit"))->button, "Import as new income");
-    import->togglePaysInvoice(row(*import, "Lakeside Lodge").id);
+    import->togglePayment(row(*import, "Lakeside Lodge").id);
     EXPECT_FALSE(import->paysInvoice(row(*import, "Lakeside Lodge")));
     EXPECT_EQ(import->reviewHint(), "2 marked CHECK — click any row to fix it before importing.");
 }
@@ -296,18 +342,8 @@ TEST_F(StatementInvoiceTest, ImportingAMatchedRowRecordsTheInvoicesPaymentAndUnd
     EXPECT_DOUBLE_EQ(BookFigures(*store).salesTaxOwed(), taxOwed) << "no second tax";
     EXPECT_DOUBLE_EQ(AccountBalances(*store).of(account.id).value(), cash + 5650);
     ASSERT_EQ(store->activeTransactions().size(), entries + 1);
-    const Transaction payment = store->activeTransactions()[0];
-    EXPECT_EQ(payment.id, paid.payments.back().transactionId);
-    EXPECT_EQ(payment.source, TransactionSource::invoiceSettlement);
-    EXPECT_EQ(payment.financialAccountId(), account.id);
-
-    const auto batch = import->lastImport();
-    ASSERT_TRUE(batch && batch->itemIds);
-    EXPECT_EQ(batch->ids, std::vector<Uuid>{payment.id});
-    ASSERT_EQ(batch->itemIds->size(), 1u);
-    const auto bankLine = line(batch->itemIds->front());
-    ASSERT_TRUE(bankLine);
-    EXPECT_EQ(bankLine->matchedTransactionId, payment.id);
+    const Uuid bankLine = expectOnePaymentImported(*import, paid.payments.back().transactionId,
+                                                   TransactionSource::invoiceSettlement, account.id);
     EXPECT_EQ(import->undoTitle().value_or("").rfind("Undo last import: 1 from may.csv", 0), 0u);
 
     const auto undone = import->undoLastImport();
@@ -321,7 +357,7 @@ TEST_F(StatementInvoiceTest, ImportingAMatchedRowRecordsTheInvoicesPaymentAndUnd
     EXPECT_DOUBLE_EQ(journalRevenue(*store), revenue);
     EXPECT_DOUBLE_EQ(BookFigures(*store).salesTaxOwed(), taxOwed);
     EXPECT_EQ(store->activeTransactions().size(), entries);
-    EXPECT_FALSE(line(batch->itemIds->front()));
+    EXPECT_FALSE(line(bankLine));
 }
 
 TEST_F(StatementInvoiceTest, ADeclinedMatchIsImportedAsItIsAndARefusedPaymentIsNamed) {
@@ -329,7 +365,7 @@ TEST_F(StatementInvoiceTest, ADeclinedMatchIsImportedAsItIsAndARefusedPaymentIsN
     categories.add("Everest Cafe", TransactionType::income, "Client");
     auto import = sheet();
     import->load("Date,Description,Debit,Credit\n06/05/2026,Everest Cafe,,1130.00\n", "may.csv");
-    import->togglePaysInvoice(import->rows().front().id);
+    import->togglePayment(import->rows().front().id);
     ASSERT_FALSE(import->paysInvoice(import->rows().front()));
     const double taxOwed = BookFigures(*store).salesTaxOwed();
     EXPECT_EQ(import->importAll().invoicePayments, 0);
@@ -348,6 +384,266 @@ TEST_F(StatementInvoiceTest, ADeclinedMatchIsImportedAsItIsAndARefusedPaymentIsN
     EXPECT_EQ(outcome.problem, "1 row was not imported: its date is on or before the books' lock date.");
     EXPECT_DOUBLE_EQ(stored(cafe.id).balanceRemaining(), 1130);
     EXPECT_TRUE(store->reconciliationItems().empty());
+}
+
+// ---- Open bills ------------------------------------------------------------------------------------
+
+class StatementBillTest : public StatementInvoiceTest {
+protected:
+    // Posted on `issued`, due on `due`: one line of `net` office supplies plus 10 % GST.
+    Bill postedBill(std::string number, std::string supplier, double net, Date issued = day(1), Date due = day(20)) {
+        Bill bill(std::move(number), std::move(supplier), issued, due,
+                  {BillLine("Paper", 1, net, 0, "Office Supplies", BillTax::gstExclusive)});
+        EXPECT_TRUE(BillOperations(*store).saveBillDraft(bill).ok());
+        const auto posted = BillOperations(*store).postBill(bill.id);
+        EXPECT_TRUE(posted.ok()) << caseName(posted.error());
+        return posted.ok() ? posted.value() : bill;
+    }
+    Bill storedBill(const Uuid& id) const {
+        for (const Bill& bill : store->bills())
+            if (bill.id == id) return bill;
+        ADD_FAILURE() << "no bill " << id.text();
+        return {};
+    }
+    double owed(const Uuid& id) const {
+        const Bill bill = storedBill(id);
+        return fromCents(bill.outstandingCents(bill.figureRate(store->billRate())));
+    }
+    BillDisplayStatus status(const Uuid& id) const {
+        return storedBill(id).status(store->billRate(), clock->now(), store->calendar());
+    }
+    FinancialAccount card() {
+        const FinancialAccount account(Uuid::random(), "Visa Card", "Bank", FinancialAccountType::creditCard, "4321", 0,
+                                       "", true);
+        EXPECT_TRUE(BankingOperations(*store).addFinancialAccount(account));
+        return account;
+    }
+};
+
+TEST_F(StatementBillTest, MoneyOutRowsAreOfferedAsThePaymentOfTheOpenBillTheyMatch) {
+    ASSERT_DOUBLE_EQ(store->billRate(), 0.1);
+    const Bill paper = postedBill("B-101", "Paper Co", 100);
+    const Bill ink = postedBill("B-102", "Ink Supplies", 200);
+    const Bill toner = postedBill("B-103", "Toner Co", 300);
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(toner.id, 100, day(2), "", "", "").ok());
+    const Bill late = postedBill("B-104", "Late Co", 60, day(1), day(3));
+    ASSERT_EQ(status(late.id), BillDisplayStatus::overdue);
+    const Bill paidUp = postedBill("B-105", "Paid Co", 40);
+    // Paid well before the statement, so the row is no recorded entry's either.
+    ASSERT_TRUE(BillOperations(*store).recordBillPayment(paidUp.id, 44, day(1), "", "", "").ok());
+    const Bill voided = postedBill("B-106", "Void Co", 45);
+    ASSERT_TRUE(BillOperations(*store).voidBill(voided.id).ok());
+    Bill draft("B-107", "Draft Co", day(1), day(20), {BillLine("Paper", 1, 50, 0, "Office Supplies")});
+    ASSERT_TRUE(BillOperations(*store).saveBillDraft(draft).ok());
+    for (const char* name : {"Paper Co", "Office Run", "Toner Co", "Late Co", "Paid Co", "Void Co", "Draft Co",
+                             "Credit card payment", "Owner draw"})
+        categories.add(name, TransactionType::expense, "Office Supplies");
+    categories.add("Paper Co refund", TransactionType::income, "Client");
+
+    auto import = sheet();
+    import->load(
+        "Date,Description,Debit,Credit\n"
+        "05/05/2026,Credit card payment,220.00,\n"  // a card's repayment comes first: it takes no bill
+        "06/05/2026,Owner draw,220.00,\n"
+        "07/05/2026,Paper Co,110.00,\n"
+        "07/05/2026,Office Run,220.00,\n"
+        "07/05/2026,Toner Co,330.00,\n"
+        "08/05/2026,Late Co,66.00,\n"
+        "08/05/2026,Paid Co,44.00,\n"
+        "08/05/2026,Void Co,49.50,\n"
+        "08/05/2026,Draft Co,55.00,\n"
+        "08/05/2026,Paper Co refund,,110.00\n",
+        "may.csv");
+    ASSERT_EQ(import->rows().size(), 10u);
+
+    const std::vector<MatchCase> cases = {
+        {"Credit Card Payment", std::nullopt, nullptr, nullptr, false},
+        {"Owner Draw", std::nullopt, nullptr, nullptr, false},
+        {"Paper Co", paper.id,
+         "Matches bill B-101 from Paper Co ($110.00 owed). Will be recorded as its payment, not as a new expense.",
+         "Import as new expense", true},
+        // The row does not name the supplier: offered, not chosen.
+        {"Office Run", ink.id,
+         "Matches bill B-102 from Ink Supplies ($220.00 owed). Will be imported as a new expense.", "Record as payment",
+         false},
+        // The total of a part-paid bill: more than is owed, so it cannot be its payment.
+        {"Toner Co", toner.id,
+         "Matches bill B-103 from Toner Co ($230.00 owed). It is more than the bill still owes, so it will be "
+         "imported as a new expense.",
+         "", false},
+        {"Late Co", late.id,
+         "Matches bill B-104 from Late Co ($66.00 owed). Will be recorded as its payment, not as a new expense.",
+         "Import as new expense", true},
+        {"Paid Co", std::nullopt, nullptr, nullptr, false},
+        {"Void Co", std::nullopt, nullptr, nullptr, false},
+        {"Draft Co", std::nullopt, nullptr, nullptr, false},
+        {"Paper Co Refund", std::nullopt, nullptr, nullptr, false},  // money in never pays a bill
+    };
+    expectOffers(
+        *import, cases, import->billMatches(), [](const auto& match) { return match.bill.id; },
+        [&](const ParsedBankTransaction& r) { return import->paysBill(r); });
+    EXPECT_EQ(import->rowTaxText(row(*import, "Paper Co")), "") << "the bill booked its tax";
+    EXPECT_NE(import->rowTaxText(row(*import, "Office Run")), "");
+
+    // Answering clears the mark and flips the choice; a row that cannot pay takes no answer.
+    import->togglePayment(row(*import, "Office Run").id);
+    EXPECT_TRUE(import->paysBill(row(*import, "Office Run")));
+    EXPECT_FALSE(import->needsCheck(row(*import, "Office Run")));
+    EXPECT_EQ(import->matchLine(row(*import, "Office Run"))->button, "Import as new expense");
+    import->togglePayment(row(*import, "Toner Co").id);
+    EXPECT_FALSE(import->paysBill(row(*import, "Toner Co")));
+    import->togglePayment(row(*import, "Paper Co").id);
+    EXPECT_FALSE(import->paysBill(row(*import, "Paper Co")));
+    EXPECT_EQ(import->matchLine(row(*import, "Paper Co"))->text,
+              "Matches bill B-101 from Paper Co ($110.00 owed). Will be imported as a new expense.");
+}
+
+TEST_F(StatementBillTest, EachBillAnswersOneRowTheSupplierNamedFirstThenTheOneOwedLongest) {
+    const Bill newer = postedBill("N-1", "Beta Co", 100, day(3));
+    const Bill older = postedBill("O-1", "Alpha Co", 100, day(1));
+    const Bill named = postedBill("C-1", "Gamma Co", 100, day(4));
+    for (const char* name : {"EFTPOS 1", "EFTPOS 2", "Gamma Co", "EFTPOS 3"})
+        categories.add(name, TransactionType::expense, "Office Supplies");
+    auto import = sheet();
+    import->load(
+        "Date,Description,Debit,Credit\n05/05/2026,EFTPOS 1,110.00,\n06/05/2026,EFTPOS 2,110.00,\n"
+        "06/05/2026,Gamma Co,110.00,\n07/05/2026,EFTPOS 3,110.00,\n",
+        "may.csv");
+    ASSERT_EQ(import->rows().size(), 4u);
+    const auto& matches = import->billMatches();
+    ASSERT_EQ(matches.size(), 3u);
+    EXPECT_EQ(matches.at(import->rows()[0].id).bill.id, older.id);
+    EXPECT_EQ(matches.at(import->rows()[1].id).bill.id, newer.id);
+    EXPECT_EQ(matches.at(import->rows()[2].id).bill.id, named.id) << "kept for the row that names it";
+    EXPECT_DOUBLE_EQ(matches.at(import->rows()[2].id).confidence, 0.95);
+    EXPECT_DOUBLE_EQ(matches.at(import->rows()[0].id).confidence, 0.75);
+    EXPECT_FALSE(matches.contains(import->rows()[3].id)) << "no fourth bill of that amount";
+}
+
+// Mended: a bank row paying an open supplier bill was booked as a new expense, so the cost and its
+// GST were counted twice (at the bill and at the payment) and the bill stayed owed.
+TEST_F(StatementBillTest, ImportingAMatchedRowRecordsTheBillsPaymentAndUndoTakesItBack) {
+    const FinancialAccount account = everyday();
+    const Bill paper = postedBill("B-101", "Paper Co", 100);
+    categories.add("Paper Co", TransactionType::expense, "Office Supplies");
+    const double expenses = journalExpenses(*store);
+    const double taxPaid = BookFigures(*store).salesTaxOwed();
+    const double cash = AccountBalances(*store).of(account.id).value();
+    const double dueSoon = BookFigures(*store).upcomingBills();
+    const std::size_t entries = store->activeTransactions().size();
+    EXPECT_DOUBLE_EQ(accountsPayable(*store), 110);
+    EXPECT_DOUBLE_EQ(dueSoon, 110);
+
+    auto import = sheet();
+    import->load("Date,Description,Debit,Credit\n06/05/2026,BPAY Paper Co 88213,110.00,\n", "may.csv");
+    ASSERT_EQ(import->rows().size(), 1u);
+    ASSERT_TRUE(import->paysBill(import->rows().front()));
+    const auto outcome = import->importAll(account.id);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.created, 1);
+    EXPECT_EQ(outcome.billPayments, 1);
+    EXPECT_EQ(outcome.invoicePayments, 0);
+
+    const Bill paid = storedBill(paper.id);
+    EXPECT_EQ(status(paper.id), BillDisplayStatus::paid);
+    ASSERT_EQ(paid.payments.size(), 1u);
+    EXPECT_EQ(paid.payments.back().date, day(6));
+    EXPECT_DOUBLE_EQ(paid.payments.back().amount, 110);
+    EXPECT_DOUBLE_EQ(journalExpenses(*store), expenses) << "no second cost";
+    EXPECT_DOUBLE_EQ(BookFigures(*store).salesTaxOwed(), taxPaid) << "no second GST credit";
+    EXPECT_DOUBLE_EQ(accountsPayable(*store), 0);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(), 0);
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(account.id).value(), cash - 110);
+    ASSERT_EQ(store->activeTransactions().size(), entries + 1);
+    const Uuid bankLine = expectOnePaymentImported(*import, paid.payments.back().transactionId,
+                                                   TransactionSource::billPayment, account.id);
+
+    const auto undone = import->undoLastImport();
+    EXPECT_EQ(undone.undone, 1);
+    EXPECT_EQ(undone.problem, "");
+    EXPECT_DOUBLE_EQ(owed(paper.id), 110);
+    EXPECT_EQ(status(paper.id), BillDisplayStatus::unpaid);
+    EXPECT_TRUE(storedBill(paper.id).payments.front().reversedAt) << "the payment stays, reversed";
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(account.id).value(), cash);
+    EXPECT_DOUBLE_EQ(accountsPayable(*store), 110);
+    EXPECT_DOUBLE_EQ(journalExpenses(*store), expenses);
+    EXPECT_DOUBLE_EQ(BookFigures(*store).upcomingBills(), dueSoon);
+    EXPECT_EQ(store->activeTransactions().size(), entries);
+    EXPECT_FALSE(line(bankLine));
+}
+
+TEST_F(StatementBillTest, ACardPaysABillADeclinedMatchIsACostAndARefusedPaymentIsNamed) {
+    const FinancialAccount visa = card();
+    const Bill paper = postedBill("B-101", "Paper Co", 100);
+    categories.add("Paper Co", TransactionType::expense, "Office Supplies");
+    const double cardBalance = AccountBalances(*store).of(visa.id).value();
+    const char* statement = "Date,Description,Amount\n06/05/2026,Paper Co,-110.00\n";
+
+    auto onCard = sheet();
+    onCard->setAccount(visa.id);
+    onCard->load(statement, "visa.csv");
+    ASSERT_EQ(onCard->rows().size(), 1u);
+    ASSERT_TRUE(onCard->paysBill(row(*onCard, "Paper Co")));
+    const auto outcome = onCard->importAll(visa.id);
+    EXPECT_EQ(outcome.problem, "");
+    EXPECT_EQ(outcome.billPayments, 1);
+    EXPECT_DOUBLE_EQ(owed(paper.id), 0);
+    EXPECT_EQ(store->activeTransactions()[0].financialAccountId(), visa.id);
+    EXPECT_DOUBLE_EQ(AccountBalances(*store).of(visa.id).value(), cardBalance - 110) << "paid from the card";
+    onCard->undoLastImport();
+    ASSERT_DOUBLE_EQ(owed(paper.id), 110);
+
+    // "Not this bill": the row is a cost of its own and the bill stays owed.
+    auto declined = sheet();
+    declined->load(statement, "visa.csv");
+    declined->togglePayment(row(*declined, "Paper Co").id);
+    ASSERT_FALSE(declined->paysBill(row(*declined, "Paper Co")));
+    const double expenses = journalExpenses(*store);
+    EXPECT_EQ(declined->importAll().billPayments, 0);
+    const auto cost = std::find_if(store->activeTransactions().begin(), store->activeTransactions().end(),
+                                   [](const Transaction& t) { return t.title == "Paper Co"; });
+    ASSERT_NE(cost, store->activeTransactions().end());
+    EXPECT_EQ(cost->source, TransactionSource::importCsv);
+    EXPECT_DOUBLE_EQ(owed(paper.id), 110);
+    EXPECT_GT(journalExpenses(*store), expenses);
+    declined->undoLastImport();
+
+    // The books refuse the payment (its day is locked): the row is not imported, and says why.
+    auto locked = sheet();
+    locked->load("Date,Description,Amount\n06/05/2026,Paper Co,-110.00\n", "may.csv");
+    ASSERT_TRUE(locked->paysBill(locked->rows().front()));
+    ASSERT_TRUE(PeriodCloseOperations(*store).lockBooks(day(7)).ok());
+    const auto refused = locked->importAll();
+    EXPECT_EQ(refused.refused, 1);
+    EXPECT_EQ(refused.problem, "1 row was not imported: its date is on or before the books' lock date.");
+    EXPECT_DOUBLE_EQ(owed(paper.id), 110);
+    EXPECT_TRUE(store->reconciliationItems().empty());
+}
+
+// An overdue invoice is the one most likely paid late from a statement: it is offered like a sent one.
+TEST_F(StatementInvoiceTest, AnOverdueInvoiceIsOfferedAndPaid) {
+    const Invoice late = issued("INV-0009", "Everest Cafe", 1130, 0, InvoiceStatus::overdue);
+    const Invoice partly = issued("INV-0010", "Himal Traders", 900, 0, InvoiceStatus::overdue);
+    ASSERT_TRUE(InvoiceOperations(*store).recordInvoicePayment(partly.id, 400, day(2), std::nullopt));
+    Invoice stillLate = stored(partly.id);
+    stillLate.status = InvoiceStatus::overdue;
+    ASSERT_TRUE(InvoiceOperations(*store).updateInvoice(stillLate));
+    categories.add("Everest Cafe", TransactionType::income, "Client");
+    categories.add("Himal Traders", TransactionType::income, "Client");
+    auto import = sheet();
+    import->load("Date,Description,Debit,Credit\n06/05/2026,Everest Cafe,,1130.00\n07/05/2026,Himal Traders,,500.00\n",
+                 "may.csv");
+    ASSERT_EQ(import->rows().size(), 2u);
+    ASSERT_EQ(import->invoiceMatches().size(), 2u);
+    EXPECT_EQ(import->matchLine(import->rows()[0])->text,
+              "Matches Invoice #INV-0009 for Everest Cafe ($1,130.00 balance). Will be recorded as its payment, not "
+              "as new income.");
+    EXPECT_EQ(import->matchLine(import->rows()[1])->text,
+              "Matches Invoice #INV-0010 for Himal Traders ($500.00 balance). Will be recorded as its payment, not "
+              "as new income.");
+    EXPECT_EQ(import->importAll().invoicePayments, 2);
+    EXPECT_EQ(stored(late.id).status, InvoiceStatus::paid);
+    EXPECT_DOUBLE_EQ(stored(partly.id).balanceRemaining(), 0);
 }
 
 TEST_F(StatementImportTest, AmbiguousDatesFollowTheBooksCountryNotThePersonsLocale) {

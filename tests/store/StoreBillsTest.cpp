@@ -1,6 +1,8 @@
 #include "BillsFixture.h"
 
 #include "figures/BookFigures.h"
+#include "store/banking/AccountBalances.h"
+#include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/EntryCategories.h"
@@ -267,6 +269,32 @@ TEST_F(StoreBillsTest, APaymentIsBookedAsMoneyOutAgainstThePayable) {
     EXPECT_EQ(amounts(entry), (std::vector<double>{55, 55}));
     EXPECT_EQ(figures().billOutstanding(*result), 55);
     EXPECT_EQ(figures().billStatus(*result, clock->now()), BillDisplayStatus::partiallyPaid);
+}
+
+// A payment made from a statement's account leaves that account, not the books' usual one; an
+// account the books do not have takes no payment.
+TEST_F(StoreBillsTest, APaymentLeavesTheAccountItNames) {
+    const FinancialAccount everyday(Uuid::random(), "Everyday", "Bank", FinancialAccountType::bankChecking, "1234", 500,
+                                    "", true);
+    const FinancialAccount card(Uuid::random(), "Visa Card", "Bank", FinancialAccountType::creditCard, "4321", 0, "",
+                                true);
+    ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(everyday));
+    ASSERT_TRUE(BankingOperations(*store).addFinancialAccount(card));
+    const Bill bill = paperCoBill();
+
+    auto paid = BillOperations(*store).recordBillPayment(bill.id, 30, today(), "", "", "", card.id);
+    ASSERT_TRUE(paid.ok()) << caseName(paid.error());
+    const Transaction* t = transaction(*paid->payments.back().transactionId);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->financialAccountId(), card.id);
+    EXPECT_EQ(AccountBalances(*store).of(card.id), -30.0);
+    EXPECT_EQ(AccountBalances(*store).of(everyday.id), 500.0);
+
+    const Bill before = stored(bill.id);
+    auto refused = BillOperations(*store).recordBillPayment(bill.id, 30, today(), "", "", "", Uuid::random());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), BillStoreError::of(BillStoreErrorKind::ledgerRefused));
+    EXPECT_EQ(stored(bill.id), before);
 }
 
 TEST_F(StoreBillsTest, TheCategoryIsTheLargestLinesAndASubCentGstShareIsLeftOut) {

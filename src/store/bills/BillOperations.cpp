@@ -173,7 +173,8 @@ BillOperations::BillResult BillOperations::postBill(const Uuid& id) {
 
 BillOperations::BillResult BillOperations::recordBillPayment(const Uuid& billId, double amount, Date date,
                                                              const std::string& reference, const std::string& notes,
-                                                             const std::string& idempotencyKey) {
+                                                             const std::string& idempotencyKey,
+                                                             std::optional<Uuid> account) {
     const auto position = billToChange(billId);
     if (!position) return makeFailure(position.error());
     const AccountingStore& books = store_;
@@ -211,6 +212,7 @@ BillOperations::BillResult BillOperations::recordBillPayment(const Uuid& billId,
         payment.taxRate = rate;
     }
     payment.taxInclusive = true;
+    if (account) payment.setFinancialAccountId(*account);
     bill.payments.back().transactionId = payment.id;
 
     auto entry = AccountingLedger::tryMakeBillPaymentJournalEntry(bill, paid, date, payment.id, books.currencyCode());

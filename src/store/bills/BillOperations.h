@@ -37,9 +37,11 @@ public:
     // change. A payment whose non-empty key the bill already holds is not booked again and
     // succeeds without a save. Refused: notFound, periodLocked (payment date), bill(notPayable),
     // bill(invalidAmount), bill(overpayment(maxCents:)); ledgerRefused when the books will not take
-    // the transaction.
+    // the transaction (also when `account` is not one of the books' accounts in use). `account`:
+    // the financial account the money left (none: the books' usual one).
     BillResult recordBillPayment(const Uuid& billId, double amount, Date date, const std::string& reference,
-                                 const std::string& notes, const std::string& idempotencyKey);
+                                 const std::string& notes, const std::string& idempotencyKey,
+                                 std::optional<Uuid> account = std::nullopt);
     // Pays what is still owed, dated now; a bill with nothing owed fails with bill(invalidAmount).
     BillResult payBillInFull(const Uuid& id);
     // Marks the payment reversed and deletes its transaction (reversing its entry) in one change, so

@@ -46,16 +46,6 @@ bool isPaymentPosting(const Transaction& t) {
            t.source == TransactionSource::taxPayment;
 }
 
-// Why a bill payment's reversal was refused, as the refusal of the delete that asked for it.
-StoreRefusal refusalOf(const BillStoreError& error) {
-    switch (error.kind) {
-        case BillStoreErrorKind::readOnly: return StoreRefusal::readOnly;
-        case BillStoreErrorKind::periodLocked: return StoreRefusal::lockedPeriod;
-        case BillStoreErrorKind::notFound: return StoreRefusal::unknownId;
-        default: return StoreRefusal::journalWriteFailed;
-    }
-}
-
 // Whether the account is one of the books' accounts in use.
 bool isOpenAccount(const AccountingStore& books, const Uuid& id) {
     for (const FinancialAccount& account : books.financialAccounts())
@@ -306,7 +296,7 @@ StoreResult TransactionOperations::deleteTransaction(const Uuid& id) {
                 if (!paid && !payment.reversedAt && payment.transactionId == id) paid.emplace(bill.id, payment.id);
         if (paid) {
             auto reversed = BillOperations(store_).reverseBillPayment(paid->first, paid->second);
-            return reversed ? StoreResult{} : makeFailure(refusalOf(reversed.error()));
+            return reversed ? StoreResult{} : makeFailure(storeRefusal(reversed.error()));
         }
     }
     auto change = transactionDeletion(store_, id);

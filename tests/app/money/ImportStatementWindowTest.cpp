@@ -8,6 +8,8 @@
 #include "app/XPointer.h"
 #include "app/compact/CompactWindowFixture.h"
 #include "figures/BookFigures.h"
+#include "store/banking/BankingOperations.h"
+#include "store/bills/BillOperations.h"
 #include "store/invoices/InvoiceOperations.h"
 #include "store/settings/SettingsOperations.h"
 #include "store/transactions/TransactionOperations.h"
@@ -85,6 +87,16 @@ protected:
         QStringList texts;
         for (QQuickItem* found : visibleNamed(name)) texts << found->property("text").toString();
         return texts;
+    }
+    // The one match line's button takes the other choice, `other` with its sentence and the CHECK
+    // mark answered, and then back to `button`.
+    void answerTheMatchBothWays(const QString& button, const QString& other, const QString& otherText) {
+        clickAnywhere("importMatchButton");
+        ASSERT_TRUE(waitUntil([&] { return textsAnywhere("importMatchButton") == QStringList({other}); }));
+        EXPECT_EQ(textsAnywhere("importMatchText"), QStringList({otherText}));
+        EXPECT_EQ(visibleNamed("checkBadge").size(), 0);
+        clickAnywhere("importMatchButton");
+        ASSERT_TRUE(waitUntil([&] { return textsAnywhere("importMatchButton") == QStringList({button}); }));
     }
     // The books the statement meets: the paper already recorded under its own title, and the
     // client's payment under another.
@@ -471,13 +483,8 @@ TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenInvoiceIsOfferedAndRecor
     expectTextsWhole(anywhere("importReview"), sheet, "review");
 
     // The other choice, and back.
-    clickAnywhere("importMatchButton");
-    ASSERT_TRUE(waitUntil([this] { return textsAnywhere("importMatchButton") == QStringList({"Record as payment"}); }));
-    EXPECT_EQ(textsAnywhere("importMatchText"), QStringList({match + ". Will be imported as new income."}));
-    EXPECT_EQ(visibleNamed("checkBadge").size(), 0);
-    clickAnywhere("importMatchButton");
-    ASSERT_TRUE(
-        waitUntil([this] { return textsAnywhere("importMatchButton") == QStringList({"Import as new income"}); }));
+    ASSERT_NO_FATAL_FAILURE(answerTheMatchBothWays("Import as new income", "Record as payment",
+                                                   match + ". Will be imported as new income."));
 
     clickAnywhere("importAllButton");
     ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; })) << logText();
@@ -496,6 +503,84 @@ TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenInvoiceIsOfferedAndRecor
     ASSERT_EQ(imported.size(), 1u) << "only the bakery is new";
     // No tax on the payment: only the bakery's claimed VAT moves what is owed.
     EXPECT_NEAR(BookFigures(store).salesTaxOwed(), taxOwed - imported.front().taxAmount.value_or(0), 0.005);
+}
+
+// Mended: a statement row paying an open supplier bill was imported as a new expense, so the cost
+// and its GST were counted twice and the bill stayed owed. The books afterwards: the bill paid on
+// the bills page, and one cash and one figure for bills due on the Overview.
+TEST_P(ImportStatementLayoutWindowTest, ARowPayingAnOpenBillIsOfferedAndRecordedAsItsPayment) {
+    start();
+    window->resize(GetParam().width, GetParam().height);
+    settle();
+    startLocally();
+    AccountingStore& store = app->session()->store();
+    const FinancialAccount everyday(Uuid::random(), "Everyday", "CommBank", FinancialAccountType::bankChecking, "1234",
+                                    1000, "", true);
+    ASSERT_TRUE(BankingOperations(store).addFinancialAccount(everyday));
+    Bill bill("B-204", "Harbour Paper", store.calendar().date({2025, 12, 1, 9, 0, 0}).value(),
+              store.calendar().date({2025, 12, 31, 9, 0, 0}).value(),
+              {BillLine("Copy paper", 1, 200, 0, "Supplies", BillTax::gstExclusive)});
+    ASSERT_TRUE(BillOperations(store).saveBillDraft(bill).ok());
+    ASSERT_TRUE(BillOperations(store).postBill(bill.id).ok());
+    const double expenses = BookFigures(store).totalExpenses();
+    settle();
+
+    click("sidebarRow_Overview");
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("statValue").size() == 6; }));
+    settle();
+    EXPECT_EQ(visibleNamed("statValue")[0]->property("text").toString(), "$1,000.00");
+    EXPECT_EQ(visibleNamed("statValue")[5]->property("text").toString(), "$220.00") << "bills due";
+
+    openSheet();
+    pasteStatement("08/12/2025,BPAY Harbour Paper 4471,-220.00\n09/12/2025,Bakery,-12.00\n");
+    const QString match = "Matches bill B-204 from Harbour Paper ($220.00 owed)";
+    EXPECT_EQ(textsAnywhere("importMatchText"),
+              QStringList({match + ". Will be recorded as its payment, not as a new expense."}));
+    EXPECT_EQ(textsAnywhere("importMatchButton"), QStringList({"Import as new expense"}));
+    EXPECT_EQ(visibleNamed("checkBadge").size(), 1) << "marked until the person answers";
+    settle();
+    shot("bill-payment-" + sizeName());
+    const QRectF sheet = inWindow(anywhere("importSheet"));
+    expectTextsWhole(anywhere("importReview"), sheet, "review", {"importRowTitle"});
+
+    // "Not this bill", and back.
+    ASSERT_NO_FATAL_FAILURE(answerTheMatchBothWays("Import as new expense", "Record as payment",
+                                                   match + ". Will be imported as a new expense."));
+
+    clickAnywhere("importAllButton");
+    ASSERT_TRUE(waitUntil([this] { return anywhere("importSheetTitle") == nullptr; })) << logText();
+    ASSERT_TRUE(waitUntil([this] { return shown("importedNoticeText"); }));
+    EXPECT_EQ(text("importedNoticeText"),
+              "2 transactions imported into Everyday account (1 recorded as a bill's payment)");
+    const auto stored =
+        std::find_if(store.bills().begin(), store.bills().end(), [&](const Bill& b) { return b.id == bill.id; });
+    ASSERT_NE(stored, store.bills().end());
+    ASSERT_EQ(stored->payments.size(), 1u);
+    const auto payment = std::find_if(store.activeTransactions().begin(), store.activeTransactions().end(),
+                                      [&](const Transaction& t) { return t.id == stored->payments[0].transactionId; });
+    ASSERT_NE(payment, store.activeTransactions().end());
+    EXPECT_EQ(payment->source, TransactionSource::billPayment);
+    EXPECT_EQ(payment->financialAccountId(), everyday.id);
+    EXPECT_DOUBLE_EQ(BookFigures(store).totalExpenses(), expenses + 220 + 12) << "paid once, the bakery new";
+
+    click("sidebarRow_Bills");
+    ASSERT_TRUE(waitUntil([this] { return shown("billsTitle"); }));
+    ASSERT_TRUE(waitUntil([this] { return visibleNamed("billRow").size() == 1; }));
+    settle();
+    EXPECT_EQ(item("billStatus")->property("text").toString(), "Paid");
+    click(visibleNamed("billRow").first());
+    ASSERT_TRUE(waitUntil([this] { return shown("billDetailTitle"); })) << logText();
+    settle();
+    EXPECT_EQ(text("billDetailAmount_Paid"), "$220.00");
+    EXPECT_EQ(text("billDetailAmount_Still owed"), "$0.00");
+    shot("bill-paid-" + sizeName());
+
+    click("sidebarRow_Overview");
+    ASSERT_TRUE(waitUntil([this] {
+        return visibleNamed("statValue").size() == 6 &&
+               visibleNamed("statValue")[0]->property("text").toString() == "$768.00";
+    })) << "the cash less the bill and the bakery";
+    EXPECT_EQ(visibleNamed("statValue")[5]->property("text").toString(), "$0.00") << "no bill due";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ImportStatementLayoutWindowTest,
