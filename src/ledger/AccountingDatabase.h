@@ -420,9 +420,13 @@ public:
     // (entriesNotStored, piecesStored) on the calling thread, and the pieces not stored yet
     // stored about a megabyte at a time, each in a write of its own; the pieces no longer listed
     // are dropped after it the same way (books in memory do all of it in the one transaction). So
-    // the writer is held only for a little of what changed at a time: a recording made during a
-    // save, even one that stores the whole document anew, waits a few milliseconds at most. Then,
-    // on the calling thread (the save's own) and without holding up other writes, the
+    // the writer is held only for a little of what changed at a time, and never through a sync:
+    // each of these writes commits without waiting for the disk (CommitSync::bySave), and the save
+    // then makes the log durable itself, on the calling thread and without the writer, after each
+    // run of pieces and after the listing, before the chain's head or the records' seal is copied
+    // outside the file and before it returns success. A recording made during a save, even one
+    // that stores the whole document anew, waits for a write's own work at most, never for the
+    // disk. Then, on the calling thread (the save's own) and without holding up other writes, the
     // write-ahead log is moved into the file (checkpointLog).
     //
     // The log is moved after every save, not inside whichever commit finds it long, as SQLite

@@ -37,8 +37,8 @@ using Took = std::function<bool(std::size_t)>;
 
 // A save stores the pieces it has new about this many bytes at a time, and drops those it no longer
 // lists this many at a time, each in a write of its own: a recording made meanwhile waits for one
-// such write, never for the whole document (the first save after an upgrade or a large import
-// stores every piece anew).
+// such write (never for its sync, which the save makes without the writer), never for the whole
+// document (the first save after an upgrade or a large import stores every piece anew).
 constexpr std::size_t kPieceBytesAtOnce = std::size_t{1} << 20;
 constexpr std::size_t kPiecesDroppedAtOnce = 64;
 // A checkpoint through the save's connection syncs the books file after each this many bytes it
