@@ -234,6 +234,7 @@ std::shared_ptr<AccountingDatabase> AccountingDatabase::openFile(const std::file
         new AccountingDatabase(std::move(writer), std::move(reader), std::move(clock)));
     database->headCopy_ = std::make_shared<ChainHeadCopy>(options.keys, file);
     database->duringChainCheck_ = options.duringChainCheck;
+    database->beforeSaveSync_ = options.beforeSaveSync;
     database->structureCheckFound_ = options.structureCheckFound;
     if (foundEmpty && booksWereKept(file, *database->headCopy_)) {
         log::error(kAccountingDatabaseArea, "The books file {} is empty where books were kept; it is left as it is",

@@ -129,6 +129,9 @@ struct LedgerFileOptions {
     // Called inside each chain check's read once the state it checks is fixed: a test holds the
     // check there to see what it keeps from other callers meanwhile.
     std::function<void()> duringChainCheck;
+    // Called on a save's thread each time it is about to make its commits durable (without the
+    // writer); an answer makes that sync fail with it: a test holds the save there, or fails it.
+    std::function<std::optional<std::string>()> beforeSaveSync;
     // Called on the thread of the structure check aside (checkStructureAside) with what it found;
     // its answer is the verdict judged: a test holds the check there, or makes it find damage.
     std::function<std::optional<std::string>(std::optional<std::string> found)> structureCheckFound;
@@ -417,9 +420,13 @@ public:
     // (entriesNotStored, piecesStored) on the calling thread, and the pieces not stored yet
     // stored about a megabyte at a time, each in a write of its own; the pieces no longer listed
     // are dropped after it the same way (books in memory do all of it in the one transaction). So
-    // the writer is held only for a little of what changed at a time: a recording made during a
-    // save, even one that stores the whole document anew, waits a few milliseconds at most. Then,
-    // on the calling thread (the save's own) and without holding up other writes, the
+    // the writer is held only for a little of what changed at a time, and never through a sync:
+    // each of these writes commits without waiting for the disk (CommitSync::bySave), and the save
+    // then makes the log durable itself, on the calling thread and without the writer, after each
+    // run of pieces and after the listing, before the chain's head or the records' seal is copied
+    // outside the file and before it returns success. A recording made during a save, even one
+    // that stores the whole document anew, waits for a write's own work at most, never for the
+    // disk. Then, on the calling thread (the save's own) and without holding up other writes, the
     // write-ahead log is moved into the file (checkpointLog).
     //
     // The log is moved after every save, not inside whichever commit finds it long, as SQLite
@@ -507,10 +514,35 @@ private:
     ChainCheckRun runChainCheck(const NewestFirst<JournalEntry>* storedJournal, bool fromCheckpoint) const;
     LedgerIntegrity::Check verifyChainAgainst(const NewestFirst<JournalEntry>* storedJournal) const;
     // Runs `work` inside one read transaction / one write transaction; LedgerFailure → error.
+    // A write's commit is on the disk before it returns, unless it is one of a save's
+    // (CommitSync::bySave): that commit returns once its log frames are written, without
+    // waiting for the disk, so the writer is never held through a save's sync; the save makes
+    // the log durable itself (syncSavedLog), without the writer, before it reports anything done.
+    enum class CommitSync { durable, bySave };
     template <class T, class Work>
     Result<T, LedgerStorageError> read(Work&& work) const;
     template <class T, class Work>
-    Result<T, LedgerStorageError> write(Work&& work);
+    Result<T, LedgerStorageError> write(Work&& work, CommitSync sync = CommitSync::durable);
+    // The writer's commits made as a save's for as long as it lives (file books synced on every
+    // commit only): synchronous=NORMAL and the log's writes not gathered, so SQLite writes each
+    // frame itself and reports a failed write. Every other write commits as before: durable.
+    class CommitsBySave {
+    public:
+        CommitsBySave(AccountingDatabase& books, CommitSync sync);
+        ~CommitsBySave();
+        CommitsBySave(const CommitsBySave&) = delete;
+        CommitsBySave& operator=(const CommitsBySave&) = delete;
+
+    private:
+        AccountingDatabase& books_;
+        bool active_ = false;
+    };
+    // Makes every commit of a save durable: the write-ahead log synced, on the calling thread,
+    // without the writer (recordings commit meanwhile). Nothing for books whose commits need none.
+    std::optional<LedgerStorageError> syncSavedLog();
+    // Set when the writer could not be put back to syncing every commit after a save's write: the
+    // next write tries again, and is refused if it still cannot (never committed unsynced).
+    bool commitsUnsynced_ = false;  // guarded by writerMutex_
     // Runs `work` inside one read transaction of a read connection of its own (file books), so a
     // long read holds no connection other callers read through; in memory, as read() does.
     Result<void, LedgerStorageError> readAlone(const std::function<void(SqliteConnection&)>& work) const;
@@ -683,15 +715,16 @@ private:
     std::optional<std::string> readOnlyReason_;
     std::optional<std::string> startupProblem_;  // written during construction only
     LedgerKeyProvider ledgerKey_;
-    std::shared_ptr<ChainHeadCopy> headCopy_;                // guarded by stateMutex_
-    bool headsHeld_ = false;                                 // guarded by stateMutex_
-    std::optional<LedgerIntegrity::ChainHead> heldHead_;     // guarded by stateMutex_: the newest kept back
-    std::vector<std::string> removedGuards_;                 // guarded by stateMutex_
-    std::vector<LedgerIntegrity::Problem> recordsProblems_;  // guarded by stateMutex_: checkSavedRecords
-    std::unordered_set<std::string> storedUnlinked_;         // guarded by stateMutex_: ids stored without a link
-    bool normalSynchronous_ = false;                         // written during construction only
-    std::function<void()> duringChainCheck_;                 // written during construction only
-    std::atomic<int> savesUnderWay_{0};                      // saves whose log is not yet moved into the file
+    std::shared_ptr<ChainHeadCopy> headCopy_;                     // guarded by stateMutex_
+    bool headsHeld_ = false;                                      // guarded by stateMutex_
+    std::optional<LedgerIntegrity::ChainHead> heldHead_;          // guarded by stateMutex_: the newest kept back
+    std::vector<std::string> removedGuards_;                      // guarded by stateMutex_
+    std::vector<LedgerIntegrity::Problem> recordsProblems_;       // guarded by stateMutex_: checkSavedRecords
+    std::unordered_set<std::string> storedUnlinked_;              // guarded by stateMutex_: ids stored without a link
+    bool normalSynchronous_ = false;                              // written during construction only
+    std::function<void()> duringChainCheck_;                      // written during construction only
+    std::function<std::optional<std::string>()> beforeSaveSync_;  // written during construction only
+    std::atomic<int> savesUnderWay_{0};                           // saves whose log is not yet moved into the file
     enum class StateRow { unknown, absent, present };
     mutable std::atomic<StateRow> stateRow_{StateRow::unknown};  // holdsStateRow, read from the file once
     std::atomic<std::uint64_t> replacements_{0};  // resets and replacements begun, which empty the journal
@@ -749,12 +782,13 @@ Result<T, LedgerStorageError> AccountingDatabase::read(Work&& work) const {
 }
 
 template <class T, class Work>
-Result<T, LedgerStorageError> AccountingDatabase::write(Work&& work) {
+Result<T, LedgerStorageError> AccountingDatabase::write(Work&& work, AccountingDatabase::CommitSync sync) {
     const auto asked = std::chrono::steady_clock::now();
     std::unique_lock lock(writerMutex_);
     noteWriterWait(std::chrono::steady_clock::now() - asked);
     const std::uint64_t thisWrite = ++writes_;
     try {
+        const CommitsBySave commits(*this, sync);
         SqliteTransaction transaction(*writer_);
         if constexpr (std::is_void_v<T>) {
             work(*writer_);

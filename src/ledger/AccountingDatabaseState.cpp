@@ -37,8 +37,8 @@ using Took = std::function<bool(std::size_t)>;
 
 // A save stores the pieces it has new about this many bytes at a time, and drops those it no longer
 // lists this many at a time, each in a write of its own: a recording made meanwhile waits for one
-// such write, never for the whole document (the first save after an upgrade or a large import
-// stores every piece anew).
+// such write (never for its sync, which the save makes without the writer), never for the whole
+// document (the first save after an upgrade or a large import stores every piece anew).
 constexpr std::size_t kPieceBytesAtOnce = std::size_t{1} << 20;
 constexpr std::size_t kPiecesDroppedAtOnce = 64;
 // A checkpoint through the save's connection syncs the books file after each this many bytes it
@@ -189,6 +189,45 @@ std::optional<std::vector<const JournalEntry*>> AccountingDatabase::entriesNotSt
     }
 }
 
+AccountingDatabase::CommitsBySave::CommitsBySave(AccountingDatabase& books, CommitSync sync) : books_(books) {
+    SqliteConnection& writer = *books.writer_;
+    if (books.commitsUnsynced_) {
+        // An earlier save's write left the writer unsynced: nothing commits until it syncs again.
+        writer.execute("PRAGMA synchronous = FULL");
+        books.commitsUnsynced_ = false;
+    }
+    if (sync != CommitSync::bySave || books.isInMemory() || books.normalSynchronous_) return;
+    writer.execute("PRAGMA synchronous = NORMAL");
+    active_ = true;
+    books.commitsUnsynced_ = true;
+    if (books.logFrameBytes_ != 0 && !BatchedLogVfs::gatherLogWrites(writer.handle(), false))
+        throw LedgerFailure(
+            LedgerStorageError::database("the log's gathered writes could not be written", SQLITE_IOERR_WRITE));
+}
+
+AccountingDatabase::CommitsBySave::~CommitsBySave() {
+    if (!active_) return;
+    SqliteConnection& writer = *books_.writer_;
+    try {
+        writer.execute("PRAGMA synchronous = FULL");
+        books_.commitsUnsynced_ = false;
+    } catch (const LedgerFailure& failure) {
+        log::error("[AccountingDatabase]",
+                   "The writer was left without syncing its commits; the next write tries again: {}", failure.what());
+    }
+    // Gathering needs a sync after every commit, which the next commit, durable, makes.
+    if (books_.logFrameBytes_ != 0) BatchedLogVfs::gatherLogWrites(writer.handle(), true);
+}
+
+std::optional<LedgerStorageError> AccountingDatabase::syncSavedLog() {
+    if (isInMemory() || normalSynchronous_) return std::nullopt;
+    std::optional<std::string> failed = beforeSaveSync_ ? beforeSaveSync_() : std::nullopt;
+    if (!failed) failed = BatchedLogVfs::syncLog(writer_->path().string() + "-wal");
+    if (!failed) return std::nullopt;
+    log::error("[AccountingDatabase]", "The save's writes were not made durable: {}", *failed);
+    return LedgerStorageError::database(*failed, SQLITE_IOERR_FSYNC);
+}
+
 SqliteConnection& AccountingDatabase::saveConnection() {
     if (!saveConnection_) {
         saveConnection_ = SqliteConnection::openFile(writer_->path());
@@ -231,8 +270,12 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
                     if (replacements_ != replacementsSeen) return std::nullopt;
                     keepChainTip(db);
                     return rowsOfPieces(db, pieces, begin, end, *rows);
-                });
+                },
+                CommitSync::bySave);
             if (!stored) return makeFailure(stored.error());
+            // Each run on the disk before the next is written, so a recording's own sync meanwhile
+            // carries at most one run of the save's.
+            if (auto failed = syncSavedLog()) return makeFailure(*failed);
             if (!*stored) {
                 rows.reset();
                 break;
@@ -244,29 +287,34 @@ Result<void, LedgerStorageError> AccountingDatabase::persistState(std::string_vi
     std::optional<LedgerIntegrity::ChainHead> head;
     std::uint64_t sealed = 0;
     bool listedOnly = false;
-    auto done = write<void>([&](SqliteConnection& db) {
-        const bool sameBooks = replacements_ == replacementsSeen;
-        const bool foundStill = foundBefore && sameBooks;
-        const auto notStored = foundStill ? *foundBefore : entriesNotIn(db, entries);
-        auto stored = db.prepare("SELECT 1 FROM journal_entries WHERE id = ?");
-        std::vector<WrittenEntry> written;
-        JournalRowWriter rowWriter(db);
-        for (const JournalEntry* entry : notStored) {
-            std::string id = entry->id.text();
-            if (foundStill) {
-                stored.bindText(1, id);
-                const bool appendedSince = stored.step();
-                stored.reset();
-                if (appendedSince) continue;
+    auto done = write<void>(
+        [&](SqliteConnection& db) {
+            const bool sameBooks = replacements_ == replacementsSeen;
+            const bool foundStill = foundBefore && sameBooks;
+            const auto notStored = foundStill ? *foundBefore : entriesNotIn(db, entries);
+            auto stored = db.prepare("SELECT 1 FROM journal_entries WHERE id = ?");
+            std::vector<WrittenEntry> written;
+            JournalRowWriter rowWriter(db);
+            for (const JournalEntry* entry : notStored) {
+                std::string id = entry->id.text();
+                if (foundStill) {
+                    stored.bindText(1, id);
+                    const bool appendedSince = stored.step();
+                    stored.reset();
+                    if (appendedSince) continue;
+                }
+                written.push_back(writeJournalEntry(rowWriter, *entry));
             }
-            written.push_back(writeJournalEntry(rowWriter, *entry));
-        }
-        if (!written.empty()) head = chainPending(db, written);
-        else keepChainTip(db);
+            if (!written.empty()) head = chainPending(db, written);
+            else keepChainTip(db);
 
-        listedOnly = rows && sameBooks;
-        sealed = listedOnly ? listPieces(db, pieces, *rows) : writeStateRow(db, pieces);
-    });
+            listedOnly = rows && sameBooks;
+            sealed = listedOnly ? listPieces(db, pieces, *rows) : writeStateRow(db, pieces);
+        },
+        CommitSync::bySave);
+    // Nothing of the save is vouched for outside the file, or reported saved, before it is on the disk.
+    if (done)
+        if (auto failed = syncSavedLog()) done = makeFailure(*failed);
     if (done) {
         stateRow_.store(StateRow::present, std::memory_order_release);
         publishHead(head);
@@ -507,17 +555,20 @@ void AccountingDatabase::dropPiecesNoLongerListed(std::uint64_t replacementsSeen
     }
     for (std::size_t begin = 0; begin < unlisted.size(); begin += kPiecesDroppedAtOnce) {
         const std::size_t end = std::min(unlisted.size(), begin + kPiecesDroppedAtOnce);
-        auto dropped = write<void>([&](SqliteConnection& db) {
-            // Replaced or reset books number their pieces anew: these rows may be theirs.
-            if (replacements_ != replacementsSeen) return;
-            keepChainTip(db);
-            auto drop = db.prepare("DELETE FROM app_state_pieces WHERE id = ?");
-            for (std::size_t i = begin; i < end; ++i) {
-                drop.bind(1, unlisted[i]);
-                drop.run();
-                drop.reset();
-            }
-        });
+        // Unsynced: pieces dropped and lost again in a crash are dropped by the next save.
+        auto dropped = write<void>(
+            [&](SqliteConnection& db) {
+                // Replaced or reset books number their pieces anew: these rows may be theirs.
+                if (replacements_ != replacementsSeen) return;
+                keepChainTip(db);
+                auto drop = db.prepare("DELETE FROM app_state_pieces WHERE id = ?");
+                for (std::size_t i = begin; i < end; ++i) {
+                    drop.bind(1, unlisted[i]);
+                    drop.run();
+                    drop.reset();
+                }
+            },
+            CommitSync::bySave);
         if (!dropped) {
             log::info("[AccountingDatabase]", "The pieces no longer saved were left for the next save: {}",
                       dropped.error().description());

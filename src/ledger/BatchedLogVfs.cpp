@@ -170,7 +170,10 @@ int fileCheckReservedLock(sqlite3_file* handle, int* reserved) {
 int fileControl(sqlite3_file* handle, int op, void* argument) {
     File* file = fileOf(handle);
     if (op == kGatherControl) {
-        file->gather = true;
+        const bool gather = argument == nullptr || *static_cast<int*>(argument) != 0;
+        if (!gather)
+            if (int rc = writeOut(file->log); rc != SQLITE_OK) return rc;
+        file->gather = gather;
         return SQLITE_OK;
     }
     if (op == kPaceControl) {
@@ -333,8 +336,9 @@ const char* name() {
     return registered ? kName : nullptr;
 }
 
-bool gatherLogWrites(sqlite3* connection) {
-    return sqlite3_file_control(connection, "main", kGatherControl, nullptr) == SQLITE_OK;
+bool gatherLogWrites(sqlite3* connection, bool gather) {
+    int on = gather ? 1 : 0;
+    return sqlite3_file_control(connection, "main", kGatherControl, &on) == SQLITE_OK;
 }
 
 bool paceBooksWrites(sqlite3* connection, std::int64_t bytesBetweenSyncs) {
@@ -376,6 +380,21 @@ std::optional<std::string> extendLog(const std::filesystem::path& log, std::int6
         }
     }
     return unsynced > 0 ? sync() : std::nullopt;
+}
+
+std::optional<std::string> syncLog(const std::filesystem::path& log) {
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<std::string> failed;
+    if (const int file = ::open(log.c_str(), O_WRONLY | O_CLOEXEC); file < 0) {
+        failed = std::string("cannot open ") + log.string() + ": " + std::strerror(errno);
+    } else {
+        if (::fdatasync(file) != 0) failed = std::string("cannot sync ") + log.string() + ": " + std::strerror(errno);
+        ::close(file);
+    }
+    syncedNanoseconds += static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count());
+    ++syncsMade;
+    return failed;
 }
 
 std::uint64_t syncNanosecondsOnThisThread() { return syncedNanoseconds; }

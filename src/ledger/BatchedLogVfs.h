@@ -26,7 +26,7 @@
 // taken for a commit, before or after a crash.
 //
 // Thread-safety: the layer is registered once, from any thread. Each file belongs to its
-// connection, which one thread uses at a time; extendLog may be called on any thread.
+// connection, which one thread uses at a time; extendLog and syncLog may be called on any thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -41,9 +41,11 @@ namespace vorstel::BatchedLogVfs {
 // (the system's layer, then) when it could not be registered.
 const char* name();
 
-// Has the connection's log writes gathered from now on; false when the connection was not opened
-// through this layer.
-bool gatherLogWrites(sqlite3* connection);
+// Has the connection's log writes gathered from now on, or (`gather` false) written as they come,
+// after whatever was gathered; false when the connection was not opened through this layer, or
+// (when stopping) what was gathered could not be written. A connection that commits without a
+// sync stops gathering first: only a sync reports a failed write of what was gathered.
+bool gatherLogWrites(sqlite3* connection, bool gather = true);
 
 // Has every `bytesBetweenSyncs` bytes the connection writes to the books file itself (a checkpoint's
 // copy of the log) synced as they go, so the disk never holds more of them waiting than that; false
@@ -56,6 +58,10 @@ bool paceBooksWrites(sqlite3* connection, std::int64_t bytesBetweenSyncs);
 // each from the end as it is then) and syncing them; a file already as long is left as it is. Why
 // not, when it failed: the room then is whatever was written, and commits grow the file as before.
 std::optional<std::string> extendLog(const std::filesystem::path& log, std::int64_t bytes);
+
+// Makes what was written to the log at `log` durable (fdatasync), from any thread, beside the
+// connection that writes it; counted and timed as this thread's sync. Why not, when it failed.
+std::optional<std::string> syncLog(const std::filesystem::path& log);
 
 // The time this thread has spent so far syncing files opened through this layer (writing out what
 // was gathered, then the system's sync), so a recording can be set beside its commit's own sync.

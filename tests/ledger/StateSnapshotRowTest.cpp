@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -383,6 +387,87 @@ TEST(StateSnapshotRow, SavesOnAnotherThreadSkipEntriesJustAppended) {
     EXPECT_EQ(books->entryCount().value(), kCount);
     EXPECT_EQ(books->lineCount().value(), 2 * kCount);
     EXPECT_EQ(books->verifyLedgerBalance().value().isBalanced, true);
+}
+
+// A save's commits return without waiting for the disk; the save makes them durable itself, on its
+// own thread and without the writer, before it reports them saved. A recording meanwhile commits,
+// durable, without waiting for that sync.
+TEST(StateSnapshotRow, ARecordingMadeWhileASaveSyncsItsWritesDoesNotWaitForThatSync) {
+    testing::TempFolder folder;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool saveSyncing = false;
+    bool recorded = false;
+    int saveSyncs = 0;
+    LedgerFileOptions options;
+    options.beforeSaveSync = [&]() -> std::optional<std::string> {
+        std::unique_lock lock(mutex);
+        ++saveSyncs;
+        saveSyncing = true;
+        changed.notify_all();
+        // The save stays in its sync until the recording is in, or long enough to show it waited.
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return recorded; });
+        return std::nullopt;
+    };
+    auto books = AccountingDatabase::openFile(folder.path() / "vorstel_ledger.sqlite", fakeClock(), options);
+    ASSERT_FALSE(books->startupProblem());
+    const std::string document = largeDocument(3 * 1024 * 1024);
+    std::optional<bool> saved;
+    std::thread save([&] { saved = books->persistState(document, journal({balancedEntry(5)})).ok(); });
+    bool reachedSync = false;
+    {
+        std::unique_lock lock(mutex);
+        reachedSync = changed.wait_for(lock, std::chrono::seconds(10), [&] { return saveSyncing; });
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const bool stored = reachedSync && books->saveJournalEntry(balancedEntry(7)).ok();
+    const auto took = std::chrono::steady_clock::now() - started;
+    {
+        std::lock_guard lock(mutex);
+        recorded = true;
+    }
+    changed.notify_all();
+    save.join();
+
+    ASSERT_TRUE(reachedSync);
+    EXPECT_TRUE(stored);
+    EXPECT_LT(took, std::chrono::seconds(5)) << "the recording waited for the save's sync";
+    EXPECT_EQ(saved, std::optional<bool>(true));
+    EXPECT_GE(saveSyncs, 3) << "each run of new pieces is made durable before the next, then the listing";
+    EXPECT_EQ(books->entryCount().value(), 2);
+    EXPECT_EQ(books->loadStateSnapshot().value(), document);
+    EXPECT_EQ(scalar(*books, "PRAGMA synchronous"), 2) << "the writer's own commits sync every commit";
+}
+
+// A save whose writes cannot be made durable says so, at whichever of its syncs that happens, and
+// leaves every commit after it durable; the next save that can stores the books.
+TEST(StateSnapshotRow, ASaveWhoseWritesCannotBeMadeDurableFailsAndCommitsAfterItSyncAgain) {
+    for (const int failingSync : {1, 2}) {
+        SCOPED_TRACE(failingSync == 1 ? "the run of pieces" : "the listing");
+        testing::TempFolder folder;
+        int syncs = 0;
+        bool failing = false;
+        LedgerFileOptions options;
+        options.beforeSaveSync = [&]() -> std::optional<std::string> {
+            if (failing && ++syncs == failingSync) return "cannot sync the log: Input/output error";
+            return std::nullopt;
+        };
+        auto books = AccountingDatabase::openFile(folder.path() / "vorstel_ledger.sqlite", fakeClock(), options);
+        ASSERT_FALSE(books->startupProblem());
+        ASSERT_TRUE(books->persistState("first", {}));
+
+        failing = true;
+        auto saved = books->persistState("second", journal({balancedEntry(3)}));
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.error().isDiskError()) << saved.error().description();
+        EXPECT_THAT(saved.error().description(), HasSubstr("Input/output error"));
+        EXPECT_EQ(scalar(*books, "PRAGMA synchronous"), 2) << "commits after the failed save are durable";
+        EXPECT_TRUE(books->saveJournalEntry(balancedEntry(4)));
+
+        failing = false;
+        ASSERT_TRUE(books->persistState("third", journal({balancedEntry(3)})));
+        EXPECT_EQ(books->loadStateSnapshot().value(), "third");
+    }
 }
 
 }  // namespace
