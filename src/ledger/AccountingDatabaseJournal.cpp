@@ -464,7 +464,7 @@ namespace {
 // journal is then read on the reader connection, which also names any damage as it always has.
 constexpr std::size_t kEntriesPerRange = 4096;
 constexpr std::size_t kMostRanges = 64;
-constexpr std::size_t kMostReaders = 12;
+constexpr std::size_t kMostReaders = 8;
 
 // Where each entry goes in the newest-first journal, by its rowid (less the first one).
 struct Places {
