@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/ThreadParts.h"
 #include "kit/Uuid.h"
 
 namespace vorstel {
@@ -35,12 +36,12 @@ public:
     static SlotIndex of(const List& list) {
         SlotIndex index;
         index.reserve(list.size());
-        const auto stored = list.oldestFirst();
-        // The hashes first, in one sequential read of the list; then the cells, each fetched a few
-        // records ahead of its turn, since they are spread over the whole table.
-        std::vector<std::uint32_t> hashes;
-        hashes.reserve(stored.size());
-        for (const auto& record : stored) hashes.push_back(hashOf(record.id));
+        // The hashes first, in a sequential read of the list (in parts on the pool when it is
+        // long); then the cells, each fetched a few records ahead of its turn, since they are
+        // spread over the whole table.
+        std::vector<std::uint32_t> hashes(list.size());
+        forEachInParts(hashes.size(), partsFor(hashes.size(), kHashedInParts, kMostHashingParts),
+                       [&](std::size_t, std::size_t i) { hashes[i] = hashOf(list.stored(i).id); });
         constexpr std::size_t kAhead = 16;
         for (std::size_t i = 0; i < hashes.size(); ++i) {
             if (i + kAhead < hashes.size()) __builtin_prefetch(&index.cells_[hashes[i + kAhead] & index.mask()]);
@@ -104,6 +105,9 @@ private:
         std::uint32_t slot;
     };
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    // Lists of at least this many records have their ids hashed in up to this many parts at once.
+    static constexpr std::size_t kHashedInParts = 65'536;
+    static constexpr std::size_t kMostHashingParts = 8;
     static constexpr std::size_t kSmallest = 16;
 
     std::size_t mask() const { return cells_.size() - 1; }

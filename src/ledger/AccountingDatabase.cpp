@@ -475,7 +475,8 @@ std::optional<std::string> AccountingDatabase::checkStructure() const {
                     books.structureCheckHandle_ = nullptr;
                 }
             } named(*this, db->handle());
-            // Between its steps the check gives way to holds (holdStructureCheck).
+            // Between its steps the check gives way to holds (holdStructureCheck), and before its
+            // first: the pass over the file's pages is a single step, as long as the file is large.
             sqlite3_progress_handler(
                 db->handle(), kStructureCheckStepsBetweenHolds,
                 [](void* books) {
@@ -483,6 +484,7 @@ std::optional<std::string> AccountingDatabase::checkStructure() const {
                     return 0;
                 },
                 const_cast<AccountingDatabase*>(this));
+            waitWhileStructureCheckHeld();
             if (closing_.load(std::memory_order_acquire)) return std::nullopt;
             return run(*db);
         }

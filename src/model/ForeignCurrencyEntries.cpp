@@ -1,5 +1,7 @@
 #include "model/ForeignCurrencyEntries.h"
 
+#include "kit/ThreadParts.h"
+
 #include <algorithm>
 
 namespace vorstel {
@@ -8,9 +10,19 @@ ForeignCurrencyEntries ForeignCurrencyEntries::of(const NewestFirst<Transaction>
                                                   const NewestFirst<JournalEntry>& journal, std::string bookCurrency) {
     ForeignCurrencyEntries result;
     result.bookCurrency_ = std::move(bookCurrency);
-    for (const Transaction& transaction : transactions)
-        if (isForeign(transaction.currencyCode, result.bookCurrency_))
+    // Looked for in parts of the list at once (a long list is mostly in the books' currency), and
+    // kept newest first, so of two transactions with one id the newer gives the currency.
+    const std::size_t parts = partsFor(transactions.size(), kTransactionsWorthSharing, kMostParts);
+    std::vector<std::vector<std::uint32_t>> found(parts);
+    forEachInParts(transactions.size(), parts, [&](std::size_t part, std::size_t stored) {
+        if (isForeign(transactions.stored(stored).currencyCode, result.bookCurrency_))
+            found[part].push_back(static_cast<std::uint32_t>(stored));
+    });
+    for (std::size_t part = parts; part-- > 0;)
+        for (auto stored = found[part].rbegin(); stored != found[part].rend(); ++stored) {
+            const Transaction& transaction = transactions.stored(*stored);
             result.transactions_.emplace(transaction.id, transaction.currencyCode);
+        }
     if (result.transactions_.empty()) return result;
     result.hashed_.resize(kHashedBits);
     for (const auto& [id, currency] : result.transactions_) result.hashed_[std::hash<Uuid>{}(id) % kHashedBits] = true;

@@ -72,6 +72,9 @@ public:
 
 private:
     static constexpr std::size_t kHashedBits = 1 << 16;
+    // Lists of at least this many transactions are looked through in up to this many parts at once.
+    static constexpr std::size_t kTransactionsWorthSharing = 65'536;
+    static constexpr std::size_t kMostParts = 8;
 
     std::string bookCurrency_;
     std::unordered_map<Uuid, std::string> transactions_;

@@ -62,6 +62,9 @@ public:
     const AccountTotals* find(std::string_view accountId) const;
 
 private:
+    // Adds the totals of entries kept after every entry these count.
+    void addLater(JournalTotals later);
+
     JournalAccounts accounts_;
     std::vector<AccountTotals> byAccount_;
     std::int64_t debitCents_ = 0;

@@ -181,6 +181,26 @@ TEST(SlotIndexTest, BuiltFromAListTheNewerRecordWinsAndClearEmpties) {
     EXPECT_EQ(index.find(a, list), std::nullopt);
 }
 
+// A long list has its ids hashed in parts at once: every id is found where it is kept, and an id
+// kept in an old part and again in a newer one at the newer place.
+TEST(SlotIndexTest, BuiltFromALongListEveryIdIsFoundAtItsNewestPlace) {
+    constexpr int kRecords = 100'000;  // past the length hashed in parts
+    std::vector<Record> oldestFirst;
+    oldestFirst.reserve(kRecords);
+    for (int i = 0; i < kRecords; ++i) oldestFirst.push_back({Uuid::random(), i});
+    const Uuid twice = oldestFirst[10].id;
+    oldestFirst[kRecords - 10].id = twice;
+    const auto list = NewestFirst<Record>::fromOldestFirst(std::move(oldestFirst));
+    const SlotIndex index = SlotIndex::of(list);
+    EXPECT_EQ(index.size(), static_cast<std::size_t>(kRecords - 1));
+    EXPECT_EQ(index.find(twice, list), static_cast<std::size_t>(kRecords - 10));
+    for (std::size_t stored = 0; stored < list.size(); ++stored) {
+        if (list.stored(stored).id == twice) continue;
+        ASSERT_EQ(index.find(list.stored(stored).id, list), stored) << stored;
+    }
+    EXPECT_EQ(index.find(Uuid::random(), list), std::nullopt);
+}
+
 // Storage indexes are kept in 32 bits: a larger one is refused, not cut short.
 TEST(SlotIndexTest, RefusesAStorageIndexPast32Bits) {
     const NewestFirst<Record> list;
