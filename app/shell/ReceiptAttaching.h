@@ -13,7 +13,7 @@
 #ifndef Q_MOC_RUN
 #include "capture/ReceiptStorageService.h"
 #endif
-#include "shell/ScreenWork.h"
+#include "controls/ScreenWork.h"
 
 #include <QObject>
 
