@@ -46,6 +46,15 @@ protected:
         settle();
         ASSERT_EQ(focusedName(), "passwordDialogField");
     }
+    // Locked and back, `password` typed and sent with the password worker held, until the dialog
+    // says it is checking.
+    void submitWhileTheWorkerIsHeld(const QString& password, std::optional<HeldSaveQueue>& held) {
+        ASSERT_NO_FATAL_FAILURE(lockAndComeBack());
+        held.emplace(PamAuthenticator::worker());
+        type(password);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return okTitle() == QString::fromUtf8("Checking\u2026"); })) << logText();
+    }
     QString okTitle() const {
         QQuickItem* ok = anywhere("passwordDialogOK");
         return ok ? ok->property("text").toString() : QString();
@@ -53,12 +62,8 @@ protected:
 };
 
 TEST_F(PamWindowTest, AWrongPasswordIsCheckedOffTheWindowsThreadAndSaidTheRightOneOpens) {
-    ASSERT_NO_FATAL_FAILURE(lockAndComeBack());
     std::optional<HeldSaveQueue> held;
-    held.emplace(PamAuthenticator::worker());
-    type("wrong horse");
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return okTitle() == QString::fromUtf8("Checking\u2026"); })) << logText();
+    ASSERT_NO_FATAL_FAILURE(submitWhileTheWorkerIsHeld("wrong horse", held));
     EXPECT_FALSE(anywhere("passwordDialogOK")->isEnabled());
     EXPECT_FALSE(anywhere("passwordDialogCancel")->isEnabled());
     EXPECT_TRUE(timersRun()) << "the window's thread is held";
@@ -83,12 +88,8 @@ TEST_F(PamWindowTest, AWrongPasswordIsCheckedOffTheWindowsThreadAndSaidTheRightO
 }
 
 TEST_F(PamWindowTest, AWindowClosedWhileTheCheckRunsIsNotCalledBack) {
-    ASSERT_NO_FATAL_FAILURE(lockAndComeBack());
     std::optional<HeldSaveQueue> held;
-    held.emplace(PamAuthenticator::worker());
-    type("correct horse");
-    key(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return okTitle() == QString::fromUtf8("Checking\u2026"); })) << logText();
+    ASSERT_NO_FATAL_FAILURE(submitWhileTheWorkerIsHeld("correct horse", held));
     stop();
     held->letGo();
     // The check runs to its end on the worker; its answer, posted to the window's thread, finds

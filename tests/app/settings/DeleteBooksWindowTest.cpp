@@ -25,22 +25,23 @@ protected:
     ~DeleteBooksWindowTest() override { qunsetenv("VORSTEL_SECRET_STORE"); }
 
     ReceiptStorageService& receipts() { return *app->session()->receiptStorage(); }
-    // A money-out entry whose receipt is the stored file `name`.
-    void addExpenseWithReceipt(const std::string& name) {
-        Transaction t;
-        t.id = Uuid::random();
-        t.title = "Paper";
-        t.amount = 12;
-        t.type = TransactionType::expense;
-        t.category = "Supplies";
-        t.date = app->session()->clock().now();
-        t.documentAttachmentUrl = name;
-        ASSERT_TRUE(TransactionOperations(app->session()->store()).addTransaction(t));
-    }
     std::string storedReceipt(std::string_view bytes) {
         std::optional<std::string> name = receipts().saveReceiptData(bytes, Uuid::random());
         EXPECT_TRUE(name.has_value());
         return name.value_or(std::string());
+    }
+    // An entry whose receipt is a stored file; the file's place.
+    fs::path expenseWithAReceipt() {
+        const std::string paper = storedReceipt("paper");
+        addExpense("Paper", 12, paper);
+        return receipts().folder() / paper;
+    }
+    // Deletes through the button with the receipt worker held, until the button says so.
+    void deleteWhileTheWorkerIsHeld(std::optional<HeldSaveQueue>& held) {
+        held.emplace(ReceiptAttaching::worker());
+        ASSERT_NO_FATAL_FAILURE(deleteThroughTheButton());
+        ASSERT_TRUE(waitUntil([this] { return text("resetButton") == QString::fromUtf8("Deleting\u2026"); }, 15000))
+            << logText();
     }
     // Settings → "Reset this computer" → "Delete local books", as a person clicks them.
     void deleteThroughTheButton() {
@@ -57,17 +58,13 @@ protected:
 TEST_F(DeleteBooksWindowTest, TheReceiptFilesGoOffTheWindowsThreadBeforeTheStartScreenComes) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(startLocally());
-    const std::string paper = storedReceipt("paper");
-    ASSERT_NO_FATAL_FAILURE(addExpenseWithReceipt(paper));
-    const fs::path file = receipts().folder() / paper;
+    const fs::path file = expenseWithAReceipt();
     ASSERT_TRUE(fs::exists(file));
 
     std::optional<HeldSaveQueue> held;
-    held.emplace(ReceiptAttaching::worker());
-    ASSERT_NO_FATAL_FAILURE(deleteThroughTheButton());
+    ASSERT_NO_FATAL_FAILURE(deleteWhileTheWorkerIsHeld(held));
     // The safety copy is written and the books emptied; the files wait for the held worker.
-    ASSERT_TRUE(waitUntil([this] { return app->session()->store().transactions().empty(); }, 15000)) << logText();
-    ASSERT_TRUE(waitUntil([this] { return text("resetButton") == QString::fromUtf8("Deleting\u2026"); }));
+    EXPECT_TRUE(app->session()->store().transactions().empty());
     EXPECT_FALSE(item("resetButton")->isEnabled());
     EXPECT_TRUE(timersRun()) << "the window's thread is held";
     EXPECT_EQ(app->root().route(), "shell") << "the start screen comes once the files are gone";
@@ -87,19 +84,18 @@ TEST_F(DeleteBooksWindowTest, TheReceiptFilesGoOffTheWindowsThreadBeforeTheStart
 TEST_F(DeleteBooksWindowTest, AFileThatCannotBeRemovedIsNamedOnTheStartScreen) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(startLocally());
-    const std::string paper = storedReceipt("paper");
-    ASSERT_NO_FATAL_FAILURE(addExpenseWithReceipt(paper));
+    const fs::path paper = expenseWithAReceipt();
     const std::string stuck = "6F1C2A34-9B7D-4E11-8C55-0A1B2C3D4E5F.pdf";
     const fs::path stuckPath = receipts().folder() / stuck;
     fs::create_directories(stuckPath);
     std::ofstream(stuckPath / "inside.txt") << "kept";
-    ASSERT_NO_FATAL_FAILURE(addExpenseWithReceipt(stuck));
+    ASSERT_NO_FATAL_FAILURE(addExpense("Ink", 30, stuck));
 
     ASSERT_NO_FATAL_FAILURE(deleteThroughTheButton());
     ASSERT_TRUE(waitUntil([this] { return startScreenShown(); }, 15000)) << alertTitle().toStdString() << logText();
     EXPECT_TRUE(app->session()->store().transactions().empty());
     EXPECT_FALSE(app->session()->auth().isAuthenticated());
-    EXPECT_FALSE(fs::exists(receipts().folder() / paper));
+    EXPECT_FALSE(fs::exists(paper));
     EXPECT_TRUE(fs::exists(stuckPath / "inside.txt"));
 
     ASSERT_TRUE(waitUntil([this] { return alertTitle() == "Some receipt files are still here"; })) << logText();
@@ -121,15 +117,10 @@ TEST_F(DeleteBooksWindowTest, AFileThatCannotBeRemovedIsNamedOnTheStartScreen) {
 TEST_F(DeleteBooksWindowTest, QuittingWhileTheFilesGoStillSignsTheDeletedBooksOut) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(startLocally());
-    const std::string paper = storedReceipt("paper");
-    ASSERT_NO_FATAL_FAILURE(addExpenseWithReceipt(paper));
-    const fs::path file = receipts().folder() / paper;
+    const fs::path file = expenseWithAReceipt();
 
     std::optional<HeldSaveQueue> held;
-    held.emplace(ReceiptAttaching::worker());
-    ASSERT_NO_FATAL_FAILURE(deleteThroughTheButton());
-    ASSERT_TRUE(waitUntil([this] { return text("resetButton") == QString::fromUtf8("Deleting\u2026"); }, 15000))
-        << logText();
+    ASSERT_NO_FATAL_FAILURE(deleteWhileTheWorkerIsHeld(held));
     // The way out waits for the worker: it is let go a moment after the quit begins.
     std::thread letGo([&held] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

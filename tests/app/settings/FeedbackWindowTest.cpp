@@ -37,6 +37,16 @@ protected:
         type(message);
         ASSERT_TRUE(anywhere("feedbackSend")->isEnabled());
     }
+    // Into the shell, the form open with `message`, and Send clicked with the feedback worker
+    // held, until the button says so.
+    void sendWhileTheWorkerIsHeld(const QString& message, std::optional<HeldSaveQueue>& held) {
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(startLocally());
+        ASSERT_NO_FATAL_FAILURE(openFormWith(message));
+        held.emplace(FeedbackFormModel::worker());
+        clickAnywhere("feedbackSend");
+        ASSERT_TRUE(waitUntil([this] { return sendTitle() == QString::fromUtf8("Sending\u2026"); }));
+    }
     QString sendTitle() const {
         QQuickItem* send = anywhere("feedbackSend");
         return send ? send->property("text").toString() : QString();
@@ -48,14 +58,8 @@ protected:
 };
 
 TEST_F(FeedbackWindowTest, TheMessageGoesOffTheWindowsThreadAndTheOutcomeIsSaidOnlyOnceItCame) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(startLocally());
-    ASSERT_NO_FATAL_FAILURE(openFormWith("The export button is hard to find"));
-
     std::optional<HeldSaveQueue> held;
-    held.emplace(FeedbackFormModel::worker());
-    clickAnywhere("feedbackSend");
-    ASSERT_TRUE(waitUntil([this] { return sendTitle() == QString::fromUtf8("Sending\u2026"); }));
+    ASSERT_NO_FATAL_FAILURE(sendWhileTheWorkerIsHeld("The export button is hard to find", held));
     EXPECT_FALSE(anywhere("feedbackSend")->isEnabled());
     EXPECT_TRUE(timersRun()) << "the window's thread is held";
     EXPECT_EQ(posts, 0);
@@ -77,13 +81,8 @@ TEST_F(FeedbackWindowTest, TheMessageGoesOffTheWindowsThreadAndTheOutcomeIsSaidO
 }
 
 TEST_F(FeedbackWindowTest, ADrawerClosedWhileItsSendRunsIsLeftAlone) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(startLocally());
-    ASSERT_NO_FATAL_FAILURE(openFormWith("Closing the drawer now"));
     std::optional<HeldSaveQueue> held;
-    held.emplace(FeedbackFormModel::worker());
-    clickAnywhere("feedbackSend");
-    ASSERT_TRUE(waitUntil([this] { return sendTitle() == QString::fromUtf8("Sending\u2026"); }));
+    ASSERT_NO_FATAL_FAILURE(sendWhileTheWorkerIsHeld("Closing the drawer now", held));
     ASSERT_NO_FATAL_FAILURE(closeDrawer());
     held->letGo();
     ASSERT_TRUE(waitUntil([this] { return posts == 1; }, 15000));
