@@ -505,8 +505,8 @@ bool BillFormModel::create(bool paid) {
 void BillFormModel::cancel() {
     stopReading();
     // No bill lists a file attached here and not yet linked.
-    if (!attachment_.isEmpty() && services_ && services_->receipts())
-        services_->receipts()->deleteReceipt(attachment_.toStdString());
+    if (!attachment_.isEmpty() && services_)
+        ReceiptAttaching::discard(services_->receipts(), attachment_.toStdString());
     attachment_.clear();
     emit closed();
 }
@@ -535,8 +535,7 @@ void BillFormModel::attachFile(const QUrl& file) {
                                                if (!services_) return;
                                                // The form was saved or put away while the file was copied in: no bill lists the copy.
                                                if (generation != readGeneration_) {
-                                                   if (name && services_->receipts())
-                                                       services_->receipts()->deleteReceipt(*name);
+                                                   if (name) ReceiptAttaching::discard(services_->receipts(), *name);
                                                    return changed();
                                                }
                                                attached(from, name);
@@ -551,7 +550,7 @@ void BillFormModel::attached(const std::filesystem::path& from, const std::optio
         changed();
         return;
     }
-    if (!attachment_.isEmpty()) receipts->deleteReceipt(attachment_.toStdString());
+    if (!attachment_.isEmpty()) ReceiptAttaching::discard(receipts, attachment_.toStdString());
     attachment_ = QString::fromStdString(*name);
     attachNote_ = QStringLiteral("Reading the file on this computer\u2026");
     changed();

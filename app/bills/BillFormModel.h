@@ -12,10 +12,10 @@
 //   already saved instead of leaving another one beside it.
 // - Saving a draft that is already stored keeps the files it lists and whether it is archived.
 // - A file attached here is stored in the receipts folder at once, linked when the bill is saved
-//   and deleted when the form is cancelled. The stored copy is then read back (BillReader, off the
-//   GUI thread) and what it suggests fills only what was not given: a supplier when none is typed,
-//   a number when none is, always the issue date (a due date before it moves to 14 days after
-//   it), and the total on a single line without a price. Each attach starts a new reading; a
+//   and deleted on the receipt worker when the form is cancelled or the file replaced. The stored
+//   copy is then read back (BillReader, off the GUI thread) and what it suggests fills only what
+//   was not given: a supplier when none is typed, a number when none is, always the issue date (a
+//   due date before it moves to 14 days after it), and the total on a single line without a price. Each attach starts a new reading; a
 //   reading that ends after another file was attached, or after the form ended, changes nothing.
 //
 // The form ends by emitting `closed` (after a save or create, or on cancel); the host hides it.

@@ -19,7 +19,7 @@
 // Thread-safety: GUI thread only.
 
 #include "business/BusinessScreenModel.h"
-#include "shell/ScreenWork.h"
+#include "controls/ScreenWork.h"
 
 #include <QObject>
 #include <QString>

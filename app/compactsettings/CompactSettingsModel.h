@@ -29,10 +29,10 @@
 #include "memory/UserMemoryStore.h"
 #include "store/AccountingStore.h"
 #endif
+#include "controls/ScreenWork.h"
 #include "settings/AssistantModelPanelModel.h"
 #include "settings/PreferencesPanelModel.h"
 #include "settings/SettingsPanelModel.h"
-#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QString>

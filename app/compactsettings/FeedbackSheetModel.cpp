@@ -14,7 +14,11 @@ FeedbackSheetModel::FeedbackSheetModel(QObject* parent)
 
 FeedbackSheetModel::FeedbackSheetModel(std::shared_ptr<HttpClient> http, std::chrono::milliseconds timeLimit,
                                        QObject* parent)
-    : QObject(parent), http_(std::move(http)), timeLimit_(timeLimit), address_(FeedbackFormModel().address()) {}
+    : QObject(parent),
+      http_(std::move(http)),
+      timeLimit_(timeLimit),
+      address_(FeedbackFormModel().address()),
+      work_(*this, FeedbackFormModel::worker()) {}
 
 void FeedbackSheetModel::setServices(ScreenServices* services) {
     if (services == services_) return;
@@ -107,7 +111,7 @@ void FeedbackSheetModel::send() {
     sending_ = true;
     failure_.clear();
     emit changed();
-    FeedbackFormModel::post(http_, address_, composed(), contact_, timeLimit_, this,
+    FeedbackFormModel::post(http_, address_, composed(), contact_, timeLimit_, work_,
                             [this](const QString& line, bool sent) { finish(line, sent); });
 }
 

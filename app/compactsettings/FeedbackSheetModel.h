@@ -11,11 +11,12 @@
 // person ("Thank You!"); anything else (another status, no answer in time, no listener, a reply
 // too long) says plainly that nothing was sent and keeps what was typed. Nothing is logged.
 //
-// Thread-safety: GUI thread only; the exchange runs on its own thread.
+// Thread-safety: GUI thread only; the exchange runs on the feedback worker.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
 #include "platform/HttpClient.h"
 #endif
+#include "controls/ScreenWork.h"
 #include "shell/ScreenServices.h"
 
 #include <QObject>
@@ -104,6 +105,7 @@ private:
     bool sending_ = false;
     bool submitted_ = false;
     QString failure_;
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

@@ -14,8 +14,8 @@
 //
 // Thread-safety: GUI thread only.
 
+#include "controls/ScreenWork.h"
 #include "shell/ScreenServices.h"
-#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QString>

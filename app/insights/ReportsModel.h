@@ -21,8 +21,8 @@
 #include "insights/InsightsScreenModel.h"
 
 #ifndef Q_MOC_RUN
+#include "controls/ScreenWork.h"
 #include "model/AccountingTimeScope.h"
-#include "shell/ScreenWork.h"
 #endif
 
 #include <QStringList>

@@ -31,8 +31,8 @@
 #include "model/Person.h"
 #include "printing/InvoicePdf.h"
 #endif
+#include "controls/ScreenWork.h"
 #include "shell/ScreenServices.h"
-#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QPointer>

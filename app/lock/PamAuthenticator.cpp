@@ -3,7 +3,6 @@
 #include "kit/Log.h"
 #include "lock/PasswordPrompt.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -16,7 +15,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace vorstel {
 namespace {
@@ -91,8 +89,16 @@ PamAuthenticator::PamAuthenticator(PasswordPrompt& prompt, QObject* parent)
     : PamAuthenticator(prompt, Options{}, parent) {}
 
 PamAuthenticator::PamAuthenticator(PasswordPrompt& prompt, Options options, QObject* parent)
-    : QObject(parent), prompt_(prompt), options_(std::move(options)) {
+    : QObject(parent), prompt_(prompt), options_(std::move(options)), work_(*this, worker()) {
     if (options_.user.empty()) options_.user = currentUser();
+}
+
+// A check under way when the authenticator goes is answered to nobody: the prompt stops saying so.
+PamAuthenticator::~PamAuthenticator() { prompt_.setChecking(false); }
+
+SerialQueue& PamAuthenticator::worker() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.password-check");
+    return *queue;
 }
 
 std::string PamAuthenticator::currentUser() {
@@ -134,21 +140,15 @@ void PamAuthenticator::authenticate(const std::string& reason, std::function<voi
             self->finish(DeviceAuthResult::failed);
             return;
         }
-        // The answer comes back through the application object, which outlives the worker, and
-        // finds this authenticator only if it is still there.
-        // One copy on the heap, which the worker wipes; the prompt wipes its own.
+        // One copy on the heap, which the check wipes; the prompt wipes its own.
         auto typed = std::make_shared<std::string>(*password);
-        std::thread([self, service = self->options_.service, user = self->options_.user, typed] {
-            const DeviceAuthResult result = runPamCheck(service, user, *typed);
-            QCoreApplication* application = QCoreApplication::instance();
-            if (!application) return;
-            QMetaObject::invokeMethod(
-                application,
-                [self, result] {
-                    if (self) self->finish(result);
-                },
-                Qt::QueuedConnection);
-        }).detach();
+        self->prompt_.setChecking(true);
+        self->work_.run([service = self->options_.service, user = self->options_.user,
+                         typed] { return runPamCheck(service, user, *typed); },
+                        [owner = self.data()](DeviceAuthResult result) {
+                            owner->prompt_.setChecking(false);
+                            owner->finish(result);
+                        });
     });
     if (!asked) {
         // The window's dialog is busy with a question of someone else's.

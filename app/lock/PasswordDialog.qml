@@ -10,11 +10,13 @@ import Vorstel.Lock
 // the masked password field, "OK" and "Cancel". Return in the field answers with the password;
 // Cancel and Escape answer that the person cancelled. The field is emptied whenever the card
 // closes, so the password stays in it no longer than the question; the keys go back to where
-// they were.
+// they were. While the answered password is checked the card stays, its OK button saying
+// "Checking…", and takes no answer (nor Escape) until the check is back.
 Item {
     id: dialog
     required property PasswordPrompt prompt
-    visible: dialog.prompt !== null && dialog.prompt.open
+    visible: dialog.prompt !== null && (dialog.prompt.open || dialog.prompt.checking)
+    readonly property bool checking: dialog.prompt !== null && dialog.prompt.checking
 
     FocusReturn {
         id: focusReturn
@@ -31,7 +33,7 @@ Item {
         dim: true
         focus: true
         visible: dialog.visible
-        closePolicy: Basic.Popup.CloseOnEscape
+        closePolicy: dialog.checking ? Basic.Popup.NoAutoClose : Basic.Popup.CloseOnEscape
         // Set when a button answered, so closing afterwards is not also a "Cancel".
         property bool answered: false
         onAboutToShow: {
@@ -93,6 +95,7 @@ Item {
                 echoMode: TextInput.Password
                 placeholderText: "Password"
                 Accessible.name: "Password"
+                enabled: !dialog.checking
                 Keys.onReturnPressed: popup.answer(passwordField.text)
                 Keys.onEnterPressed: popup.answer(passwordField.text)
             }
@@ -101,7 +104,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 implicitHeight: 40
-                text: "OK"
+                text: dialog.checking ? "Checking\u2026" : "OK"
+                enabled: !dialog.checking
                 onClicked: popup.answer(passwordField.text)
             }
             SecondaryButton {
@@ -109,6 +113,7 @@ Item {
                 Layout.fillWidth: true
                 implicitHeight: 40
                 text: "Cancel"
+                enabled: !dialog.checking
                 cornerRadius: height / 2
                 focusRadius: height / 2 + 3
                 onClicked: popup.dismiss()

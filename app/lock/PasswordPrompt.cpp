@@ -5,7 +5,7 @@
 namespace vorstel {
 
 bool PasswordPrompt::ask(const QString& reason, Answer answer) {
-    if (answer_) return false;
+    if (answer_ || checking_) return false;
     reason_ = reason;
     answer_ = std::move(answer);
     emit changed();
@@ -21,6 +21,12 @@ void PasswordPrompt::submit(const QString& password) {
     explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
 }
 
+void PasswordPrompt::setChecking(bool checking) {
+    if (checking == checking_) return;
+    checking_ = checking;
+    emit changed();
+}
+
 void PasswordPrompt::cancel() {
     if (answer_) close(nullptr);
 }
@@ -28,8 +34,9 @@ void PasswordPrompt::cancel() {
 void PasswordPrompt::close(std::string* password) {
     Answer answer = std::move(answer_);
     answer_ = nullptr;
-    emit changed();
+    // Answered first: a check that starts in the answer keeps the dialog up without closing it.
     answer(password);
+    emit changed();
 }
 
 }  // namespace vorstel

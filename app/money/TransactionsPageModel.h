@@ -32,9 +32,9 @@
 #endif
 #include "controls/ListQuery.h"
 #include "controls/RowTicks.h"
+#include "controls/ScreenWork.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
-#include "shell/ScreenWork.h"
 #include "shell/ShellModel.h"
 
 #include <QMetaObject>

@@ -164,4 +164,15 @@ Item {
         onPrimary: view.model.dismissFailure()
         onCancel: view.model.dismissFailure()
     }
+
+    Alert {
+        objectName: "leftBehindAlert"
+        shown: view.model.leftBehindShown
+        title: view.model.leftBehindTitle
+        message: view.model.leftBehind
+        primaryText: "OK"
+        cancelText: ""
+        onPrimary: view.model.dismissLeftBehind()
+        onCancel: view.model.dismissLeftBehind()
+    }
 }

@@ -25,10 +25,10 @@
 #include "capture/CustomerImport.h"
 #include "model/Person.h"
 #endif
+#include "controls/ScreenWork.h"
 #include "people/ContactFields.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
-#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #ifndef Q_MOC_RUN
 #include "kit/Result.h"
 #endif
-#include "shell/ScreenWork.h"
+#include "controls/ScreenWork.h"
 
 #include <QObject>
 #include <QString>

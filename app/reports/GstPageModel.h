@@ -16,9 +16,9 @@
 #include "reports/GSTSummary.h"
 #include "reports/TaxReturn.h"
 #endif
+#include "controls/ScreenWork.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
-#include "shell/ScreenWork.h"
 #include "shell/ShellModel.h"
 
 #include <QObject>

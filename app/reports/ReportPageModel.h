@@ -25,11 +25,11 @@
 #include "reports/ReportKind.h"
 #include "reports/ReportRange.h"
 #endif
+#include "controls/ScreenWork.h"
 #include "reports/ReportDrillModel.h"
 #include "reports/ReportOutput.h"
 #include "shell/RowListModel.h"
 #include "shell/ScreenServices.h"
-#include "shell/ScreenWork.h"
 #include "shell/ShellModel.h"
 
 #include <QDateTime>

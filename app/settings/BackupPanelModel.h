@@ -26,9 +26,9 @@
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
 #include "reports/DataFileSet.h"
 #endif
+#include "controls/ScreenWork.h"
 #include "settings/SettingsPageModel.h"
 #include "settings/SettingsPanelModel.h"
-#include "shell/ScreenWork.h"
 
 #include <QObject>
 #include <QPointer>

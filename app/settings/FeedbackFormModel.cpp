@@ -4,10 +4,7 @@
 #include "controls/QtText.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTextBoundaryFinder>
-
-#include <thread>
 
 namespace vorstel {
 
@@ -20,7 +17,13 @@ FeedbackFormModel::FeedbackFormModel(std::shared_ptr<HttpClient> http, std::chro
     : QObject(parent),
       http_(std::move(http)),
       timeLimit_(timeLimit),
-      address_(toQString(AuthService::defaultCloudBackendAddress) + QStringLiteral("/feedback")) {}
+      address_(toQString(AuthService::defaultCloudBackendAddress) + QStringLiteral("/feedback")),
+      work_(*this, worker()) {}
+
+SerialQueue& FeedbackFormModel::worker() {
+    static SerialQueue* const queue = new SerialQueue("com.vorstel.feedback");
+    return *queue;
+}
 
 void FeedbackFormModel::setMessage(const QString& message) {
     if (message == message_) return;
@@ -73,33 +76,26 @@ void FeedbackFormModel::send() {
     if (!canSend()) return;
     sending_ = true;
     emit changed();
-    post(http_, address_, message_, contact_, timeLimit_, this,
+    post(http_, address_, message_, contact_, timeLimit_, work_,
          [this](const QString& line, bool sent) { finish(line, sent); });
 }
 
 void FeedbackFormModel::post(std::shared_ptr<HttpClient> http, const QString& address, const QString& message,
-                             const QString& contact, std::chrono::milliseconds timeLimit, QObject* receiver,
+                             const QString& contact, std::chrono::milliseconds timeLimit, ScreenWork& work,
                              std::function<void(const QString& line, bool sent)> done) {
     const nlohmann::json body{{"message", message.toStdString()},
                               {"contact", contact.toStdString()},
                               {"version", QCoreApplication::applicationVersion().toStdString()}};
-    QPointer<QObject> asker(receiver);
-    std::thread([http = std::move(http), url = address.toStdString(), body, limit = timeLimit, asker,
-                 done = std::move(done)] {
-        const auto outcome = http->postJson(url, body, limit);
-        const QString line = outcomeLine(outcome);
-        const bool sent = outcome.ok() && outcome.value().status == 200;
-        // Back on the GUI thread; an asker gone by then is not touched, nor is an application that
-        // has ended.
-        QCoreApplication* application = QCoreApplication::instance();
-        if (!application) return;
-        QMetaObject::invokeMethod(
-            application,
-            [asker, done, line, sent] {
-                if (asker) done(line, sent);
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    struct Outcome {
+        QString line;
+        bool sent = false;
+    };
+    work.run(
+        [http = std::move(http), url = address.toStdString(), body, limit = timeLimit] {
+            const auto outcome = http->postJson(url, body, limit);
+            return Outcome{outcomeLine(outcome), outcome.ok() && outcome.value().status == 200};
+        },
+        [done = std::move(done)](const Outcome& outcome) { done(outcome.line, outcome.sent); });
 }
 
 void FeedbackFormModel::finish(const QString& line, bool sent) {

@@ -6,18 +6,19 @@
 // counts once) and 10,000 or fewer (more: "Shorten your message to 10,000 characters."). It posts
 // one JSON object {"message", "contact", "version"} (the texts exactly as typed, the application's
 // version) to the cloud worker's built-in address and "/feedback" (the address setting for sync is
-// not read), with a 60-second limit, on a worker thread; the answer's body is not read beyond a
+// not read), with a 60-second limit, on the feedback worker; the answer's body is not read beyond a
 // small cap. The outcome line: "Thanks — sent." for exactly 200 (the message is then emptied),
 // "Couldn't send (code <status>). Try again later." for any other status, and the same with
 // "offline" when no answer came (no listener, the time limit, a reply over the cap). The earlier
 // line stays until the new one replaces it. A form that goes while its send runs is never
 // touched: the outcome is dropped.
 //
-// Thread-safety: GUI thread only; the exchange runs on its own thread with the client it shares.
+// Thread-safety: GUI thread only; the exchange runs on the feedback worker with the client it shares.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
 #include "platform/HttpClient.h"
 #endif
+#include "controls/ScreenWork.h"
 
 #include <QObject>
 #include <QString>
@@ -72,12 +73,15 @@ public:
     static int visibleLength(const QString& text);
     // The outcome line of an exchange.
     static QString outcomeLine(const Result<HttpResponse, HttpError>& outcome);
-    // Posts {"message", "contact", "version"} to `address` on a worker thread; `done` runs on the
-    // GUI thread with the outcome line and whether the worker took it (exactly 200), unless
-    // `receiver` has gone by then. Nothing of the message is logged.
+    // Posts {"message", "contact", "version"} to `address` through `work` (over worker()); `done`
+    // runs on the owner's thread with the outcome line and whether the worker took it (exactly 200),
+    // unless the owner has gone by then. Nothing of the message is logged.
     static void post(std::shared_ptr<HttpClient> http, const QString& address, const QString& message,
-                     const QString& contact, std::chrono::milliseconds timeLimit, QObject* receiver,
+                     const QString& contact, std::chrono::milliseconds timeLimit, ScreenWork& work,
                      std::function<void(const QString& line, bool sent)> done);
+    // The worker every feedback form sends on, one message at a time, for the program's life
+    // (tests hold it).
+    static SerialQueue& worker();
 
 signals:
     void changed();
@@ -92,6 +96,7 @@ private:
     QString contact_;
     QString status_;
     bool sending_ = false;
+    ScreenWork work_;
 };
 
 }  // namespace vorstel

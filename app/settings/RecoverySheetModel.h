@@ -23,7 +23,7 @@
 // Thread-safety: GUI thread only; the preparation runs on the worker.
 
 #ifndef Q_MOC_RUN  // the core headers pull in library headers moc cannot parse
-#include "shell/ScreenWork.h"
+#include "controls/ScreenWork.h"
 #include "sync/RecoveryProtection.h"
 #endif
 

@@ -211,7 +211,8 @@ Rectangle {
                     objectName: "resetButton"
                     Layout.topMargin: 12
                     Layout.leftMargin: 12
-                    text: rules.accountAction
+                    text: rules.deleting ? "Deleting\u2026" : rules.accountAction
+                    enabled: !rules.deleting
                     onClicked: rules.askReset()
                 }
             }

@@ -316,7 +316,7 @@ void SettingsPageModel::backupWritten(const CloudSyncService::ExportOutcome& out
 }
 
 void SettingsPageModel::askReset() {
-    if (resetAsked_) return;
+    if (resetAsked_ || deleting_) return;
     resetAsked_ = true;
     emit resetAskedChanged();
 }
@@ -325,6 +325,12 @@ void SettingsPageModel::cancelReset() {
     if (!resetAsked_) return;
     resetAsked_ = false;
     emit resetAskedChanged();
+}
+
+void SettingsPageModel::setDeleting(bool deleting) {
+    if (deleting_ == deleting) return;
+    deleting_ = deleting;
+    emit deletingChanged();
 }
 
 void SettingsPageModel::exportFirst() {
@@ -344,11 +350,17 @@ bool SettingsPageModel::deleteLocalBooks() {
         receipts.insert(bill.attachmentNames.begin(), bill.attachmentNames.end());
     QPointer<SettingsPageModel> self(this);
     setBusy(true);
-    // The safety copy is written off the window's thread and the books are emptied on the save
-    // queue after it: the page stays busy until the answer comes, and the start screen follows it.
-    // The session outlives the page.
-    session->auth().logOut(session->workspaceBooks(), [self, session, receipts](AuthService::LogOutOutcome outcome) {
-        if (self) self->setBusy(false);
+    setDeleting(true);
+    // The safety copy is written off the window's thread, the books are emptied on the save queue
+    // after it and their receipt files removed on the receipt worker after that: the page stays
+    // busy until the answer comes, and the start screen follows it. The session outlives the page.
+    LocalBooksDeletion& books = session->booksDeletion();
+    books.setReceipts(std::move(receipts));
+    session->auth().logOut(books, [self, session](AuthService::LogOutOutcome outcome) {
+        if (self) {
+            self->setBusy(false);
+            self->setDeleting(false);
+        }
         if (outcome == AuthService::LogOutOutcome::noSafetyCopy) {
             if (self) {
                 self->setBackupFailed(true);
@@ -368,20 +380,12 @@ bool SettingsPageModel::deleteLocalBooks() {
                                             "Quit Vorstel, open it again and try once more."));
             return;
         }
-        removeWhatTheBooksKept(*session, receipts);
+        removeWhatTheBooksKept(*session);
     });
     return true;
 }
 
-void SettingsPageModel::removeWhatTheBooksKept(DesktopSession& session, std::set<std::string> receipts) {
-    // The safety copy holds the receipt files for a restore; the ones it left out over its size
-    // budget stay where they are, since no copy would be left of them.
-    if (ReceiptStorageService* storage = session.receiptStorage()) {
-        if (const BackupArchive* archive = session.archive())
-            for (const std::string& leftOut : archive->lastWriteLeftOut()) receipts.erase(leftOut);
-        // A file that cannot be removed is logged by the storage.
-        for (const std::string& name : receipts) static_cast<void>(storage->deleteReceipt(name));
-    }
+void SettingsPageModel::removeWhatTheBooksKept(DesktopSession& session) {
     // The lock kept these books: its PIN and its choices go with them (the safety copy keeps the
     // books themselves for a restore).
     AppLockService& lock = session.appLock();

@@ -32,8 +32,9 @@
 //
 // Deleting the local books asks first; the account service writes a safety backup of books that
 // hold anything, and when it cannot, nothing is deleted and the status line reads "Backup failed —
-// action required". The books are then emptied on the save queue, `busy` meanwhile; once deleted,
-// nobody is signed in and the window goes back to the start screen.
+// action required". The books are then emptied on the save queue and their receipt files removed
+// on the receipt worker (LocalBooksDeletion), `busy` and `deleting` meanwhile; once deleted, nobody
+// is signed in and the window goes back to the start screen, which says which files stayed.
 //
 // Panels, by title in this order: "Profile", "Categories", "Country & currency", "Preferences",
 // "Companion", "Assistant model", "AI agents", "Privacy & app lock", "Backup & export", "Close the
@@ -56,7 +57,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -98,6 +98,7 @@ class SettingsPageModel : public vorstel::SettingsPanelModel {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The delete question is shown.
     Q_PROPERTY(bool resetAsked READ resetAsked NOTIFY resetAskedChanged)
+    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
 public:
     static constexpr std::string_view kBusinessNameKey = "vorstel_biz_name";
     static constexpr std::string_view kBackupTipKey = "vorstel_tip_settings_backup_done";
@@ -166,6 +167,9 @@ public:
     // `busy` set until the books are emptied (the start screen then follows), or the alert says why
     // nothing was deleted (no safety copy, or the books could not be emptied).
     Q_INVOKABLE bool deleteLocalBooks();
+    // From "Delete local books" until its answer: the account button says "Deleting…" and asks
+    // nothing.
+    bool deleting() const { return deleting_; }
 
 signals:
     void panelChanged();
@@ -173,12 +177,14 @@ signals:
     void alertChanged();
     void busyChanged();
     void resetAskedChanged();
+    void deletingChanged();
 
 private:
     void setBusy(bool busy);
-    // What the deleted books kept outside the books file: the receipt files they named (less those
-    // the safety copy left out), the app lock's PIN and its choices.
-    static void removeWhatTheBooksKept(DesktopSession& session, std::set<std::string> receipts);
+    void setDeleting(bool deleting);
+    // What the deleted books kept outside the books file besides their receipt files (which go
+    // with the emptied books): the app lock's PIN and its choices.
+    static void removeWhatTheBooksKept(DesktopSession& session);
     void backupWritten(const CloudSyncService::ExportOutcome& outcome, const QString& file);
     void servicesSet() override;
     void stopFollowing();
@@ -191,6 +197,7 @@ private:
     QString alertMessage_;
     bool busy_ = false;
     bool resetAsked_ = false;
+    bool deleting_ = false;
     QMetaObject::Connection storeConnection_;
     // What the values follow outside the books, as subscribed (the session outlives the page).
     DesktopSession* followed_ = nullptr;

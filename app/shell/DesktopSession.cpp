@@ -135,6 +135,7 @@ DesktopSession::DesktopSession(Options options, Deferred)
       calendar_(calendarFor(options.timeZoneId)),
       localeId_(options.localeId ? *options.localeId : systemLocaleId()) {
     authenticator_ = options.authenticator;
+    passwordCheck_ = options.passwordCheck;
     keyringProbe_ = options.keyringProbe;
     keyringWait_ = options.keyringWait;
     prepare(options);
@@ -477,11 +478,14 @@ void DesktopSession::finish(std::shared_ptr<AccountingDatabase> database,
     store_ = books ? std::make_unique<AccountingStore>(services, std::move(*books))
                    : std::make_unique<AccountingStore>(services, true);
     workspaceBooks_ = std::make_unique<StoreWorkspaceBooks>(*store_, archive_.get());
+    booksDeletion_ = std::make_unique<LocalBooksDeletion>(*workspaceBooks_, receipts_.get(), archive_.get());
     if (backupFiles()) backupWork_ = std::make_unique<BackupFileWorker>(*backupFiles_, archive_.get(), mainQueue_);
     coordinator_ = std::make_unique<AppIntentCoordinator>(mainQueue_);
     // Made here, after the key place is chosen: the lock reads its PIN state from the same store.
     passwordPrompt_ = std::make_unique<PasswordPrompt>();
-    if (!authenticator_) authenticator_ = std::make_shared<PamAuthenticator>(*passwordPrompt_);
+    if (!authenticator_)
+        authenticator_ =
+            std::make_shared<PamAuthenticator>(*passwordPrompt_, passwordCheck_.value_or(PamAuthenticator::Options{}));
     appLock_ = std::make_unique<AppLockService>(*settings_, *secrets_, *authenticator_, secretRequests_.get());
     assistant_ = std::make_unique<RuleBasedAssistant>(RuleBasedAssistant::Services{.language = *language_,
                                                                                    .learning = *learningMemory_,
@@ -524,6 +528,7 @@ DesktopSession::~DesktopSession() {
     chat_.reset();
     assistant_.reset();
     conversations_.reset();
+    booksDeletion_.reset();
     workspaceBooks_.reset();
     backupWork_.reset();            // its steps hold the store
     backupFiles_->stopCloudWork();  // a push in flight holds the store
@@ -533,6 +538,8 @@ DesktopSession::~DesktopSession() {
 void DesktopSession::saveNow() {
     // Called on the ways out only (the window closing, quit, the desktop session ending: see
     // SceneLifecycle::leaving and DesktopApp): waiting here is right, the process ends next.
+    // Books being deleted are signed out of before their last save.
+    booksDeletion_->finishNow();
     store_->saveDataNow();
     conversations_->saveNow();
     memoryWriter_->flush();

@@ -36,6 +36,7 @@
 #include "llm/GemmaModelDownloadManager.h"
 #include "llm/QwenLocalLLM.h"
 #include "llm/SentenceEmbeddingDownload.h"
+#include "lock/PamAuthenticator.h"
 #include "lock/PasswordPrompt.h"
 #include "memory/ConversationStore.h"
 #include "memory/NeuralVectorMemoryEngine.h"
@@ -49,6 +50,7 @@
 #include "platform/Settings.h"
 #include "platform/SettingsWriteBehind.h"
 #include "shell/ChatAssistant.h"
+#include "shell/LocalBooksDeletion.h"
 #include "shell/QtMainQueue.h"
 #include "shell/SettingsSaveStatus.h"
 #include "store/WidgetDataManager.h"
@@ -89,6 +91,9 @@ public:
         LedgerChainVerifier* chain = nullptr;
         // Device-owner authentication for the app lock in place of the login-password check (tests).
         std::shared_ptr<DeviceAuthenticator> authenticator;
+        // Where the login-password check finds its PAM service and whom it checks, in place of the
+        // system's (tests of a wrapped PAM); unused with `authenticator`.
+        std::optional<PamAuthenticator::Options> passwordCheck;
         // Asks whether the keyring answers and hands the answer to its argument, from any thread,
         // at once or later (tests of a keyring that answers late); the desktop keyring is asked
         // when absent, and a store given in `secrets` without it is taken as answering.
@@ -192,6 +197,9 @@ public:
     void adoptBusiness(const Business& business);
     // The books as the account service's log-out and workspace switch see them.
     WorkspaceBooks& workspaceBooks() { return *workspaceBooks_; }
+    // The same books as "Delete local books" hands them to the log-out: their receipt files go
+    // after them.
+    LocalBooksDeletion& booksDeletion() { return *booksDeletion_; }
     // The daily backup when one is due (first frame, the window shown or hidden, every 6 hours).
     void backupIfDue();
 
@@ -262,11 +270,13 @@ private:
     std::unique_ptr<AccountingStore> store_;
     std::unique_ptr<BackupFileWorker> backupWork_;  // after the store its steps use
     std::unique_ptr<StoreWorkspaceBooks> workspaceBooks_;
+    std::unique_ptr<LocalBooksDeletion> booksDeletion_;  // over workspaceBooks_
     std::unique_ptr<ConversationStore> conversations_;
     std::unique_ptr<UserMemoryStore> userMemory_;
     std::unique_ptr<AppIntentCoordinator> coordinator_;
     std::unique_ptr<PasswordPrompt> passwordPrompt_;
     std::shared_ptr<DeviceAuthenticator> authenticator_;
+    std::optional<PamAuthenticator::Options> passwordCheck_;
     std::unique_ptr<AppLockService> appLock_;
     // Looks for its model file in the models folder; books in memory never find one.
     std::unique_ptr<QwenLocalLLM> qwenModel_;

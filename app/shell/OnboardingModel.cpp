@@ -20,6 +20,13 @@ OnboardingModel::OnboardingModel(DesktopSession& session, QObject* parent)
     });
     const AccountingStore& store = session_.store();
     banner_ = ShellModel::bannerFor(store.isReadOnlyForIntegrity(), store.persistenceError(), store.integrityNotice());
+    leftBehind_ = QString::fromStdString(session_.booksDeletion().takeLeftBehind());
+}
+
+void OnboardingModel::dismissLeftBehind() {
+    if (leftBehind_.isEmpty()) return;
+    leftBehind_.clear();
+    emit changed();
 }
 
 QString OnboardingModel::note() const {

@@ -12,7 +12,9 @@
 // screen was made.
 //
 // Restoring and the safety backup run off the main thread (the backup worker and the archive);
-// `busy` is set meanwhile. A step that fails says why in "Couldn't continue".
+// `busy` is set meanwhile. A step that fails says why in "Couldn't continue". Coming after "Delete
+// local books", it says which receipt files that could not remove ("Some receipt files are still
+// here").
 //
 // Thread-safety: GUI thread only.
 
@@ -52,6 +54,9 @@ class OnboardingModel : public QObject {
     Q_PROPERTY(QString failureTitle READ failureTitle CONSTANT)
     Q_PROPERTY(QString failure READ failure NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool leftBehindShown READ leftBehindShown NOTIFY changed)
+    Q_PROPERTY(QString leftBehindTitle READ leftBehindTitle CONSTANT)
+    Q_PROPERTY(QString leftBehind READ leftBehind NOTIFY changed)
     Q_PROPERTY(bool cloudAvailable READ cloudAvailable CONSTANT)
     Q_PROPERTY(bool existingBooksShown READ existingBooksShown NOTIFY existingBooksShownChanged)
     Q_PROPERTY(QString existingBooksTitle READ existingBooksTitle CONSTANT)
@@ -109,6 +114,12 @@ public:
     Q_INVOKABLE void dismissFailure();
     bool busy() const { return busy_; }
 
+    // What "Delete local books" could not remove, said once when the start screen comes after it.
+    bool leftBehindShown() const { return !leftBehind_.isEmpty(); }
+    QString leftBehindTitle() const { return QStringLiteral("Some receipt files are still here"); }
+    QString leftBehind() const { return leftBehind_; }
+    Q_INVOKABLE void dismissLeftBehind();
+
     static constexpr std::string_view kNewWorkspaceReason = "before-new-workspace";
 
     bool existingBooksShown() const { return existingBooksShown_; }
@@ -142,6 +153,7 @@ private:
     bool confirmingNew_ = false;
     bool busy_ = false;
     std::optional<QString> failure_;
+    QString leftBehind_;
 
     std::optional<ShellModel::Banner> banner_;
 };

@@ -41,6 +41,11 @@ bool ReceiptAttaching::copyOut(const std::filesystem::path& from, const std::fil
     return true;
 }
 
+void ReceiptAttaching::discard(const ReceiptStorageService* receipts, std::string name) {
+    if (!receipts) return;
+    worker().async([folder = *receipts, name = std::move(name)] { static_cast<void>(folder.deleteReceipt(name)); });
+}
+
 std::string ReceiptAttaching::copyFileInPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ignored;
     // Saving over the stored file itself would remove it before copying it.

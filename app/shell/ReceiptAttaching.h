@@ -13,7 +13,7 @@
 #ifndef Q_MOC_RUN
 #include "capture/ReceiptStorageService.h"
 #endif
-#include "shell/ScreenWork.h"
+#include "controls/ScreenWork.h"
 
 #include <QObject>
 
@@ -45,6 +45,9 @@ public:
     // that fails (a full disk, a folder that takes no file) leaves the file that was there whole and
     // nothing beside it. False, and nothing started, while a copy is under way.
     bool copyOut(const std::filesystem::path& from, const std::filesystem::path& to, Copied done);
+    // Removes the stored file `name`, which no record names, on the worker; nothing comes back (a
+    // file that stays is logged by the storage). Nothing without a receipts folder.
+    static void discard(const ReceiptStorageService* receipts, std::string name);
     // The copy itself, on the calling thread: why it failed, or empty.
     static std::string copyFileInPlace(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -132,18 +132,20 @@ std::optional<std::filesystem::path> ReceiptStorageService::getReceiptURL(std::s
     return path;
 }
 
-bool ReceiptStorageService::deleteReceipt(std::string_view filename) const {
+bool ReceiptStorageService::deleteReceipt(std::string_view filename) const { return removeReceipt(filename).empty(); }
+
+std::string ReceiptStorageService::removeReceipt(std::string_view filename) const {
     const auto path = locate(filename);
-    if (!path) return true;
+    if (!path) return {};
     std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(*path, error))) return true;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(*path, error))) return {};
     std::filesystem::remove(*path, error);
     if (!error) {
         forgetGivenName(path->filename().string());
-        return true;
+        return {};
     }
     log::error(kReceiptStorageServiceArea, "Failed to delete receipt: {}", error.message());
-    return false;
+    return error.message();
 }
 
 void ReceiptStorageService::forgetGivenName(const std::string& stored) const {

@@ -54,11 +54,15 @@ public:
     // Removes the file when it is there. False only when removing it failed (logged as
     // "Failed to delete receipt: …").
     bool deleteReceipt(std::string_view filename) const override;
+    // The same, saying why removing it failed (empty when no such file is left).
+    std::string removeReceipt(std::string_view filename) const;
     // Writes the data atomically under exactly `name`, replacing a file of that name. Refuses an
     // empty name or one with folder parts, writing nothing.
     bool restoreReceipt(std::string_view name, std::string_view data);
 
     std::optional<bool> hasReceipt(std::string_view fileName) const override;
+    // Where the files are kept.
+    const std::filesystem::path& folder() const { return folder_; }
 
     static constexpr std::string_view kPictureExtension = "jpg";
     static constexpr std::string_view kGivenNamesFile = ".given-names.tsv";

@@ -190,9 +190,12 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return item("settingsDrawer") == nullptr; }));
         settle();
     }
-    // A money-out entry dated now, recorded through the store (as a save elsewhere would).
-    void addExpense(const char* title = "Officeworks paper", double amount = 45.5) {
+    // A money-out entry dated now, recorded through the store (as a save elsewhere would), with the
+    // stored receipt file `receipt` when one is named.
+    void addExpense(const char* title = "Officeworks paper", double amount = 45.5,
+                    std::optional<std::string> receipt = std::nullopt) {
         Transaction t;
+        t.documentAttachmentUrl = std::move(receipt);
         t.id = Uuid::random();
         t.title = title;
         t.amount = amount;

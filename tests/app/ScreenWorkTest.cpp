@@ -2,7 +2,7 @@
 // thread while the model is there, and is dropped, touching nothing, once the model has gone.
 #include "AppFixture.h"
 
-#include "shell/ScreenWork.h"
+#include "controls/ScreenWork.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -8,6 +8,7 @@
 #include "controls/QtDate.h"
 #include "shell/SceneLifecycle.h"
 #include "store/bills/BillOperations.h"
+#include "support/HeldSaveQueue.h"
 #include "support/StoreTestAccess.h"
 
 #include <QSignalSpy>
@@ -341,12 +342,18 @@ TEST(BillFormFiles, AnAttachedFileIsLinkedBySavingAndDeletedByCancelling) {
         const std::string first = cancelled.attachment().toStdString();
         ASSERT_TRUE(QString::fromStdString(first).endsWith(".pdf"));
         EXPECT_EQ(cancelled.attachTitle(), "Replace attached file");
-        cancelled.attachFile(pickedUrl);  // the replaced copy goes
+        cancelled.attachFile(pickedUrl);  // the replaced copy goes, on the receipt worker
         ASSERT_TRUE(eventsUntil([&] { return !cancelled.attaching(); }));
+        ReceiptAttaching::worker().waitUntilIdle();
         EXPECT_FALSE(std::filesystem::exists(receipts / first));
         const std::string second = cancelled.attachment().toStdString();
         ASSERT_TRUE(std::filesystem::exists(receipts / second));
-        cancelled.cancel();
+        {
+            HeldSaveQueue held(ReceiptAttaching::worker());
+            cancelled.cancel();
+            EXPECT_TRUE(std::filesystem::exists(receipts / second)) << "removed on the receipt worker, not here";
+        }
+        ReceiptAttaching::worker().waitUntilIdle();
         EXPECT_FALSE(std::filesystem::exists(receipts / second));
 
         BillFormModel form(services);

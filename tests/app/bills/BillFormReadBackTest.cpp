@@ -162,7 +162,8 @@ TEST_F(BillFormReadBackTest, AStaleReadingChangesNothing) {
     const std::string first = model->attachment().toStdString();
     model->attachFile(picked("second.pdf"));
     ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
-    // Replacing deleted the earlier stored copy.
+    // Replacing deleted the earlier stored copy, on the receipt worker.
+    ReceiptAttaching::worker().waitUntilIdle();
     EXPECT_FALSE(std::filesystem::exists(receiptsPath() / first));
     reader.suggestion = full();
     reader.finish("the first file");  // stale
@@ -202,6 +203,7 @@ TEST_F(BillFormReadBackTest, AFormCancelledWhileItsFileIsCopiedInKeepsNoCopy) {
     ASSERT_TRUE(eventsUntil([&] { return !model->attaching(); }));
     EXPECT_TRUE(reader.files.empty()) << "nothing is read";
     EXPECT_EQ(model->attachment(), "");
+    ReceiptAttaching::worker().waitUntilIdle();  // the copy made meanwhile is removed there
     std::size_t left = 0;
     for (const auto& entry : std::filesystem::directory_iterator(receiptsPath()))
         left += entry.path().extension() == ".pdf";

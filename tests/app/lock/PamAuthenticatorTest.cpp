@@ -1,6 +1,7 @@
 #include "lock/PamAuthenticator.h"
 
 #include "lock/PasswordPrompt.h"
+#include "support/HeldSaveQueue.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -92,6 +93,27 @@ TEST_F(PamAuthenticatorTest, ASecondRequestWhileTheDialogIsOpenShowsNoSecondDial
     waitFor(second);
     EXPECT_EQ(first, DeviceAuthResult::success);
     EXPECT_EQ(second, DeviceAuthResult::success);
+}
+
+// The check runs on the password worker, the prompt saying so; an authenticator that goes while it
+// runs is never answered, and the prompt stops saying it is checking.
+TEST_F(PamAuthenticatorTest, AnAuthenticatorGoneWhileItsCheckRunsIsNotAnswered) {
+    std::optional<DeviceAuthResult> result;
+    {
+        PamAuthenticator authenticator(prompt, options());
+        testing::HeldSaveQueue held(PamAuthenticator::worker());
+        authenticator.authenticate("Unlock Vorstel to see your numbers.", [&](DeviceAuthResult r) { result = r; });
+        ASSERT_TRUE(prompt.isOpen());
+        prompt.submit(QStringLiteral("correct horse"));
+        EXPECT_TRUE(prompt.checking());
+        EXPECT_FALSE(prompt.isOpen());
+        EXPECT_FALSE(prompt.ask(QStringLiteral("Reset your Vorstel PIN."), [](std::string*) {}))
+            << "one question at a time, the one being checked included";
+    }
+    EXPECT_FALSE(prompt.checking());
+    PamAuthenticator::worker().waitUntilIdle();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result.has_value());
 }
 
 }  // namespace

@@ -170,5 +170,22 @@ TEST_F(SettingsPageModelTest, OpeningBackupRetiresTheTipForGood) {
     EXPECT_FALSE(later.backupTipShown());
 }
 
+// What the start screen says of receipt files a deletion left agrees with how many there were.
+TEST(LocalBooksDeletionSentence, AgreesWithTheCount) {
+    const struct {
+        std::size_t count;
+        const char* said;
+    } table[] = {
+        {1,
+         "Your books were deleted, but Vorstel couldn't remove 1 of their receipt files from \u201c/home/a/Receipts"
+         "\u201d (Permission denied). Delete it there yourself if it should not stay on this computer."},
+        {3,
+         "Your books were deleted, but Vorstel couldn't remove 3 of their receipt files from \u201c/home/a/Receipts"
+         "\u201d (Permission denied). Delete them there yourself if they should not stay on this computer."},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(LocalBooksDeletion::leftBehindSentence(row.count, "/home/a/Receipts", "Permission denied"), row.said);
+}
+
 }  // namespace
 }  // namespace vorstel::testing

@@ -1,4 +1,4 @@
-#include "shell/ScreenWork.h"
+#include "controls/ScreenWork.h"
 
 #include <QMetaObject>
 
