@@ -3,6 +3,7 @@
 #include "kit/Money.h"
 #include "ledger/AccountingDatabase.h"
 #include "model/AccountingLedger.h"
+#include "model/ChartOfAccounts.h"
 #include "platform/Clock.h"
 #include "store/AccountingStore.h"
 
@@ -101,6 +102,7 @@ public:
         addBills(books);
         addStock(books);
         addTransfers(books);
+        balanceAccounts(books);
         std::stable_sort(s.transactions.begin(), s.transactions.end(),
                          [](const Transaction& a, const Transaction& b) { return a.date > b.date; });
         std::stable_sort(books.journal.begin(), books.journal.end(),
@@ -373,6 +375,30 @@ private:
                 accounts[toSavings ? 0 : 1].name, accounts[toSavings ? 1 : 0].name, money(100, 3000), someDate(),
                 options_.currencyCode)));
         }
+    }
+
+    // The accounts hold what the journal moves through Cash & Bank in the book's currency, as in
+    // books recorded through the store: Savings its start and the transfers into it, Everyday the
+    // rest. Books whose accounts disagree with their journal take a balancing entry when they are
+    // opened, which the journal's text would not hold.
+    void balanceAccounts(SyntheticBooks& books) {
+        const std::string_view cashId = CanonicalCOA::cash().id;
+        auto& accounts = books.snapshot.financialAccounts;
+        const std::string savingsName = fmt::format("{} ({})", CanonicalCOA::cash().name, accounts[1].name);
+        std::int64_t cash = 0;
+        std::int64_t intoSavings = 0;
+        for (const JournalEntry& entry : books.journal) {
+            for (const JournalPosting& posting : entry.postings) {
+                if (posting.accountId() != cashId || posting.currencyCode() != options_.currencyCode) continue;
+                const std::int64_t cents = toCents(posting.amount).value();
+                const std::int64_t signedCents = posting.direction == BalanceDirection::debit ? cents : -cents;
+                cash += signedCents;
+                if (posting.accountName() == savingsName) intoSavings += signedCents;
+            }
+        }
+        const std::int64_t savings = toCents(accounts[1].balance).value() + intoSavings;
+        accounts[1].balance = fromCents(savings);
+        accounts[0].balance = fromCents(cash - savings);
     }
 
     SyntheticBooksOptions options_;
