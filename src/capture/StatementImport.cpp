@@ -688,6 +688,8 @@ std::string StatementImport::rowTaxText(const ParsedBankTransaction& row) const 
     if (isTaxOfficeCategory(row.category)) {
         const std::string office =
             taxOfficeInSentence(TaxEngine::currentSystem(services_.store.currentBusiness().country));
+        if (settlesBeforeTheBooks(row))
+            return "Settles " + tax.taxName() + " owed to " + office + " from before this statement: not a cost";
         return row.type == TransactionType::income
                    ? tax.taxName() + " back from " + office + ": not income"
                    : "Settles " + tax.taxName() + " with " + office + ": lowers what you owe, not your profit";
@@ -766,15 +768,41 @@ std::optional<std::string> StatementImport::openingBalanceText() const {
            ", the balance before this statement's first row";
 }
 
+bool StatementImport::settlesBeforeTheBooks(const ParsedBankTransaction& row) const {
+    if (!result_ || row.type != TransactionType::expense || !isTaxOfficeCategory(row.category)) return false;
+    if (!useOpeningBalance_ || !openingBalanceOffer()) return false;
+    // A return is paid once its period has ended, so a payment dated in the quarter the statement
+    // starts in settles one the books never saw.
+    Date first = row.date;
+    for (const ParsedBankTransaction& other : result_->transactions) first = std::min(first, other.date);
+    const Calendar& calendar = services_.store.calendar();
+    const Date month = calendar.startOfMonth(first);
+    const Date quarter = calendar.addingMonths(month, -((calendar.components(month).month - 1) % 3));
+    return row.date < calendar.addingMonths(quarter, 3);
+}
+
 void StatementImport::startCashAt(double openingBalance, ImportOutcome& outcome) {
+    // Worked out before the opening balance is set, which the offer waits for.
+    double owedBefore = 0;
+    for (const ParsedBankTransaction& row : result_->transactions)
+        if (isEligible(row) && !row.isDuplicate && settlesBeforeTheBooks(row)) owedBefore += roundMoney(row.amount);
     FinancialSettingsChange change;
     change.openingBalance = openingBalance;
-    if (const StoreResult set = SettingsOperations(services_.store).updateFinancialSettings(change); !set) {
+    SettingsOperations settings(services_.store);
+    if (const StoreResult set = settings.updateFinancialSettings(change); !set) {
         if (!outcome.problem.empty()) outcome.problem += " ";
         outcome.problem += "Your starting cash was not set: " + refusalReason(set.error(), true) + ".";
         return;
     }
     outcome.openingBalance = openingBalance;
+    if (owedBefore <= 0) return;
+    if (const StoreResult owed = settings.setOpeningTaxOwed(roundMoney(owedBefore)); !owed) {
+        if (!outcome.problem.empty()) outcome.problem += " ";
+        outcome.problem += "What was owed to the tax office before this statement was not recorded: " +
+                           refusalReason(owed.error(), true) + ".";
+        return;
+    }
+    outcome.openingTaxOwed = roundMoney(owedBefore);
 }
 
 // ---- Fix row -------------------------------------------------------------------------------------
@@ -937,7 +965,8 @@ StatementImport::ImportOutcome StatementImport::importAll(std::optional<Uuid> ac
                                lines,
                                store.currentBusiness().id,
                                transferLines.empty() ? std::nullopt : std::optional(transferLines),
-                               outcome.openingBalance};
+                               outcome.openingBalance,
+                               outcome.openingTaxOwed};
     if (auto encoded = json::encode(batch)) services_.settings.setText(kLastImportKey, encoded.value().dump());
     return outcome;
 }
@@ -1036,6 +1065,19 @@ StatementImport::UndoOutcome StatementImport::undoLastImport() {
         }
     } else {
         batch->openingBalance.reset();
+    }
+    // So does the tax it found owed from before the statement, unless that was changed since.
+    SettingsOperations settings(store);
+    if (batch->openingTaxOwed && roundMoney(settings.openingTaxOwed()) == roundMoney(*batch->openingTaxOwed)) {
+        if (const StoreResult cleared = settings.setOpeningTaxOwed(0); !cleared) {
+            if (!outcome.problem.empty()) outcome.problem += " ";
+            outcome.problem +=
+                "What it found owed to the tax office stays: " + refusalReason(cleared.error(), false) + ".";
+        } else {
+            batch->openingTaxOwed.reset();
+        }
+    } else {
+        batch->openingTaxOwed.reset();
     }
 
     if (kept.empty() && outcome.problem.empty()) {

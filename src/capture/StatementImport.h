@@ -52,7 +52,11 @@
 //   money was changed by hand and the balance before its first row is above 0, the review offers
 //   that balance as the business's opening balance (`openingBalanceOffer`), chosen unless the
 //   person turns it off. It is set only when every row went in, and the undo of that import takes
-//   it back (unless it was changed since).
+//   it back (unless it was changed since). A payment to the tax office dated in the quarter such a
+//   statement starts in pays a return of a period the books never saw: with the opening balance,
+//   the import records that much tax owed when the books began (SettingsOperations::
+//   setOpeningTaxOwed), so the payment settles it instead of making a refund appear; its undo takes
+//   that back too.
 // - Fix row: `parsedAmount` of a typed amount and `saveRow`, which replaces the row of that id and
 //   clears its review flag.
 //
@@ -101,6 +105,8 @@ struct StatementImportBatch {
     std::optional<std::vector<Uuid>> transferIds;
     // The opening balance it gave the business; absent when it gave none.
     std::optional<double> openingBalance;
+    // The tax it found owed to the tax office when the books began; absent when it found none.
+    std::optional<double> openingTaxOwed;
 
     template <class Fields>
     void coding(Fields& f) {
@@ -111,6 +117,7 @@ struct StatementImportBatch {
         f.optional("businessId", businessId);
         f.optional("transferIds", transferIds);
         f.optional("openingBalance", openingBalance);
+        f.optional("openingTaxOwed", openingTaxOwed);
     }
     bool operator==(const StatementImportBatch&) const = default;
 };
@@ -290,6 +297,7 @@ public:
         int invoicePayments = 0;               // of `created`, rows recorded as an invoice's payment
         int billPayments = 0;                  // of `created`, rows recorded as a bill's payment
         std::optional<double> openingBalance;  // the opening balance the import gave the business
+        std::optional<double> openingTaxOwed;  // the tax it found owed from before the statement
         // Says which rows were not imported and why; empty when every row was.
         std::string problem;
     };
@@ -326,7 +334,12 @@ private:
     Result<Uuid, StoreRefusal> payBill(const Uuid& billId, const ParsedBankTransaction& row,
                                        std::optional<Uuid> account);
     // Sets the offered opening balance after an import that took every row; says why when it could not.
+    // With it, the tax the statement's payments to the tax office show owed from before it
+    // (settlesBeforeTheBooks): a first statement's payment of an earlier return.
     void startCashAt(double openingBalance, ImportOutcome& outcome);
+    // A payment to the tax office dated in the quarter the statement starts in, on a statement
+    // that starts the books' cash: it pays a return of a period before the books.
+    bool settlesBeforeTheBooks(const ParsedBankTransaction& row) const;
     // The banner of columns not found: why, and the button to choose them when a map could help.
     StatementBanner columnsBanner() const;
     // The sheet, while it is alive and still on `generation`; null once it moved on or went.

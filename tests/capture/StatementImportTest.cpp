@@ -6,6 +6,7 @@
 #include "figures/QuickStatements.h"
 #include "kit/Money.h"
 #include "language/LanguageFixture.h"
+#include "model/ChartOfAccounts.h"
 #include "reports/ReportEngine.h"
 #include "store/StoreFixture.h"
 #include "store/banking/AccountBalances.h"
@@ -1008,6 +1009,66 @@ TEST_F(StatementImportTest, TheStatementsOpeningBalanceStartsTheCashOfBooksThatH
     EXPECT_EQ(undone.problem, "");
     EXPECT_EQ(store->currentBusiness().openingBalance, std::nullopt);
     EXPECT_EQ(import->lastImport(), std::nullopt);
+}
+
+// A first statement's payment of VAT is for a quarter the books never saw when it is dated in the
+// quarter the statement starts in: it settles tax owed from before the books, so what they owe
+// stays what they collected less what they reclaim, and no refund appears. One dated in a later
+// quarter pays a return the books hold, and lowers what they owe.
+TEST_F(StatementImportTest, AFirstStatementsPaymentOfAnEarlierReturnSettlesTaxOwedFromBeforeTheBooks) {
+    Business business = store->currentBusiness();
+    business.country = "United Kingdom";
+    ASSERT_TRUE(SettingsOperations(*store).updateBusiness(business));
+    categories.add("Bright Lane Ltd", TransactionType::income, "Sales");
+    categories.add("Paper Mill", TransactionType::expense, "Supplies");
+    struct Case {
+        const char* what;
+        const char* firstRow;  // the statement's first row, before the sale
+        double owedBefore;     // the tax found owed when the books began
+        const char* paymentText;
+    };
+    const Case cases[] = {
+        {"paid in the quarter the statement starts in", "02/05/2026,Paper Mill,-120.00,4880.00\n", 1250,
+         "Settles VAT owed to HMRC from before this statement: not a cost"},
+        {"paid in the quarter after the statement's first", "30/03/2026,Paper Mill,-120.00,4880.00\n", 0,
+         "Settles VAT with HMRC: lowers what you owe, not your profit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto import = sheet();
+        import->load(std::string("Date,Description,Amount,Balance\n") + c.firstRow +
+                         "03/05/2026,Bright Lane Ltd,1440.00,6320.00\n07/05/2026,HMRC VAT,-1250.00,5070.00\n",
+                     "statement.csv");
+        ASSERT_EQ(import->rows().size(), 3u);
+        ASSERT_EQ(import->openingBalanceOffer(), 5000.0);
+        EXPECT_EQ(import->rowTaxText(import->rows()[2]), c.paymentText);
+
+        const auto outcome = import->importAll();
+        EXPECT_EQ(outcome.created, 3);
+        EXPECT_EQ(outcome.problem, "");
+        EXPECT_EQ(outcome.openingTaxOwed.value_or(0), c.owedBefore);
+        EXPECT_DOUBLE_EQ(SettingsOperations(*store).openingTaxOwed(), c.owedBefore);
+        // £240 collected on the sale, £20 reclaimed on the paper, £1,250 paid.
+        EXPECT_NEAR(BookFigures(*store).salesTaxOwed(), c.owedBefore + 240.0 - 20.0 - 1250.0, 1e-9);
+        // The books still balance, the tax owed at their start coming out of the owner's equity.
+        const auto trial = QuickStatements(*store).computeTrialBalanceFromLedger();
+        double debits = 0;
+        double equity = 0;
+        for (const auto& [code, account] : trial) {
+            debits += account.netBalance;
+            if (code == CanonicalCOA::ownersEquity().id) equity = account.netBalance;
+        }
+        EXPECT_NEAR(debits, 0, 1e-9);
+        EXPECT_NEAR(equity, -(5000.0 - c.owedBefore), 1e-9);
+        EXPECT_NEAR(BookFigures(*store).currentBusinessCashPosition().cash, 5070.0, 1e-9);
+
+        const auto undone = import->undoLastImport();
+        EXPECT_EQ(undone.undone, 3);
+        EXPECT_EQ(undone.problem, "");
+        EXPECT_DOUBLE_EQ(SettingsOperations(*store).openingTaxOwed(), 0);
+        EXPECT_NEAR(BookFigures(*store).salesTaxOwed(), 0, 1e-9);
+        EXPECT_EQ(store->currentBusiness().openingBalance, std::nullopt);
+    }
 }
 
 TEST_F(StatementImportTest, TheOpeningBalanceIsOfferedOnlyWhenTheBooksKnowNoCashOfTheirOwn) {

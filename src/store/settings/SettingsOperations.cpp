@@ -39,15 +39,20 @@ std::int64_t openingCents(const std::optional<double>& balance) {
 }
 
 // The cash the journal's opening-balance entries hold, in cents.
-std::int64_t journalOpeningCents(const AccountingStore& books) {
-    const std::string_view cash = CanonicalCOA::cash().id;
+// Which side of the opening balance entries to total: the cash (debit less credit on Cash & Bank)
+// or the tax owed (credit less debit on Tax Payable).
+enum class TaxOpening { cash, taxOwed };
+
+std::int64_t journalOpeningCents(const AccountingStore& books, TaxOpening side = TaxOpening::cash) {
+    const std::string_view account = side == TaxOpening::cash ? CanonicalCOA::cash().id : CanonicalCOA::taxPayable().id;
+    const BalanceDirection adds = side == TaxOpening::cash ? BalanceDirection::debit : BalanceDirection::credit;
     std::int64_t cents = 0;
     for (const JournalEntry& entry : books.journalEntries()) {
         if (entry.memo != SettingsOperations::kOpeningBalanceMemo) continue;
         for (const JournalPosting& line : entry.postings) {
-            if (line.accountId() != cash) continue;
+            if (line.accountId() != account) continue;
             const std::int64_t amount = toCents(line.amount).valueOr(0);
-            cents += line.direction == BalanceDirection::debit ? amount : -amount;
+            cents += line.direction == adds ? amount : -amount;
         }
     }
     return cents;
@@ -66,16 +71,9 @@ Result<std::optional<JournalEntry>, StoreRefusal> SettingsOperations::openingBal
     if (!store_.financialAccounts().empty()) return std::optional<JournalEntry>();
     const std::int64_t moved = target - journalOpeningCents(store_);
     if (moved == 0) return std::optional<JournalEntry>();
-    // The cash the books started with: the day before their first entry (other than the opening
-    // balance's own), or before today when they have none; the first open day when that lies in the
-    // closed period.
-    const Calendar& calendar = store_.calendar();
-    Date first = store_.clock().now();
-    for (const JournalEntry& entry : store_.journalEntries())
-        if (entry.memo != kOpeningBalanceMemo) first = std::min(first, entry.date);
-    Date date = calendar.addingDays(calendar.startOfDay(first), -1);
-    if (store_.isLocked(date)) date = correctionDate(store_);
-    if (auto refused = refuseRecordDate(store_, date)) return makeFailure(*refused);
+    // The cash the books started with.
+    const auto date = openingDate();
+    if (!date) return makeFailure(date.error());
     const std::string code = store_.currencyCode();
     const double amount = static_cast<double>(moved < 0 ? -moved : moved) / 100.0;
     const BalanceDirection toCash = moved > 0 ? BalanceDirection::debit : BalanceDirection::credit;
@@ -85,9 +83,51 @@ Result<std::optional<JournalEntry>, StoreRefusal> SettingsOperations::openingBal
     std::vector<JournalPosting> postings{
         JournalPosting(Uuid::timeOrdered(), cash.id, cash.name, toCash, amount, code),
         JournalPosting(Uuid::timeOrdered(), equity.id, equity.name, toEquity, amount, code)};
-    return std::optional<JournalEntry>(JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, date,
+    return std::optional<JournalEntry>(JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, *date,
                                                     std::string(kOpeningBalanceMemo), std::move(postings), std::nullopt,
                                                     false));
+}
+
+Result<Date, StoreRefusal> SettingsOperations::openingDate() const {
+    const Calendar& calendar = store_.calendar();
+    Date first = store_.clock().now();
+    for (const JournalEntry& entry : store_.journalEntries())
+        if (entry.memo != kOpeningBalanceMemo) first = std::min(first, entry.date);
+    Date date = calendar.addingDays(calendar.startOfDay(first), -1);
+    if (store_.isLocked(date)) date = correctionDate(store_);
+    if (auto refused = refuseRecordDate(store_, date)) return makeFailure(*refused);
+    return date;
+}
+
+double SettingsOperations::openingTaxOwed() const {
+    return fromCents(journalOpeningCents(store_, TaxOpening::taxOwed));
+}
+
+StoreResult SettingsOperations::setOpeningTaxOwed(double amount) {
+    if (auto refused = store_.refuseWhileReadOnly()) return makeFailure(*refused);
+    if (!std::isfinite(amount)) return makeFailure(StoreRefusal::notFinite);
+    if (amount < 0) return makeFailure(StoreRefusal::notPositive);
+    const auto target = toCents(amount);
+    if (!target) return makeFailure(StoreRefusal::outOfRange);
+    const std::int64_t moved = target.value() - journalOpeningCents(store_, TaxOpening::taxOwed);
+    if (moved == 0) return StoreResult::success();
+    const auto date = openingDate();
+    if (!date) return makeFailure(date.error());
+    const double posted = fromCents(moved < 0 ? -moved : moved);
+    const BalanceDirection toTax = moved > 0 ? BalanceDirection::credit : BalanceDirection::debit;
+    const BalanceDirection toEquity = moved > 0 ? BalanceDirection::debit : BalanceDirection::credit;
+    const Account& tax = CanonicalCOA::taxPayable();
+    const Account& equity = CanonicalCOA::ownersEquity();
+    const std::string code = store_.currencyCode();
+    std::vector<JournalPosting> postings{
+        JournalPosting(Uuid::timeOrdered(), equity.id, equity.name, toEquity, posted, code),
+        JournalPosting(Uuid::timeOrdered(), tax.id, tax.name, toTax, posted, code)};
+    BookChange change;
+    change.journal = {JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, *date,
+                                   std::string(kOpeningBalanceMemo), std::move(postings), std::nullopt, false)};
+    change.journalWrite = JournalWrite::nowOrRefuse;
+    change.journalFailureLog = "opening tax owed";
+    return store_.applyChange(std::move(change));
 }
 
 StoreResult SettingsOperations::store(Business business, bool mirrorSavedReports) {

@@ -36,6 +36,18 @@ public:
     // while the books have accounts it posts nothing, their cash being what the accounts hold.
     static constexpr std::string_view kOpeningBalanceMemo = "Opening balance";
 
+    // GST/VAT the books owed the tax office when they began: an earlier period's return paid after
+    // their first day (a first statement's payment to the tax office, dated in the quarter it
+    // starts in). Posted as Tax Payable (credit) against Owner's Equity in an opening balance
+    // entry, dated as the opening balance is, so the payment settles it and the tax owed since the
+    // books began stays what they collected less what they reclaim. Like the opening balance, a
+    // change posts the difference from what the journal's opening entries hold; 0 takes it out.
+    // Refused: readOnly, notFinite, notPositive (below 0), outOfRange, lockedPeriod.
+    StoreResult setOpeningTaxOwed(double amount);
+    // What the journal's opening balance entries hold as tax owed (their Tax Payable, credit less
+    // debit).
+    double openingTaxOwed() const;
+
     // Switches the book between personal and business use.
     StoreResult setUsageMode(AppUsageMode mode);
     // A negative buffer, a rate outside 0…1 and any value that is not a finite number are refused
@@ -70,6 +82,9 @@ private:
     StoreResult store(Business business, bool mirrorSavedReports = false);
     // The entry that brings the journal's opening balance to `business`'s, when it differs.
     Result<std::optional<JournalEntry>, StoreRefusal> openingBalanceEntry(const Business& business) const;
+    // The day the opening balance entries are dated: the day before the books' first other entry
+    // (before today when they have none), or the first open day when that is closed.
+    Result<Date, StoreRefusal> openingDate() const;
     StoreResult switchFeature(bool Business::*feature, bool enabled);
 
     AccountingStore& store_;

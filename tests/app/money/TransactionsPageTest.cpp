@@ -257,7 +257,7 @@ TEST_F(TransactionsPageTest, ClosingTheImportSheetFollowsTheImportedRows) {
     ASSERT_TRUE(TransactionOperations(store()).addTransaction(march));
     StatementImportBatch batch{
         {march.id},   clock->now(), "march.csv", std::vector<Uuid>{}, store().currentBusiness().id,
-        std::nullopt, std::nullopt};
+        std::nullopt, std::nullopt, std::nullopt};
     session->settings().setText(StatementImport::kLastImportKey, json::encode(batch).value().dump());
     processEvents();
     EXPECT_EQ(rules()->property("range").toString(), "month:0");
