@@ -3,8 +3,8 @@
 // and are taken once, so an edit of a piece in place of such books (the same length, every
 // trigger dropped first, as someone with a database tool would make it) must show as a record that
 // contradicts its own journal entry and leave the books read-only. Books recorded the
-// ordinary way (edits, deletes, transfers, another currency, invoices, bills, credits) open
-// writable.
+// ordinary way (edits, deletes, transfers, another currency, invoices, bills, credits, GST settled
+// with the tax office) open writable.
 #include "StoreFixture.h"
 #include "store/receivables/ReceivablesOperations.h"
 #include "store/transactions/TransactionOperations.h"
@@ -111,6 +111,14 @@ protected:
         income("Sale", 200, day(-6), "Sales", 18.18);
         income("Capital", 1000, day(-7), "Owner Contribution", std::nullopt);
         income("Paper back", 11, day(-2), "Refund: Supplies", 1);
+        // GST settled with the tax office, from the bank and from personal funds, and some back.
+        for (const PaymentSource source : {PaymentSource::bank, PaymentSource::personal}) {
+            Transaction settled = expense("ATO", 150, day(-2));
+            settled.category = "GST payment";
+            settled.paymentSource = source;
+            add(settled);
+        }
+        income("ATO", 25, day(-2), "GST refund", std::nullopt);
         Transaction hosting = expense("Hosting", 40, day(-2));
         hosting.currencyCode = "USD";
         add(hosting);

@@ -34,6 +34,7 @@
 #include "kit/ThreadParts.h"
 #include "model/AccountingLedger.h"
 #include "model/ChartOfAccounts.h"
+#include "model/TaxOfficeCategory.h"
 #include "store/AccountingStore.h"
 #include "store/banking/BankLines.h"
 #include "store/invoices/InvoiceOperations.h"
@@ -157,6 +158,16 @@ struct PostedMoney {
 // from the transaction's fields ("Money Out: …"), the tax. Nothing the entry does not state is
 // compared: a payment's title and category change without a new entry, and older entries keep the
 // accounts they were booked to, whatever the rules book a category to now.
+// Whether the entry is a payment to or a refund from the tax office: the transaction's category
+// says so, or the category the entry was made with (its memo ends "(GST payment)").
+bool settlesWithTheTaxOffice(const Transaction& transaction, const JournalEntry& entry) {
+    if (isTaxOfficeCategory(transaction.category)) return true;
+    const std::string_view memo = entry.memo;
+    const auto open = memo.rfind(" (");
+    if (open == std::string_view::npos || !memo.ends_with(')')) return false;
+    return isTaxOfficeCategory(memo.substr(open + 2, memo.size() - open - 3));
+}
+
 bool postsAsRecorded(const Transaction& transaction, const JournalEntry& entry, const PostedMoney& posted) {
     if (!(std::fabs(transaction.date.secondsSince(entry.date)) < 0.001)) return false;
     const auto amount = toCents(transaction.amount);
@@ -171,6 +182,9 @@ bool postsAsRecorded(const Transaction& transaction, const JournalEntry& entry, 
                                                                                       : posted.cashOut;
     if (moved != gross || posted.debits != gross) return false;
     if (posted.tax == taxCents) return true;
+    // GST/VAT settled with the tax office moves its whole amount through a tax account and has no
+    // tax of its own.
+    if (taxCents == 0 && posted.tax == gross && settlesWithTheTaxOffice(transaction, entry)) return true;
     // A payment's entry books no tax whatever its transaction holds; only an entry made from the
     // transaction's fields states its tax. The memo that tells them apart is read only here: its
     // text lives apart from the entry, and a read of it for every transaction slows the walk.
