@@ -160,7 +160,8 @@ bool ImportStatementSheetModel::useOpeningBalance() const { return import_ && im
 void ImportStatementSheetModel::setUseOpeningBalance(bool on) {
     if (!import_ || import_->useOpeningBalance() == on) return;
     import_->setUseOpeningBalance(on);
-    emit changed();
+    // A payment to the tax office reads differently with the starting cash and without it.
+    refresh();
 }
 
 QString ImportStatementSheetModel::importTitle() const {

@@ -292,6 +292,29 @@ TEST_F(ImportStatementSheetModelTest, TheStatementsOpeningBalanceIsOfferedChosen
     EXPECT_EQ(store().currentBusiness().openingBalance, 1000.0);
 }
 
+// A first statement's payment to the tax office, in the quarter the statement starts in, pays the
+// return before the books only while the statement starts their cash; the row says which.
+TEST_F(ImportStatementSheetModelTest, AFirstStatementsTaxOfficePaymentReadsAsTheReturnBeforeItWithTheStartingCash) {
+    auto sheet = makeSheet();
+    paste(*sheet,
+          "Date,Description,Debit,Credit,Balance\n10/10/2025,Coffee Corner,4.50,,995.50\n"
+          "28/10/2025,ATO GST PAYMENT,300.00,,695.50\n");
+    ASSERT_EQ(sheet->rows()->count(), 2);
+    ASSERT_TRUE(sheet->useOpeningBalance());
+    const QString before = "Settles GST owed to the ATO from before this statement: not a cost";
+    const QString against = "Settles GST with the ATO: lowers what you owe, not your profit";
+    EXPECT_TRUE(column(sheet->rows(), "taxText").contains(before))
+        << column(sheet->rows(), "taxText").join(" | ").toStdString();
+    QSignalSpy reset(sheet->rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy edited(sheet->rows(), &QAbstractItemModel::dataChanged);
+    sheet->setUseOpeningBalance(false);
+    EXPECT_GT(reset.count() + edited.count(), 0) << "the rows on screen are told to read their texts again";
+    EXPECT_TRUE(column(sheet->rows(), "taxText").contains(against))
+        << column(sheet->rows(), "taxText").join(" | ").toStdString();
+    sheet->setUseOpeningBalance(true);
+    EXPECT_TRUE(column(sheet->rows(), "taxText").contains(before));
+}
+
 TEST_F(ImportStatementSheetModelTest, AnImportThatBringsNothingInSaysSoAndWhy) {
     // The coffee is in the books already (a duplicate); the client's payment falls in the locked
     // period; one line is no row at all.
