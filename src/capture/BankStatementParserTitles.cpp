@@ -113,11 +113,12 @@ bool containsAnyOf(std::string_view text, const std::array<std::string_view, N>&
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Tax offices, banks and payment schemes written in capitals: titles keep them so ("ATO Payment",
-// not "Ato Payment"). Any other word in capitals, however short, is title-cased like the rest.
-constexpr std::array<std::string_view, 21> kKeptAcronyms{"ABN", "ACH", "ANZ",    "ATM",  "ATO",  "BAS",  "BPAY",
-                                                         "BSB", "CBA", "EFTPOS", "EIN",  "GST",  "HMRC", "HSBC",
-                                                         "IRD", "IRS", "NAB",    "PAYE", "PAYG", "TFN",  "VAT"};
+// Tax offices, banks, payment schemes, countries and company endings written in capitals: titles
+// keep them so ("ATO Payment", not "Ato Payment"; "Staples UK", not "Staples Uk"). Any other word
+// in capitals, however short, is title-cased like the rest.
+constexpr std::array<std::string_view, 29> kKeptAcronyms{
+    "ABN", "ACH", "ANZ", "ATM", "ATO", "AWS", "BAS",  "BPAY", "BSB", "CBA", "EFTPOS", "EIN", "GST", "HMRC", "HSBC",
+    "IRD", "IRS", "LLC", "NAB", "NHS", "NSW", "PAYE", "PAYG", "PLC", "QLD", "TFN",    "UK",  "USA", "VAT"};
 
 // A word of capitals from kKeptAcronyms, with any punctuation around it ("(GST)", "ATO,").
 bool isKeptAcronym(std::string_view word) {

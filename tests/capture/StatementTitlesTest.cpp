@@ -62,6 +62,8 @@ TEST(StatementTitlesTest, ThePayeeKeepsItsWholeNameAndLosesTheChannelWordsInFron
         {"CAT AND DOG GROOMING", "Cat And Dog Grooming"},
         {"JBS MEATS", "Jbs Meats"},
         {"NAB ATM CASH OUT", "NAB ATM Cash Out"},
+        {"CARD PAYMENT TO STAPLES UK", "Staples UK"},
+        {"NORTHWIND DESIGN LLC", "Northwind Design LLC"},
         // Nothing but channel words keeps its text.
         {"DIRECT DEBIT", "Direct Debit"},
         {"VISA DEBIT PURCHASE CARD 1234", "Visa Debit Purchase Card 1234"},
