@@ -51,6 +51,8 @@ public:
     // The ways out: a removal under way is waited for, and the log-out goes on at once, so the
     // books a person asked to delete never open again signed in.
     void finishNow();
+    // Whether the books are emptied and their files are being removed (what finishNow waits for).
+    bool removingFiles() const { return pending_ && removed_; }
 
     // What the last deletion could not remove, as the start screen says it; empty when nothing was
     // left. Taken once.

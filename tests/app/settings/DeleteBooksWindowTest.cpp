@@ -121,6 +121,9 @@ TEST_F(DeleteBooksWindowTest, QuittingWhileTheFilesGoStillSignsTheDeletedBooksOu
 
     std::optional<HeldSaveQueue> held;
     ASSERT_NO_FATAL_FAILURE(deleteWhileTheWorkerIsHeld(held));
+    // The books are emptied before their files go (a slow computer takes its time over the safety
+    // copy first): the quit comes while the files go.
+    ASSERT_TRUE(waitUntil([this] { return app->session()->booksDeletion().removingFiles(); }, 15000)) << logText();
     // The way out waits for the worker: it is let go a moment after the quit begins.
     std::thread letGo([&held] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
