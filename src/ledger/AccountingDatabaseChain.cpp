@@ -60,6 +60,15 @@ std::optional<LastLink> lastLink(SqliteConnection& db) {
                     query.isNull(3) ? LedgerIntegrity::genesis() : hashOf(query.columnBlobView(3))};
 }
 
+// Whether the file's chain runs through `head`: its link at that place has the head's hash (no
+// links at all for a head of none).
+bool holdsLink(SqliteConnection& db, const LedgerIntegrity::ChainHead& head) {
+    if (head.count <= 0) return !lastLink(db);
+    auto query = db.prepare("SELECT hash FROM journal_chain WHERE seq = ?");
+    query.bind(1, head.count);
+    return query.step() && !query.isNull(0) && hashOf(query.columnBlobView(0)) == head.lastHash;
+}
+
 }  // namespace
 
 LedgerKeyProvider AccountingDatabase::defaultLedgerKeyProvider() {
@@ -638,10 +647,23 @@ void AccountingDatabase::keepCheckpoint(const LedgerIntegrity::ChainHead& verifi
     if (requireWritable()) return;  // read-only books are left byte for byte as they are
     const auto key = ledgerKey();
     if (!key) return;
-    auto kept = write<void>([&](SqliteConnection& db) { JournalChainTables::insertCheckpoint(db, verified, *key); });
+    bool sameChain = false;
+    auto kept = write<void>([&](SqliteConnection& db) {
+        // A check that read the books before they were replaced or reset verified another chain:
+        // neither the file nor the copy outside it takes that chain's head.
+        sameChain = holdsLink(db, verified);
+        if (sameChain) JournalChainTables::insertCheckpoint(db, verified, *key);
+    });
     if (!kept)
         log::warning(kAccountingDatabaseChainArea, "The verified checkpoint of the journal chain was not kept: {}",
                      kept.error().description());
+    if (!sameChain) {
+        if (kept)
+            log::info(kAccountingDatabaseChainArea,
+                      "The books were replaced after their chain was checked; the check's head of {} links is not kept",
+                      verified.count);
+        return;
+    }
     // A copy outside the file written before copies were sealed (or never written) is sealed now,
     // over a chain just found sound under this key.
     if (auto copy = chainHeadCopy()) {

@@ -97,6 +97,10 @@ Result<std::optional<ChainHeadCopy::Copy>, LocalKeyError> ChainHeadCopy::loadCop
     {
         std::lock_guard lock(state_->mutex);
         if (state_->waiting) return *state_->waiting;
+        // A copy on its way to the store counts as kept: a replacement that took the older one
+        // for the copy would mark that, and a process killed after the write would leave this
+        // one unmarked beside new books.
+        if (state_->beingWritten) return *state_->beingWritten;
         if (state_->known) return *state_->known;
     }
     auto read = keys()->readItem(account_);
@@ -232,6 +236,7 @@ void ChainHeadCopy::run(std::shared_ptr<State> state, std::shared_ptr<LocalKeySt
         }
         if (!state->waiting) return;  // stopping with nothing left to write
         const std::optional<Copy> head = *state->waiting;
+        state->beingWritten = std::move(state->waiting);
         state->waiting.reset();
         state->writing = true;
         lock.unlock();
@@ -241,6 +246,7 @@ void ChainHeadCopy::run(std::shared_ptr<State> state, std::shared_ptr<LocalKeySt
                          done.error().description());
         lock.lock();
         state->writing = false;
+        state->beingWritten.reset();
         if (state->waiting) {
             // a newer head came meanwhile; it is written next
         } else if (done) {

@@ -106,6 +106,8 @@ private:
         std::condition_variable changed;
         // What the store should hold: set by record/forget, taken by the writer.
         std::optional<std::optional<Copy>> waiting;
+        // What the writer took and is writing now: the store may hold it at any moment.
+        std::optional<std::optional<Copy>> beingWritten;
         bool writing = false;
         bool asleep = false;  // the writer waits to be woken (it looks out for heads a while first)
         bool stopping = false;

@@ -1,5 +1,6 @@
 // The copy of the chain's head reaching the secret store without anyone waiting for it: heads
-// handed over one after the other, and a head handed over once the writer has gone to sleep.
+// handed over one after the other, a head handed over once the writer has gone to sleep, and books
+// replaced while the last head is still on its way to the store.
 
 #include "ledger/ChainHeadCopy.h"
 #include "ledger/LocalKeyStore.h"
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace vorstel {
@@ -99,6 +103,68 @@ TEST(ChainHeadCopy, KeepsTheSavedRecordsGenerationBesideTheHead) {
     held.copy.endReplacing(true);
     held.copy.flush();
     EXPECT_EQ(held.stored(), 0) << "new books forget the old ones' generation with their head";
+}
+
+// A secret store whose writes wait at a gate until the test opens it, as a desktop keyring answering
+// over the session bus keeps a write under way for a while.
+class GatedSecretStore final : public SecretStore {
+public:
+    Result<std::optional<std::vector<std::uint8_t>>, SecretStoreError> read(std::string_view service,
+                                                                            std::string_view account) override {
+        return values_.read(service, account);
+    }
+    Result<void, SecretStoreError> write(std::string_view service, std::string_view account,
+                                         std::span<const std::uint8_t> value) override {
+        std::unique_lock lock(mutex_);
+        ++writesStarted_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+        lock.unlock();
+        return values_.write(service, account, value);
+    }
+    Result<void, SecretStoreError> remove(std::string_view service, std::string_view account) override {
+        return values_.remove(service, account);
+    }
+    void waitForWrites(int count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return writesStarted_ >= count; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    InMemorySecretStore values_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int writesStarted_ = 0;
+    bool open_ = false;
+};
+
+// A replacement that begins while the newest head is still being written marks that head, not the
+// copy the store held before it: a process killed once the new books are in place must find a copy
+// that takes them as sound, never an unmarked head of the old books.
+TEST(ChainHeadCopy, BooksReplacedWhileTheNewestHeadIsBeingWrittenMarkThatHead) {
+    auto store = std::make_shared<GatedSecretStore>();
+    auto keys = std::make_shared<LocalKeyStore>(store);
+    const auto key = sealingKey(7);
+    ChainHeadCopy copy{keys, "/nowhere/books.sqlite"};
+    ASSERT_TRUE(copy.loadCopy().ok());  // the store is read once: no copy yet
+    copy.record(HeldCopy::head(3), key);
+    store->waitForWrites(1);  // the writer holds head 3 and is writing it
+
+    auto marked = std::async(std::launch::async, [&] { return copy.markReplacing(); });
+    // markReplacing waits for the store; it is given the time to look at the copy first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    store->open();
+    ASSERT_TRUE(marked.get());
+
+    auto kept = ChainHeadCopy{keys, "/nowhere/books.sqlite"}.loadCopy();
+    ASSERT_TRUE(kept && kept->has_value());
+    EXPECT_EQ((*kept)->head, HeldCopy::head(3));
+    EXPECT_TRUE((*kept)->replacing) << "the copy in the store must take the new books as sound";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ledger/AccountingDatabase.h"
 #include "ledger/AppendOnlyGuards.h"
 #include "ledger/ChainHeadCopy.h"
+#include "ledger/JournalChainTables.h"
 #include "ledger/LocalKeyStore.h"
 #include "platform/SecretStore.h"
 
@@ -558,6 +559,38 @@ TEST(ChainTamperTest, ARestoreStartsAChainTheCopyAgreesWith) {
     EXPECT_EQ(device.check(&books), Check::clean());
     EXPECT_EQ(books->chainHead().value()->count, 5);
     EXPECT_EQ(ChainHeadCopy(device.keys, device.file).load().value(), books->chainHead().value());
+}
+
+// A check of the old books whose verdict arrives once they were replaced or reset (a restore in the
+// first seconds after opening large books) keeps neither its checkpoint in the file nor its head as
+// the copy outside it: the new books still open clean.
+TEST(ChainTamperTest, ACheckOfTheBooksBeforeARestoreOrResetKeepsNothingOfThemAfterIt) {
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restored" : "reset");
+        Device device;
+        device.append(5);
+        device.ids.clear();
+        {
+            auto books = device.open();
+            const auto checked = books->chainHead().value();
+            ASSERT_TRUE(checked);
+            if (restore) {
+                const std::vector<JournalEntry> restored = {balancedEntry(1), balancedEntry(2)};
+                ASSERT_TRUE(books->replaceBooks("restored", restored).ok());
+                ASSERT_TRUE(books->chainExistingEntries().ok());
+                for (const auto& entry : restored) device.ids.push_back(entry.id.text());
+            } else {
+                ASSERT_TRUE(books->wipeAllDataForAccountReset().ok());
+            }
+            books->keepCheckpoint(*checked);  // the old check's verdict arrives now
+            books->chainHeadCopy()->flush();
+        }
+        std::shared_ptr<AccountingDatabase> books;
+        EXPECT_EQ(device.check(&books), Check::clean());
+        EXPECT_EQ(ChainHeadCopy(device.keys, device.file).load().value(), books->chainHead().value());
+        auto db = SqliteConnection::openFile(device.file);
+        EXPECT_FALSE(JournalChainTables::latestCheckpoint(*db)) << "the old chain's checkpoint is not in the new books";
+    }
 }
 
 // ---- The append-only guards ---------------------------------------------------------------------
