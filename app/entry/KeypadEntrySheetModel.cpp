@@ -240,7 +240,8 @@ void KeypadEntrySheetModel::setDeductible(bool on) {
 QString KeypadEntrySheetModel::gstText() const {
     if (!showsGst()) return {};
     return toQString(
-        EntryTax(services_->store()).sentence(value().value_or(0), type_, finalCategory().toStdString(), gstFree_));
+        EntryTax(services_->store())
+            .sentence(value().value_or(0), type_, finalCategory().toStdString(), gstFree_, description_.toStdString()));
 }
 
 bool KeypadEntrySheetModel::showsGst() const {

@@ -136,8 +136,8 @@ QString NewTransactionSheetModel::formChoice() const {
     if (gst_ != kChoose || !services_) return gst_ == kChoose ? kNoGst : gst_;
     // Until the person chooses, the control shows what the books' rule gives the category.
     const EntryTax tax(services_->store());
-    const bool carries =
-        !personal() && !isTransfer() && tax.charges() && tax.carriesTax(resolvedCategory().toStdString(), type());
+    const bool carries = !personal() && !isTransfer() && tax.charges() &&
+                         tax.carriesTax(resolvedCategory().toStdString(), type(), title_.toStdString());
     return carries ? kIncludesGst : kNoGst;
 }
 
@@ -151,7 +151,8 @@ QString NewTransactionSheetModel::gstText() const {
             return toQString("includes " + moneytext::cents(*price.tax, store.moneySign()) + " " +
                              EntryTax(store).taxName());
     }
-    return toQString(EntryTax(store).sentence(value, type(), resolvedCategory().toStdString(), gst_ == kNoGst));
+    return toQString(EntryTax(store).sentence(value, type(), resolvedCategory().toStdString(), gst_ == kNoGst,
+                                              title_.toStdString()));
 }
 
 QStringList NewTransactionSheetModel::categoryOptions() const {
@@ -230,7 +231,8 @@ bool NewTransactionSheetModel::save(bool addAnother) {
             rate = price.rate;
         } else if (business) {
             // Left to choose, the entry takes the tax every way of recording gives it.
-            const EntryTaxAmount ruled = EntryTax(store).of(value, entryType, category, gst_ == kNoGst);
+            const EntryTaxAmount ruled =
+                EntryTax(store).of(value, entryType, category, gst_ == kNoGst, title_.toStdString());
             tax = ruled.tax;
             rate = ruled.rate;
         }

@@ -90,7 +90,8 @@ void SimpleEntrySheetModel::setDeductible(bool on) {
 QString SimpleEntrySheetModel::gstText() const {
     if (!services_) return {};
     return toQString(
-        EntryTax(services_->store()).sentence(value().value_or(0), type_, finalCategory().toStdString(), gstFree_));
+        EntryTax(services_->store())
+            .sentence(value().value_or(0), type_, finalCategory().toStdString(), gstFree_, title_.toStdString()));
 }
 
 void SimpleEntrySheetModel::setGstFree(bool on) {

@@ -457,7 +457,8 @@ GSTChoice AddTransactionPanelModel::gstChoice(const QString& category) const {
     if (gstChosen_) return gst_;
     if (!services_) return GSTChoice::none;
     const EntryTax tax(services_->store());
-    return tax.charges() && tax.carriesTax(category.toStdString(), type_) ? GSTChoice::rate : GSTChoice::none;
+    return tax.charges() && tax.carriesTax(category.toStdString(), type_, title_.toStdString()) ? GSTChoice::rate
+                                                                                                : GSTChoice::none;
 }
 
 QString AddTransactionPanelModel::gstNote() const {

@@ -70,7 +70,8 @@ QString QuickAddSheetModel::saveText() const {
 QString QuickAddSheetModel::gstText() const {
     if (!services_ || !entry_ || entry_->isRecurring) return {};
     return toQString(
-        EntryTax(services_->store()).sentence(roundMoney(entry_->amount), entry_->type, entry_->category, gstFree_));
+        EntryTax(services_->store())
+            .sentence(roundMoney(entry_->amount), entry_->type, entry_->category, gstFree_, entry_->title));
 }
 
 void QuickAddSheetModel::setGstFree(bool on) {

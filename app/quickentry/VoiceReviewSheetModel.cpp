@@ -148,7 +148,8 @@ QString VoiceReviewSheetModel::gstText() const {
     if (!services_) return {};
     const auto category = resolvedCategory();
     return toQString(EntryTax(services_->store())
-                         .sentence(displayAmount(), entry_.type, category ? *category : std::string(), gstFree_));
+                         .sentence(displayAmount(), entry_.type, category ? *category : std::string(), gstFree_,
+                                   entry_.merchantTitle));
 }
 
 void VoiceReviewSheetModel::setGstFree(bool on) {

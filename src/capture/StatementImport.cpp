@@ -674,7 +674,7 @@ bool unplaced(const ParsedBankTransaction& row) {
 }  // namespace
 
 double StatementImport::rowTax(const ParsedBankTransaction& row) const {
-    return EntryTax(services_.store).of(roundMoney(row.amount), row.type, row.category, unplaced(row)).tax;
+    return EntryTax(services_.store).of(roundMoney(row.amount), row.type, row.category, unplaced(row), row.title).tax;
 }
 
 std::string StatementImport::rowTaxText(const ParsedBankTransaction& row) const {

@@ -799,20 +799,22 @@ TEST_F(StatementImportTest, EachBookedRowCarriesTheTaxItsCategoryDoesAndTheRetur
 // Money to and from the tax office on a statement, in British books: "HMRC VAT" settles VAT (it
 // lowers what is owed and is no cost), money back from HMRC with VAT is a refund of it (no income),
 // and HMRC named without the tax is asked about, since it may be PAYE or income tax. Insurance is
-// exempt from VAT there.
+// exempt from VAT there, and a rail fare is zero-rated while a taxi's is not.
 TEST_F(StatementImportTest, RowsThatSettleVatWithTheTaxOfficeLowerWhatIsOwedAndNeverProfit) {
     Business business = store->currentBusiness();
     business.country = "United Kingdom";
     ASSERT_TRUE(SettingsOperations(*store).updateBusiness(business));
     categories.add("Harris K", TransactionType::income, "Sales");
     categories.add("Zurich Insurance", TransactionType::expense, "Insurance");
+    categories.add("GWR Rail", TransactionType::expense, "Travel");
+    categories.add("City Taxis", TransactionType::expense, "Travel");
     auto import = sheet();
     import->load(
         "Date,Description,Amount\n02/05/2026,Harris K,1200.00\n05/05/2026,HMRC VAT,-150.00\n"
         "06/05/2026,HMRC VAT REPAYMENT,40.00\n07/05/2026,HMRC PAYE,-300.00\n08/05/2026,TOMATO STALL,-9.00\n"
-        "09/05/2026,Zurich Insurance,-48.32\n",
+        "09/05/2026,Zurich Insurance,-48.32\n10/05/2026,GWR Rail,-54.20\n11/05/2026,City Taxis,-24.00\n",
         "may.csv");
-    ASSERT_EQ(import->rows().size(), 6u);
+    ASSERT_EQ(import->rows().size(), 8u);
     struct Row {
         const char* category;
         bool asked;
@@ -827,6 +829,8 @@ TEST_F(StatementImportTest, RowsThatSettleVatWithTheTaxOfficeLowerWhatIsOwedAndN
          "No VAT until you pick a category"},
         {"Other", true, BankStatementParser::kUnknownCategoryReason.data(), "No VAT until you pick a category"},
         {"Insurance", false, "", "VAT-free"},
+        {"Travel", false, "", "VAT-free"},
+        {"Travel", false, "", "includes \u00a34.00 VAT"},
     };
     for (std::size_t i = 0; i < std::size(want); ++i) {
         const ParsedBankTransaction& row = import->rows()[i];
@@ -845,16 +849,17 @@ TEST_F(StatementImportTest, RowsThatSettleVatWithTheTaxOfficeLowerWhatIsOwedAndN
     EXPECT_EQ(import->rowCategories(TransactionType::income).rbegin()[1], "VAT refund");
 
     const double profitBefore = BookFigures(*store).netProfit();
-    ASSERT_EQ(import->importAll().created, 6);
-    // Owed: £200 on the sale, £150 paid, £40 back (which raises what is owed again).
-    EXPECT_NEAR(BookFigures(*store).salesTaxOwed(), 200.0 - 150.0 + 40.0, 1e-9);
-    // Profit moves by the sale before VAT and the two unplaced costs only.
-    EXPECT_NEAR(BookFigures(*store).netProfit() - profitBefore, 1000.0 - 300.0 - 9.0 - 48.32, 1e-9);
+    ASSERT_EQ(import->importAll().created, 8);
+    // Owed: £200 on the sale, £150 paid, £40 back (which raises what is owed again), less the
+    // taxi's £4 of VAT; the rail fare reclaims none.
+    EXPECT_NEAR(BookFigures(*store).salesTaxOwed(), 200.0 - 150.0 + 40.0 - 4.0, 1e-9);
+    // Profit moves by the sale before VAT, the two unplaced costs and the fares before VAT only.
+    EXPECT_NEAR(BookFigures(*store).netProfit() - profitBefore, 1000.0 - 300.0 - 9.0 - 48.32 - 54.20 - 20.0, 1e-9);
     const auto trial = QuickStatements(*store).computeTrialBalanceFromLedger();
     double expenses = 0;
     for (const auto& [code, account] : trial)
         if (!code.empty() && code.front() == '6') expenses += account.netBalance;
-    EXPECT_NEAR(expenses, 357.32, 1e-9) << "the VAT payment must not post to an expense account";
+    EXPECT_NEAR(expenses, 357.32 + 54.20 + 20.0, 1e-9) << "the VAT payment must not post to an expense account";
 }
 
 TEST_F(StatementImportTest, BooksNotRegisteredForTaxImportRowsWithoutIt) {

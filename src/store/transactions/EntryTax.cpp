@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace vorstel {
 
@@ -52,24 +53,50 @@ bool EntryTax::categoryCarriesTax(std::string_view category, TransactionType typ
     return std::find(free.begin(), free.end(), key) == free.end();
 }
 
-bool EntryTax::carriesTax(std::string_view category, TransactionType type) const {
+bool EntryTax::namesPassengerTransport(std::string_view title) {
+    static constexpr std::array<std::string_view, 25> fares{
+        "rail",    "railway",  "railways", "railcard", "train",   "trains",  "tfl",     "underground", "tube",
+        "metro",   "tram",     "trams",    "bus",      "buses",   "coach",   "coaches", "ferry",       "ferries",
+        "airline", "airlines", "airways",  "flight",   "flights", "airfare", "fare",
+    };
+    const std::string lowered = text::lowercased(title);
+    std::string_view rest = lowered;
+    while (!rest.empty()) {
+        const auto start =
+            std::find_if(rest.begin(), rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        const auto end =
+            std::find_if(start, rest.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        const std::string_view word(start, end);
+        if (!word.empty() && std::find(fares.begin(), fares.end(), word) != fares.end()) return true;
+        rest = std::string_view(end, rest.end());
+    }
+    return false;
+}
+
+bool EntryTax::carriesTax(std::string_view category, TransactionType type, std::string_view title) const {
     if (!categoryCarriesTax(category, type)) return false;
     const CountryTaxSystem system = TaxEngine::currentSystem(books_.currentBusiness().country);
     if (system != CountryTaxSystem::unitedKingdom && system != CountryTaxSystem::unitedStates) return true;
     if (category.starts_with(CanonicalCOA::refundPrefix)) category.remove_prefix(CanonicalCOA::refundPrefix.size());
     const std::string key = text::lowercased(text::trimmed(category));
-    return key != "insurance" && key != "insurances";
+    if (key == "insurance" || key == "insurances") return false;
+    if (system == CountryTaxSystem::unitedKingdom && (key == "travel" || key == "transport") &&
+        namesPassengerTransport(title))
+        return false;
+    return true;
 }
 
-EntryTaxAmount EntryTax::of(double gross, TransactionType type, std::string_view category, bool markedFree) const {
-    if (markedFree || !charges() || !carriesTax(category, type)) return {0, std::nullopt};
+EntryTaxAmount EntryTax::of(double gross, TransactionType type, std::string_view category, bool markedFree,
+                            std::string_view title) const {
+    if (markedFree || !charges() || !carriesTax(category, type, title)) return {0, std::nullopt};
     const double r = rate();
     const double total = roundMoney(gross);
     return {roundMoney(total - roundMoney(total / (1 + r))), r};
 }
 
 void EntryTax::apply(Transaction& entry, bool markedFree) const {
-    const EntryTaxAmount tax = of(entry.amount, entry.type, entry.category.str(), markedFree);
+    const EntryTaxAmount tax =
+        of(entry.amount, entry.type, entry.category.str(), markedFree, std::string_view(entry.title));
     entry.taxAmount = tax.tax;
     entry.taxRate = tax.rate;
     entry.taxInclusive = true;
@@ -79,9 +106,10 @@ std::string EntryTax::taxName() const {
     return std::string(vorstel::taxName(TaxEngine::currentSystem(books_.currentBusiness().country)));
 }
 
-std::string EntryTax::sentence(double gross, TransactionType type, std::string_view category, bool markedFree) const {
+std::string EntryTax::sentence(double gross, TransactionType type, std::string_view category, bool markedFree,
+                               std::string_view title) const {
     if (!charges()) return {};
-    return sentenceOf(of(gross, type, category, markedFree).tax);
+    return sentenceOf(of(gross, type, category, markedFree, title).tax);
 }
 
 std::string EntryTax::sentenceOf(double tax) const {

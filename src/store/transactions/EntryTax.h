@@ -36,16 +36,22 @@ public:
     // payments, donations and transfers do not (whole category, trimmed, any case).
     static bool categoryCarriesTax(std::string_view category, TransactionType type);
     // The same for this book's country: insurance is exempt from VAT in the United Kingdom and
-    // bears no sales tax in the United States, while Australia's GST is charged on it.
-    bool carriesTax(std::string_view category, TransactionType type) const;
-    // The tax included in `gross` for an entry of this type and category, not marked GST-free.
-    EntryTaxAmount of(double gross, TransactionType type, std::string_view category, bool markedFree = false) const;
+    // bears no sales tax in the United States, while Australia's GST is charged on it. In the United
+    // Kingdom, travel whose title names public passenger transport (a rail, tube, bus, coach, tram,
+    // ferry or air fare) is zero-rated; a taxi or a hotel is not.
+    bool carriesTax(std::string_view category, TransactionType type, std::string_view title = {}) const;
+    // Whether `title` names a fare of public passenger transport, by its whole words (any case).
+    static bool namesPassengerTransport(std::string_view title);
+    // The tax included in `gross` for an entry of this type, category and title, not marked GST-free.
+    EntryTaxAmount of(double gross, TransactionType type, std::string_view category, bool markedFree = false,
+                      std::string_view title = {}) const;
     // Sets the entry's tax (amount, rate, inclusive) by the rule.
     void apply(Transaction& entry, bool markedFree = false) const;
     // What a sheet says under the amount: "includes $50.00 GST" (the book's sign, the country's
     // name of the tax), "GST-free" for an entry that carries none while the business charges tax,
     // and empty text for a business that charges none.
-    std::string sentence(double gross, TransactionType type, std::string_view category, bool markedFree = false) const;
+    std::string sentence(double gross, TransactionType type, std::string_view category, bool markedFree = false,
+                         std::string_view title = {}) const;
     // The same sentence for an entry that includes `tax` (0: GST-free), however it was priced.
     std::string sentenceOf(double tax) const;
     // "GST" or "VAT", as the book's country names the tax.

@@ -190,6 +190,7 @@ TEST_F(EntryTaxWaysTest, TheRuleByCategoryAndBook) {
         TransactionType type;
         double gross;
         EntryTaxAmount expected;
+        const char* title = "";
     } cases[] = {
         {"Australia", "Services", TransactionType::income, 550, {50, 0.1}},
         {"Australia", "Supplies", TransactionType::expense, 88.5, {8.05, 0.1}},
@@ -200,11 +201,22 @@ TEST_F(EntryTaxWaysTest, TheRuleByCategoryAndBook) {
         {"Australia", "Owner Draw", TransactionType::expense, 500, {0, std::nullopt}},
         {"United Kingdom", "Services", TransactionType::income, 120, {20, 0.2}},
         {"United States", "Services", TransactionType::income, 550, {0, std::nullopt}},
+        // Public passenger transport is zero-rated for VAT; a taxi, a hotel or a ticket office's
+        // name alone is not, nor is a fare in Australia, where GST is charged on it.
+        {"United Kingdom", "Travel", TransactionType::expense, 54.2, {0, std::nullopt}, "GWR Rail Ticket"},
+        {"United Kingdom", "Travel", TransactionType::expense, 2.8, {0, std::nullopt}, "TFL TRAVEL CH"},
+        {"United Kingdom", "Travel", TransactionType::expense, 89, {0, std::nullopt}, "BA Flight LHR-EDI"},
+        {"United Kingdom", "Refund: Travel", TransactionType::income, 12, {0, std::nullopt}, "Coach refund"},
+        {"United Kingdom", "Travel", TransactionType::expense, 24, {4, 0.2}, "City Taxis"},
+        {"United Kingdom", "Travel", TransactionType::expense, 120, {20, 0.2}, "Premier Inn"},
+        {"United Kingdom", "Travel", TransactionType::expense, 6, {1, 0.2}, "Station car park"},
+        {"United Kingdom", "Supplies", TransactionType::expense, 12, {2, 0.2}, "Bus pass holder"},
+        {"Australia", "Travel", TransactionType::expense, 55, {5, 0.1}, "Sydney Trains"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.country) + " " + c.category);
+        SCOPED_TRACE(std::string(c.country) + " " + c.category + " " + c.title);
         setCountry(c.country);
-        EXPECT_EQ(EntryTax(store()).of(c.gross, c.type, c.category), c.expected);
+        EXPECT_EQ(EntryTax(store()).of(c.gross, c.type, c.category, false, c.title), c.expected);
     }
     setCountry("Australia");
     EXPECT_EQ(EntryTax(store()).sentence(550, TransactionType::income, "Services"), "includes $50.00 GST");
