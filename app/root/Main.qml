@@ -8,7 +8,8 @@ import Vorstel.Entry
 import Vorstel.Compact
 
 // The one window. What fills it is the root view's choice; the window only sets its title and
-// sizes (it opens at 1360 × 820 and cannot be made smaller than 1180 × 700). Whoever loads it
+// sizes (it opens at 1360 × 820, or as much of that as the screen has room for, and cannot be made
+// smaller than 1180 × 700). Whoever loads it
 // hands it the root model. While the workspace is open a menu bar runs along its top: File › New
 // Entry… (the plain entry sheet), Window › Compact View (the second window) and Help › Thinking Orbs
 // Lab, Design gallery and About Vorstel.
@@ -17,8 +18,9 @@ Window {
     required property RootModel root
     objectName: "mainWindow"
     title: root.windowTitle
-    width: 1360
-    height: 820
+    // A laptop's 1366 × 768 screen has no room for 820 under its panel: the window opens within it.
+    width: Math.max(minimumWidth, Math.min(1360, Screen.desktopAvailableWidth))
+    height: Math.max(minimumHeight, Math.min(820, Screen.desktopAvailableHeight))
     minimumWidth: 1180
     minimumHeight: 700
     visible: true
