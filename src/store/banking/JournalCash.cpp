@@ -3,6 +3,7 @@
 #include "kit/DateSpan.h"
 #include "kit/Money.h"
 #include "model/ChartOfAccounts.h"
+#include "model/OwnerEquityEntry.h"
 #include "store/AccountingStore.h"
 #include "store/banking/AccountBalances.h"
 #include "store/closing/PeriodCloseOperations.h"
@@ -30,17 +31,8 @@ std::optional<JournalEntry> JournalCash::balancingEntry() const {
     const std::int64_t moved = AccountBalances(books_).cashCents() - *journal;
     if (moved == 0) return std::nullopt;
 
-    const double amount = fromCents(moved < 0 ? -moved : moved);
-    const BalanceDirection toCash = moved > 0 ? BalanceDirection::debit : BalanceDirection::credit;
-    const BalanceDirection toEquity = moved > 0 ? BalanceDirection::credit : BalanceDirection::debit;
-    const Account& cash = CanonicalCOA::cash();
-    const Account& equity = CanonicalCOA::ownersEquity();
-    const std::string code = books_.currencyCode();
-    std::vector<JournalPosting> postings{
-        JournalPosting(Uuid::timeOrdered(), cash.id, cash.name, toCash, amount, code),
-        JournalPosting(Uuid::timeOrdered(), equity.id, equity.name, toEquity, amount, code)};
-    return JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, balancingDate(),
-                        std::string(kAccountBalancesMemo), std::move(postings), std::nullopt, false);
+    return makeOwnerEquityEntry(CanonicalCOA::cash(), moved, balancingDate(), kAccountBalancesMemo,
+                                books_.currencyCode());
 }
 
 Date JournalCash::balancingDate() const {

@@ -4,6 +4,7 @@
 #include "kit/Money.h"
 #include "kit/Text.h"
 #include "model/ChartOfAccounts.h"
+#include "model/OwnerEquityEntry.h"
 #include "store/BookInvariants.h"
 #include "store/closing/PeriodCloseOperations.h"
 
@@ -74,18 +75,8 @@ Result<std::optional<JournalEntry>, StoreRefusal> SettingsOperations::openingBal
     // The cash the books started with.
     const auto date = openingDate();
     if (!date) return makeFailure(date.error());
-    const std::string code = store_.currencyCode();
-    const double amount = static_cast<double>(moved < 0 ? -moved : moved) / 100.0;
-    const BalanceDirection toCash = moved > 0 ? BalanceDirection::debit : BalanceDirection::credit;
-    const BalanceDirection toEquity = moved > 0 ? BalanceDirection::credit : BalanceDirection::debit;
-    const Account& cash = CanonicalCOA::cash();
-    const Account& equity = CanonicalCOA::ownersEquity();
-    std::vector<JournalPosting> postings{
-        JournalPosting(Uuid::timeOrdered(), cash.id, cash.name, toCash, amount, code),
-        JournalPosting(Uuid::timeOrdered(), equity.id, equity.name, toEquity, amount, code)};
-    return std::optional<JournalEntry>(JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, *date,
-                                                    std::string(kOpeningBalanceMemo), std::move(postings), std::nullopt,
-                                                    false));
+    return std::optional<JournalEntry>(
+        makeOwnerEquityEntry(CanonicalCOA::cash(), moved, *date, kOpeningBalanceMemo, store_.currencyCode()));
 }
 
 Result<Date, StoreRefusal> SettingsOperations::openingDate() const {
@@ -113,18 +104,10 @@ StoreResult SettingsOperations::setOpeningTaxOwed(double amount) {
     if (moved == 0) return StoreResult::success();
     const auto date = openingDate();
     if (!date) return makeFailure(date.error());
-    const double posted = fromCents(moved < 0 ? -moved : moved);
-    const BalanceDirection toTax = moved > 0 ? BalanceDirection::credit : BalanceDirection::debit;
-    const BalanceDirection toEquity = moved > 0 ? BalanceDirection::debit : BalanceDirection::credit;
-    const Account& tax = CanonicalCOA::taxPayable();
-    const Account& equity = CanonicalCOA::ownersEquity();
-    const std::string code = store_.currencyCode();
-    std::vector<JournalPosting> postings{
-        JournalPosting(Uuid::timeOrdered(), equity.id, equity.name, toEquity, posted, code),
-        JournalPosting(Uuid::timeOrdered(), tax.id, tax.name, toTax, posted, code)};
+    // Tax owed is a credit of Tax Payable: more of it owed moves equity down.
     BookChange change;
-    change.journal = {JournalEntry(Uuid::timeOrdered(), std::nullopt, std::nullopt, *date,
-                                   std::string(kOpeningBalanceMemo), std::move(postings), std::nullopt, false)};
+    change.journal = {
+        makeOwnerEquityEntry(CanonicalCOA::taxPayable(), -moved, *date, kOpeningBalanceMemo, store_.currencyCode())};
     change.journalWrite = JournalWrite::nowOrRefuse;
     change.journalFailureLog = "opening tax owed";
     return store_.applyChange(std::move(change));
