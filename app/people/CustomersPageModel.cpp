@@ -1,6 +1,7 @@
 #include "people/CustomersPageModel.h"
 
 #include "accounts/HapticsService.h"
+#include "capture/StatementTextDecoder.h"
 #include "controls/QtText.h"
 #include "kit/EnumRaw.h"
 #include "kit/Text.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -203,13 +203,15 @@ void CustomersPageModel::pickImport() {
 
 CustomerImport::Result CustomersPageModel::readImport(const std::string& bytes, const std::vector<Person>& existing,
                                                       Date now) {
-    CustomerImport::Result unreadable;
-    unreadable.noNameColumn = true;
-    if (bytes.find('\0') != std::string::npos) return unreadable;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    static_cast<void>(QString(utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))));
-    if (utf8.hasError()) return unreadable;
-    return CustomerImport::parse(bytes, existing, now);
+    // A list saved by a spreadsheet may be UTF-16 or Windows-1252 as well as UTF-8: read as a
+    // bank's export is.
+    const auto text = StatementTextDecoder::decode(bytes);
+    if (!text) {
+        CustomerImport::Result unreadable;
+        unreadable.noNameColumn = true;
+        return unreadable;
+    }
+    return CustomerImport::parse(*text, existing, now);
 }
 
 void CustomersPageModel::importFile(const QUrl& file) {
@@ -247,7 +249,8 @@ void CustomersPageModel::finishImport(std::optional<CustomerImport::Result> resu
 QString CustomersPageModel::importTitle() const {
     if (!importShown()) return {};
     if (!importResult_ || importResult_->people.empty()) return QStringLiteral("Nothing to import");
-    return QStringLiteral("Import %1 customers?").arg(importResult_->people.size());
+    const auto count = importResult_->people.size();
+    return count == 1 ? QStringLiteral("Import 1 customer?") : QStringLiteral("Import %1 customers?").arg(count);
 }
 
 QString CustomersPageModel::importMessage() const {

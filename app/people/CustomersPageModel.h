@@ -14,9 +14,10 @@
 //   white space and line breaks, the one rule the store applies too; the texts are saved trimmed,
 //   an empty optional one left out. Closing the panel keeps what was typed; saving clears it.
 // - Import: "*.csv *.tsv *.txt", at most 5 MB, read and parsed on a worker thread (CustomerImport)
-//   against every contact of the books. Text that is not UTF-8 (or holds NUL bytes) reads as a file
-//   without a header. The question then asks before anything is added: "Import 3 customers?" with
-//   what was left out, or "Nothing to import" with "OK".
+//   against every contact of the books. The text may be UTF-8, UTF-16 or Windows-1252, as a
+//   spreadsheet saves it (StatementTextDecoder); bytes that are not text read as a file without a
+//   header. The question then asks before anything is added: "Import 3 customers?" ("Import 1
+//   customer?") with what was left out, or "Nothing to import" with "OK".
 //
 // Thread-safety: GUI thread only; the worker hands its result back on the GUI thread, and a page
 // gone by then is not touched.
@@ -122,7 +123,7 @@ public:
     Q_INVOKABLE void confirmImport();
     Q_INVOKABLE void dismissImport();
 
-    // What a file's bytes give: the parse, or a file without a header when the text is not UTF-8.
+    // What a file's bytes give: the parse, or a file without a header when they are not text.
     static CustomerImport::Result readImport(const std::string& bytes, const std::vector<Person>& existing, Date now);
 
 signals:

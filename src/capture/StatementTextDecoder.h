@@ -1,6 +1,7 @@
 #pragma once
 // StatementTextDecoder: turns the bytes of a statement file that is neither a PDF nor a workbook
-// (a bank's CSV or text export) into UTF-8 text for the statement parser.
+// (a bank's CSV or text export) into UTF-8 text for the statement parser; the customer import reads
+// its lists the same way.
 //
 // Encodings, in the order they are judged:
 //   1. a byte-order mark: UTF-8 (EF BB BF), UTF-16 LE (FF FE) or UTF-16 BE (FE FF);

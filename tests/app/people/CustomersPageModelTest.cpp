@@ -163,10 +163,33 @@ TEST_F(CustomersPageModelTest, ImportAsksWithWhatWasLeftOutAndAddsInFileOrder) {
     EXPECT_EQ(store().people().size(), 4u);
 
     import("one.tsv", "Name\tEmail\nZed\tzed@example.com\n");
-    EXPECT_EQ(page.importTitle(), "Import 1 customers?");
+    EXPECT_EQ(page.importTitle(), "Import 1 customer?");
     EXPECT_EQ(page.importMessage(), "Nothing is changed until you confirm.");
     page.dismissImport();
     EXPECT_EQ(store().people().size(), 4u);
+}
+
+// Lists saved by a spreadsheet in the encodings it offers read alike, accents included.
+TEST_F(CustomersPageModelTest, ListsInWindows1252OrUtf16ImportTheirNames) {
+    const std::string utf16{"\xFF\xFEN\0a\0m\0e\0\n\0I\0n\0\xE8\0s\0\n\0", 22};
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* person;
+    } cases[] = {
+        {"windows-1252.csv", "Name\nJos\xE9\n", "Jos\u00e9"},
+        {"utf-16.csv", utf16, "In\u00e8s"},
+        {"utf-8.csv", "Name\nZo\xC3\xAB\n", "Zo\u00eb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = store().people().size();
+        import(c.name, c.bytes);
+        EXPECT_EQ(page.importTitle(), "Import 1 customer?");
+        page.confirmImport();
+        ASSERT_EQ(store().people().size(), before + 1);
+        EXPECT_EQ(store().people().back().displayName, c.person);
+    }
 }
 
 TEST_F(CustomersPageModelTest, FilesThatCannotBeReadSayWhyAndAddNothing) {
@@ -176,7 +199,7 @@ TEST_F(CustomersPageModelTest, FilesThatCannotBeReadSayWhyAndAddNothing) {
         QString message;
     };
     const Case cases[] = {
-        {"latin1.csv", "Name\nJos\xE9\n", CustomersPageModel::kNoHeader},
+        {"pdf.csv", "%PDF-1.4\nName\nJos\n", CustomersPageModel::kNoHeader},
         {"binary.csv", std::string("Name\nA\0B\n", 9), CustomersPageModel::kNoHeader},
         {"nameless.csv", "Email,Phone\na@b.example,1\n", CustomersPageModel::kNoHeader},
         {"big.csv", "Name\n" + std::string(CustomersPageModel::kLargestImport, 'a'), CustomersPageModel::kTooLarge},
