@@ -9,7 +9,10 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QQuickItem>
+#include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 namespace vorstel::testing {
 namespace {
@@ -33,11 +36,16 @@ protected:
     QQuickWindow* window = nullptr;
 };
 
-TEST_F(WindowTest, OpensAt1360By820NoSmallerThan1180By700WithItsTitle) {
+// On a screen with less room than that (the test platform's screen is smaller), as much of it as
+// the screen has, never below the smallest size.
+TEST_F(WindowTest, OpensAt1360By820WithinTheScreenNoSmallerThan1180By700WithItsTitle) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->title(), "Vorstel AI Accountant · Beta");
-    EXPECT_EQ(window->width(), RootModel::kInitialWidth);
-    EXPECT_EQ(window->height(), RootModel::kInitialHeight);
+    ASSERT_NE(window->screen(), nullptr);
+    const QRect room = window->screen()->availableVirtualGeometry();
+    EXPECT_EQ(window->width(), std::max(RootModel::kMinimumWidth, std::min(RootModel::kInitialWidth, room.width())));
+    EXPECT_EQ(window->height(),
+              std::max(RootModel::kMinimumHeight, std::min(RootModel::kInitialHeight, room.height())));
     EXPECT_EQ(window->minimumWidth(), RootModel::kMinimumWidth);
     EXPECT_EQ(window->minimumHeight(), RootModel::kMinimumHeight);
     // The application's mark as the window icon (drawn from its SVG), and the desktop entry's name.
