@@ -173,10 +173,33 @@ std::pair<CivilTime, std::int64_t> millisecondTime(Date date) {
 
 }  // namespace
 
+namespace {
+
+// Writes `value` (0 up to 10^width - 1) as exactly `width` digits at `out`.
+void putDigits(char* out, unsigned value, int width) {
+    for (int at = width - 1; at >= 0; --at) {
+        out[at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+}  // namespace
+
 std::string databaseText(Date date) {
     const auto [t, milliseconds] = millisecondTime(date);
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", t.year, t.month, t.day, t.hour, t.minute, t.second,
-                       milliseconds);
+    if (t.year < 0 || t.year > 9999)
+        return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", t.year, t.month, t.day, t.hour, t.minute,
+                           t.second, milliseconds);
+    // Every journal row's dates are written here: the digits by hand, as the format above writes them.
+    std::string text = "0000-00-00 00:00:00.000";
+    putDigits(text.data(), static_cast<unsigned>(t.year), 4);
+    putDigits(text.data() + 5, t.month, 2);
+    putDigits(text.data() + 8, t.day, 2);
+    putDigits(text.data() + 11, static_cast<unsigned>(t.hour), 2);
+    putDigits(text.data() + 14, static_cast<unsigned>(t.minute), 2);
+    putDigits(text.data() + 17, static_cast<unsigned>(t.second), 2);
+    putDigits(text.data() + 20, static_cast<unsigned>(milliseconds), 3);
+    return text;
 }
 
 std::optional<Date> parseDatabaseText(std::string_view text) {

@@ -19,7 +19,7 @@ namespace {
 // tool listing a year of occurrences makes hundreds. Each thread has a block of its own. A forked
 // child starts with an empty block, so a parent and its child never hand out the same bytes.
 struct RandomBlock {
-    static constexpr std::size_t kIdentifiers = 64;
+    static constexpr std::size_t kIdentifiers = 256;
     std::array<std::uint8_t, kIdentifiers * sizeof(Uuid::Bytes)> bytes{};
     std::size_t next = kIdentifiers;  // empty until the first draw
 };

@@ -284,7 +284,10 @@ std::optional<LedgerIntegrity::ChainHead> AccountingDatabase::chainPending(Sqlit
         // The next pass starts after the furthest entry in storing order linked so far.
         std::int64_t furthest = position.value_or(0);
         for (std::size_t at = 0; at <= lastLinked; ++at) furthest = std::max(furthest, candidateRowids[at]);
-        chainTip_ = ChainTip{writes_, dataVersion(db), *key, linkedNow.back(), furthest, newHead};
+        // A connection's own commits leave its data version as it was, and no other commits while
+        // this one writes: the version the tip was taken at still holds.
+        chainTip_ =
+            ChainTip{writes_, tip ? tip->dataVersion : dataVersion(db), *key, linkedNow.back(), furthest, newHead};
     }
     return newHead;
 }

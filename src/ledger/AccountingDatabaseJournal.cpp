@@ -95,16 +95,25 @@ AccountingDatabase::WrittenEntry AccountingDatabase::writeJournalEntry(JournalRo
                            clock_->now(),
                            idText(entry.reversesEntryId),
                            entry.isReversal};
-    rows.insert(row);
+    const std::string dateText = databaseText(row.date);
+    rows.insert(row, dateText);
     for (const auto& line : lines) rows.insert(line);
 
     // The entry as reading its rows would make it: every column reads back as the value bound,
     // except the date, which is stored as text and read back from it. The entry's lines are the
     // ones just inserted, in that order (a line names an entry that exists, and this one did not).
+    // Made from the values bound, as entryFromRecords makes it from the rows: each id is the one
+    // its text was written from, each amount the whole cents stored, with no currency.
     WrittenEntry written{entryId, std::nullopt};
-    if (auto storedDate = parseDatabaseText(databaseText(row.date))) {
-        row.date = *storedDate;
-        written.asStored = entryFromRecords(row, lines, "");
+    if (auto storedDate = parseDatabaseText(dateText)) {
+        std::vector<JournalPosting> postings;
+        postings.reserve(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            postings.emplace_back(entry.postings[i].id, lines[i].accountId, lines[i].accountName,
+                                  entry.postings[i].direction, fromCents(lines[i].amountCents), std::string());
+        written.asStored =
+            JournalEntry(entry.id, entry.transactionId, entry.invoiceId, *storedDate, std::move(row.memo),
+                         std::move(postings), entry.reversesEntryId, entry.isReversal);
     }
     return written;
 }

@@ -96,37 +96,58 @@ JournalLineRecord lineFromRow(const SqliteStatement& row) {
 
 }  // namespace
 
-JournalRowWriter::JournalRowWriter(SqliteConnection& db)
-    : entryInsert_(db.prepare("INSERT INTO journal_entries (" + std::string(kEntryColumns) +
-                              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
-      lineInsert_(
-          db.prepare("INSERT INTO journal_lines (" + std::string(kLineColumns) + ") VALUES (?, ?, ?, ?, ?, ?)")) {}
+namespace {
 
-void JournalRowWriter::insert(const JournalEntryRecord& r) {
+// Made once: every recording prepares (or takes back) these two statements by their text.
+const std::string& entryInsertText() {
+    static const std::string text =
+        "INSERT INTO journal_entries (" + std::string(kEntryColumns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    return text;
+}
+
+const std::string& lineInsertText() {
+    static const std::string text =
+        "INSERT INTO journal_lines (" + std::string(kLineColumns) + ") VALUES (?, ?, ?, ?, ?, ?)";
+    return text;
+}
+
+}  // namespace
+
+JournalRowWriter::JournalRowWriter(SqliteConnection& db)
+    : entryInsert_(db.prepare(entryInsertText())), lineInsert_(db.prepare(lineInsertText())) {}
+
+void JournalRowWriter::insert(const JournalEntryRecord& r) { insert(r, databaseText(r.date)); }
+
+// The texts are bound where they are, without a copy, and let go of (the statement reset) before
+// the record they belong to can change.
+void JournalRowWriter::insert(const JournalEntryRecord& r, std::string_view dateText) {
+    const std::string createdAt = databaseText(r.createdAt);
     entryInsert_.reset();
-    entryInsert_.bindText(1, r.id)
-        .bindOptionalText(2, r.transactionId)
-        .bindOptionalText(3, r.invoiceId)
-        .bindText(4, databaseText(r.date))
-        .bindText(5, r.memo)
+    entryInsert_.bindTextInPlace(1, r.id)
+        .bindOptionalTextInPlace(2, r.transactionId)
+        .bindOptionalTextInPlace(3, r.invoiceId)
+        .bindTextInPlace(4, dateText)
+        .bindTextInPlace(5, r.memo)
         .bind(6, r.totalDebitsCents)
         .bind(7, r.totalCreditsCents)
         .bind(8, r.isBalanced ? 1 : 0)
-        .bindText(9, databaseText(r.createdAt))
-        .bindOptionalText(10, r.reversesEntryId)
+        .bindTextInPlace(9, createdAt)
+        .bindOptionalTextInPlace(10, r.reversesEntryId)
         .bind(11, r.isReversal ? 1 : 0);
     entryInsert_.run();
+    entryInsert_.reset();
 }
 
 void JournalRowWriter::insert(const JournalLineRecord& r) {
     lineInsert_.reset();
-    lineInsert_.bindText(1, r.id)
-        .bindText(2, r.entryId)
-        .bindText(3, r.accountId)
-        .bindText(4, r.accountName)
-        .bindText(5, r.direction)
+    lineInsert_.bindTextInPlace(1, r.id)
+        .bindTextInPlace(2, r.entryId)
+        .bindTextInPlace(3, r.accountId)
+        .bindTextInPlace(4, r.accountName)
+        .bindTextInPlace(5, r.direction)
         .bind(6, r.amountCents);
     lineInsert_.run();
+    lineInsert_.reset();
 }
 
 namespace LedgerRecords {

@@ -69,6 +69,8 @@ class JournalRowWriter {
 public:
     explicit JournalRowWriter(SqliteConnection& db);
     void insert(const JournalEntryRecord& record);
+    // The same, with the record's date already written as the books store it (databaseText).
+    void insert(const JournalEntryRecord& record, std::string_view dateText);
     void insert(const JournalLineRecord& record);
 
 private:

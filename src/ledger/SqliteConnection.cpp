@@ -299,6 +299,19 @@ SqliteStatement& SqliteStatement::bindOptionalText(int index, const std::optiona
     return value ? bindText(index, std::string_view(*value)) : bindNull(index);
 }
 
+SqliteStatement& SqliteStatement::bound(int rc) {
+    if (rc != SQLITE_OK) connection_->fail(rc);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindTextInPlace(int index, std::string_view value) {
+    return bound(sqlite3_bind_text(statement_, index, value.data(), checkedSize(value), SQLITE_STATIC));
+}
+
+SqliteStatement& SqliteStatement::bindOptionalTextInPlace(int index, const std::optional<std::string>& value) {
+    return value ? bindTextInPlace(index, std::string_view(*value)) : bindNull(index);
+}
+
 namespace {
 
 // A zero-length blob must still be a blob, not NULL: payload columns are NOT NULL.

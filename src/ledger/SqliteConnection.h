@@ -50,6 +50,10 @@ public:
     SqliteStatement& bind(int index, std::int64_t value);
     SqliteStatement& bindText(int index, std::string_view value);
     SqliteStatement& bindOptionalText(int index, const std::optional<std::string>& value);  // NULL when absent
+    // The same without a copy of the text: it is read where it is, so it must stay unchanged until
+    // this statement is reset or handed back (both clear its bindings).
+    SqliteStatement& bindTextInPlace(int index, std::string_view value);
+    SqliteStatement& bindOptionalTextInPlace(int index, const std::optional<std::string>& value);
     SqliteStatement& bindBlob(int index, std::string_view bytes);
     // The same without a copy of the bytes, for a large value: they are read where they are, so
     // they must stay unchanged until this statement is handed back (which clears its bindings).
@@ -77,6 +81,9 @@ public:
     std::optional<std::string_view> columnTextIfPresent(int column) const;
 
 private:
+    // This statement, once a bind's result code `rc` says it took; the connection's failure when not.
+    SqliteStatement& bound(int rc);
+
     SqliteConnection* connection_;
     sqlite3_stmt* statement_ = nullptr;
     // The connection's record of this statement's text, when the statement goes back there.

@@ -481,9 +481,10 @@ private:
     void parkPendingSave();
     void updateWidgetSnapshot();
     bool mayPush() const;
-    // Puts the entries, given newest first, ahead of the journal as it is read (appended to its
-    // storage, so the cost does not grow with the journal), without telling the observers.
-    void journalPrepended(const std::vector<JournalEntry>& newestFirst);
+    // Puts the entries, given in the order they were stored (the last is the newest), ahead of the
+    // journal as it is read (appended to its storage, so the cost does not grow with the journal),
+    // without telling the observers. The entries are moved into the journal.
+    void journalPrepended(std::vector<JournalEntry>& inStoringOrder);
     // A change that passed its checks and whose entries are where it asked, made in memory: each
     // list once, one notification per property, the learning memory (when `learn`), released
     // receipts, the save.

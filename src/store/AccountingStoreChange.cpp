@@ -113,8 +113,8 @@ void AccountingStore::balanceJournalCash() {
 }
 
 void AccountingStore::makeChange(BookChange&& change, bool learn) {
-    if (!change.journal.empty())
-        journalPrepended(std::vector<JournalEntry>(change.journal.rbegin(), change.journal.rend()));
+    // The change's entries move into the journal: nothing below reads them but their count.
+    if (!change.journal.empty()) journalPrepended(change.journal);
     if (!change.transactions.empty()) {
         auto& list = editable(transactions_);
         for (const Transaction& edited : change.transactions.replaced) {

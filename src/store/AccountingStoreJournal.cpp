@@ -10,14 +10,15 @@ std::optional<JournalEntry> AccountingStore::findJournalEntry(const Uuid& id) co
     return stored.value();
 }
 
-void AccountingStore::journalPrepended(const std::vector<JournalEntry>& newestFirst) {
+void AccountingStore::journalPrepended(std::vector<JournalEntry>& inStoringOrder) {
     auto& journal = editable(journalEntries_);
-    for (auto entry = newestFirst.rbegin(); entry != newestFirst.rend(); ++entry) {
-        journal.addNewest(*entry);
-        journalSlots_.assign(entry->id, journal.size() - 1, journal);
-        journalTotals_.addNewest(*entry);
+    for (JournalEntry& entry : inStoringOrder) {
+        journalTotals_.addNewest(entry);
         // An entry of a foreign transaction already kept apart: kept apart again on first use.
-        if (foreignEntries_ && foreignEntries_->books(*entry)) foreignEntries_.reset();
+        if (foreignEntries_ && foreignEntries_->books(entry)) foreignEntries_.reset();
+        const Uuid id = entry.id;
+        journal.addNewest(std::move(entry));
+        journalSlots_.assign(id, journal.size() - 1, journal);
     }
     if (journalIndexCache_ && !journalIndexCache_->extend(journal)) journalIndexCache_.reset();
 }

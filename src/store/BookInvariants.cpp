@@ -211,9 +211,29 @@ std::optional<StoreRefusal> refuseChange(const AccountingStore& books, const Boo
     return std::nullopt;
 }
 
+namespace {
+
+// Unix seconds at midnight UTC on 1 January of a (proleptic Gregorian) year.
+constexpr double unixSecondsAtStartOf(int year) {
+    const int y = year - 1;
+    const long long days = 365LL * (year - 1970) + (y / 4 - y / 100 + y / 400) - (1969 / 4 - 1969 / 100 + 1969 / 400);
+    return static_cast<double>(days) * 86400.0;
+}
+static_assert(unixSecondsAtStartOf(1970) == 0.0);
+static_assert(unixSecondsAtStartOf(2000) == 946684800.0);
+
+// Moments this far inside the years the books hold are inside them in every time zone (no zone is
+// a day from UTC): the calendar is asked only about the days at either end.
+constexpr double kDayEitherSide = 2 * 86400.0;
+constexpr double kSurelyHeldFrom = unixSecondsAtStartOf(AccountingStore::kEarliestYear) + kDayEitherSide;
+constexpr double kSurelyHeldUntil = unixSecondsAtStartOf(AccountingStore::kLatestYear + 1) - kDayEitherSide;
+
+}  // namespace
+
 std::optional<StoreRefusal> refuseRecordDate(const AccountingStore& books, Date date) {
     if (!std::isfinite(date.secondsSinceReference) || !LedgerIntegrity::unixMilliseconds(date))
         return StoreRefusal::outOfRange;
+    if (const double unix = date.unixSeconds(); unix >= kSurelyHeldFrom && unix < kSurelyHeldUntil) return std::nullopt;
     const int year = books.calendar().components(date).year;
     if (year < AccountingStore::kEarliestYear || year > AccountingStore::kLatestYear) return StoreRefusal::outOfRange;
     return std::nullopt;

@@ -1,6 +1,7 @@
 // Every change that outside input reaches refuses bad figures, texts, dates and ids with a clear
 // refusal and leaves the books exactly as they were, in memory and in the books file.
 #include "StoreFixture.h"
+#include "store/BookInvariants.h"
 #include "store/receivables/ReceivablesOperations.h"
 #include "store/transactions/TransactionOperations.h"
 
@@ -483,6 +484,33 @@ TEST_F(BadInputTest, EveryAmountRefusesWhatIsNoAmountAndKeepsTheBooks) {
     }
     EXPECT_EQ(taken, std::vector<std::string>{});
     EXPECT_EQ(store->currentBusiness().categoryBudget("groceries"), 100) << "the budget stays";
+}
+
+// The books hold the years 1900 to 2200 as the books' own time zone counts them: in a zone far
+// ahead of UTC, or far behind it, the first and the last second of those years are held and the
+// seconds either side are not.
+TEST_F(StoreFixture, RecordDatesEndAtTheYearsInTheBooksTimeZone) {
+    for (const char* zone : {"UTC", "Pacific/Kiritimati", "Pacific/Pago_Pago", "Australia/Sydney"}) {
+        SCOPED_TRACE(zone);
+        const Calendar calendar = Calendar::make(zone).value();
+        auto zoned = services();
+        zoned.calendar = calendar;
+        AccountingStore books(zoned, true);
+        const Date first = calendar.date({1900, 1, 1, 0, 0, 0}).value();
+        const Date last = calendar.date({2200, 12, 31, 23, 59, 59}).value();
+        struct Case {
+            Date date;
+            bool held;
+        };
+        for (const Case& c :
+             {Case{first, true}, Case{first.addingSeconds(-1), false}, Case{first.addingSeconds(36 * 3600), true},
+              Case{last, true}, Case{last.addingSeconds(1), false}, Case{last.addingSeconds(-36 * 3600), true},
+              Case{calendar.date({2026, 5, 9, 12, 0, 0}).value(), true}}) {
+            SCOPED_TRACE(c.date.secondsSinceReference);
+            const auto refused = refuseRecordDate(books, c.date);
+            EXPECT_EQ(refused, c.held ? std::nullopt : std::optional(StoreRefusal::outOfRange));
+        }
+    }
 }
 
 }  // namespace
