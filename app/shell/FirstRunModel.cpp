@@ -6,12 +6,23 @@
 #include "shell/OnboardingModel.h"
 #include "store/settings/SettingsOperations.h"
 
+#include <algorithm>
+
 namespace vorstel {
 
 void FirstRunModel::setServices(ScreenServices* services) {
     if (services == services_) return;
     services_ = services;
     emit servicesChanged();
+    // A flow begun before and left midway stored its name: the field shows it again, so
+    // "Continue" takes it without retyping. A new workspace's placeholder is not a name given.
+    if (!services_ || !name_.isEmpty()) return;
+    const std::string& stored = services_->store().currentBusiness().name;
+    const auto& placeholders = AuthService::placeholderBusinessNames;
+    if (trimmedName(QString::fromStdString(stored)).isEmpty() ||
+        std::find(placeholders.begin(), placeholders.end(), stored) != placeholders.end())
+        return;
+    setName(QString::fromStdString(stored));
 }
 
 void FirstRunModel::setShell(ShellModel* shell) {

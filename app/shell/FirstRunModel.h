@@ -14,7 +14,7 @@
 // to what the books show, or to the warning when they hold no entries.
 //
 // Made by the sheet each time it shows, so an interrupted flow starts again at the name (the
-// stored name stays stored).
+// stored name stays stored, and the field shows it).
 //
 // Thread-safety: GUI thread only.
 

@@ -573,13 +573,19 @@ TEST_F(FirstRunTest, TheTrimmedNameIsStoredInTheBooksTheAccountAndTheSettingsAnd
     EXPECT_EQ(session->auth().currentBusiness()->name, "Acme Co");
     EXPECT_EQ(session->settings().textValue("vorstel_biz_name"), "Acme Co");
 
-    // Quit before the end: the flow starts again at the name; the name stays stored.
+    // Quit before the end: the flow starts again at the name; the name stays stored, and the
+    // field shows it.
     restart();
     ASSERT_EQ(rootModel->route(), "shell");
     EXPECT_TRUE(rootModel->firstRunPending());
     ASSERT_TRUE(session->auth().currentBusiness());
     EXPECT_EQ(session->auth().currentBusiness()->name, "Acme Co");
     EXPECT_EQ(store().currentBusiness().name, "Acme Co");
+    FirstRunModel again;
+    again.setServices(rootModel->services());
+    EXPECT_EQ(again.step(), "name");
+    EXPECT_EQ(again.name(), "Acme Co");
+    EXPECT_TRUE(again.canContinue());
 }
 
 TEST_F(FirstRunTest, ANameOfWhiteSpaceOrLineBreaksKeepsContinueOffAndStoresNothing) {
@@ -592,6 +598,9 @@ TEST_F(FirstRunTest, ANameOfWhiteSpaceOrLineBreaksKeepsContinueOffAndStoresNothi
         EXPECT_EQ(rules->step(), "name") << typed.toStdString();
     }
     EXPECT_EQ(store().currentBusiness().name, "My Business");
+    FirstRunModel fresh;
+    fresh.setServices(rootModel->services());
+    EXPECT_EQ(fresh.name(), "") << "a new workspace's placeholder is not shown as its name";
 }
 
 TEST_F(FirstRunTest, AnImportThatBringsNothingLeadsToTheWarningAndGoToHomeEndsTheFlow) {

@@ -339,6 +339,7 @@ TEST_P(FirstRunWindowTest, AQuitMidwayStartsTheFlowAgainAtTheNameWithTheNameKept
     ASSERT_NO_FATAL_FAILURE(quitWithKeysAndStartAgain());
     ASSERT_TRUE(waitUntil([&] { return anywhere("businessNameField") != nullptr; })) << logText();
     EXPECT_EQ(stepTitle(), "What's your business called?");
+    EXPECT_EQ(anywhere("businessNameField")->property("text").toString(), "Acme Co");
     EXPECT_EQ(app->session()->store().currentBusiness().name, "Acme Co");
     ASSERT_TRUE(app->session()->auth().currentBusiness());
     EXPECT_EQ(app->session()->auth().currentBusiness()->name, "Acme Co");
