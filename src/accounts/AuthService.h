@@ -80,7 +80,8 @@ public:
         "vorstel_biz_name",  "vorstel_trading_name", "vorstel_biz_abn",    "vorstel_biz_email",
         "vorstel_biz_phone", "vorstel_biz_address",  "vorstel_biz_website"};
 
-    // The names a new workspace's business carries until the person gives it one.
+    // The names a new workspace's business carries until the person gives it one: a business's,
+    // a household's made locally, and one signed in without a business.
     static constexpr std::array<std::string_view, 3> placeholderBusinessNames{"My Business", "My Money", "My Wallet"};
 
     static constexpr std::string_view defaultCloudBackendAddress = "https://cloud.vorstel.app";

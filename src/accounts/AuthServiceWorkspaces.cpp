@@ -15,7 +15,8 @@ constexpr std::string_view kAuthServiceWorkspacesArea = "[AuthService]";
 constexpr std::string_view kSafetyBackupReason = "before-logout";
 
 std::string defaultBusinessName(AppUsageMode mode) {
-    return mode == AppUsageMode::business ? "My Business" : "My Wallet";
+    return std::string(mode == AppUsageMode::business ? AuthService::placeholderBusinessNames[0]
+                                                      : AuthService::placeholderBusinessNames[2]);
 }
 
 TeamAccessRole teamAccessFor(MembershipRole role) {
@@ -118,8 +119,9 @@ Business AuthService::signUp(std::string_view email, const std::optional<std::st
 Business AuthService::createLocalWorkspace(AppUsageMode mode) {
     deps_.services.enrollSyncKey();
     const bool business = mode == AppUsageMode::business;
-    return signUp("", std::nullopt, business ? "My Business" : "My Money", inferredCountry(options_.localeId),
-                  business ? "Other" : "Personal & Daily Life", mode, std::nullopt, std::nullopt);
+    return signUp("", std::nullopt, business ? placeholderBusinessNames[0] : placeholderBusinessNames[1],
+                  inferredCountry(options_.localeId), business ? "Other" : "Personal & Daily Life", mode, std::nullopt,
+                  std::nullopt);
 }
 
 Business AuthService::reopenLocalWorkspace(Business business) {

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace vorstel {
 
@@ -60,16 +59,8 @@ bool EntryTax::namesPassengerTransport(std::string_view title) {
         "airline", "airlines", "airways",  "flight",   "flights", "airfare", "fare",
     };
     const std::string lowered = text::lowercased(title);
-    std::string_view rest = lowered;
-    while (!rest.empty()) {
-        const auto start =
-            std::find_if(rest.begin(), rest.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-        const auto end =
-            std::find_if(start, rest.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-        const std::string_view word(start, end);
-        if (!word.empty() && std::find(fares.begin(), fares.end(), word) != fares.end()) return true;
-        rest = std::string_view(end, rest.end());
-    }
+    for (const std::string_view word : text::wordRuns(lowered))
+        if (std::find(fares.begin(), fares.end(), word) != fares.end()) return true;
     return false;
 }
 
