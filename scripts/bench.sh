@@ -26,7 +26,9 @@
 #                 BM_TrialBalanceFloor, "n/a" where it has none)
 #   record        one transaction recorded on the main thread, the mean of twenty right after a
 #                 save; own sync: the part of it the commit spent in its own sync, and above: the
-#                 rest; sync: the disk's floor under it, three pages appended to a file beside the
+#                 rest; engine: SQLite's own time above the sync for the rows a recording stores,
+#                 committed on a copy of the books with nothing of the store around them (the floor
+#                 under above while the stored tables stay as they are); sync: the disk's floor under it, three pages appended to a file beside the
 #                 books and made durable (fdatasync), and the ratio of the two; room: the same three
 #                 pages written over room synced beforehand, as a commit writes into the log's room
 #                 after a save, and the ratio to that (one of each floor is taken right before each
@@ -172,7 +174,7 @@ for name in sorted(results):
 
 print()
 header = (f"  {'books':<24} {'open':>8} {'first scr.':>10} {'chain':>12} {'chain rest':>10} {'structure':>9} {'trial bal.':>11} {'first':>9}"
-          f" {'floor':>9} {'ratio':>6} {'record':>9} {'own sync':>9} {'above':>8} {'sync':>8} {'ratio':>6} {'room':>8} {'ratio':>6}"
+          f" {'floor':>9} {'ratio':>6} {'record':>9} {'own sync':>9} {'above':>8} {'engine':>8} {'sync':>8} {'ratio':>6} {'room':>8} {'ratio':>6}"
           f" {'steady':>9} {'in save':>9} {'its sync':>9} {'save wait':>9} {'disk then':>9} {'after save':>10} {'save':>9} {'save main':>10}"
           f" {'check now':>12} {'slowest tool':>34} {'peak':>8} {'file':>8}")
 print(header)
@@ -193,9 +195,10 @@ for name, n, _ in books:
     record, sync, room = float(m['record_ms']), float(m['sync_floor_ms']), float(m['sync_room_floor_ms'])
     chain = int(m['entries']) / max(float(m['chain_check_s']), 1e-6)
     own_sync, above = float(m['record_sync_ms']), float(m['record_above_sync_ms'])
+    engine = float(m['record_engine_floor_ms'])
     print(f"  {name:<24} {float(m['open_s']):>7.2f}s {float(m['views_s']) * 1000:>8.1f}ms {chain:>10,.0f}/s {float(m['chain_rest_s']):>9.2f}s"
           f" {float(m['structure_s']):>8.2f}s {tb:>9.2f}ms {float(m['trial_balance_first_ms']):>7.2f}ms {floor_text:>9} {ratio_text:>6}"
-          f" {record:>7.3f}ms {own_sync:>7.3f}ms {above:>6.3f}ms {sync:>6.3f}ms {record / sync:>5.2f}x {room:>6.3f}ms {record / room:>5.2f}x"
+          f" {record:>7.3f}ms {own_sync:>7.3f}ms {above:>6.3f}ms {engine:>6.3f}ms {sync:>6.3f}ms {record / sync:>5.2f}x {room:>6.3f}ms {record / room:>5.2f}x"
           f" {float(m['record_steady_ms']):>7.3f}ms {float(m['record_during_save_ms']):>7.1f}ms"
           f" {float(m['record_during_save_sync_ms']):>7.1f}ms {float(m['record_wait_during_save_ms']):>7.1f}ms"
           f" {float(m['sync_floor_during_save_ms']):>7.1f}ms"

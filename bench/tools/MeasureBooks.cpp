@@ -14,7 +14,11 @@
 //                                           record_ms (one transaction on the main thread, the mean of
 //                                           twenty taken right after a save), record_sync_ms (the
 //                                           part of those the commit spent in its own sync, and
-//                                           record_above_sync_ms the rest), record_steady_ms and
+//                                           record_above_sync_ms the rest),
+//                                           record_engine_floor_ms (SQLite's own time above the
+//                                           sync for the rows a recording stores, committed the
+//                                           same way on a copy with nothing of the store: the
+//                                           floor under record_above_sync_ms), record_steady_ms and
 //                                           record_slowest_ms (three hundred more, one after the
 //                                           other), save_main_ms (what a debounced save takes of
 //                                           the main thread: its timer taking the book),
@@ -45,6 +49,7 @@
 //                                           tool_ms.NAME), file_bytes (the books file with its
 //                                           write-ahead log)
 #include "books/BenchStore.h"
+#include "books/EngineFloor.h"
 #include "books/PlainTextJournal.h"
 #include "figures/QuickStatements.h"
 #include "finance/FinancialTools.h"
@@ -318,6 +323,20 @@ int measureFigures(const std::filesystem::path& folder) {
               << '\n';
     std::cout << "record_ms=" << recordMs / kRecorded << "\nrecord_sync_ms=" << recordSyncMs / kRecorded
               << "\nrecord_above_sync_ms=" << (recordMs - recordSyncMs) / kRecorded << '\n';
+    {
+        // SQLite's own floor under those: the rows a recording stores, committed on a copy of the
+        // books with nothing of the store around them, each right after the disk's floors as a
+        // recording is.
+        bench::EngineFloor engine(folder / "books.sqlite", copy.folder);
+        SyncFloor floor(copy.folder);
+        double engineMs = 0;
+        for (int i = 0; i < kRecorded; ++i) {
+            floor.appendedMs();
+            floor.inRoomMs();
+            engineMs += engine.commitAboveSyncMs();
+        }
+        std::cout << "record_engine_floor_ms=" << engineMs / kRecorded << '\n';
+    }
     // Recording on and on, with no save between: thousands of log pages gather, which no recording
     // moves into the file (the next save does).
     constexpr int kRecordedOnAndOn = 300;
