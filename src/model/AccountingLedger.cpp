@@ -33,7 +33,8 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
                                                            TransactionType type, const std::string& category, Date date,
                                                            double taxAmount, bool taxInclusive,
                                                            const std::string& currencyCode,
-                                                           std::optional<PaymentSource> paymentSource) {
+                                                           std::optional<PaymentSource> paymentSource,
+                                                           bool taxReclaimable) {
     const double a = roundMoney(amount);
     const double t = roundMoney(taxAmount);
     const bool hasTax = t > 0;
@@ -68,8 +69,10 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
             paymentSource == PaymentSource::personal ? CanonicalCOA::ownersEquity() : CanonicalCOA::cash();
         const Account& expenseAccount =
             probe.isOwnerDraw() ? CanonicalCOA::ownersEquity() : CanonicalCOA::mapCategoryToExpenseAccount(category);
-        postings.push_back(posting(expenseAccount, debit, net, currencyCode));
-        if (hasTax) postings.push_back(posting(transactionTaxAccount(type, category), debit, t, currencyCode));
+        // Tax that is not reclaimed is part of what the expense cost.
+        const bool splitsTax = hasTax && taxReclaimable;
+        postings.push_back(posting(expenseAccount, debit, splitsTax ? net : gross, currencyCode));
+        if (splitsTax) postings.push_back(posting(transactionTaxAccount(type, category), debit, t, currencyCode));
         postings.push_back(posting(funding, credit, gross, currencyCode));
     } else {
         // Money received is always banked, whatever paid it; a refund goes back against the
@@ -79,9 +82,12 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
         const Account& revenueAccount = probe.isOwnerContribution() ? CanonicalCOA::ownersEquity()
                                         : refunded                  ? *refunded
                                                    : CanonicalCOA::mapCategoryToRevenueAccount(category);
+        // A refund of tax that was never reclaimed goes back against the cost it was part of.
+        const bool splitsTax =
+            hasTax && (taxReclaimable || transactionTaxAccount(type, category).id != CanonicalCOA::taxReceivable().id);
         postings.push_back(posting(CanonicalCOA::cash(), debit, gross, currencyCode));
-        if (hasTax) postings.push_back(posting(transactionTaxAccount(type, category), credit, t, currencyCode));
-        postings.push_back(posting(revenueAccount, credit, net, currencyCode));
+        if (splitsTax) postings.push_back(posting(transactionTaxAccount(type, category), credit, t, currencyCode));
+        postings.push_back(posting(revenueAccount, credit, splitsTax ? net : gross, currencyCode));
     }
 
     std::string memo = std::string(displayName(type)) + ": " + title + " (" + category + ")";
@@ -177,7 +183,7 @@ JournalEntry AccountingLedger::makeInternalTransferJournalEntry(const std::strin
 }
 
 JournalEntry AccountingLedger::makeBillPostedJournalEntry(const Bill& bill, double rate,
-                                                          const std::string& currencyCode) {
+                                                          const std::string& currencyCode, bool taxReclaimable) {
     // Summed per account; the map keeps the account ids (four-digit codes) in ascending order.
     struct AccountSum {
         std::string name;
@@ -187,14 +193,16 @@ JournalEntry AccountingLedger::makeBillPostedJournalEntry(const Bill& bill, doub
     for (const auto& line : bill.lines) {
         const Account& account = CanonicalCOA::mapCategoryToExpenseAccount(line.category);
         auto [slot, added] = byAccount.try_emplace(account.id, AccountSum{account.name, 0});
-        slot->second.netCents += line.cents(rate).net;
+        const BillCents cents = line.cents(rate);
+        slot->second.netCents += taxReclaimable ? cents.net : cents.net + cents.gst;
     }
     std::vector<JournalPosting> postings;
     for (const auto& [id, sum] : byAccount)
         postings.emplace_back(Uuid::timeOrdered(), id, sum.name, debit, roundMoney(fromCents(sum.netCents)),
                               currencyCode);
     const std::int64_t gst = bill.gstCents(rate);
-    if (gst > 0) postings.push_back(posting(CanonicalCOA::taxReceivable(), debit, fromCents(gst), currencyCode));
+    if (gst > 0 && taxReclaimable)
+        postings.push_back(posting(CanonicalCOA::taxReceivable(), debit, fromCents(gst), currencyCode));
     postings.push_back(
         posting(CanonicalCOA::accountsPayable(), credit, roundMoney(fromCents(bill.totalCents(rate))), currencyCode));
     return entry(std::nullopt, std::nullopt, bill.issueDate, "Bill " + bill.number + " from " + bill.supplier,
@@ -217,9 +225,9 @@ AccountingLedger::CheckedEntry AccountingLedger::checked(JournalEntry entry) {
 AccountingLedger::CheckedEntry AccountingLedger::tryMakeTransactionJournalEntry(
     Uuid transactionId, const std::string& title, double amount, TransactionType type, const std::string& category,
     Date date, double taxAmount, bool taxInclusive, const std::string& currencyCode,
-    std::optional<PaymentSource> paymentSource) {
+    std::optional<PaymentSource> paymentSource, bool taxReclaimable) {
     return checked(makeTransactionJournalEntry(transactionId, title, amount, type, category, date, taxAmount,
-                                               taxInclusive, currencyCode, paymentSource));
+                                               taxInclusive, currencyCode, paymentSource, taxReclaimable));
 }
 
 AccountingLedger::CheckedEntry AccountingLedger::tryMakeReversingJournalEntry(const JournalEntry& original,
@@ -265,10 +273,11 @@ AccountingLedger::CheckedEntry AccountingLedger::tryMakeInternalTransferJournalE
 }
 
 AccountingLedger::CheckedEntry AccountingLedger::tryMakeBillPostedJournalEntry(const Bill& bill, double rate,
-                                                                               const std::string& currencyCode) {
+                                                                               const std::string& currencyCode,
+                                                                               bool taxReclaimable) {
     // Per-line figures that overflow, or whose sums do, would read as 0 in the entry.
     if (!bill.checkedCents(rate)) return makeFailure(JournalEntryError{JournalEntryProblem::unusableAmount});
-    return checked(makeBillPostedJournalEntry(bill, rate, currencyCode));
+    return checked(makeBillPostedJournalEntry(bill, rate, currencyCode, taxReclaimable));
 }
 
 AccountingLedger::CheckedEntry AccountingLedger::tryMakeBillPaymentJournalEntry(const Bill& bill, double amount,

@@ -35,13 +35,17 @@ public:
     // Income whose category starts with "Refund: " credits the refunded expense account, and its
     // tax comes off Tax Receivable (the GST paid is refunded with it). An owner contribution is
     // credited and an owner drawing debited to Owner's Equity (3010), never to revenue or an
-    // expense (entries stored before kept the accounts they were booked to).
-    // Memo: "Money Out: <title> (<category>)".
+    // expense (entries stored before kept the accounts they were booked to). Where tax paid is not
+    // reclaimed (`taxReclaimable` false: sales tax in the United States), it is part of the cost:
+    // an expense debits its whole amount to the expense account, and a supplier's refund credits
+    // its whole amount back to it, with nothing on Tax Receivable; tax charged on a sale is still
+    // split out to Tax Payable. Memo: "Money Out: <title> (<category>)".
     static JournalEntry makeTransactionJournalEntry(Uuid transactionId, const std::string& title, double amount,
                                                     TransactionType type, const std::string& category, Date date,
                                                     double taxAmount, bool taxInclusive,
                                                     const std::string& currencyCode,
-                                                    std::optional<PaymentSource> paymentSource);
+                                                    std::optional<PaymentSource> paymentSource,
+                                                    bool taxReclaimable = true);
 
     // The account a money-in or money-out entry books its tax to: Tax Receivable (1030) for an
     // expense and for a refund of one (the GST paid comes back with it), Tax Payable (2020) for any
@@ -80,9 +84,12 @@ public:
 
     // A posted supplier bill: one debit per expense account its lines map to (their net cents at
     // `rate` summed, accounts in ascending id), a debit to Tax Receivable (1030) for the GST when
-    // above 0, and a credit to Accounts Payable (2010) for the total. Dated the issue date; memo
-    // "Bill <number> from <supplier>". Figures that cannot be worked out read as 0.
-    static JournalEntry makeBillPostedJournalEntry(const Bill& bill, double rate, const std::string& currencyCode);
+    // above 0, and a credit to Accounts Payable (2010) for the total. Where tax paid is not
+    // reclaimed (`taxReclaimable` false), each line's GST stays in its expense account and nothing
+    // goes to Tax Receivable. Dated the issue date; memo "Bill <number> from <supplier>". Figures
+    // that cannot be worked out read as 0.
+    static JournalEntry makeBillPostedJournalEntry(const Bill& bill, double rate, const std::string& currencyCode,
+                                                   bool taxReclaimable = true);
 
     // One payment of a supplier bill: Accounts Payable (2010) against Cash & Bank (1010), whatever
     // the payment's method. Memo "Payment of bill <number> to <supplier>".
@@ -94,7 +101,8 @@ public:
                                                        TransactionType type, const std::string& category, Date date,
                                                        double taxAmount, bool taxInclusive,
                                                        const std::string& currencyCode,
-                                                       std::optional<PaymentSource> paymentSource);
+                                                       std::optional<PaymentSource> paymentSource,
+                                                       bool taxReclaimable = true);
     static CheckedEntry tryMakeReversingJournalEntry(const JournalEntry& original,
                                                      const std::optional<std::string>& memo, Date date);
     static CheckedEntry tryMakeInvoiceIssuedJournalEntry(Uuid invoiceId, const std::string& invoiceNumber,
@@ -113,7 +121,8 @@ public:
                                                             const std::string& currencyCode);
 
     // Also refuses a bill whose figures cannot be worked out in whole cents (unusableAmount).
-    static CheckedEntry tryMakeBillPostedJournalEntry(const Bill& bill, double rate, const std::string& currencyCode);
+    static CheckedEntry tryMakeBillPostedJournalEntry(const Bill& bill, double rate, const std::string& currencyCode,
+                                                      bool taxReclaimable = true);
     static CheckedEntry tryMakeBillPaymentJournalEntry(const Bill& bill, double amount, Date date, Uuid transactionId,
                                                        const std::string& currencyCode);
 

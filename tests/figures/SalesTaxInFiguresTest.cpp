@@ -110,6 +110,13 @@ TEST_F(SalesTaxInFiguresTest, ProfitReserveOwedAndSafeToSpendAgreeWithTheHandWor
         EXPECT_DOUBLE_EQ(book.totals().netProfit(), c.profit) << "whole-book profit";
         EXPECT_DOUBLE_EQ(QuickStatements(*store).generateProfitAndLoss(AccountingTimeScope::year).netProfit, c.profit)
             << "profit and loss";
+        // The report read from the journal's entries: the United States' sales tax on a purchase
+        // is in its expense account, so the two profits are one.
+        const ReportData journal =
+            ReportEngine(*store, "en_GB")
+                .profitAndLossReport({ReportRange::make(at(2026, 1, 1, 0), clock->now(), store->calendar())});
+        ASSERT_TRUE(journal.row("np"));
+        EXPECT_DOUBLE_EQ(journal.row("np")->cells.at(0).value, c.profit) << "the journal's profit and loss";
         EXPECT_DOUBLE_EQ(book.taxReserved(), c.reserve) << "tax reserve";
         EXPECT_DOUBLE_EQ(book.salesTaxOwed(), c.owed) << "tax owed";
         if (c.summaryAgrees) {

@@ -197,9 +197,11 @@ TEST_F(GSTReportsTest, ASupplierRefundGivesBackGstPaidAndIsNoSaleInEveryCountry)
         EXPECT_DOUBLE_EQ(back.gst, -5) << country;
 
         // The summary files tax where the journal books it: 1B is what Tax Receivable gained in the
-        // quarter, 1A what Tax Payable did, and the report's rows agree.
+        // quarter (nothing in the United States, where the tax stays in the cost), 1A what Tax
+        // Payable did, and the report's rows agree.
         const ReportRange quarterRange = range(2025, 1, 1, 2025, 3, 31);
-        EXPECT_DOUBLE_EQ(engine().ledgerTotal({{CanonicalCOA::taxReceivable().id, 1}}, quarterRange), s.gstOnPurchases)
+        EXPECT_DOUBLE_EQ(engine().ledgerTotal({{CanonicalCOA::taxReceivable().id, 1}}, quarterRange),
+                         country == "US" ? 0 : s.gstOnPurchases)
             << country;
         EXPECT_DOUBLE_EQ(engine().ledgerTotal({{CanonicalCOA::taxPayable().id, 1}}, quarterRange), s.gstOnSales)
             << country;

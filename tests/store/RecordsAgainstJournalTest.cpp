@@ -14,14 +14,18 @@
 #include "ledger/LocalKeyStore.h"
 #include "ledger/SnapshotPieces.h"
 #include "ledger/SqliteConnection.h"
+#include "model/AccountingLedger.h"
 #include "model/Bill.h"
+#include "model/ChartOfAccounts.h"
 #include "platform/SecretStore.h"
 #include "store/banking/BankingOperations.h"
 #include "store/bills/BillOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/settings/SettingsOperations.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -251,6 +255,73 @@ TEST_F(RecordsAgainstJournalTest, BooksRecordedTheOrdinaryWayOpenWritable) {
         EXPECT_FALSE(store->isDamaged());
         EXPECT_EQ(store->lastIntegrityCheck().outcome, LedgerIntegrity::Check::Outcome::clean);
         EXPECT_TRUE(TransactionOperations(*store).addTransaction(expense("Stamps", 4, day(0))));
+        close(store);
+    }
+}
+
+// Sales tax paid on a purchase in the United States is part of its cost: the journal keeps it in
+// the expense account (an expense, a supplier's refund, a posted bill), so the journal's profit is
+// the one every screen shows. Those entries, and ones booked with the tax split out as an earlier
+// version did, open writable in either country.
+TEST_F(RecordsAgainstJournalTest, SalesTaxPaidInTheUnitedStatesStaysInTheCostAndOpensWritable) {
+    auto store = open();
+    Business business = store->currentBusiness();
+    business.country = "United States";
+    business.customTaxRate = 0.08;
+    ASSERT_TRUE(SettingsOperations(*store).updateBusiness(business));
+
+    Transaction ink = expense("Ink", 108, day(-4));
+    ink.taxAmount = 8;
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(ink));
+    Transaction back = expense("Ink back", 54, day(-3));
+    back.type = TransactionType::income;
+    back.category = "Refund: Supplies";
+    back.taxAmount = 4;
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(back));
+    // As an earlier version booked it: the tax on Tax Receivable.
+    Transaction paper = expense("Paper", 54, day(-2));
+    paper.taxAmount = 4;
+    paper.currencyCode = store->currencyCode();
+    ASSERT_TRUE(TransactionOperations(*store).addTransaction(
+        paper, AccountingLedger::makeTransactionJournalEntry(paper.id, paper.title.str(), 54, paper.type,
+                                                             paper.category.str(), paper.date, 4, true,
+                                                             paper.currencyCode.str(), std::nullopt, true)));
+    const Bill bill("B-9", "Paper Co", day(-20), day(10),
+                    {BillLine("Item", 1, 100, 0, "Supplies", BillTax::gstExclusive)});
+    ASSERT_TRUE(BillOperations(*store).saveBillDraft(bill).ok());
+    ASSERT_TRUE(BillOperations(*store).postBill(bill.id).ok());
+
+    const auto posted = [&](const std::optional<Uuid>& entryId) {
+        std::map<std::string, double> net;  // debits less credits per account
+        const std::optional<JournalEntry> entry = entryId ? store->findJournalEntry(*entryId) : std::nullopt;
+        EXPECT_TRUE(entry);
+        if (entry)
+            for (const JournalPosting& p : entry->postings)
+                net[std::string(p.accountId())] += p.direction == BalanceDirection::debit ? p.amount : -p.amount;
+        return net;
+    };
+    const std::string& supplies = CanonicalCOA::mapCategoryToExpenseAccount("Supplies").id;
+    const std::string& taxPaid = CanonicalCOA::taxReceivable().id;
+    const auto transactionEntry = [&](const Uuid& id) {
+        return store->transactions().stored(*store->transactionSlot(id)).journalEntryId;
+    };
+    EXPECT_DOUBLE_EQ(posted(transactionEntry(ink.id))[supplies], 108);
+    EXPECT_FALSE(posted(transactionEntry(ink.id)).contains(taxPaid));
+    EXPECT_DOUBLE_EQ(posted(transactionEntry(back.id))[supplies], -54);
+    EXPECT_FALSE(posted(transactionEntry(back.id)).contains(taxPaid));
+    EXPECT_DOUBLE_EQ(posted(transactionEntry(paper.id))[taxPaid], 4) << "the earlier form, kept as booked";
+    EXPECT_DOUBLE_EQ(posted(store->bills().front().journalEntryId)[supplies], 108);
+    EXPECT_FALSE(posted(store->bills().front().journalEntryId).contains(taxPaid));
+    close(store);
+
+    for (const std::string country : {"United States", "Australia"}) {
+        SCOPED_TRACE(country);
+        store = open();
+        EXPECT_FALSE(store->readOnlyReason()) << *store->readOnlyReason();
+        EXPECT_TRUE(store->contradictedRecords().empty());
+        Business moved = store->currentBusiness();
+        moved.country = country == "United States" ? "Australia" : "United States";
+        ASSERT_TRUE(SettingsOperations(*store).updateBusiness(moved));
         close(store);
     }
 }

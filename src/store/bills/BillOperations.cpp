@@ -13,6 +13,7 @@
 #include "model/AccountingLedger.h"
 #include "model/RepeatFrequency.h"
 #include "store/closing/PeriodCloseOperations.h"
+#include "store/transactions/EntryTax.h"
 #include "store/transactions/TransactionOperations.h"
 
 #include <algorithm>
@@ -139,7 +140,8 @@ BillOperations::BillResult BillOperations::postBill(const Uuid& id) {
 
     // A posting under 1 cent (a free or negative line alone on its account) or a negative GST sum
     // makes an entry the books file can never store: such a bill is not posted.
-    auto entry = AccountingLedger::tryMakeBillPostedJournalEntry(bill, rate, books.currencyCode());
+    auto entry = AccountingLedger::tryMakeBillPostedJournalEntry(bill, rate, books.currencyCode(),
+                                                                 EntryTax(books).reclaimsPurchaseTax());
     if (!entry) {
         log::warning(kBillOperationsArea, "bill {} not posted: {}", bill.id.text(), description(entry.error()));
         return makeFailure(billError(BillError::invalidAmount()));

@@ -14,7 +14,10 @@
 
 namespace vorstel {
 
-bool EntryTax::charges() const { return books_.isTaxRegistered() && rate() > 0; }
+bool EntryTax::charges() const {
+    // A household files no return: nothing it records is the tax office's.
+    return books_.currentBusiness().usageMode != AppUsageMode::personal && books_.isTaxRegistered() && rate() > 0;
+}
 
 double EntryTax::rate() const { return books_.billRate(); }
 
@@ -62,6 +65,10 @@ bool EntryTax::namesPassengerTransport(std::string_view title) {
     for (const std::string_view word : text::wordRuns(lowered))
         if (std::find(fares.begin(), fares.end(), word) != fares.end()) return true;
     return false;
+}
+
+bool EntryTax::reclaimsPurchaseTax() const {
+    return creditsTaxOnPurchases(TaxEngine::currentSystem(books_.currentBusiness().country));
 }
 
 bool EntryTax::carriesTax(std::string_view category, TransactionType type, std::string_view title) const {

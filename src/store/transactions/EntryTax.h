@@ -2,9 +2,10 @@
 // EntryTax: the one rule for the GST (or VAT) a money-in or money-out entry carries, whichever
 // sheet, card or assistant records it. An entry of a business registered for tax, at a rate above
 // 0, in a category that carries tax, includes tax at the business's rate (the typed amount is the
-// total, tax inclusive); an entry marked GST-free, in a GST-free category, or of a business not
-// registered (or at a rate of 0) carries none (tax 0). Owner money, wages, bank fees, interest,
-// tax payments, donations and transfers are the GST-free categories.
+// total, tax inclusive); an entry marked GST-free, in a GST-free category, of a business not
+// registered (or at a rate of 0), or of a household (personal use: it files no return) carries
+// none (tax 0). Owner money, wages, bank fees, interest, tax payments, donations and transfers are
+// the GST-free categories.
 //
 // A read-only view like the figures: it keeps nothing between calls. Thread-safety: as the
 // store's const operations.
@@ -29,8 +30,12 @@ class EntryTax {
 public:
     explicit EntryTax(const AccountingStore& books) : books_(books) {}
 
-    // Registered for tax and at a rate above 0.
+    // Registered for tax, at a rate above 0, and used as a business (a household charges none).
     bool charges() const;
+    // Whether tax paid on purchases is reclaimed from the tax office (GST, VAT), so the journal
+    // splits it out to Tax Receivable, or is part of what they cost (sales tax in the United
+    // States), so it stays in the expense.
+    bool reclaimsPurchaseTax() const;
     double rate() const;
     // Whether entries of this category carry tax: owner money, wages, bank fees, interest, tax
     // payments, donations and transfers do not (whole category, trimmed, any case).

@@ -111,7 +111,9 @@ public:
         if (!owed || !gst) return false;
         const auto agreesAt = [&](double rate) {
             const auto figures = bill.checkedCents(rate);
-            return figures && figures->total == *owed && figures->gst == *gst;
+            // GST that is not reclaimed stays in the lines' expense accounts: nothing on Tax
+            // Receivable (either form is read in any book).
+            return figures && figures->total == *owed && (figures->gst == *gst || *gst == 0);
         };
         if (bill.postingRate) return agreesAt(*bill.postingRate);
         // Posted before the rate was kept: the book's rate, or the one the entry was booked at.

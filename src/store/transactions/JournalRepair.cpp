@@ -182,6 +182,12 @@ bool postsAsRecorded(const Transaction& transaction, const JournalEntry& entry, 
                                                                                       : posted.cashOut;
     if (moved != gross || posted.debits != gross) return false;
     if (posted.tax == taxCents) return true;
+    // Tax paid that is not reclaimed (sales tax in the United States) stays in the cost, on an
+    // expense and on a supplier's refund of one: such an entry posts no tax. Either form is read
+    // in any book, so a change of country leaves what was booked before readable.
+    if (posted.tax == 0 && AccountingLedger::transactionTaxAccount(transaction.type, transaction.category.str()).id ==
+                               CanonicalCOA::taxReceivable().id)
+        return true;
     // GST/VAT settled with the tax office moves its whole amount through a tax account and has no
     // tax of its own.
     if (taxCents == 0 && posted.tax == gross && settlesWithTheTaxOffice(transaction, entry)) return true;

@@ -10,6 +10,7 @@
 #include "store/bills/BillOperations.h"
 #include "store/closing/PeriodCloseOperations.h"
 #include "store/invoices/InvoiceOperations.h"
+#include "store/transactions/EntryTax.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,11 +96,11 @@ Result<JournalEntry, StoreRefusal> checkedTransactionEntry(const AccountingStore
     if (!copy.usageMode) copy.usageMode = books.currentBusiness().usageMode;
     if (auto refused = placeInAccount(books, copy)) return makeFailure(*refused);
 
-    auto entry = journalEntry
-                     ? AccountingLedger::checked(std::move(*journalEntry))
-                     : AccountingLedger::tryMakeTransactionJournalEntry(
-                           copy.id, copy.title.str(), copy.amount, copy.type, copy.category.str(), copy.date,
-                           copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource);
+    auto entry = journalEntry ? AccountingLedger::checked(std::move(*journalEntry))
+                              : AccountingLedger::tryMakeTransactionJournalEntry(
+                                    copy.id, copy.title.str(), copy.amount, copy.type, copy.category.str(), copy.date,
+                                    copy.taxAmount.value_or(0), copy.taxInclusive, copy.currencyCode.str(),
+                                    copy.paymentSource, EntryTax(books).reclaimsPurchaseTax());
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
     return std::move(*entry);
@@ -130,7 +131,7 @@ Result<BookChange, StoreRefusal> reposting(const AccountingStore& books, const T
     }
     auto entry = AccountingLedger::tryMakeTransactionJournalEntry(
         copy.id, copy.title.str(), copy.amount, copy.type, copy.category.str(), copy.date, copy.taxAmount.value_or(0),
-        copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource);
+        copy.taxInclusive, copy.currencyCode.str(), copy.paymentSource, EntryTax(books).reclaimsPurchaseTax());
     if (!entry) return makeFailure(StoreRefusal::invalidEntry);
     copy.journalEntryId = entry->id;
     change.journal.push_back(std::move(entry).value());
