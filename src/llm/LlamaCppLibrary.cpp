@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <type_traits>
 
 namespace vorstel {
@@ -31,6 +32,24 @@ std::filesystem::path libraryFolder() {
     return std::filesystem::path(info.dli_fname).parent_path();
 }
 
+// Whether the CPU back end would repack the weights for the processor's matrix tiles (AMX). On
+// such a processor the repacked 8-bit weights give wrong logits: the small chat model ran away
+// into digits and never closed a step, and its cached prompt no longer matched. Weights kept as
+// stored are right there; every other repacking (AVX2, AVX-512 without tiles) stays in use.
+bool repacksIntoMatrixTiles() {
+    ggml_backend_dev_t cpu = ggml_backend_dev_by_type(GGML_BACKEND_DEVICE_TYPE_CPU);
+    if (cpu == nullptr) return false;
+    using ExtraBuffers = ggml_backend_buffer_type_t* (*)(ggml_backend_dev_t);
+    const auto extra = reinterpret_cast<ExtraBuffers>(
+        ggml_backend_reg_get_proc_address(ggml_backend_dev_backend_reg(cpu), "ggml_backend_dev_get_extra_bufts"));
+    if (extra == nullptr) return false;
+    for (ggml_backend_buffer_type_t* type = extra(cpu); type != nullptr && *type != nullptr; ++type) {
+        const std::string_view name = ggml_backend_buft_name(*type);
+        if (name.find("AMX") != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void LlamaCppLibrary::initialiseBackend() {
@@ -47,6 +66,7 @@ void LlamaCppLibrary::initialiseBackend() {
 llama_model* LlamaCppLibrary::loadModel(const std::string& path) {
     llama_model_params params = llama_model_default_params();
     params.n_gpu_layers = -1;
+    params.use_extra_bufts = !repacksIntoMatrixTiles();
     return llama_model_load_from_file(path.c_str(), params);
 }
 
