@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     const auto paths = AppPaths::fromProcessEnvironment();
     SingleInstance instance(SingleInstance::keyFor(paths ? paths->applicationSupport : std::filesystem::path("/")));
     if (!instance.claim(arguments)) return 0;
+    // A launch that only hands its arguments on never makes a window, so the display is looked at
+    // only now.
+    WindowLoader::prepareDisplay();
 
     FeatureTips::startForProcess();
     DesktopApp desktop(sinceStart);

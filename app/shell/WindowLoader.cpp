@@ -5,6 +5,9 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQuickStyle>
 
 namespace vorstel {
@@ -14,6 +17,34 @@ void WindowLoader::prepareProcess() {
     QCoreApplication::setOrganizationName(QStringLiteral("Vorstel"));
     QCoreApplication::setApplicationName(QStringLiteral("Vorstel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VORSTEL_VERSION));
+}
+
+namespace {
+
+// Whether OpenGL on this display is drawn by the processor, from the renderer's name in a throwaway
+// context; false when no context can be made (the scene graph then finds its own way).
+bool openGLIsDrawnByTheProcessor() {
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) return false;
+    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer(name != nullptr ? name : "");
+    context.doneCurrent();
+    return renderer.contains("llvmpipe") || renderer.contains("softpipe");
+}
+
+}  // namespace
+
+void WindowLoader::prepareDisplay() {
+    if (qEnvironmentVariableIsSet("QSG_RENDER_LOOP")) return;
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) return;  // software or another scene graph
+    const QByteArray api = qgetenv("QSG_RHI_BACKEND");
+    if (!api.isEmpty() && api != "opengl") return;
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    if (!openGLIsDrawnByTheProcessor()) return;
+    qputenv("QSG_RENDER_LOOP", "basic");
+    log::info("WindowLoader", "OpenGL is drawn by the processor: windows draw on the GUI thread");
 }
 
 WindowLoader::WindowLoader(RootModel& root) {

@@ -25,6 +25,13 @@ public:
 
     // Call before the QGuiApplication exists.
     static void prepareProcess();
+    // Call once the QGuiApplication exists, before the first window. On a processor-drawn OpenGL
+    // (Mesa's llvmpipe or softpipe: a desktop or virtual machine without a graphics driver, Xvfb)
+    // every window draws its frames on the GUI thread, as Qt's basic render loop does. There, two
+    // windows drawing at once on their own render threads (the window and the compact view) crash
+    // in the rasteriser, which checks one context's frames from another's thread without a lock.
+    // A render loop named in QSG_RENDER_LOOP stands, as does any scene graph that is not OpenGL's.
+    static void prepareDisplay();
 
     explicit WindowLoader(RootModel& root);
     // The window, or nothing when the QML failed to load (the reasons are in the log).

@@ -3,6 +3,7 @@
 // A crash in the window program kills every test of its share at once, and a crash that comes
 // only now and then under load leaves nothing to go on: the program prints the test that was
 // running and the stack before it dies, so the log of the run that crashed tells where.
+#include "shell/WindowLoader.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     const vorstel::testing::TempFolder cache("vorstel-test-cache");
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.path().string()));
     QGuiApplication app(argc, argv);
+    // The display's render loop, chosen as the application chooses it, before any test's window.
+    vorstel::WindowLoader::prepareDisplay();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

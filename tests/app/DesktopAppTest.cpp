@@ -1,5 +1,5 @@
 // The application's start-up, ways out and links, in the real window (offscreen, and in the Xvfb
-// run on a real display with the threaded render loop).
+// run on a real display).
 #include "DesktopAppFixture.h"
 
 #include "shell/SingleInstance.h"

@@ -1,5 +1,5 @@
-// The pages of new, empty books in the real window (offscreen, and in the Xvfb run with Qt's
-// default render loop): the overview's recent transactions, Accounts, Customers and Invoices each
+// The pages of new, empty books in the real window (offscreen, and in the Xvfb run):
+// the overview's recent transactions, Accounts, Customers and Invoices each
 // say that nothing is there yet and offer the first step, which opens what it names, the line and
 // the step on the middle of the page's column; once something is there the line goes.
 #include "DesktopAppFixture.h"

@@ -1,5 +1,5 @@
 // One person's first run, end to end, in the real window (offscreen, and in the Xvfb run on a real
-// display with the threaded render loop): the start screen, "Start locally", "+ New", a money-out
+// display): the start screen, "Start locally", "+ New", a money-out
 // entry typed and chosen with the mouse and keys, Save; the overview and the transactions page
 // show it with its GST; quit with Ctrl+Q; start again, and it is still there. Screenshots of the
 // run go beside the offscreen ones, named after the platform.

@@ -1,5 +1,5 @@
 // Tabbing through the window's long forms keeps the focused control on screen, in the real window
-// (offscreen, and in the Xvfb run on a real display with Qt's default render loop) at its smallest
+// (offscreen, and in the Xvfb run on a real display) at its smallest
 // and first sizes: the new-entry workbench with "More details" open, the bill form with several
 // lines and "More options" open, and the statement import's review of a long statement. After
 // every Tab and Shift+Tab the control with the keyboard lies inside each scrolling area that holds

@@ -1,5 +1,5 @@
-// The assistant's learning in the real window (offscreen, and in the Xvfb run on a real display
-// with the threaded render loop): an entry typed and saved in the money-out form teaches the
+// The assistant's learning in the real window (offscreen, and in the Xvfb run on a real display):
+// an entry typed and saved in the money-out form teaches the
 // learning memory and the merchant memory; quitting with Ctrl+Q stores both in the settings file;
 // the next start reads them back, and the next entry of that merchant counts a second use.
 #include "DesktopAppFixture.h"

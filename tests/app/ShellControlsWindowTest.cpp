@@ -1,5 +1,5 @@
 // The shell's own controls in the real window (offscreen, and in the Xvfb run on a real display
-// with Qt's default render loop), at the window's smallest and first sizes, with screenshots: the
+//), at the window's smallest and first sizes, with screenshots: the
 // "Ask Vorstel" row keeps its icon while the drawer is open, the banner of a computer without a
 // keyring says what to do and leaves the key file to its "Learn more", and the workbench's split
 // switch is the design's own.

@@ -1,6 +1,6 @@
 // The accounts page, the transfers, the categories drawer, the archive and the export in the real
 // window, as a new user drives them with the mouse and the keys (offscreen, and in the Xvfb run on
-// a real display with Qt's default render loop); then the pages at the window's smallest and first
+// a real display); then the pages at the window's smallest and first
 // sizes, with screenshots.
 #include "app/DesktopAppFixture.h"
 

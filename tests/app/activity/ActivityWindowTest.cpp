@@ -1,5 +1,5 @@
 // The activity list in the real window's assistant drawer, driven with the mouse and keys as a new
-// user drives it (offscreen, and in the Xvfb run on a real display with Qt's default render loop):
+// user drives it (offscreen, and in the Xvfb run on a real display):
 // follow the chat's activity link, find an entry, open its detail, split it, correct it, delete it,
 // quit and start again; the keyboard's way through the list and the sheets; a refusal said on the
 // sheet; and the list at the window's smallest and first sizes.

@@ -1,5 +1,5 @@
 // The assistant chat in the real window's drawer, driven with the mouse and keys as a person
-// drives it (offscreen, and in the Xvfb run on a real display with Qt's default render loop): a
+// drives it (offscreen, and in the Xvfb run on a real display): a
 // question typed and sent, a card confirmed, an answer's link followed and its records opened;
 // quit, start again, and the thread is still there; its menu's history and a new conversation.
 #include "app/DesktopAppFixture.h"

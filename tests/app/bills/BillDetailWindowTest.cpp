@@ -1,5 +1,5 @@
-// The bill drawer in the real window (offscreen, and in the Xvfb run on a real display with Qt's
-// default render loop): a row click opens it beside the page, "Record payment" books a part
+// The bill drawer in the real window (offscreen, and in the Xvfb run on a real display):
+// a row click opens it beside the page, "Record payment" books a part
 // payment through the payment form, the file's name opens it; quit, start again, and the payment
 // is there. Then a part-paid bill with its PDF previewed, the payment form over it and a draft's
 // edit form, at the window's smallest and first sizes, with screenshots; and the drawer with the

@@ -1,5 +1,5 @@
-// Files into bills in the real window (offscreen, and in the Xvfb run on a real display with Qt's
-// default render loop), driven as a person drives it: a file attached in the bill form through the
+// Files into bills in the real window (offscreen, and in the Xvfb run on a real display),
+// driven as a person drives it: a file attached in the bill form through the
 // window's file dialog and read back into the fields, the bill created; "Import PDF" on the bills
 // page held while a reader works (the page usable meanwhile), its alert and "Show drafts", then a
 // real import of a PDF of several bills. Quit, start again, and the bills and their files are there.

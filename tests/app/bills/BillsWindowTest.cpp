@@ -1,5 +1,5 @@
 // The bills page and the bill form in the real window, driven with the mouse and keys as a person
-// drives them (offscreen, and in the Xvfb run on a real display with Qt's default render loop): a
+// drives them (offscreen, and in the Xvfb run on a real display): a
 // bill written in the form, created, paid from its row menu; quit, start again, and it is still
 // there. Then the page with bills of every status and the form with two lines and "More options"
 // open, at the window's smallest and first sizes, with screenshots; and the form with the keyboard.

@@ -1,5 +1,5 @@
 // The book pages in the real window, driven with the mouse and keys as a person drives them
-// (offscreen, and in the Xvfb run on a real display with Qt's default render loop): the Accounts
+// (offscreen, and in the Xvfb run on a real display): the Accounts
 // section's tabs, the Journals tab, the manual journal sheet posting an adjustment, the Settings
 // stand-in's "Close the books" drawer closing the books; quit, start again, and both are still
 // there. Then the pages at the window's smallest and first sizes, with screenshots, and the sheet

@@ -1,5 +1,5 @@
-// The business screens in the real window (offscreen, and in the Xvfb run on a real display with
-// Qt's default render loop), on the compact view's Profile tab, which is where they open: the
+// The business screens in the real window (offscreen, and in the Xvfb run on a real display),
+// on the compact view's Profile tab, which is where they open: the
 // profile form with its type picker and country & tax, driven with the mouse and keys, saved, and
 // everything still there after a restart; the hub's backup dialog, export and import; the invoice
 // preview's profile prompt over the main window; and every screen at the compact view's smallest

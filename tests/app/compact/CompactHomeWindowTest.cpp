@@ -1,5 +1,5 @@
 // The compact view's Home and Profile tabs in the real application, as a new user drives them
-// (offscreen, and in the Xvfb run on a real display with Qt's default render loop): an expense
+// (offscreen, and in the Xvfb run on a real display): an expense
 // from "Money out" with the keys shows on the main window's overview at once and is saved once; a
 // scanned picture opens the quick-add confirmation; the For You sheet opens and closes with the
 // keys; the month columns take Tab and Space; the Profile tab opens the hub's rows on its own page
@@ -12,8 +12,11 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 
 namespace vorstel::testing {
 namespace {
@@ -38,6 +41,33 @@ protected:
         EXPECT_EQ(focusedName(), opener);
     }
 };
+
+// The display tests run on Xvfb, whose OpenGL Mesa draws on the processor. There two windows
+// drawing at once, each on a render thread of its own, crashed in the rasteriser now and then
+// (about one share in twelve), so on such a display both draw on the GUI thread.
+TEST_F(CompactHomeWindowTest, BothWindowsDrawTheirFramesOnTheGuiThreadWhenTheProcessorDraws) {
+    ASSERT_NO_FATAL_FAILURE(startAndOpenCompactView());
+    for (QQuickWindow* drawn : {mainWindow, compactWindow()}) {
+        ASSERT_NE(drawn, nullptr);
+        struct Frames {
+            std::atomic<int> drawn{0};
+            std::atomic<int> offTheGuiThread{0};
+        };
+        const auto frames = std::make_shared<Frames>();
+        const QThread* gui = QCoreApplication::instance()->thread();
+        const auto connection = QObject::connect(
+            drawn, &QQuickWindow::beforeRendering, drawn,
+            [frames, gui] {
+                if (QThread::currentThread() != gui) ++frames->offTheGuiThread;
+                ++frames->drawn;
+            },
+            Qt::DirectConnection);
+        drawn->update();
+        EXPECT_TRUE(waitUntil([&frames] { return frames->drawn > 0; })) << drawn->objectName().toStdString();
+        QObject::disconnect(connection);
+        EXPECT_EQ(frames->offTheGuiThread, 0) << drawn->objectName().toStdString();
+    }
+}
 
 TEST_F(CompactHomeWindowTest, AnExpenseFromMoneyOutShowsOnTheOverviewAtOnceAndIsSavedOnce) {
     ASSERT_NO_FATAL_FAILURE(startAndOpenCompactView());

@@ -1,5 +1,5 @@
 // The compact view in the real application, driven as a new user drives it (offscreen, and in the
-// Xvfb run on a real display with Qt's default render loop): Window › Compact View opens the second
+// Xvfb run on a real display): Window › Compact View opens the second
 // window; the chooser and the form sheet record entries there with the keys; its Activity finds
 // them, splits one, corrects and deletes; the tabs switch, the workspace opens its pages; closing
 // the compact view leaves the application running, and what was recorded is there after a

@@ -1,5 +1,5 @@
 // The compact view's "Settings & Preferences" in the real application, as a new user reaches it
-// (offscreen, and in the Xvfb run with Qt's default render loop): Profile › Preferences opens the
+// (offscreen, and in the Xvfb run): Profile › Preferences opens the
 // page with every section closed; each section opens (closing the other) with the keys; a switch
 // changed here shows in the desktop panel's rules at once; the cash buffer is stored on Return;
 // feedback goes to a local server and thanks only after it took it; both exports are written where

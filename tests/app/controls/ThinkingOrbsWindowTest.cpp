@@ -1,5 +1,5 @@
 // The thinking orb, the Thinking Orbs Lab and the design gallery in the real application (offscreen,
-// and in the Xvfb run on a real display with Qt's default render loop): Help › Thinking Orbs Lab,
+// and in the Xvfb run on a real display): Help › Thinking Orbs Lab,
 // Design gallery and About Vorstel open from the menu bar, by mouse and by Alt and the arrows; the
 // Lab's controls change only its large orb; Escape closes it as "Done" and the next opening starts
 // afresh. Screenshots of the Lab and the gallery at both window sizes, with the orbs' clock held.

@@ -1,5 +1,5 @@
 // The report and insight screens in the real window (offscreen, and in the Xvfb run on a real
-// display with Qt's default render loop), as a new user reaches them: the chat's links to the
+// display), as a new user reaches them: the chat's links to the
 // reports, the tax summary and where money went, with "Done" back to the chat; the exports saved
 // where the person chooses and the ledger copied; the business hub's rows on the compact view's
 // Profile tab; the keyboard's way

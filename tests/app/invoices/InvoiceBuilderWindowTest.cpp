@@ -1,5 +1,5 @@
 // The invoice builder, its preview and the send sheet in the real window, as a new user drives them
-// (offscreen, and in the Xvfb run on a real display with Qt's default render loop): a new customer,
+// (offscreen, and in the Xvfb run on a real display): a new customer,
 // two lines, review, send through a noting mail composer, "Mark as sent", and the invoice in the
 // list; the keyboard's Tab, Return and Escape; screenshots at the window's smallest and first sizes.
 #include "app/DesktopAppFixture.h"

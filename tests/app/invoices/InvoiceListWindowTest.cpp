@@ -1,5 +1,5 @@
 // The invoice list the assistant opens, in the real window (offscreen, and in the Xvfb run on a
-// real display with Qt's default render loop): a payment recorded from an invoice's preview, a new
+// real display): a payment recorded from an invoice's preview, a new
 // invoice made and sent from the quick form, both still there after a restart; the keyboard
 // through the chips, rows and sheets; and the list and the payment sheet photographed at the
 // window's first two sizes.

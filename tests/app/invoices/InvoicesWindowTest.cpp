@@ -1,6 +1,6 @@
 // The invoices page, the invoice drawer and its sheets in the real window, driven with the mouse
-// and keys as a new user drives them (offscreen, and in the Xvfb run on a real display with Qt's
-// default render loop): filter, search and page the list, open a part-paid invoice and record the
+// and keys as a new user drives them (offscreen, and in the Xvfb run on a real display):
+// filter, search and page the list, open a part-paid invoice and record the
 // rest, send a reminder, issue a credit note; the keyboard's Tab, Return and Escape; and the page,
 // the drawer, the payment form and the reminder at the window's smallest and first sizes, with
 // screenshots.

@@ -1,5 +1,5 @@
 // The statement import sheet in the real window (offscreen, and in the Xvfb run on a real display
-// with Qt's default render loop), driven as a person drives it: opened from the transactions page,
+//), driven as a person drives it: opened from the transactions page,
 // a statement pasted, reviewed (a duplicate, CHECK rows, three banners), one row fixed, imported;
 // quit, start again, the entries are there and the import can be undone. A file is chosen in the
 // file dialog, and a file that is not text ends in the "Couldn't read that" alert. Screenshots of

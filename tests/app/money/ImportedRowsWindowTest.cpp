@@ -1,5 +1,5 @@
 // Rows brought in by a statement import are found on the transactions page, in the real window
-// (offscreen, and in the Xvfb run on a real display with Qt's default render loop): a statement of
+// (offscreen, and in the Xvfb run on a real display): a statement of
 // last year's dates (the clock is at 13 December 2025) is chosen in the file dialog while the page
 // shows this month, one of its rows is fixed with the category picker, the import closes with what
 // it brought in and onto which account, and the page follows to the year of the rows. One row is

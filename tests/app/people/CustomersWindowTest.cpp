@@ -1,5 +1,5 @@
 // The customers page in the real window, as a new person uses it (offscreen, and in the Xvfb run
-// on a real display with Qt's default render loop): a file imported through the file dialog, a
+// on a real display): a file imported through the file dialog, a
 // customer opened, edited, archived, restored and its statement opened, everything still there
 // after a restart; the keyboard through the search, rows and drawer; and the page with its drawer
 // photographed at the window's first two sizes.

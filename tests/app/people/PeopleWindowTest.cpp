@@ -1,5 +1,5 @@
 // The people screens in the real window, as a new person uses them (offscreen, and in the Xvfb run
-// on a real display with Qt's default render loop): the contacts from a chat link, a customer
+// on a real display): the contacts from a chat link, a customer
 // added, opened and edited, everything still there after a restart; the keyboard through chips,
 // search, rows and sheet fields; and the screens photographed at the window's first two sizes.
 #include "app/DesktopAppFixture.h"

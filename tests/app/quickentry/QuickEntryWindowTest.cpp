@@ -1,6 +1,6 @@
 // The two entry review sheets in the real application, shown over the shell as their presenter
 // will show them, driven with the keys and the mouse (offscreen, and in the Xvfb run on a real
-// display with Qt's default render loop) at the window's smallest and first sizes: the quick-add
+// display) at the window's smallest and first sizes: the quick-add
 // sheet saved with Return, the voice review sheet cancelled with Escape (its proposal rejected),
 // then typed into, walked with Tab and saved (its proposal confirmed); both entries on the
 // transactions page and still there after a restart. Screenshots of both sheets at each size.

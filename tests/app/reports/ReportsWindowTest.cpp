@@ -1,5 +1,5 @@
 // The Reports and GST & Tax pages in the real window, driven as a new user drives them (offscreen,
-// and in the Xvfb run on a real display with Qt's default render loop): the index searched, a
+// and in the Xvfb run on a real display): the index searched, a
 // profit and loss opened, compared, drilled, saved, exported as PDF and CSV and printed to a PDF
 // printer; the GST page's BAS exported. Screenshots at the window's two first sizes; then the
 // pages with the keyboard alone.
