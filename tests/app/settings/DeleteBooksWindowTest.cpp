@@ -63,8 +63,9 @@ TEST_F(DeleteBooksWindowTest, TheReceiptFilesGoOffTheWindowsThreadBeforeTheStart
 
     std::optional<HeldSaveQueue> held;
     ASSERT_NO_FATAL_FAILURE(deleteWhileTheWorkerIsHeld(held));
-    // The safety copy is written and the books emptied; the files wait for the held worker.
-    EXPECT_TRUE(app->session()->store().transactions().empty());
+    // The safety copy is written and the books emptied off the window's thread ("Deleting…" shows
+    // from the click on); the files wait for the held worker.
+    EXPECT_TRUE(waitUntil([this] { return app->session()->store().transactions().empty(); })) << logText();
     EXPECT_FALSE(item("resetButton")->isEnabled());
     EXPECT_TRUE(timersRun()) << "the window's thread is held";
     EXPECT_EQ(app->root().route(), "shell") << "the start screen comes once the files are gone";
