@@ -47,6 +47,11 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
     probe.type = type;
     probe.category = category;
 
+    // Tax paid that is not reclaimed is part of what the expense cost, and a supplier's refund of it
+    // goes back against that cost: only tax on Tax Receivable stays in, never tax charged.
+    const Account& taxAccount = transactionTaxAccount(type, category);
+    const bool splitsTax = hasTax && (taxReclaimable || taxAccount.id != CanonicalCOA::taxReceivable().id);
+
     std::vector<JournalPosting> postings;
     if (isTaxOfficeCategory(category)) {
         // GST/VAT settled with the tax office, as the tax page records it: a payment lowers what
@@ -69,10 +74,8 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
             paymentSource == PaymentSource::personal ? CanonicalCOA::ownersEquity() : CanonicalCOA::cash();
         const Account& expenseAccount =
             probe.isOwnerDraw() ? CanonicalCOA::ownersEquity() : CanonicalCOA::mapCategoryToExpenseAccount(category);
-        // Tax that is not reclaimed is part of what the expense cost.
-        const bool splitsTax = hasTax && taxReclaimable;
         postings.push_back(posting(expenseAccount, debit, splitsTax ? net : gross, currencyCode));
-        if (splitsTax) postings.push_back(posting(transactionTaxAccount(type, category), debit, t, currencyCode));
+        if (splitsTax) postings.push_back(posting(taxAccount, debit, t, currencyCode));
         postings.push_back(posting(funding, credit, gross, currencyCode));
     } else {
         // Money received is always banked, whatever paid it; a refund goes back against the
@@ -82,11 +85,8 @@ JournalEntry AccountingLedger::makeTransactionJournalEntry(Uuid transactionId, c
         const Account& revenueAccount = probe.isOwnerContribution() ? CanonicalCOA::ownersEquity()
                                         : refunded                  ? *refunded
                                                    : CanonicalCOA::mapCategoryToRevenueAccount(category);
-        // A refund of tax that was never reclaimed goes back against the cost it was part of.
-        const bool splitsTax =
-            hasTax && (taxReclaimable || transactionTaxAccount(type, category).id != CanonicalCOA::taxReceivable().id);
         postings.push_back(posting(CanonicalCOA::cash(), debit, gross, currencyCode));
-        if (splitsTax) postings.push_back(posting(transactionTaxAccount(type, category), credit, t, currencyCode));
+        if (splitsTax) postings.push_back(posting(taxAccount, credit, t, currencyCode));
         postings.push_back(posting(revenueAccount, credit, splitsTax ? net : gross, currencyCode));
     }
 
